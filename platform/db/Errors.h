@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace zq {
+
+// Thrown to end an operation silently: the event-loop guard swallows it, no
+// message follows. A Before* dataset event throws it to refuse the operation.
+struct EAbort {
+};
+
+[[noreturn]] inline void Abort() { throw EAbort{}; }
+
+enum class DbErrorKind {
+    KeyViolation,  // a unique or primary key already holds the value
+    ReferencedRow, // the row is referenced by another table (or a reference is missing)
+    ValueTooLarge, // a text exceeds its declared size (CP936 width) or a number its range
+    Locked,        // the table or row is in use by another user or window
+    NotFound,      // the row to change is gone
+    Other,
+};
+
+// A database failure with its kind, the native code and text, and the SQL that failed.
+// The SQL is for the log; users see the text the exception handler maps the kind to.
+class DbError : public std::runtime_error {
+public:
+    DbError(DbErrorKind kind, QString nativeCode, QString nativeText, QString sql = {})
+        : std::runtime_error(nativeText.toStdString()), kind_(kind), code_(std::move(nativeCode)),
+          text_(std::move(nativeText)), sql_(std::move(sql)) {}
+
+    DbErrorKind kind() const { return kind_; }
+    const QString& nativeCode() const { return code_; }
+    const QString& nativeText() const { return text_; }
+    const QString& sql() const { return sql_; }
+
+private:
+    DbErrorKind kind_;
+    QString code_;
+    QString text_;
+    QString sql_;
+};
+
+} // namespace zq
