@@ -24,7 +24,7 @@ function(zq_add_test name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zq_qt zq_test_support ${ARG_DEPS} GTest::gtest)
+  target_link_libraries(${name} PRIVATE zq_qt Qt6::Test zq_test_support ${ARG_DEPS} GTest::gtest)
   zq_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

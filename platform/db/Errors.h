@@ -42,3 +42,14 @@ private:
 };
 
 } // namespace zq
+
+namespace zq {
+
+// A text that does not convert to the field's or parameter's type ("'2008-13-1' is not a
+// valid date"). Reaches the user through the exception handler with its message.
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+} // namespace zq

@@ -1,0 +1,629 @@
+#include "platform/db/Dataset.h"
+#include "platform/db/Backend.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowCodec.h"
+
+#include <algorithm>
+
+namespace zq {
+
+using detail::CellOf;
+
+Dataset::Dataset() = default;
+
+Dataset::~Dataset()
+{
+    if (db_) db_->UnregisterDataset(this);
+}
+
+Database& Dataset::Db() const
+{
+    if (db_) return *db_;
+    return Database::ByName(databaseName_);
+}
+
+void Dataset::DetachDatabase()
+{
+    state_ = DatasetState::Inactive;
+    rows_.clear();
+    deleted_.clear();
+    db_ = nullptr;
+}
+
+void Dataset::registerWithDb()
+{
+    Database& db = Database::ByName(databaseName_);
+    if (db_ != &db) {
+        if (db_) db_->UnregisterDataset(this);
+        db_ = &db;
+        db_->RegisterDataset(this);
+    }
+}
+
+// ---------------------------------------------------------------- open and close
+
+void Dataset::buildFields(detail::Statement& st)
+{
+    fields_.clear();
+    order_.clear();
+    const int n = st.columnCount();
+    QStringList used;
+    for (int i = 0; i < n; ++i) {
+        detail::ColumnInfo c = st.column(i);
+        QString name = c.name;
+        // Two columns of one name (a join): the second is NAME_1, as the old engine named them.
+        for (int k = 1; used.contains(name); ++k) name = c.name + QLatin1Char('_') + QString::number(k);
+        used << name;
+        fields_.push_back(std::make_unique<Field>(*this, i, name, c.type, c.size, c.scale));
+    }
+    for (auto& f : fields_) order_.push_back(f.get());
+}
+
+void Dataset::Open()
+{
+    if (Active()) return;
+    registerWithDb();
+    state_ = DatasetState::Opening;
+    try {
+        if (BeforeOpen) BeforeOpen(*this);
+        auto st = db_->PrepareBound(sql_, params_, ParamCheck);
+        st->execute();
+        buildFields(*st);
+        const int n = int(fields_.size());
+        std::vector<bool> typeKnown(n, true);
+        for (int i = 0; i < n; ++i) typeKnown[i] = st->column(i).typeKnown;
+        rows_.clear();
+        deleted_.clear();
+        detail::RowBuilder b(n);
+        while (st->next()) {
+            b.begin();
+            for (int i = 0; i < n; ++i) {
+                switch (st->typeOf(i)) {
+                case Value::Type::Null: b.addNull(); break;
+                case Value::Type::Int: b.addInt(st->intAt(i)); break;
+                case Value::Type::Double: b.addDouble(st->doubleAt(i)); break;
+                case Value::Type::Text: { auto v = st->bytesAt(i); b.addBytes(detail::TagText, v.data(), v.size()); break; }
+                case Value::Type::Blob: { auto v = st->bytesAt(i); b.addBytes(detail::TagBlob, v.data(), v.size()); break; }
+                }
+            }
+            rows_.push_back(Row{nextId_++, b.finish(), {}, UpdateStatus::Unmodified, 0});
+        }
+        // Expressions carry no declared type: take it from the first value present.
+        for (int i = 0; i < n; ++i) {
+            if (typeKnown[i]) continue;
+            for (const Row& r : rows_) {
+                const Value v = CellOf(r.data, i);
+                if (v.isNull()) continue;
+                Field& f = *fields_[i];
+                f.type_ = v.type() == Value::Type::Int ? FieldType::Integer
+                        : v.type() == Value::Type::Double ? FieldType::Float
+                        : v.type() == Value::Type::Blob ? FieldType::Blob : FieldType::String;
+                break;
+            }
+        }
+    } catch (...) {
+        state_ = DatasetState::Inactive;
+        fields_.clear();
+        order_.clear();
+        rows_.clear();
+        throw;
+    }
+    state_ = DatasetState::Browse;
+    cur_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    notify(DataChange::Reset);
+    if (AfterOpen) AfterOpen(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void Dataset::Close()
+{
+    if (state_ == DatasetState::Inactive) return;
+    if (BeforeClose) BeforeClose(*this);
+    state_ = DatasetState::Inactive;
+    rows_.clear();
+    deleted_.clear();
+    fields_.clear();
+    order_.clear();
+    editBuf_.clear();
+    modified_ = false;
+    cur_ = 0;
+    bof_ = eof_ = true;
+    notify(DataChange::Reset);
+    if (AfterClose) AfterClose(*this);
+}
+
+qint64 Dataset::ExecSQL()
+{
+    registerWithDb();
+    auto st = db_->PrepareBound(sql_, params_, ParamCheck);
+    st->execute();
+    return st->rowsAffected();
+}
+
+// ---------------------------------------------------------------- fields
+
+Field* Dataset::FindField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& Dataset::FieldByName(const QString& name) const
+{
+    if (Field* f = FindField(name)) return *f;
+    throw DbError(DbErrorKind::NotFound, QStringLiteral("field"),
+                  QStringLiteral("%1: Field '%2' not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
+}
+
+const QByteArray& Dataset::currentBuffer() const
+{
+    static const QByteArray empty;
+    if (Editing()) return editBuf_;
+    if (rows_.empty() || !Active()) return empty;
+    return rows_[cur_].data;
+}
+
+Value Dataset::fieldValue(int fieldNo) const
+{
+    const QByteArray& buf = currentBuffer();
+    return buf.isEmpty() ? Value() : CellOf(buf, fieldNo);
+}
+
+Value Dataset::oldFieldValue(int fieldNo) const
+{
+    if (rows_.empty()) return Value();
+    const Row& r = rows_[cur_];
+    if (state_ == DatasetState::Insert) return Value();
+    if (r.change == UpdateStatus::Modified && !r.old.isEmpty()) return CellOf(r.old, fieldNo);
+    return CellOf(r.data, fieldNo);
+}
+
+void Dataset::setFieldValue(Field& f, const Value& v)
+{
+    if (!Editing())
+        throw DbError(DbErrorKind::Other, QStringLiteral("state"),
+                      QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    editBuf_ = detail::WithCell(editBuf_, int(fields_.size()), f.FieldNo(), v);
+    modified_ = true;
+    notify(DataChange::RecordChanged, cur_);
+}
+
+QString Dataset::fieldText(const Field& f, const Value& v) const
+{
+    if (v.isNull()) return QString();
+    switch (f.DataType()) {
+    case FieldType::Numeric:
+        return v.type() == Value::Type::Text ? CanonicalDecimal(v.toString()) : v.toString();
+    case FieldType::Boolean:
+        return v.type() == Value::Type::Text ? v.toString() : (v.toInt() ? QStringLiteral("True") : QStringLiteral("False"));
+    default:
+        return v.toString();
+    }
+}
+
+Value Dataset::CellValue(int row, int fieldNo) const
+{
+    if (row < 0 || row >= int(rows_.size())) return Value();
+    if (row == cur_ && Editing()) return CellOf(editBuf_, fieldNo);
+    return CellOf(rows_[row].data, fieldNo);
+}
+
+QString Dataset::CellText(int row, const Field& field) const { return fieldText(field, CellValue(row, field.FieldNo())); }
+
+// ---------------------------------------------------------------- navigation
+
+void Dataset::requireActive() const
+{
+    if (!Active())
+        throw DbError(DbErrorKind::Other, QStringLiteral("state"),
+                      QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+}
+
+void Dataset::scrollTo(int index)
+{
+    requireActive();
+    CheckBrowseMode();
+    if (rows_.empty()) { bof_ = eof_ = true; return; }
+    index = std::clamp(index, 0, int(rows_.size()) - 1);
+    if (index == cur_) return;
+    if (BeforeScroll) BeforeScroll(*this);
+    cur_ = index;
+    notify(DataChange::Scrolled, cur_);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void Dataset::First() { scrollTo(0); bof_ = true; eof_ = rows_.empty(); }
+void Dataset::Last() { scrollTo(int(rows_.size()) - 1); eof_ = true; bof_ = rows_.empty(); }
+
+void Dataset::Next()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (rows_.empty() || cur_ >= int(rows_.size()) - 1) { eof_ = true; return; }
+    scrollTo(cur_ + 1);
+    bof_ = false;
+    eof_ = false;
+}
+
+void Dataset::Prior()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (rows_.empty() || cur_ == 0) { bof_ = true; return; }
+    scrollTo(cur_ - 1);
+    bof_ = false;
+    eof_ = false;
+}
+
+int Dataset::MoveBy(int distance)
+{
+    const int from = cur_;
+    scrollTo(cur_ + distance);
+    bof_ = distance < 0 && cur_ == 0;
+    eof_ = distance > 0 && cur_ == int(rows_.size()) - 1;
+    return cur_ - from;
+}
+
+void Dataset::SetRecNo(int recNo)
+{
+    scrollTo(recNo - 1);
+    bof_ = eof_ = false;
+}
+
+bool Dataset::Locate(const QString& keyFields, const QList<Value>& values, LocateOptions options)
+{
+    requireActive();
+    CheckBrowseMode();
+    QList<Field*> keys;
+    for (const QString& name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) keys << &FieldByName(name.trimmed());
+    if (keys.size() != values.size() || keys.isEmpty()) return false;
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        bool all = true;
+        for (int k = 0; k < keys.size() && all; ++k) {
+            const QString have = fieldText(*keys[k], CellOf(rows_[r].data, keys[k]->FieldNo()));
+            const QString want = values[k].toString();
+            all = options.partialKey ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+        }
+        if (all) {
+            scrollTo(r);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- changes
+
+void Dataset::requireBrowse(const char* what)
+{
+    requireActive();
+    Q_UNUSED(what);
+}
+
+void Dataset::CheckBrowseMode()
+{
+    if (!Editing()) return;
+    if (modified_) Post();
+    else Cancel();
+}
+
+void Dataset::beginInsert(int at)
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeInsert) BeforeInsert(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    at = std::clamp(at, 0, int(rows_.size()));
+    notify(DataChange::RowAboutToInsert, at);
+    rows_.insert(rows_.begin() + at, Row{nextId_++, {}, {}, UpdateStatus::Inserted, 0});
+    cur_ = at;
+    editBuf_ = detail::NullRow(int(fields_.size()));
+    state_ = DatasetState::Insert;
+    modified_ = false;
+    bof_ = eof_ = false;
+    notify(DataChange::RowInserted, at);
+    notify(DataChange::StateChanged, cur_);
+    try {
+        if (OnNewRecord) OnNewRecord(*this);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    // A new record's defaults do not count as the user's change.
+    modified_ = false;
+    if (AfterInsert) AfterInsert(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void Dataset::Append() { beginInsert(int(rows_.size())); }
+void Dataset::Insert() { beginInsert(rows_.empty() ? 0 : cur_); }
+
+void Dataset::Edit()
+{
+    requireActive();
+    if (Editing()) return;
+    if (rows_.empty()) { Append(); return; }
+    if (BeforeEdit) BeforeEdit(*this);
+    editBuf_ = rows_[cur_].data;
+    state_ = DatasetState::Edit;
+    modified_ = false;
+    notify(DataChange::StateChanged, cur_);
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+{
+    if (!UpdateObject)
+        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
+                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    const ParsedSql parsed = ParseParams(UpdateObject->Text(kind));
+    const int n = int(fields_.size());
+    Params ps;
+    for (const QString& name : parsed.names) {
+        const bool isOld = name.startsWith(QLatin1String("OLD_"));
+        const QString fname = isOld ? name.mid(4) : name;
+        Field* f = FindField(fname);
+        if (!f && isOld) f = FindField(name); // a field really named OLD_x
+        if (!f)
+            throw DbError(DbErrorKind::Other, QStringLiteral("param"),
+                          QStringLiteral("Field '%1' not found for parameter %2").arg(fname, name), parsed.text);
+        const QByteArray& src = isOld && f->FieldName() != name ? old : now;
+        ps.ParamByName(name).SetValue(src.isEmpty() || f->FieldNo() >= n ? Value() : CellOf(src, f->FieldNo()));
+    }
+    Db().Exec(UpdateObject->Text(kind), ps);
+}
+
+void Dataset::Post()
+{
+    requireActive();
+    if (!Editing()) return;
+    if (BeforePost) BeforePost(*this);
+    Row& r = rows_[cur_];
+    if (CachedUpdates) {
+        if (state_ == DatasetState::Edit && r.change == UpdateStatus::Unmodified) {
+            r.old = r.data;
+            r.change = UpdateStatus::Modified;
+        }
+        r.seq = nextSeq_++;
+    } else {
+        // Without a cache the change goes to the table at once; a failure keeps the edit.
+        if (state_ == DatasetState::Insert) applyChange(UpdateKind::Insert, editBuf_, {});
+        else applyChange(UpdateKind::Modify, editBuf_, r.data);
+        r.change = UpdateStatus::Unmodified;
+    }
+    r.data = editBuf_;
+    editBuf_.clear();
+    state_ = DatasetState::Browse;
+    modified_ = false;
+    notify(DataChange::RecordChanged, cur_);
+    notify(DataChange::StateChanged, cur_);
+    if (AfterPost) AfterPost(*this);
+}
+
+void Dataset::Cancel()
+{
+    if (!Editing()) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    const bool wasInsert = state_ == DatasetState::Insert;
+    state_ = DatasetState::Browse;
+    editBuf_.clear();
+    modified_ = false;
+    if (wasInsert) {
+        notify(DataChange::RowAboutToRemove, cur_);
+        rows_.erase(rows_.begin() + cur_);
+        if (cur_ >= int(rows_.size())) cur_ = std::max(0, int(rows_.size()) - 1);
+        notify(DataChange::RowRemoved, cur_);
+        bof_ = eof_ = rows_.empty();
+    } else {
+        notify(DataChange::RecordChanged, cur_);
+    }
+    notify(DataChange::StateChanged, cur_);
+    if (AfterCancel) AfterCancel(*this);
+    if (wasInsert && AfterScroll) AfterScroll(*this);
+}
+
+void Dataset::Delete()
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) { Cancel(); return; }
+    if (rows_.empty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("empty"),
+                      QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    CheckBrowseMode();
+    if (BeforeDelete) BeforeDelete(*this);
+    Row r = rows_[cur_];
+    if (CachedUpdates) {
+        if (r.change != UpdateStatus::Inserted) {
+            if (r.change == UpdateStatus::Modified) { r.data = r.old; }
+            r.change = UpdateStatus::Deleted;
+            r.seq = nextSeq_++;
+            deleted_.push_back(Deleted{r, cur_});
+        }
+    } else {
+        applyChange(UpdateKind::Delete, r.data, r.data);
+    }
+    notify(DataChange::RowAboutToRemove, cur_);
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size())) cur_ = std::max(0, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+    notify(DataChange::RowRemoved, cur_);
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+// ---------------------------------------------------------------- cached updates
+
+bool Dataset::UpdatesPending() const
+{
+    if (!deleted_.empty()) return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.change != UpdateStatus::Unmodified && r.seq != 0; });
+}
+
+UpdateStatus Dataset::GetUpdateStatus() const
+{
+    if (rows_.empty()) return UpdateStatus::Unmodified;
+    const Row& r = rows_[cur_];
+    if (r.change == UpdateStatus::Inserted && r.seq == 0 && state_ == DatasetState::Insert) return UpdateStatus::Inserted;
+    return r.change;
+}
+
+void Dataset::ApplyUpdates()
+{
+    requireActive();
+    if (!CachedUpdates) return;
+    CheckBrowseMode();
+    struct Pending { quint64 seq; int row; int deleted; };
+    std::vector<Pending> pending;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[i].change != UpdateStatus::Unmodified && rows_[i].seq != 0) pending.push_back({rows_[i].seq, i, -1});
+    for (int i = 0; i < int(deleted_.size()); ++i) pending.push_back({deleted_[i].row.seq, -1, i});
+    if (pending.empty()) return;
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+
+    std::vector<bool> skippedRow(rows_.size(), false), skippedDel(deleted_.size(), false);
+    Database& db = Db();
+    Transaction t(db);
+    for (const Pending& p : pending) {
+        const Row& r = p.row >= 0 ? rows_[p.row] : deleted_[p.deleted].row;
+        const UpdateKind kind = r.change == UpdateStatus::Inserted ? UpdateKind::Insert
+                              : r.change == UpdateStatus::Modified ? UpdateKind::Modify : UpdateKind::Delete;
+        for (;;) {
+            try {
+                applyChange(kind, r.data, kind == UpdateKind::Modify ? r.old : r.data);
+                break;
+            } catch (const DbError& e) {
+                UpdateAction action = UpdateAction::Fail;
+                if (OnUpdateError) {
+                    // The handler may look at the failing row.
+                    const int keep = cur_;
+                    if (p.row >= 0) cur_ = p.row;
+                    OnUpdateError(*this, e, kind, action);
+                    if (p.row >= 0 && cur_ == p.row) cur_ = keep;
+                }
+                if (action == UpdateAction::Retry) continue;
+                if (action == UpdateAction::Skip) {
+                    (p.row >= 0 ? skippedRow[p.row] : skippedDel[p.deleted]) = true;
+                    break;
+                }
+                if (action == UpdateAction::Applied) break;
+                if (action == UpdateAction::Abort) throw EAbort{};
+                throw;
+            }
+        }
+    }
+    t.commit();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!skippedRow[i]) { rows_[i].change = UpdateStatus::Unmodified; rows_[i].old.clear(); rows_[i].seq = 0; }
+    std::vector<Deleted> keep;
+    for (int i = 0; i < int(deleted_.size()); ++i)
+        if (skippedDel[i]) keep.push_back(deleted_[i]);
+    deleted_ = std::move(keep);
+}
+
+void Dataset::CommitUpdates()
+{
+    for (Row& r : rows_) { r.change = UpdateStatus::Unmodified; r.old.clear(); r.seq = 0; }
+    deleted_.clear();
+}
+
+void Dataset::CancelUpdates()
+{
+    if (!Active()) return;
+    if (Editing()) Cancel();
+    std::vector<Row> kept;
+    kept.reserve(rows_.size() + deleted_.size());
+    for (Row& r : rows_) {
+        if (r.change == UpdateStatus::Inserted && r.seq != 0) continue;
+        if (r.change == UpdateStatus::Modified) { r.data = r.old; r.old.clear(); }
+        r.change = UpdateStatus::Unmodified;
+        r.seq = 0;
+        kept.push_back(std::move(r));
+    }
+    // Deleted rows go back where they stood, latest deletion last.
+    std::sort(deleted_.begin(), deleted_.end(), [](const Deleted& a, const Deleted& b) { return a.row.seq > b.row.seq; });
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        Row r = it->row;
+        r.change = UpdateStatus::Unmodified;
+        r.seq = 0;
+        const int at = std::clamp(it->index, 0, int(kept.size()));
+        kept.insert(kept.begin() + at, std::move(r));
+    }
+    deleted_.clear();
+    rows_ = std::move(kept);
+    cur_ = std::clamp(cur_, 0, std::max(0, int(rows_.size()) - 1));
+    bof_ = eof_ = rows_.empty();
+    notify(DataChange::Reset);
+}
+
+void Dataset::MarkApplied()
+{
+    if (rows_.empty()) return;
+    Row& r = rows_[cur_];
+    r.change = UpdateStatus::Unmodified;
+    r.old.clear();
+    r.seq = 0;
+}
+
+void Dataset::MarkLastDeletionApplied()
+{
+    if (deleted_.empty()) return;
+    auto last = std::max_element(deleted_.begin(), deleted_.end(),
+                                 [](const Deleted& a, const Deleted& b) { return a.row.seq < b.row.seq; });
+    deleted_.erase(last);
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+Bookmark Dataset::GetBookmark() const
+{
+    if (rows_.empty() || !Active()) return 0;
+    return rows_[cur_].id;
+}
+
+bool Dataset::BookmarkValid(Bookmark b) const
+{
+    return b != 0 && std::any_of(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+}
+
+void Dataset::GotoBookmark(Bookmark b)
+{
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[i].id == b) {
+            scrollTo(i);
+            bof_ = eof_ = false;
+            return;
+        }
+    }
+    throw DbError(DbErrorKind::NotFound, QStringLiteral("bookmark"), QStringLiteral("Record not found"));
+}
+
+// ---------------------------------------------------------------- controls
+
+void Dataset::EnableControls()
+{
+    if (disabled_ == 0) return;
+    if (--disabled_ == 0) notify(DataChange::Reset);
+}
+
+void Dataset::AddLink(DataLink* link)
+{
+    if (!links_.contains(link)) links_.append(link);
+}
+
+void Dataset::RemoveLink(DataLink* link) { links_.removeAll(link); }
+
+void Dataset::notify(DataChange c, int row)
+{
+    if (disabled_ > 0) return;
+    const QList<DataLink*> links = links_;
+    for (DataLink* l : links)
+        if (links_.contains(l)) l->DataChanged(*this, c, row);
+}
+
+} // namespace zq

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "platform/db/DataLink.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Params.h"
+#include "platform/db/UpdateSql.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class Database;
+namespace detail {
+class Statement;
+}
+
+enum class DatasetState { Inactive, Opening, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateAction { Fail, Abort, Skip, Retry, Applied };
+
+using Bookmark = quint64; // 0 is no bookmark
+using DatasetEvent = std::function<void(Dataset&)>;
+using UpdateErrorEvent = std::function<void(Dataset&, const DbError&, UpdateKind, UpdateAction&)>;
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// An SQL query dataset held in memory: the rows of its select, a current row, the
+// states inactive, opening, browse, edit and insert, and (with cached updates) the
+// changes made since the last apply. Rows are stored packed, one buffer per row.
+//
+// Events are plain callables: a component that takes one over keeps the previous one
+// and calls it. A Before* event refuses its operation by throwing (EAbort for silence).
+class Dataset {
+public:
+    Dataset();
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    // --- connection and statement
+    void SetDatabaseName(const QString& name) { databaseName_ = name; }
+    const QString& DatabaseName() const { return databaseName_; }
+    Database& Db() const; // throws DbError(NotFound) when the database is not open
+    void SetSQL(const QString& sql) { sql_ = sql; }
+    const QString& SQL() const { return sql_; }
+    Params& GetParams() { return params_; }
+    Param& ParamByName(const QString& name) { return params_.ParamByName(name); }
+    bool ParamCheck = true;   // off: the text is taken as it stands, colons are text
+    bool RequestLive = false; // kept for callers that set it; writes go through UpdateObject
+    bool CachedUpdates = false;
+    UpdateSql* UpdateObject = nullptr; // not owned
+    int Tag = 0;
+    QString Name; // component name, for lookups by name
+
+    // --- open and close
+    void Open();
+    void Close();
+    // Runs a statement that returns no rows; returns the rows it changed.
+    qint64 ExecSQL();
+    bool Active() const { return state_ != DatasetState::Inactive && state_ != DatasetState::Opening; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+    DatasetState State() const { return state_; }
+    bool Editing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    bool Modified() const { return modified_; }
+
+    // --- fields
+    int FieldCount() const { return int(order_.size()); }
+    Field& FieldAt(int index) const { return *order_[index]; } // in field order
+    Field* FindField(const QString& name) const;
+    Field& FieldByName(const QString& name) const; // throws DbError(NotFound)
+    QList<Field*> Fields() const { return QList<Field*>(order_.begin(), order_.end()); }
+
+    // --- navigation
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    int RecordCount() const { return int(rows_.size()); }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecNo() const { return rows_.empty() ? 0 : cur_ + 1; } // 1-based
+    void SetRecNo(int recNo);
+    int CurrentRow() const { return rows_.empty() ? -1 : cur_; }
+    bool Locate(const QString& keyFields, const QList<Value>& values, LocateOptions options = {});
+
+    // --- changes
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit when the row was modified, else cancels it.
+    void CheckBrowseMode();
+
+    // --- cached updates
+    // Applies every cached change through UpdateObject in one transaction, in the order
+    // the changes were made. On failure OnUpdateError may retry, skip or accept; a failure
+    // left standing rolls the transaction back, keeps the cache and rethrows.
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    bool UpdatesPending() const;
+    UpdateStatus GetUpdateStatus() const;
+    // The current row's change was written by other means: it is never sent again.
+    void MarkApplied();
+    // Same for the most recent cached deletion.
+    void MarkLastDeletionApplied();
+
+    // --- bookmarks
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(Bookmark b) const;
+    void GotoBookmark(Bookmark b); // throws DbError(NotFound) for a row that is gone
+    void FreeBookmark(Bookmark) {}
+
+    // --- controls
+    void DisableControls() { ++disabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+    void AddLink(DataLink* link);
+    void RemoveLink(DataLink* link);
+
+    // Cell access for views: row in [0, RecordCount()), field by FieldNo. The current row
+    // in edit or insert state shows its edit buffer.
+    Value CellValue(int row, int fieldNo) const;
+    QString CellText(int row, const Field& field) const;
+
+    // --- events
+    DatasetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    DatasetEvent BeforeInsert, AfterInsert, OnNewRecord;
+    DatasetEvent BeforeEdit, AfterEdit;
+    DatasetEvent BeforePost, AfterPost;
+    DatasetEvent BeforeCancel, AfterCancel;
+    DatasetEvent BeforeDelete, AfterDelete;
+    DatasetEvent BeforeScroll, AfterScroll;
+    UpdateErrorEvent OnUpdateError;
+
+    // Called by the database when it goes away.
+    void DetachDatabase();
+
+private:
+    friend class Field;
+    struct Row {
+        quint64 id = 0;
+        QByteArray data;
+        QByteArray old; // the stored row, kept for a modified row
+        UpdateStatus change = UpdateStatus::Unmodified;
+        quint64 seq = 0;
+    };
+    struct Deleted {
+        Row row;
+        int index;
+    };
+
+    const QByteArray& currentBuffer() const;
+    Value fieldValue(int fieldNo) const;
+    Value oldFieldValue(int fieldNo) const;
+    void setFieldValue(Field& f, const Value& v);
+    void requireActive() const;
+    void requireBrowse(const char* what);
+    void notify(DataChange c, int row = -1);
+    void scrollTo(int index);
+    void beginInsert(int at);
+    void applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old);
+    void buildFields(detail::Statement& st);
+    QString fieldText(const Field& f, const Value& v) const;
+    void registerWithDb();
+
+    QString databaseName_ = QStringLiteral("ZQRoomDataBase");
+    Database* db_ = nullptr;
+    QString sql_;
+    Params params_;
+    DatasetState state_ = DatasetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_; // by FieldNo
+    std::vector<Field*> order_;                  // field order
+    std::vector<Row> rows_;
+    std::vector<Deleted> deleted_;
+    int cur_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+    QByteArray editBuf_;
+    bool modified_ = false;
+    quint64 nextId_ = 1;
+    quint64 nextSeq_ = 1;
+    int disabled_ = 0;
+    QList<DataLink*> links_;
+};
+
+} // namespace zq

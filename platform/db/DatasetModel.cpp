@@ -1,0 +1,92 @@
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Dataset.h"
+
+namespace zq {
+
+DatasetModel::DatasetModel(Dataset& ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
+{
+    ds_.AddLink(this);
+    refreshColumns();
+    rows_ = ds_.Active() ? ds_.RecordCount() : 0;
+}
+
+DatasetModel::~DatasetModel() { ds_.RemoveLink(this); }
+
+void DatasetModel::refreshColumns()
+{
+    columns_.clear();
+    if (!ds_.Active()) return;
+    for (Field* f : ds_.Fields())
+        if (f->Visible) columns_ << f->FieldNo();
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+int DatasetModel::fieldNoOfColumn(int column) const
+{
+    return column >= 0 && column < columns_.size() ? columns_[column] : -1;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    // While the dataset's controls are disabled the row count here may be stale.
+    if (!ds_.Active() || index.row() >= ds_.RecordCount()) return {};
+    const int fieldNo = fieldNoOfColumn(index.column());
+    if (fieldNo < 0) return {};
+    for (Field* f : ds_.Fields())
+        if (f->FieldNo() == fieldNo) return ds_.CellText(index.row(), *f);
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return section + 1;
+    const int fieldNo = fieldNoOfColumn(section);
+    for (Field* f : ds_.Fields())
+        if (f->FieldNo() == fieldNo) return f->DisplayLabel;
+    return {};
+}
+
+void DatasetModel::DataChanged(Dataset&, DataChange change, int row)
+{
+    switch (change) {
+    case DataChange::Reset:
+        beginResetModel();
+        refreshColumns();
+        rows_ = ds_.Active() ? ds_.RecordCount() : 0;
+        endResetModel();
+        emit currentRowChanged(ds_.CurrentRow());
+        break;
+    case DataChange::RowAboutToInsert:
+        beginInsertRows({}, row, row);
+        break;
+    case DataChange::RowInserted:
+        rows_ = ds_.RecordCount();
+        endInsertRows();
+        emit currentRowChanged(ds_.CurrentRow());
+        break;
+    case DataChange::RowAboutToRemove:
+        beginRemoveRows({}, row, row);
+        break;
+    case DataChange::RowRemoved:
+        rows_ = ds_.RecordCount();
+        endRemoveRows();
+        emit currentRowChanged(ds_.CurrentRow());
+        break;
+    case DataChange::RecordChanged:
+        if (row >= 0 && row < rows_ && !columns_.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+        break;
+    case DataChange::Scrolled:
+        emit currentRowChanged(row);
+        break;
+    case DataChange::StateChanged:
+        emit stateChanged();
+        break;
+    }
+}
+
+} // namespace zq

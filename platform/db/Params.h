@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zq {
+
+// A named statement parameter. Typed setters normalise what they are given: dates are
+// bound as ISO text ("2008-3-1" becomes "2008-03-01").
+class Param {
+public:
+    explicit Param(QString name = {}) : name_(std::move(name)) {}
+
+    const QString& Name() const { return name_; }
+    const Value& AsValue() const { return value_; }
+    bool IsBound() const { return bound_; }
+
+    void SetValue(const Value& v) { value_ = v; bound_ = true; }
+    void SetAsString(const QString& s) { SetValue(Value(s)); }
+    void SetAsInteger(qint64 i) { SetValue(Value(i)); }
+    void SetAsFloat(double d) { SetValue(Value(d)); }
+    void SetAsDate(const QDate& d);
+    // Accepts "yyyy-m-d" and "yyyy/m/d"; throws ConvertError for anything else.
+    void SetAsDateText(const QString& s);
+    void SetAsDateTime(const QDateTime& dt);
+    void Clear() { SetValue(Value()); }
+
+private:
+    QString name_;
+    Value value_;
+    bool bound_ = false;
+};
+
+// Parameters by name, case-insensitive. ParamByName adds a missing one.
+class Params {
+public:
+    Params() = default;
+    Params(std::initializer_list<std::pair<QString, Value>> init);
+
+    Param& ParamByName(const QString& name);
+    const Param* Find(const QString& name) const;
+    void Clear() { list_.clear(); }
+    int Count() const { return int(list_.size()); }
+    const QList<Param>& Items() const { return list_; }
+
+private:
+    QList<Param> list_;
+};
+
+} // namespace zq

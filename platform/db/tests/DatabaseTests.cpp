@@ -1,0 +1,179 @@
+#include "platform/db/Dataset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/db/TableUtils.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace zq;
+
+namespace {
+
+const char* kTreeSchema = R"(
+CREATE TABLE T_TREE (
+  CODE VARCHAR(16) NOT NULL,
+  NAME VARCHAR(10),
+  D DATE,
+  AMOUNT NUMERIC(14,2),
+  PRIMARY KEY (CODE)
+);
+CREATE INDEX T_TREE_CODE ON T_TREE (CODE);
+CREATE TABLE T_CHILD (
+  ID INTEGER NOT NULL,
+  CODE VARCHAR(16) REFERENCES T_TREE (CODE),
+  PRIMARY KEY (ID)
+);
+INSERT INTO T_TREE VALUES ('001', '东区', '2008-01-15', 10.5);
+INSERT INTO T_TREE VALUES ('001001', '一栋', '2008-02-01', 2.675);
+INSERT INTO T_TREE VALUES ('001002', '二栋', '2007-12-31', 0.1);
+INSERT INTO T_TREE VALUES ('001002001', '101', '2008-02-29', 0.2);
+INSERT INTO T_TREE VALUES ('002', '西区', '2009-06-30', 100);
+INSERT INTO T_TREE VALUES ('SF2008030041', 'n', NULL, NULL);
+)";
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { Schema::Apply(t.db(), {QString::fromUtf8(kTreeSchema)}); }
+
+    QStringList column(const QString& sql, const Params& p = {})
+    {
+        QStringList out;
+        for (const auto& row : t.db().Select(sql, p).rows) {
+            QStringList cells;
+            for (const Value& v : row) cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    zqtest::TestDatabase t;
+};
+
+struct QuotedCase {
+    const char* name;
+    const char* sql;
+    QStringList rows;
+};
+
+// Texts as the windows write them run unchanged on both backends.
+TEST_F(DatabaseTest, QuotedTextsGiveTheSameRows)
+{
+    const QuotedCase cases[] = {
+        {"subtree level 1", "SELECT CODE FROM T_TREE WHERE  SUBSTRING(CODE FROM 1  FOR  3) = '001' ORDER BY CODE",
+         {"001", "001001", "001002", "001002001"}},
+        {"subtree level 2 with alias", "SELECT A.CODE FROM T_TREE A WHERE  SUBSTRING(A.CODE FROM  1  FOR  6) = '001002' ORDER BY A.CODE",
+         {"001002", "001002001"}},
+        {"serial after prefix", "SELECT MAX(SubString(CODE FROM 9 FOR 4)) From T_TREE WHERE SubString(CODE FROM 3 FOR 6)= '200803' AND  SubString(CODE FROM 1 FOR 2) = 'SF'",
+         {"0041"}},
+        {"year-month key", "SELECT CODE FROM T_TREE WHERE EXTRACT(YEAR FROM D)*100+EXTRACT(MONTH FROM D) = 200802 ORDER BY CODE",
+         {"001001", "001002001"}},
+        {"date key", "SELECT CODE FROM T_TREE WHERE EXTRACT(YEAR FROM D)*10000+EXTRACT(MONTH FROM D)*100+EXTRACT(DAY FROM D) <= 20080115 ORDER BY CODE",
+         {"001", "001002"}},
+        {"date literal", "SELECT CODE FROM T_TREE WHERE D >= '2008-02-01' AND D < '2009-01-01' ORDER BY CODE",
+         {"001001", "001002001"}},
+        {"literal with colon and substring text", "SELECT 'a:b', 'SUBSTRING(x FROM 1 FOR 2)' FROM T_TREE WHERE CODE = '002'",
+         {"a:b|SUBSTRING(x FROM 1 FOR 2)"}},
+        {"sums exact", "SELECT SUM(AMOUNT) FROM T_TREE WHERE CODE = '001002' OR CODE = '001002001'", {"0.3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList got = column(QString::fromUtf8(c.sql));
+        if (QString::fromUtf8(c.name) == QLatin1String("sums exact")) {
+            ASSERT_EQ(got.size(), 1);
+            EXPECT_NEAR(got[0].toDouble(), 0.3, 1e-9);
+            continue;
+        }
+        EXPECT_EQ(got, c.rows);
+    }
+    Dataset all;
+    all.SetSQL(QStringLiteral("SELECT  *  FROM  ") + QStringLiteral("T_TREE"));
+    all.Open();
+    EXPECT_EQ(all.RecordCount(), 6);
+    EXPECT_EQ(all.FieldAt(0).FieldName(), QStringLiteral("CODE"));
+}
+
+TEST_F(DatabaseTest, HostileTextsRoundTripThroughParametersAndLike)
+{
+    const QStringList values = {QStringLiteral("a'b\"c;--"), QStringLiteral("50%"), QStringLiteral("5_0"),
+                                QStringLiteral("back\\slash"), QStringLiteral(":NAME")};
+    int id = 100;
+    for (const QString& v : values)
+        t.db().Exec(QStringLiteral("INSERT INTO T_TREE (CODE, NAME) VALUES (:C, :N)"),
+                    {{QStringLiteral("C"), QString::number(id++)}, {QStringLiteral("N"), v}});
+    t.db().Exec(QStringLiteral("INSERT INTO T_TREE (CODE, NAME) VALUES ('900', '500')"));
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM T_TREE WHERE NAME = :N"), {{QStringLiteral("N"), v}}), QStringList{v});
+        const QString pattern = QLatin1Char('%') + EscapeLike(v) + QLatin1Char('%');
+        EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM T_TREE WHERE NAME LIKE :P ESCAPE '\\'"), {{QStringLiteral("P"), pattern}}),
+                  QStringList{v});
+    }
+}
+
+TEST_F(DatabaseTest, ErrorsComeBackByKind)
+{
+    auto kindOf = [&](const QString& sql) {
+        try {
+            t.db().ExecRaw(sql);
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "no error for " << sql.toStdString();
+        return DbErrorKind::Other;
+    };
+    EXPECT_EQ(kindOf(QStringLiteral("INSERT INTO T_TREE (CODE) VALUES ('001')")), DbErrorKind::KeyViolation);
+    t.db().ExecRaw(QStringLiteral("INSERT INTO T_CHILD VALUES (1, '002')"));
+    EXPECT_EQ(kindOf(QStringLiteral("DELETE FROM T_TREE WHERE CODE = '002'")), DbErrorKind::ReferencedRow);
+    // NAME is 10 wide: five Chinese characters fit, six do not; eleven ASCII do not.
+    t.db().ExecRaw(QStringLiteral("UPDATE T_TREE SET NAME = '一二三四五' WHERE CODE = '001'"));
+    EXPECT_EQ(kindOf(QStringLiteral("UPDATE T_TREE SET NAME = '一二三四五六' WHERE CODE = '001'")), DbErrorKind::ValueTooLarge);
+    EXPECT_EQ(kindOf(QStringLiteral("UPDATE T_TREE SET NAME = 'abcdefghijk' WHERE CODE = '001'")), DbErrorKind::ValueTooLarge);
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM T_TREE WHERE CODE = '001'")), QStringList{QStringLiteral("一二三四五")});
+}
+
+TEST_F(DatabaseTest, TransactionsNestAndRollBack)
+{
+    {
+        Transaction outer(t.db());
+        t.db().ExecRaw(QStringLiteral("INSERT INTO T_TREE (CODE) VALUES ('777')"));
+        {
+            Transaction inner(t.db());
+            t.db().ExecRaw(QStringLiteral("INSERT INTO T_TREE (CODE) VALUES ('778')"));
+        } // inner rolled back
+        outer.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT CODE FROM T_TREE WHERE CODE IN ('777','778')")), QStringList{QStringLiteral("777")});
+    {
+        Transaction rolled(t.db());
+        t.db().ExecRaw(QStringLiteral("DELETE FROM T_TREE WHERE CODE = '777'"));
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT CODE FROM T_TREE WHERE CODE = '777'")), QStringList{QStringLiteral("777")});
+}
+
+TEST_F(DatabaseTest, TableUtilities)
+{
+    const QStringList tables = TableUtils::ListTables(t.db());
+    EXPECT_TRUE(tables.contains(QStringLiteral("T_TREE"), Qt::CaseInsensitive));
+    EXPECT_TRUE(tables.contains(QStringLiteral("SYS_ID_TABLE"), Qt::CaseInsensitive));
+    EXPECT_EQ(TableUtils::Verify(t.db(), QStringLiteral("T_TREE")), QString());
+    TableUtils::Rebuild(t.db(), QStringLiteral("T_TREE"));
+    TableUtils::Pack(t.db(), QStringLiteral("T_TREE"));
+    EXPECT_THROW(TableUtils::Rebuild(t.db(), QStringLiteral("T_TREE; DROP TABLE T_TREE")), DbError);
+
+    // Exclusive use: another workstation cannot write until it ends.
+    Database& other = t.openSecond();
+    if (other.dialect() == Dialect::Sqlite) other.ExecRaw(QStringLiteral("PRAGMA busy_timeout = 0"));
+    else other.ExecRaw(QStringLiteral("SET lock_timeout = 100"));
+    TableUtils::BeginExclusive(t.db(), QStringLiteral("T_TREE"));
+    try {
+        other.ExecRaw(QStringLiteral("INSERT INTO T_TREE (CODE) VALUES ('x1')"));
+        ADD_FAILURE() << "write went through an exclusive lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Locked);
+    }
+    t.db().Rollback();
+    other.ExecRaw(QStringLiteral("INSERT INTO T_TREE (CODE) VALUES ('x1')"));
+}
+
+} // namespace

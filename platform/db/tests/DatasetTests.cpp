@@ -1,0 +1,249 @@
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Schema.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace zq;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Schema::Apply(t.db(), {QStringLiteral(
+            "CREATE TABLE T_ITEM (ID VARCHAR(6) NOT NULL, NAME VARCHAR(10), QTY INTEGER, PRICE NUMERIC(14,2), D DATE, PRIMARY KEY (ID));"
+            "INSERT INTO T_ITEM VALUES ('A1', 'one', 1, 1.5, '2008-03-01');"
+            "INSERT INTO T_ITEM VALUES ('A2', 'two', 2, 2.67, NULL);"
+            "INSERT INTO T_ITEM VALUES ('A3', 'three', 3, 0.1, NULL);")});
+        update = UpdateSql::ForTable(QStringLiteral("T_ITEM"),
+                                     {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("QTY"), QStringLiteral("PRICE"), QStringLiteral("D")},
+                                     {QStringLiteral("ID")});
+        ds.SetSQL(QStringLiteral("SELECT  *  FROM  T_ITEM ORDER BY ID"));
+        ds.CachedUpdates = true;
+        ds.UpdateObject = &update;
+        ds.Open();
+    }
+
+    QStringList stored()
+    {
+        QStringList out;
+        for (const auto& r : t.db().Select(QStringLiteral("SELECT ID, NAME FROM T_ITEM ORDER BY ID")).rows)
+            out << r[0].toString() + QLatin1Char('=') + r[1].toString();
+        return out;
+    }
+
+    zqtest::TestDatabase t;
+    UpdateSql update;
+    Dataset ds;
+};
+
+TEST_F(DatasetTest, FieldsAndTypedText)
+{
+    ASSERT_EQ(ds.FieldCount(), 5);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("name")).Size(), 10);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QTY")).DataType(), FieldType::Integer);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).AsString(), QStringLiteral("1.5"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("2008-03-01"));
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).AsString(), QStringLiteral("2.67"));
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("D")).IsNull());
+    EXPECT_THROW(ds.FieldByName(QStringLiteral("NOPE")), DbError);
+
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("D")).SetAsString(QStringLiteral("2008-3-1"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("2008-03-01"));
+    EXPECT_THROW(ds.FieldByName(QStringLiteral("D")).SetAsString(QStringLiteral("2008-13-1")), ConvertError);
+    EXPECT_THROW(ds.FieldByName(QStringLiteral("QTY")).SetAsString(QStringLiteral("12a")), ConvertError);
+    ds.Cancel();
+
+    // Display order is field order; storage stays.
+    ds.FieldByName(QStringLiteral("PRICE")).SetIndex(0);
+    EXPECT_EQ(ds.FieldAt(0).FieldName(), QStringLiteral("PRICE"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).Index(), 0);
+}
+
+TEST_F(DatasetTest, StateTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Dataset&)> act;
+        int rows;
+        const char* firstName;
+    };
+    const Case cases[] = {
+        {"append then cancel removes the row", [](Dataset& d) { d.Append(); d.FieldByName("ID").SetAsString("Z9"); d.Cancel(); }, 3, "one"},
+        {"edit then cancel restores", [](Dataset& d) { d.Edit(); d.FieldByName("NAME").SetAsString("x"); d.Cancel(); }, 3, "one"},
+        {"abort in BeforeEdit leaves browse", [](Dataset& d) {
+             d.BeforeEdit = [](Dataset&) { Abort(); };
+             try { d.Edit(); } catch (const EAbort&) {}
+             EXPECT_EQ(d.State(), DatasetState::Browse);
+             d.BeforeEdit = nullptr;
+         }, 3, "one"},
+        {"abort in BeforeDelete keeps the row", [](Dataset& d) {
+             d.BeforeDelete = [](Dataset&) { Abort(); };
+             try { d.Delete(); } catch (const EAbort&) {}
+             d.BeforeDelete = nullptr;
+         }, 3, "one"},
+        {"abort in BeforeInsert adds nothing", [](Dataset& d) {
+             d.BeforeInsert = [](Dataset&) { Abort(); };
+             try { d.Append(); } catch (const EAbort&) {}
+             EXPECT_EQ(d.State(), DatasetState::Browse);
+             d.BeforeInsert = nullptr;
+         }, 3, "one"},
+        {"post keeps the edit", [](Dataset& d) { d.Edit(); d.FieldByName("NAME").SetAsString("uno"); d.Post(); }, 3, "uno"},
+        {"navigation posts a modified edit", [](Dataset& d) { d.Edit(); d.FieldByName("NAME").SetAsString("eins"); d.Next(); d.First(); }, 3, "eins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.Close();
+        ds.Open();
+        c.act(ds);
+        EXPECT_EQ(ds.RecordCount(), c.rows);
+        ds.First();
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("NAME")).AsString(), QString::fromUtf8(c.firstName));
+        EXPECT_EQ(stored(), (QStringList{"A1=one", "A2=two", "A3=three"})) << "nothing reaches the table before ApplyUpdates";
+        ds.CancelUpdates();
+    }
+}
+
+TEST_F(DatasetTest, ApplyUpdatesSendsEachChangeOnceWithOldKey)
+{
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("B1")); // key change: found by :OLD_ID
+    ds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("it's"));
+    ds.Post();
+    ds.Last();
+    ds.Delete();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("C1"));
+    ds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("new"));
+    ds.Post();
+    EXPECT_TRUE(ds.UpdatesPending());
+    ds.ApplyUpdates();
+    EXPECT_FALSE(ds.UpdatesPending());
+    EXPECT_EQ(stored(), (QStringList{"A2=two", "B1=it's", "C1=new"}));
+    ds.ApplyUpdates(); // nothing left to send: no duplicate insert
+    EXPECT_EQ(stored(), (QStringList{"A2=two", "B1=it's", "C1=new"}));
+}
+
+TEST_F(DatasetTest, FailingApplyKeepsTableAndCache)
+{
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("first"));
+    ds.Post();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A2")); // duplicate key
+    ds.Post();
+    int errors = 0;
+    DbErrorKind kind = DbErrorKind::Other;
+    ds.OnUpdateError = [&](Dataset&, const DbError& e, UpdateKind k, UpdateAction& action) {
+        ++errors;
+        kind = e.kind();
+        EXPECT_EQ(k, UpdateKind::Insert);
+        action = UpdateAction::Fail;
+    };
+    EXPECT_THROW(ds.ApplyUpdates(), DbError);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(kind, DbErrorKind::KeyViolation);
+    EXPECT_EQ(stored(), (QStringList{"A1=one", "A2=two", "A3=three"}));
+    EXPECT_TRUE(ds.UpdatesPending());
+
+    // Mend the row and apply again: both changes go through exactly once.
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A4"));
+    ds.Post();
+    ds.ApplyUpdates();
+    EXPECT_EQ(stored(), (QStringList{"A1=first", "A2=two", "A3=three", "A4="}));
+}
+
+TEST_F(DatasetTest, ChangeMarkedWrittenIsNotSentAgain)
+{
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("D1"));
+    ds.Post();
+    // Written by a statement of its own, as the query component does.
+    t.db().Exec(QStringLiteral("INSERT INTO T_ITEM (ID) VALUES (:ID)"), {{QStringLiteral("ID"), QStringLiteral("D1")}});
+    ds.MarkApplied();
+    ds.First();
+    ds.Delete();
+    t.db().Exec(QStringLiteral("DELETE FROM T_ITEM WHERE ID = 'A1'"));
+    ds.MarkLastDeletionApplied();
+    EXPECT_FALSE(ds.UpdatesPending());
+    ds.ApplyUpdates(); // would fail with a duplicate key if the insert were sent
+    EXPECT_EQ(stored(), (QStringList{"A2=two", "A3=three", "D1="}));
+}
+
+TEST_F(DatasetTest, WithoutCacheChangesGoStraightToTheTable)
+{
+    Dataset live;
+    live.SetSQL(QStringLiteral("SELECT * FROM T_ITEM ORDER BY ID"));
+    live.UpdateObject = &update;
+    live.Open();
+    live.Edit();
+    live.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("a'%_\\"));
+    live.Post();
+    EXPECT_EQ(stored().first(), QStringLiteral("A1=a'%_\\"));
+    live.Append();
+    live.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A1"));
+    EXPECT_THROW(live.Post(), DbError);
+    EXPECT_EQ(live.State(), DatasetState::Insert) << "a failed write keeps the edit";
+    live.Cancel();
+    live.First();
+    live.Delete();
+    EXPECT_EQ(stored(), (QStringList{"A2=two", "A3=three"}));
+}
+
+TEST_F(DatasetTest, BookmarksLocateAndNavigation)
+{
+    ds.Next();
+    const Bookmark b = ds.GetBookmark();
+    ds.First();
+    ds.Insert();
+    ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A0"));
+    ds.Post();
+    ds.Last();
+    ds.Delete();
+    ASSERT_TRUE(ds.BookmarkValid(b));
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("A2"));
+    EXPECT_TRUE(ds.Locate(QStringLiteral("NAME"), {Value("ON")}, {true, true}));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("A1"));
+    EXPECT_FALSE(ds.Locate(QStringLiteral("ID;NAME"), {Value("A1"), Value("two")}));
+
+    int seen = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) ++seen;
+    EXPECT_EQ(seen, ds.RecordCount());
+    EXPECT_EQ(ds.RecNo(), ds.RecordCount());
+}
+
+TEST_F(DatasetTest, ModelFollowsWithOneResetPerEnable)
+{
+    DatasetModel a(ds), b(ds);
+    QSignalSpy resets(&a, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&b, &QAbstractItemModel::rowsInserted);
+    EXPECT_EQ(a.rowCount(), 3);
+    EXPECT_EQ(a.columnCount(), 5);
+    ds.Append();
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(a.rowCount(), 4);
+    ds.Cancel();
+    EXPECT_EQ(b.rowCount(), 3);
+
+    ds.DisableControls();
+    ds.DisableControls();
+    for (int i = 0; i < 5; ++i) { ds.Append(); ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N%1").arg(i)); ds.Post(); }
+    ds.EnableControls();
+    EXPECT_EQ(resets.count(), 0);
+    ds.EnableControls();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(a.rowCount(), 8);
+    EXPECT_EQ(a.data(a.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("one"));
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+// The installer commands of the program:
+//   zqroom --create-database FOLDER   lays out a new SQLite database in FOLDER
+//   zqroom --create-database-pg       lays out the schema in the PostgreSQL database
+//                                     named by the Host, Port, Database, User and Path
+//                                     keys of the alias section of zqroom.conf
+// Returns -1 when the arguments hold no installer command, else the exit code.
+int RunInstallerCommand(const QStringList& args);

@@ -1,0 +1,49 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment environment(const QString& conf)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZQROOM_CONF"), conf);
+    env.insert(QStringLiteral("ZQROOM_NONINTERACTIVE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+TEST(StartUp, MissingAliasShowsTheSetupMessageAndFails)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProcessEnvironment(environment(dir.filePath(QStringLiteral("none.conf"))));
+    p.start(QStringLiteral(ZQROOM_EXE), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_NE(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("1.没有找到软件设置的数据库连接参数"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.conf"))));
+}
+
+TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+    const QString folder = dir.filePath(QStringLiteral("Prog/Database"));
+    QProcess p;
+    p.setProcessEnvironment(environment(conf));
+    p.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--create-database"), folder});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("ZQRoom.db"))));
+    EXPECT_TRUE(QFile(conf).open(QIODevice::ReadOnly));
+
+    p.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--create-database"), folder});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_NE(p.exitCode(), 0);
+}
+
+} // namespace

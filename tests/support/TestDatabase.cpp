@@ -1,0 +1,76 @@
+#include "tests/support/TestDatabase.h"
+
+#include "platform/db/Schema.h"
+#include "schema/SchemaTexts.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace zqtest {
+namespace {
+
+zq::AliasConfig pgServer(const QString& database)
+{
+    zq::AliasConfig c;
+    c.driver = QStringLiteral("POSTGRES");
+    c.host = qEnvironmentVariable("ZQ_PG_HOST", QStringLiteral("127.0.0.1"));
+    c.port = qEnvironmentVariableIntValue("ZQ_PG_PORT");
+    c.user = qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("zqtest"));
+    c.database = database;
+    return c;
+}
+
+} // namespace
+
+bool UsePostgres() { return qEnvironmentVariable("ZQ_TEST_BACKEND") == QLatin1String("pg"); }
+
+TestDatabase::TestDatabase()
+{
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
+    if (UsePostgres()) {
+        static QAtomicInt counter;
+        pgName_ = QStringLiteral("zqt_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        {
+            zq::Database& admin = zq::Database::OpenWith(QStringLiteral("ZQTestAdmin"), pgServer(QStringLiteral("postgres")));
+            admin.ExecRaw(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName_));
+            admin.ExecRaw(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgName_));
+            zq::Database::Remove(QStringLiteral("ZQTestAdmin"));
+        }
+        config_ = pgServer(pgName_);
+        config_.path = QDir(dir_.path()).filePath(QStringLiteral("Database"));
+        zq::Installer::CreatePostgres(config_, SchemaTexts());
+    } else {
+        config_.driver = QStringLiteral("SQLITE");
+        config_.path = QDir(dir_.path()).filePath(QStringLiteral("Database"));
+        zq::Installer::CreateSqlite(config_.path, SchemaTexts());
+    }
+    db_ = &zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+}
+
+TestDatabase::~TestDatabase()
+{
+    for (const QString& n : extra_) zq::Database::Remove(n);
+    zq::Database::Remove(zq::kMainDatabase);
+    if (!pgName_.isEmpty()) {
+        try {
+            zq::Database& admin = zq::Database::OpenWith(QStringLiteral("ZQTestAdmin"), pgServer(QStringLiteral("postgres")));
+            admin.ExecRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
+            zq::Database::Remove(QStringLiteral("ZQTestAdmin"));
+        } catch (...) {
+        }
+    }
+}
+
+QString TestDatabase::programFolder() const { return dir_.path(); }
+QString TestDatabase::databaseFolder() const { return config_.path; }
+
+zq::Database& TestDatabase::openSecond(const QString& name)
+{
+    extra_ << name;
+    return zq::Database::OpenWith(name, config_);
+}
+
+} // namespace zqtest

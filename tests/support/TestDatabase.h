@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zqtest {
+
+// True when this test run goes against PostgreSQL (ZQ_TEST_BACKEND=pg).
+bool UsePostgres();
+
+// A fresh installed database for one test, open as "ZQRoomDataBase": SQLite in a
+// temporary program folder, or a new database on the test PostgreSQL server. The
+// engine configuration of the run points at it; everything is removed afterwards.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    zq::Database& db() { return *db_; }
+    // The program folder (holds Database/, DataFile/ and the marker).
+    QString programFolder() const;
+    QString databaseFolder() const;
+
+    // Opens a second, independent connection to the same database under another name,
+    // as another workstation would.
+    zq::Database& openSecond(const QString& name = QStringLiteral("ZQSecondWorkstation"));
+
+private:
+    QTemporaryDir dir_;
+    zq::AliasConfig config_;
+    QString pgName_;
+    zq::Database* db_ = nullptr;
+    QStringList extra_;
+};
+
+} // namespace zqtest
