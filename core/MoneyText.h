@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Decimal.h"
+
+#include <QString>
+
+// The number in an amount text: everything up to and including a "￥" sign is dropped,
+// then blanks and every comma. Empty or unreadable text ("abc", "inf", "1e400") gives 0.
+// Never throws. `status`, when given, tells a number too large (read as 0) from no number.
+Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status = nullptr);
+
+// The amount with thousands separators, rounded by "四舍五入": `decimals` 0 to 4 keep that
+// many decimals (5 or more, other than 10, mean 4); 10 means up to two decimals without
+// padding. With the currency sign the text starts with "￥". Examples: 2 decimals of
+// 5678.5 give "5,678.50"; 10 gives "5,678.5"; 0 gives "5,679"; 2 decimals of 0 give
+// "0.00"; 0 decimals of 0 give "0", and "￥0.00" with the sign.
+QString FormatMoney(int decimals, bool withSign, const Decimal& value);
+QString FormatMoney(int decimals, bool withSign, double value);
