@@ -6,6 +6,8 @@
 #include "platform/db/Errors.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTextStream>
@@ -58,6 +60,11 @@ int RunApplication(int argc, char** argv)
     }
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("物业管理系统"));
+    auto* caption = new QLabel(QStringLiteral("物业管理系统"), &main);
+    caption->setAlignment(Qt::AlignCenter);
+    main.setCentralWidget(caption);
+    // Without a window manager "maximised" means nothing: take the screen's work area.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     const int rc = app.exec();
     zq::Database::Remove(zq::kMainDatabase);
