@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zq {
+
+// Deletes a file, or a folder with everything in it, without asking. False when the path
+// is missing or something could not be deleted.
+bool RemovePath(const QString& path);
+
+// Copies a file or a folder with its contents, replacing files of the same name. Into an
+// existing folder the source goes in under its own name; otherwise it becomes the target.
+// False when the source is missing or something could not be copied.
+bool CopyPath(const QString& source, const QString& target);
+
+// The folder that holds `folder`: trailing separators dropped, then the last component.
+QString ParentFolderOf(const QString& folder);
+
+// Deletes the stray table files (".DB" and ".MB", any case, but "SYS_BACK_TABLE.DB")
+// lying directly in a program folder. Only a folder holding the installer's marker file
+// is touched; subfolders, links, other files and the names in `keep` (compared without
+// case) are left alone. Returns how many files were deleted; failures are skipped.
+int RemoveTableFiles(const QString& programFolder, const QString& markerName, const QStringList& keep = {});
+
+} // namespace zq
