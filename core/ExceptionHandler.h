@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QObject;
+
+// The application-wide handler of errors no window catches. One exception gives one box:
+// - zq::EAbort: nothing at all;
+// - zq::DbError: the fixed Chinese text of its kind in a hint box; a kind without one
+//   gives "数据库操作错误" and then an error box with the native code and text;
+// - zq::ConvertError: the date-format hint for a bad date, else its message, in a hint box;
+// - anything else: an error box with the class name, ":" and the message.
+// Never throws.
+void HandleAppException(QObject* sender, std::exception_ptr error);
+
+// ShowErrorBox(text) unless a box for the current exception was already shown.
+void ShowErrorOnce(const QString& text);

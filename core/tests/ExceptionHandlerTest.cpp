@@ -1,0 +1,85 @@
+#include "core/ExceptionHandler.h"
+
+#include "platform/db/Errors.h"
+#include "tests/support/Responders.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct Shown {
+    MessageKind kind;
+    const char* text;
+};
+
+TEST(HandleAppException, OneFixedTextPerErrorKind)
+{
+    using K = zq::DbErrorKind;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        std::vector<Shown> expected;
+    };
+    const Case cases[] = {
+        {"silent abort", std::make_exception_ptr(zq::EAbort{}), {}},
+        {"no exception", nullptr, {}},
+        {"key violation", std::make_exception_ptr(zq::DbError(K::KeyViolation, "2067", "UNIQUE constraint failed")),
+         {{MessageKind::Hint, "数据库主键重复"}}},
+        {"referenced row", std::make_exception_ptr(zq::DbError(K::ReferencedRow, "787", "FOREIGN KEY constraint failed")),
+         {{MessageKind::Hint, "其它的数据库表中存在对该纪录的引用,纪录不能删除"}}},
+        {"value too large", std::make_exception_ptr(zq::DbError(K::ValueTooLarge, "", "value too large")),
+         {{MessageKind::Hint, "数据太大,不能保存数据"}}},
+        {"locked", std::make_exception_ptr(zq::DbError(K::Locked, "5", "database is locked")),
+         {{MessageKind::Hint, "有未关闭的数据表"}}},
+        {"changed by another user", std::make_exception_ptr(zq::DbError(K::NotFound, "", "row is gone")),
+         {{MessageKind::Hint, "数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"}}},
+        // The kind decides, not the words of the native text.
+        {"other kind with key words in its text",
+         std::make_exception_ptr(zq::DbError(K::Other, "10", "UNIQUE constraint failed: disk I/O error")),
+         {{MessageKind::Hint, "数据库操作错误"}, {MessageKind::Error, "DbError: (10)\tErrorCode:UNIQUE constraint failed: disk I/O error"}}},
+        {"other kind without a code", std::make_exception_ptr(zq::DbError(K::Other, "", "no such table: X")),
+         {{MessageKind::Hint, "数据库操作错误"}, {MessageKind::Error, "DbError:\tErrorCode:no such table: X"}}},
+        {"bad date", std::make_exception_ptr(zq::ConvertError(QStringLiteral("'2008-13-1' is not a valid date"))),
+         {{MessageKind::Hint, "请按格式YYYY-MM-DD 输入日期"}}},
+        {"other conversion", std::make_exception_ptr(zq::ConvertError(QStringLiteral("'abc' is not a valid integer value"))),
+         {{MessageKind::Hint, "'abc' is not a valid integer value"}}},
+        {"any other error", std::make_exception_ptr(std::runtime_error("boom")),
+         {{MessageKind::Error, "std::runtime_error:boom"}}},
+        {"derived error class", std::make_exception_ptr(std::out_of_range("index 7")),
+         {{MessageKind::Error, "std::out_of_range:index 7"}}},
+        {"not an exception class", std::make_exception_ptr(42), {{MessageKind::Error, "int:"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder responder;
+        HandleAppException(nullptr, c.error);
+        ASSERT_EQ(responder.messages().size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const auto& m = responder.messages()[i];
+            EXPECT_EQ(m.kind, c.expected[i].kind);
+            EXPECT_EQ(m.caption, QString::fromUtf8(c.expected[i].kind == MessageKind::Error ? "错误信息" : "提示信息"));
+            EXPECT_EQ(m.text, QString::fromUtf8(c.expected[i].text));
+        }
+    }
+}
+
+TEST(HandleAppException, EachExceptionStartsAfresh)
+{
+    zqtest::ScopedResponder responder;
+    HandleAppException(nullptr, std::make_exception_ptr(zq::DbError(zq::DbErrorKind::KeyViolation, "", "dup")));
+    HandleAppException(nullptr, std::make_exception_ptr(std::runtime_error("second")));
+    ASSERT_EQ(responder.messages().size(), 2u);
+    EXPECT_EQ(responder.messages()[1].text, QStringLiteral("std::runtime_error:second"));
+}
+
+TEST(ShowErrorOnce, ShowsUnlessAlreadyShown)
+{
+    zqtest::ScopedResponder responder;
+    ShowErrorOnce(QStringLiteral("a"));
+    ShowErrorOnce(QStringLiteral("b"));
+    EXPECT_EQ(responder.texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+} // namespace
