@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -424,6 +425,34 @@ TEST_F(Events, ProgressOfAnEmptyTotalIsZero)
     const QByteArray container = Bytes{}.header("", 0, 1).entry("x.db", 0).stream(TableBytes(40000, 1)).i32(0).b;
     EXPECT_TRUE(restoreFromMemory(container, folder("target")));
     EXPECT_EQ(percents, (QList<int>{0, 0, 0, 100}));
+}
+
+// Sizes add up in 64 bits; the header's 32-bit field holds the largest value it can.
+TEST_F(Events, TotalAboveTheHeaderFieldIsClamped)
+{
+    const QString src = folder("src");
+    const qint64 big = 3LL * 1024 * 1024 * 1024;
+    {
+        QFile f(src + "/big.db"); // sparse: no disk space is used
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(big));
+    }
+    WriteFile(src + "/small.db", "x");
+    // Stop at the first block: the header is written by then.
+    bf.OnProgress = [&](TZQBackupFile*, const QString& name, int percent, bool& goOn) {
+        percents << percent;
+        goOn = name.isEmpty();
+    };
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    bf.OutputStream = &out;
+    EXPECT_FALSE(bf.Backup(src, TZQBackupFile::StreamName(), true));
+    bf.OutputStream = nullptr;
+    EXPECT_EQ(bf.totalSize(), big + 1);
+    const ParsedContainer p = ParseContainer({out.data()});
+    EXPECT_EQ(p.total, INT_MAX);
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(percents, (QList<int>{0, 0, 100}));
 }
 
 TEST_F(Events, ProgressCanStopBothOperationsWithoutAnErrorCode)
