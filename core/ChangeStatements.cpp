@@ -1,0 +1,279 @@
+// Validation and the generated change statements of TZQQuery.
+#include "core/MessageBoxes.h"
+#include "core/MoneyText.h"
+#include "core/TZQQuery.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace {
+
+QString controlText(const QWidget* w)
+{
+    if (!w) return {};
+    const QVariant t = w->property("text");
+    if (t.isValid()) return t.toString();
+    return w->property("currentText").toString();
+}
+
+// Reads the date forms users type: "2008-3-1", "2008/03/01", with or without a time.
+QDate readDate(const QString& text)
+{
+    const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(day, QLatin1String(format));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+void bindTyped(zq::Param& p, const QString& text, const QString& kind)
+{
+    if (kind == QLatin1String("N"))
+        p.SetAsFloat(MoneyTextToNumber(text).toDouble());
+    else if (kind == QLatin1String("D"))
+        p.SetAsDate(readDate(text));
+    else
+        p.SetAsString(text);
+}
+
+const QString kSaveError = QStringLiteral("数据保存过程发生错误");
+
+} // namespace
+
+void TZQQuery::focusCheck(const TCheckData& c)
+{
+    if (c.Control) c.Control->setFocus();
+    else FocusField(c.FieldName);
+}
+
+bool TZQQuery::runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found)
+{
+    try {
+        *found = Db().Select(st.sql, st.params);
+    } catch (const std::exception&) {
+        ShowHintBox(QStringLiteral("数据库操作过程发生错误"));
+        return false;
+    }
+    *rows = int(found->rows.size());
+    return true;
+}
+
+bool TZQQuery::ValidateRecord()
+{
+    if (!InternalAppend && fieldsData_) {
+        for (const TFieldsData& r : *fieldsData_) {
+            zq::Field* f = FindField(r.FieldName);
+            if (!f || !HasField(r.FieldName)) continue;
+            const QString text = f->AsString();
+            QString message;
+            if (r.Required && text.isEmpty() && controlText(r.Control).isEmpty()) {
+                message = r.Caption + QStringLiteral("必须有一个值");
+            } else if (r.Kind == QLatin1String("N") && !text.trimmed().isEmpty()) {
+                bool ok = false;
+                text.trimmed().toDouble(&ok);
+                if (!ok) message = r.Caption + QStringLiteral("是错误的数据");
+            } else if (r.Kind == QLatin1String("D") && !text.trimmed().isEmpty()) {
+                const QDate d = readDate(text);
+                if (d.isValid()) f->SetAsString(d.toString(QStringLiteral("yyyy-MM-dd")));
+                else message = r.Caption + QStringLiteral("是错误的数据");
+            }
+            if (!message.isEmpty()) {
+                ShowHintBox(message);
+                if (r.Control) r.Control->setFocus();
+                else FocusField(r.FieldName);
+                return false;
+            }
+        }
+    }
+
+    if (!checkData_) return true;
+    const bool inserting = State() == zq::DatasetState::Insert;
+    for (int i = 0; i < int(checkData_->size()); ++i) {
+        const TCheckData& c = (*checkData_)[i];
+        if (InternalAppend && !c.CheckWhenInternal) continue;
+        if (c.Sql.trimmed().isEmpty()) continue;
+        CheckStatement st = BuildCheckCondition(i);
+        if (st.sql.isEmpty()) continue;
+        if (c.Unique && !st.changed && !inserting) continue;
+        int n = 0;
+        zq::ResultRows found;
+        if (!runCheck(st, &n, &found)) return false;
+        bool failing = c.Unique ? n > 0 : n == 0;
+        if (failing && c.Unique && !c.NoRegenerate && ApplyInsertRuleFor(c.FieldName)) {
+            st = BuildCheckCondition(i);
+            if (!runCheck(st, &n, &found)) return false;
+            failing = n > 0;
+        }
+        if (failing && c.AskOnly) {
+            if (confirmedCheck_ == st.sql) {
+                failing = false;
+            } else if (AskYesNo(c.Message)) {
+                confirmedCheck_ = st.sql;
+                failing = false;
+            } else {
+                confirmedCheck_.clear();
+                focusCheck(c);
+                return false;
+            }
+        }
+        if (failing) {
+            if (!c.Message.isEmpty()) ShowHintBox(c.Message);
+            focusCheck(c);
+            return false;
+        }
+        if (!c.Unique && !c.FillFields.isEmpty() && !found.rows.empty()) {
+            const QStringList names = c.FillFields.split(QLatin1Char(','));
+            const auto& row = found.rows.front();
+            for (int k = 0; k < names.size() && k < int(row.size()); ++k)
+                if (zq::Field* f = FindField(names[k].trimmed())) f->SetAsString(row[k].toString());
+        }
+    }
+    return true;
+}
+
+TZQQuery::CheckStatement TZQQuery::BuildCheckCondition(int index)
+{
+    CheckStatement st;
+    if (!checkData_ || index < 0 || index >= int(checkData_->size())) return st;
+    const TCheckData& c = (*checkData_)[index];
+    if (!HasField(c.FieldName)) return st;
+    const bool inserting = State() == zq::DatasetState::Insert;
+    QStringList terms;
+    int n = 0;
+    for (const TCheckFieldsData& cf : c.Fields) {
+        if (cf.DataField.isEmpty() || cf.SqlField.isEmpty()) continue;
+        const zq::Field* f = FindField(cf.DataField);
+        const QString current = f ? f->AsString() : QString();
+        if (current != cf.OldValue || inserting) st.changed = true;
+        const QString value = !cf.FixedValue.isEmpty() ? cf.FixedValue : current;
+        if (value.isEmpty() && c.SkipIfEmpty) return CheckStatement{};
+        // Typed values travel as parameters: a quote in a name can never change the text.
+        const QString name = QStringLiteral("CHK%1").arg(++n);
+        bindTyped(st.params.ParamByName(name), value, cf.Kind);
+        terms << QStringLiteral("%1 = :%2").arg(cf.SqlField, name);
+    }
+    st.sql = c.Sql + terms.join(QStringLiteral(" and ")) + c.ExtraCondition;
+    return st;
+}
+
+KeyCondition TZQQuery::BuildChangeSql()
+{
+    KeyCondition key;
+    if (!UpdateObject) return key;
+    auto copyLines = [this](const QStringList& lines, const char* verb, const QString& replacement) {
+        QStringList out = lines;
+        if (UpDateTable && !out.isEmpty() && verb && out.first().contains(QLatin1String(verb)))
+            out.first() = replacement;
+        return out;
+    };
+    shadowUpdate_->InsertSQL = copyLines(UpdateObject->InsertSQL, "insert into", QStringLiteral("insert into ") + tableName_ + QLatin1Char(' '));
+    shadowUpdate_->ModifySQL = copyLines(UpdateObject->ModifySQL, "update", QStringLiteral("update ") + tableName_ + QLatin1Char(' '));
+    shadowUpdate_->DeleteSQL = UpdateObject->DeleteSQL;
+    shadowUpdate_->KeyFields = UpdateObject->KeyFields;
+
+    const QString modify = UpdateObject->ModifySQL.join(QLatin1Char(' ')).toUpper();
+    if (!modify.contains(QLatin1String(" WHERE ")) && UpdateObject->KeyFields.isEmpty()) return key;
+    const bool inserting = State() == zq::DatasetState::Insert;
+    QStringList terms;
+    int n = 0;
+    for (const QString& column : UpdateObject->Keys()) {
+        zq::Field* f = FindField(column);
+        if (!f || f->FieldName().compare(column, Qt::CaseInsensitive) != 0) continue;
+        const int pos = f->Index();
+        const QString text = inserting || pos >= oldValues_.size() ? f->AsString() : oldValues_[pos];
+        const QString name = QStringLiteral("K%1").arg(++n);
+        zq::Param& p = key.params.ParamByName(name);
+        switch (f->DataType()) {
+        case zq::FieldType::Integer:
+        case zq::FieldType::Boolean:
+            p.SetAsInteger(text.toLongLong());
+            break;
+        case zq::FieldType::Float:
+            p.SetAsFloat(text.toDouble());
+            break;
+        case zq::FieldType::Date:
+            p.SetAsDateText(text);
+            break;
+        default:
+            p.SetAsString(text);
+        }
+        terms << QStringLiteral("%1 = :%2").arg(f->FieldName(), name);
+    }
+    key.text = terms.join(QStringLiteral(" AND "));
+    return key;
+}
+
+bool TZQQuery::ApplyChangeSql(const KeyCondition& key, bool editing)
+{
+    zq::Dataset& sq = *shadowQuery_;
+    try {
+        if (windowBeforePost_) windowBeforePost_(*this);
+        InPost = true;
+        const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tableName_, key.text);
+        sq.Close();
+        sq.SetDatabaseName(DatabaseName());
+        sq.SetSQL(select);
+        sq.GetParams() = key.params;
+        sq.Open();
+        if (sq.IsEmpty()) {
+            if (!editing || AppendIfMissing) {
+                sq.Append();
+                AppendIfMissing = false;
+            } else {
+                sq.Close();
+                if (SkipChecks) CancelRecord();
+                ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                return false;
+            }
+        } else {
+            sq.Edit();
+        }
+        for (const zq::Field* f : Fields())
+            if (zq::Field* target = sq.FindField(f->FieldName())) target->SetValue(f->AsValue());
+        sq.Post();
+        sq.ApplyUpdates();
+        sq.Close();
+        if (!editing) {
+            sq.Open();
+            const bool stored = !sq.IsEmpty();
+            sq.Close();
+            if (!stored) {
+                ShowHintBox(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                return false;
+            }
+        }
+        return true;
+    } catch (const zq::EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        if (!Editing()) {
+            const bool keep = SkipChecks;
+            NotEdit = true;
+            EditRecord();
+            SkipChecks = keep;
+        }
+        ShowHintBox(kSaveError);
+        if (sq.Editing()) {
+            sq.Cancel();
+            sq.Close();
+            SkipChecks = false;
+            zq::Abort();
+        }
+        sq.Close();
+        return false;
+    }
+}
+
+bool TZQQuery::ExecDeleteSql(const KeyCondition& key)
+{
+    try {
+        Db().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, key.text), key.params);
+        InPost = true;
+        return true;
+    } catch (const std::exception&) {
+        ShowHintBox(QStringLiteral("数据删除过程发生错误"));
+        zq::Abort();
+    }
+}

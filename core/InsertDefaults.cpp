@@ -1,0 +1,170 @@
+// Insert defaults and document numbers of TZQQuery.
+#include "core/MessageBoxes.h"
+#include "core/MoneyText.h"
+#include "core/TZQQuery.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+
+namespace {
+
+// Stamps are tried second by second; a workstation never makes this many in one go.
+constexpr int kMaxStampTries = 3600;
+
+} // namespace
+
+bool TZQQuery::ApplyInsertData()
+{
+    if (!insertData_) return true;
+    for (int i = 0; i < int(insertData_->size()); ++i) {
+        ruleReported_ = false;
+        if (!ApplyInsertRule(i, false)) {
+            // One refusal, one message: a rule that explained itself is not followed by
+            // the general one.
+            if (!ruleReported_) ShowErrorBox(QStringLiteral("数据插入错误"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TZQQuery::ApplyInsertRuleFor(const QString& fieldName)
+{
+    bool result = false;
+    if (!insertData_) return false;
+    for (int i = 0; i < int(insertData_->size()); ++i) {
+        if ((*insertData_)[i].FieldName != fieldName) continue;
+        ruleReported_ = false;
+        result = ApplyInsertRule(i, true);
+        if (result) break;
+    }
+    return result;
+}
+
+QString TZQQuery::freeTimeStamp(const TInsertData& rule)
+{
+    QDateTime at = Clock();
+    auto stampOf = [&](const QDateTime& t) { return rule.Prefix + t.toString(QStringLiteral("yyMMddHHmmss")); };
+    if (tableName_.trimmed().isEmpty()) return stampOf(at);
+    zq::Database& db = Db();
+    if (!db.HasColumn(tableName_, rule.FieldName)) return stampOf(at);
+    // Another workstation may have taken this second: move on to the next free one.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :STAMP").arg(tableName_, rule.FieldName);
+    for (int i = 0; i < kMaxStampTries; ++i, at = at.addSecs(1)) {
+        const QString stamp = stampOf(at);
+        zq::Params ps;
+        ps.ParamByName(QStringLiteral("STAMP")).SetAsString(stamp);
+        if (db.SelectValue(sql, ps).toInt() == 0) return stamp;
+    }
+    return stampOf(at);
+}
+
+QString TZQQuery::nextNumber(int index, bool* failed)
+{
+    const TInsertData& r = (*insertData_)[index];
+    const QString kind = r.Kind.toUpper();
+    *failed = false;
+    zq::Database& db = Db();
+    if (!db.HasColumn(tableName_, r.FieldName))
+        throw zq::DbError(zq::DbErrorKind::NotFound, QStringLiteral("column"),
+                          QStringLiteral("Field '%1' not found in %2").arg(r.FieldName, tableName_));
+    const QString& F = r.FieldName;
+    const QString& T = tableName_;
+    const int p = int(r.Prefix.size()) + 1;
+    const int L = r.Length;
+    QString sql;
+    if (kind == QLatin1String("C")) {
+        if (L == 0)
+            sql = QStringLiteral("SELECT MAX(%1) From %2").arg(F, T);
+        else if (r.Prefix.isEmpty())
+            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM 1 FOR %2)) From %3").arg(F).arg(L).arg(T);
+        else
+            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM 1 FOR %5) = %6")
+                      .arg(F).arg(p).arg(L).arg(T).arg(p - 1).arg(zq::QuoteLiteral(r.Prefix));
+    } else {
+        const QString part = kind == QLatin1String("Y") ? WorkMonth.left(4) : kind == QLatin1String("M") ? WorkMonth : DayStamp;
+        const int k = kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8;
+        sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM %5 FOR %6)= %7")
+                  .arg(F).arg(p + k).arg(L).arg(T).arg(p).arg(k).arg(zq::QuoteLiteral(part));
+        if (!r.Prefix.isEmpty())
+            sql += QStringLiteral(" AND  SubString(%1 FROM 1 FOR %2) = %3").arg(F).arg(p - 1).arg(zq::QuoteLiteral(r.Prefix));
+    }
+    if (!r.Condition.isEmpty())
+        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + r.Condition;
+
+    const QString highest = db.SelectValue(sql, r.ConditionParams).toString();
+    if (kind == QLatin1String("C") && L == 0)
+        return QString::number(MoneyTextToNumber(highest).rounded(0).units() + 1);
+
+    const int n = kind == QLatin1String("C") ? L : L - (kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8);
+    if (n <= 0) return {};
+    const QString digits = (highest + QString(n, QLatin1Char('0'))).left(n);
+    const qint64 next = MoneyTextToNumber(digits).rounded(0).units() + 1;
+    const QString text = QString::number(next);
+    if (text.size() > n) {
+        // Wrapping round to 000 would hand out a number that is already taken.
+        ShowHintBox(QStringLiteral("%1字段的编号已超出%2位,不能生成新的编号").arg(r.Caption).arg(n));
+        ruleReported_ = true;
+        *failed = true;
+        return {};
+    }
+    return text.rightJustified(n, QLatin1Char('0'));
+}
+
+bool TZQQuery::ApplyInsertRule(int index, bool regenerating)
+{
+    if (!insertData_ || index < 0 || index >= int(insertData_->size())) return false;
+    const TInsertData& r = (*insertData_)[index];
+    const QString kind = r.Kind.toUpper();
+    auto emptyValue = [&] {
+        ShowHintBox(r.Caption + QStringLiteral("字段需插入的值是空的"));
+        ruleReported_ = true;
+        CancelRecord();
+        return false;
+    };
+
+    if (kind == QLatin1String("A")) {
+        if (regenerating) return false;
+        if (r.Value.isEmpty()) return emptyValue();
+        FieldByName(r.FieldName).SetAsString(r.Value);
+        return true;
+    }
+    if (kind == QLatin1String("T")) {
+        FieldByName(r.FieldName).SetAsString(freeTimeStamp(r));
+        return true;
+    }
+    if (kind == QLatin1String("L")) {
+        if (regenerating) return false;
+        if (r.Value.isEmpty()) return emptyValue();
+        FieldByName(r.FieldName).SetAsBoolean(r.Value == QStringLiteral("是"));
+        return true;
+    }
+    if (kind == QLatin1String("B")) {
+        if (regenerating || !r.DataSet) return false;
+        FieldByName(r.FieldName).SetAsString(r.DataSet->FieldByName(r.Value).AsString());
+        return true;
+    }
+    if (kind == QLatin1String("C") || kind == QLatin1String("Y") || kind == QLatin1String("M") || kind == QLatin1String("D")) {
+        if (!HasField(r.FieldName)) return true;
+        if (tableName_.trimmed().isEmpty()) {
+            ShowHintBox(Name + QStringLiteral("必须有一个表名"));
+            ruleReported_ = true;
+            return false;
+        }
+        if (kind == QLatin1String("D") && DayStamp.trimmed().isEmpty()) {
+            ShowHintBox(QStringLiteral("没有Day值"));
+            ruleReported_ = true;
+            return false;
+        }
+        bool failed = false;
+        const QString number = nextNumber(index, &failed);
+        if (failed) return false;
+        if (number.isEmpty()) return emptyValue();
+        QString value = r.Prefix;
+        if (kind == QLatin1String("Y")) value += WorkMonth.left(4);
+        else if (kind == QLatin1String("M")) value += WorkMonth;
+        else if (kind == QLatin1String("D")) value += DayStamp;
+        FieldByName(r.FieldName).SetAsString(value + number);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,521 @@
+#include "core/TZQQuery.h"
+
+#include "core/MessageBoxes.h"
+#include "core/TZQDataSource.h"
+#include "platform/db/Database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVariant>
+
+namespace {
+
+const QString kStatusField = QStringLiteral("STATUS");
+
+// Widgets of the owner window in creation order.
+QList<QWidget*> ownerWidgets(QWidget* owner)
+{
+    if (!owner) return {};
+    return owner->findChildren<QWidget*>();
+}
+
+} // namespace
+
+TZQQuery::TZQQuery(QWidget* owner)
+    : owner_(owner), shadowUpdate_(std::make_unique<zq::UpdateSql>()), shadowQuery_(std::make_unique<zq::Dataset>())
+{
+    shadowQuery_->CachedUpdates = true;
+    shadowQuery_->RequestLive = true;
+    shadowQuery_->ParamCheck = true;
+    shadowQuery_->UpdateObject = shadowUpdate_.get();
+}
+
+TZQQuery::~TZQQuery() = default;
+
+void TZQQuery::SetTableName(const QString& name)
+{
+    if (!Loading && name != tableName_) SetSQL(QStringLiteral("SELECT  *  FROM  ") + name);
+    tableName_ = name;
+}
+
+void TZQQuery::SetStatusEditValue(const QString& status)
+{
+    if (!editList_) editList_.emplace();
+    editList_->append(status);
+}
+
+void TZQQuery::SetStatusEditEndValue(const QString& status)
+{
+    if (!endList_) endList_.emplace();
+    endList_->append(status);
+}
+
+bool TZQQuery::HasField(const QString& name) const
+{
+    for (const zq::Field* f : Fields())
+        if (f->FieldName() == name) return true;
+    return false;
+}
+
+void TZQQuery::setActiveColor(bool on)
+{
+    if (ZQDS) ZQDS->ActiveColor = on;
+}
+
+// ---------------------------------------------------------------- status guard
+
+bool TZQQuery::StatusBlocks(const QString& status, QString* endEntry) const
+{
+    if (status.trimmed().isEmpty()) return false;
+    if (endList_) {
+        for (const QString& e : *endList_) {
+            if (e == status) {
+                if (endEntry) *endEntry = e;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (editList_) return !editList_->contains(status);
+    return false;
+}
+
+void TZQQuery::guardOwn(GuardOp op)
+{
+    if (IsEmpty()) return;
+    const zq::Field* f = FindField(kStatusField);
+    const QString s = f ? f->AsString() : QString();
+    if (!StatusBlocks(s)) return;
+    const QString open = QStringLiteral("状态为： “ ");
+    if (op == GuardOp::Edit)
+        ShowHintBox(open + s + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑"));
+    else if (endList_)
+        ShowHintBox(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+    else
+        ShowHintBox(open + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+    zq::Abort();
+}
+
+void TZQQuery::guardMaster(GuardOp op)
+{
+    TZQQuery* m = QyMaster;
+    if (!m) return;
+    if (op == GuardOp::Insert && m->IsEmpty()) {
+        ShowHintBox(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
+        zq::Abort();
+    }
+    if (!m->ActiveStatus || m->IsEmpty()) return;
+    const zq::Field* f = m->FindField(kStatusField);
+    const QString s = f ? f->AsString() : QString();
+    QString e;
+    if (!m->StatusBlocks(s, &e)) return;
+    const bool byEnd = m->endList_.has_value();
+    const bool withMsg = !StatusMsg.isEmpty();
+    const QString& M = StatusMsg;
+    QString text;
+    switch (op) {
+    case GuardOp::Insert:
+        if (byEnd)
+            text = withMsg ? M + QStringLiteral("的状态是 “") + e + QStringLiteral(" ” , 不能增加新的记录")
+                           : QStringLiteral("主档纪录状态为：  “") + e + QStringLiteral(" ”  ") + QStringLiteral("的从档不能增加新记录");
+        else
+            text = withMsg ? M + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 不能增加新的记录")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的从档不能增加新记录");
+        break;
+    case GuardOp::Edit:
+        if (byEnd)
+            text = withMsg ? M + QStringLiteral("的状态是 “") + e + QStringLiteral(" ” , 不能修改记录")
+                           : QStringLiteral("主档纪录状态为：  “") + e + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑");
+        else
+            text = withMsg ? M + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 不能修改记录")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的记录不能编辑");
+        break;
+    case GuardOp::Delete:
+        text = withMsg ? M + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 该记录不能删除")
+                       : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除");
+        break;
+    }
+    ShowHintBox(text);
+    zq::Abort();
+}
+
+// ---------------------------------------------------------------- hooks
+
+void TZQQuery::installHooks()
+{
+    if (hooked_) return;
+    hooked_ = true;
+    windowBeforeInsert_ = BeforeInsert;
+    BeforeInsert = [this](zq::Dataset& ds) { onBeforeInsert(ds); };
+    windowBeforeEdit_ = BeforeEdit;
+    BeforeEdit = [this](zq::Dataset& ds) { onBeforeEdit(ds); };
+    windowAfterOpen_ = AfterOpen;
+    AfterOpen = [this](zq::Dataset& ds) { if (windowAfterOpen_) windowAfterOpen_(ds); };
+    windowAfterScroll_ = AfterScroll;
+    AfterScroll = [this](zq::Dataset& ds) { onAfterScroll(ds); };
+    windowBeforePost_ = BeforePost;
+    BeforePost = [this](zq::Dataset& ds) { onBeforePost(ds); };
+    windowUpdateError_ = OnUpdateError;
+    OnUpdateError = [this](zq::Dataset& ds, const zq::DbError& e, zq::UpdateKind k, zq::UpdateAction& a) {
+        onUpdateError(ds, e, k, a);
+    };
+}
+
+void TZQQuery::onBeforeInsert(zq::Dataset& ds)
+{
+    guardMaster(GuardOp::Insert);
+    if (!SkipChecks && !InternalAppend) FocusActiveControl();
+    if (windowBeforeInsert_) windowBeforeInsert_(ds);
+}
+
+void TZQQuery::onBeforeEdit(zq::Dataset& ds)
+{
+    if (SkipChecks || InternalAppend) {
+        setActiveColor(false);
+    } else {
+        if (ActiveStatus) guardOwn(GuardOp::Edit);
+        guardMaster(GuardOp::Edit);
+        FocusActiveControl();
+    }
+    if (checkData_) {
+        for (TCheckData& c : *checkData_) {
+            if (!HasField(c.FieldName) || c.Sql.trimmed().isEmpty()) continue;
+            for (TCheckFieldsData& cf : c.Fields)
+                if (!cf.DataField.isEmpty() && !cf.SqlField.isEmpty())
+                    if (const zq::Field* f = FindField(cf.DataField)) cf.OldValue = f->AsString();
+        }
+    }
+    if (windowBeforeEdit_) windowBeforeEdit_(ds);
+}
+
+void TZQQuery::onBeforePost(zq::Dataset& ds)
+{
+    if (InPost) return;
+    if (windowBeforePost_) windowBeforePost_(ds);
+}
+
+void TZQQuery::onAfterScroll(zq::Dataset& ds)
+{
+    if (opening_) return;
+    if (windowAfterScroll_) windowAfterScroll_(ds);
+}
+
+void TZQQuery::onUpdateError(zq::Dataset& ds, const zq::DbError& e, zq::UpdateKind kind, zq::UpdateAction& action)
+{
+    if (windowUpdateError_) windowUpdateError_(ds, e, kind, action);
+    if (!IsEmpty() && !Editing()) {
+        NotEdit = true;
+        EditRecord();
+    }
+}
+
+// ---------------------------------------------------------------- open and close
+
+void TZQQuery::OpenWithHooks()
+{
+    if (CachedUpdates && UpdateObject && !RequestLive) RequestLive = true;
+    installHooks();
+    if (QyDetail) QyDetail->CloseQuery();
+    bool failed = false;
+    if (!Active()) {
+        opening_ = true;
+        DisableControls();
+        ApplyGridLayout();
+        if (DBNGride) DBNGride->SetColWidthChange(false);
+        try {
+            Open();
+        } catch (const zq::EAbort&) {
+            failed = true;
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        ApplyFieldsData();
+        EnableControls();
+        if (DBNGride) DBNGride->SetColWidthChange(true);
+        if (!failed) {
+            if (DBNGride) {
+                DBNGride->ClearLayoutLoaded();
+                DBNGride->LoadLayout();
+            } else if (DBGride) {
+                DBGride->ReapplyColumnRules();
+            }
+        }
+        opening_ = false;
+        if (failed) {
+            ShowHintBox(QStringLiteral("数据库操作过程发生错误"));
+            zq::Abort();
+        }
+    }
+    if (windowAfterScroll_) windowAfterScroll_(*this);
+}
+
+void TZQQuery::CloseQuery()
+{
+    Close();
+    if (DBNGride) DBNGride->ClearLayoutLoaded();
+}
+
+// ---------------------------------------------------------------- focus and grids
+
+void TZQQuery::FocusField(const QString& fieldName)
+{
+    for (QWidget* w : ownerWidgets(owner_)) {
+        const int tag = TagOf(w);
+        if (tag != 0 && tag != 2 && tag != 500 && tag != 502) continue;
+        if (w->property("DataField").toString() != fieldName) continue;
+        if (w->property("DataSet").toString() != Name) continue;
+        w->setFocus();
+        return;
+    }
+}
+
+void TZQQuery::FocusActiveControl()
+{
+    if (SkipChecks || ActiveControl.isEmpty()) return;
+    for (QWidget* w : ownerWidgets(owner_)) {
+        if (w->objectName() == ActiveControl && TagOf(w) != 5) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+
+void TZQQuery::HighlightActiveControl()
+{
+    if (SkipChecks || ActiveControl.isEmpty() || !owner_) return;
+    QWidget* w = owner_->findChild<QWidget*>(ActiveControl);
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, ColorOnFocus);
+    w->setPalette(p);
+}
+
+void TZQQuery::SyncGridsEnabled()
+{
+    const bool enable = !Editing();
+    if (DBGride && DBGride->GridTag() != 1) DBGride->SetGridEnabled(enable);
+    if (DBNGride && DBNGride->GridTag() != 1) DBNGride->SetGridEnabled(enable);
+}
+
+void TZQQuery::refreshFooter()
+{
+    if (!DBNGride || Editing() || !DBNGride->SummaryActive()) return;
+    const zq::Bookmark b = GetBookmark();
+    DisableControls();
+    opening_ = true;
+    DBNGride->RecalcSummary();
+    if (b && BookmarkValid(b)) GotoBookmark(b);
+    FreeBookmark(b);
+    opening_ = false;
+    EnableControls();
+}
+
+void TZQQuery::afterWrite()
+{
+    SyncGridsEnabled();
+    setActiveColor(true);
+    refreshFooter();
+    SkipChecks = false;
+    NoApply = false;
+    InternalAppend = false;
+}
+
+void TZQQuery::fillOldValues()
+{
+    oldValues_.clear();
+    for (const zq::Field* f : Fields()) oldValues_ << f->AsString();
+}
+
+// ---------------------------------------------------------------- form operations
+
+void TZQQuery::AppendRecord()
+{
+    if (SkipChecks || InternalAppend) setActiveColor(false);
+    try {
+        Append();
+        if (checkData_)
+            for (TCheckData& c : *checkData_)
+                for (TCheckFieldsData& cf : c.Fields) cf.OldValue.clear();
+        SyncGridsEnabled();
+        // A failed rule has told the user; the half-filled row must not stay behind.
+        if (AutoInsert && !ApplyInsertData()) zq::Abort();
+    } catch (...) {
+        if (Editing()) CancelRecord();
+        zq::Abort();
+    }
+}
+
+void TZQQuery::EditRecord()
+{
+    if (SkipChecks || InternalAppend) setActiveColor(false);
+    Edit();
+    SyncGridsEnabled();
+    fillOldValues();
+    if (!SkipChecks && !InternalAppend) {
+        if (NotEdit) {
+            NotEdit = false;
+        } else if (editData_) {
+            for (const TEditData& e : *editData_)
+                if (zq::Field* f = FindField(e.FieldName)) f->SetAsString(e.Value);
+        }
+        HighlightActiveControl();
+    }
+}
+
+void TZQQuery::SaveRecord()
+{
+    if (!Editing()) zq::Abort();
+    Saved = false;
+    InPost = false;
+    if (SkipChecks || InternalAppend) setActiveColor(false);
+    struct Finally {
+        TZQQuery* q;
+        ~Finally()
+        {
+            q->afterWrite();
+            q->confirmedCheck_.clear();
+        }
+    } finally{this};
+    if (!SkipChecks && !ValidateRecord()) zq::Abort();
+    const bool editing = State() == zq::DatasetState::Edit;
+    const KeyCondition key = BuildChangeSql();
+    if (CachedUpdates && SqlType == urStandard && !NoApply) {
+        if (!tableName_.isEmpty() && !key.isEmpty()) {
+            if (ApplyChangeSql(key, editing)) {
+                InPost = true;
+                Post();
+                // The table already holds the row: a later ApplyUpdates must not send it again.
+                MarkApplied();
+                InPost = false;
+                Saved = true;
+            }
+        } else {
+            Post();
+            ApplyUpdates();
+            Saved = true;
+        }
+    } else {
+        Post();
+        Saved = true;
+    }
+}
+
+void TZQQuery::CancelRecord()
+{
+    struct Finally {
+        TZQQuery* q;
+        ~Finally() { q->afterWrite(); }
+    } finally{this};
+    if (CachedUpdates && NoApply && (CachedApply || SqlType != urStandard)) CancelUpdates();
+    Cancel();
+}
+
+void TZQQuery::deleteFromDataset()
+{
+    // The window's BeforeDelete has already run; the dataset's delete must not run it twice.
+    zq::DatasetEvent keep = std::move(BeforeDelete);
+    BeforeDelete = nullptr;
+    try {
+        Delete();
+    } catch (...) {
+        BeforeDelete = std::move(keep);
+        throw;
+    }
+    BeforeDelete = std::move(keep);
+}
+
+void TZQQuery::deleteDetailRows(const QString& detailKey)
+{
+    if (DetailTable.isEmpty()) return;
+    if (QyDetail) QyDetail->CloseQuery();
+    if (KeyValue.isEmpty()) {
+        ShowHintBox(QStringLiteral("没有KeyValue 属性"));
+        zq::Abort();
+    }
+    zq::Database& db = Db();
+    if (!db.HasTable(DetailTable) || !db.HasColumn(DetailTable, KeyValue)) {
+        ShowHintBox(DetailDError + QStringLiteral("删除过程发生错误"));
+        zq::Abort();
+    }
+    try {
+        zq::Params ps;
+        ps.ParamByName(QStringLiteral("DETAILKEY")).SetAsString(detailKey);
+        db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :DETAILKEY").arg(DetailTable, KeyValue), ps);
+    } catch (const std::exception&) {
+        ShowHintBox(DetailDError + QStringLiteral("删除过程发生错误"));
+        zq::Abort();
+    }
+}
+
+void TZQQuery::DeleteRecord()
+{
+    Saved = false;
+    InPost = false;
+    if (!Active() || IsEmpty()) zq::Abort();
+    if (ActiveStatus && !NoApply && !SkipChecks) guardOwn(GuardOp::Delete);
+    if (QyMaster && QyMaster->ActiveStatus) guardMaster(GuardOp::Delete);
+    if (!NoConfirm) {
+        if (!AskYesNo(QStringLiteral("请确认是否删除"))) zq::Abort();
+    }
+    NoConfirm = false;
+    fillOldValues();
+    const KeyCondition key = BuildChangeSql();
+    QString detailKey;
+    if (!KeyValue.isEmpty())
+        if (const zq::Field* f = FindField(KeyValue)) detailKey = f->AsString();
+
+    if (BeforeDelete) BeforeDelete(*this);
+    if (CachedUpdates && !NoApply && SqlType == urStandard) {
+        zq::Database& db = Db();
+        try {
+            // The detail rows and the row go together or not at all; the dataset gives up
+            // the row only once the table has.
+            zq::Transaction t(db);
+            deleteDetailRows(detailKey);
+            if (!tableName_.isEmpty() && !key.isEmpty()) {
+                ExecDeleteSql(key);
+                t.commit();
+                deleteFromDataset();
+                MarkLastDeletionApplied();
+            } else {
+                deleteFromDataset();
+                ApplyUpdates();
+                t.commit();
+            }
+        } catch (...) {
+            CancelRecord();
+            throw;
+        }
+    } else {
+        deleteFromDataset();
+        deleteDetailRows(detailKey);
+    }
+    SkipChecks = false;
+    NoApply = false;
+    InternalAppend = false;
+    Saved = true;
+}
+
+bool TZQQuery::VerifyRecord(const QString& status)
+{
+    if (!Active() || IsEmpty()) return false;
+    SkipChecks = true;
+    DisableControls();
+    bool saved = false;
+    try {
+        EditRecord();
+        FieldByName(kStatusField).SetAsString(status);
+        FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(UserName);
+        FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(WorkDate);
+        SaveRecord();
+        saved = Saved;
+        SkipChecks = false;
+    } catch (...) {
+        if (Editing()) CancelRecord();
+        EnableControls();
+        throw;
+    }
+    if (Editing()) CancelRecord();
+    EnableControls();
+    return saved;
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "core/GridHooks.h"
+#include "core/TSqlType.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TZQDataSource;
+
+enum TTableType { ttDefault, ttParadox, ttDBase, ttFoxPro, ttASCII };
+
+// A key condition of the current row: "COL = :K1 AND ..." with its bound values.
+struct KeyCondition {
+    QString text;
+    zq::Params params;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+// The dataset behind every table window. Windows drive it through the form operations
+// (OpenWithHooks, AppendRecord, EditRecord, SaveRecord, CancelRecord, DeleteRecord,
+// VerifyRecord), never through Append/Edit/Post/Delete directly. A refusal shows one
+// hint box and ends the operation with zq::EAbort.
+class TZQQuery : public zq::Dataset {
+public:
+    explicit TZQQuery(QWidget* owner = nullptr);
+    ~TZQQuery() override;
+
+    // --- published
+    void SetTableName(const QString& name); // also sets "SELECT  *  FROM  name" on a change
+    const QString& TableName() const { return tableName_; }
+    bool Loading = false; // while set, SetTableName only stores the name
+    TTableType TableType = ttDefault;
+    QString ActiveControl;
+    TSqlType SqlType = urStandard;
+    QColor ColorOnFocus;
+    bool ActiveStatus = false;
+    void SetStatusEditValue(const QString& status);    // adds to the edit list
+    void SetStatusEditEndValue(const QString& status); // adds to the end list
+    TZQQuery* QyMaster = nullptr;
+    TZQQuery* QyDetail = nullptr;
+    QString KeyValue;
+    QString DetailTable;
+    TZQDBGridHooks* DBGride = nullptr;
+    TZQNDBGridHooks* DBNGride = nullptr;
+    QString DetailDError;
+    TZQDataSource* ZQDS = nullptr;
+    QString StatusMsg;
+    bool UpDateTable = false;
+    bool NotEdit = false;
+
+    // --- public settings
+    QString UserName;
+    QString WorkDate;
+    QString WorkMonth; // "YYYYMM"
+    QString DayStamp;  // "YYYYMMDD"
+    bool SkipChecks = false;
+    bool InternalAppend = false;
+    bool NoConfirm = false;
+    bool NoApply = false;
+    bool CachedApply = false;
+    bool AutoInsert = true;
+    bool AppendIfMissing = false;
+    bool Saved = false;
+    bool InPost = false;
+    // The local time of time-stamp identifiers; tests replace it.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    QWidget* Owner() const { return owner_; }
+    zq::UpdateSql& ShadowUpdate() { return *shadowUpdate_; }
+    zq::Dataset& ShadowQuery() { return *shadowQuery_; }
+    const QStringList& OldValues() const { return oldValues_; }
+
+    // --- column rules
+    void SetFieldsData(TFieldsDataArray rules) { fieldsData_ = std::move(rules); }
+    void SetCheckData(TCheckDataArray rules) { checkData_ = std::move(rules); }
+    void SetInsertData(TInsertDataArray rules) { insertData_ = std::move(rules); }
+    void SetEditData(TEditDataArray rules) { editData_ = std::move(rules); }
+    const TFieldsDataArray& FieldsData() const { return fieldsData_; }
+    const TCheckDataArray& CheckData() const { return checkData_; }
+    const TInsertDataArray& InsertData() const { return insertData_; }
+
+    // --- form operations
+    void OpenWithHooks();
+    void CloseQuery();
+    void AppendRecord();
+    void EditRecord();
+    void SaveRecord();
+    void CancelRecord();
+    void DeleteRecord();
+    // Writes the status and the verifier; bypasses the status guard and validation.
+    // True when the row was saved.
+    bool VerifyRecord(const QString& status);
+
+    void FocusField(const QString& fieldName);
+    void FocusActiveControl();
+    void HighlightActiveControl();
+    void SyncGridsEnabled();
+
+    // --- column rules on the fields
+    void ApplyGridLayout();
+    void ApplyFieldsData();
+
+    // --- insert defaults and document numbers
+    // Applies every insert rule; false at the first that fails (after one message).
+    bool ApplyInsertData();
+    // Applies, regenerating, the rules of that field until one succeeds.
+    bool ApplyInsertRuleFor(const QString& fieldName);
+    bool ApplyInsertRule(int index, bool regenerating);
+    bool HasField(const QString& name) const;
+
+    // --- validation and generated change statements
+    bool ValidateRecord();
+    // The check statement of entry `index` (empty: skip the check) and whether any of its
+    // values changed.
+    struct CheckStatement {
+        QString sql;
+        zq::Params params;
+        bool changed = false;
+    };
+    CheckStatement BuildCheckCondition(int index);
+    KeyCondition BuildChangeSql();
+    bool ApplyChangeSql(const KeyCondition& key, bool editing);
+    bool ExecDeleteSql(const KeyCondition& key);
+
+    // The status guard of a row: true when a row of that status may not be changed.
+    bool StatusBlocks(const QString& status, QString* endEntry = nullptr) const;
+
+private:
+    enum class GuardOp { Edit, Delete, Insert };
+    void installHooks();
+    void guardOwn(GuardOp op);
+    void guardMaster(GuardOp op);
+    void onBeforeInsert(zq::Dataset& ds);
+    void onBeforeEdit(zq::Dataset& ds);
+    void onBeforePost(zq::Dataset& ds);
+    void onAfterScroll(zq::Dataset& ds);
+    void onUpdateError(zq::Dataset& ds, const zq::DbError& e, zq::UpdateKind kind, zq::UpdateAction& action);
+    void refreshFooter();
+    void afterWrite();
+    void fillOldValues();
+    void deleteDetailRows(const QString& detailKey);
+    void deleteFromDataset();
+    QString nextNumber(int index, bool* failed);
+    QString freeTimeStamp(const TInsertData& rule);
+    void setActiveColor(bool on);
+    bool runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found);
+    void focusCheck(const TCheckData& c);
+
+    QPointer<QWidget> owner_;
+    QString tableName_;
+    std::optional<QStringList> editList_;
+    std::optional<QStringList> endList_;
+    TFieldsDataArray fieldsData_;
+    TCheckDataArray checkData_;
+    TInsertDataArray insertData_;
+    TEditDataArray editData_;
+    std::unique_ptr<zq::UpdateSql> shadowUpdate_;
+    std::unique_ptr<zq::Dataset> shadowQuery_;
+    QStringList oldValues_;
+    QStringList savedOrder_; // the user's saved column order, applied after each open
+    QString confirmedCheck_;
+    bool ruleReported_ = false; // the failing insert rule has shown its own message
+    bool hooked_ = false;
+    bool opening_ = false;
+    zq::DatasetEvent windowBeforeInsert_, windowBeforeEdit_, windowAfterOpen_, windowAfterScroll_, windowBeforePost_;
+    zq::UpdateErrorEvent windowUpdateError_;
+};

@@ -1,0 +1,266 @@
+#include "core/tests/QueryFixture.h"
+
+namespace {
+
+const QString kGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+
+class SaveDeleteTest : public QueryFixture {
+protected:
+    void setName(const QString& name) { q.FieldByName(QStringLiteral("DOC_NAME")).SetAsString(name); }
+
+    // DOC_ID numbered "C" with 4 digits and checked unique; the numbering ignores rows
+    // named 'X', so that such a row can collide with a regenerated number too.
+    void numberedAndUnique()
+    {
+        TInsertData rid;
+        rid.FieldName = QStringLiteral("DOC_RECORD_ID");
+        rid.Kind = QStringLiteral("T");
+        TInsertData id;
+        id.FieldName = QStringLiteral("DOC_ID");
+        id.Caption = QStringLiteral("单据编号");
+        id.Kind = QStringLiteral("C");
+        id.Length = 4;
+        id.Condition = QStringLiteral("(DOC_NAME IS NULL OR DOC_NAME <> :HIDDEN)");
+        id.ConditionParams.ParamByName(QStringLiteral("HIDDEN")).SetAsString(QStringLiteral("X"));
+        q.SetInsertData(MakeRules<TInsertData>({rid, id}));
+        TCheckData unique;
+        unique.FieldName = QStringLiteral("DOC_ID");
+        unique.Sql = QStringLiteral("SELECT DOC_ID FROM ZQ_DOC_TABLE WHERE ");
+        unique.Fields[0] = {QStringLiteral("DOC_ID"), QStringLiteral("DOC_ID"), {}, {}, QStringLiteral("C")};
+        unique.Unique = true;
+        unique.Message = QStringLiteral("单据编号重复");
+        q.SetCheckData(MakeRules<TCheckData>({unique}));
+    }
+};
+
+TEST_F(SaveDeleteTest, EditOfARowDeletedElsewhereIsReportedAndStaysInEdit)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    q.OpenWithHooks();
+    q.EditRecord();
+    setName(QStringLiteral("new"));
+    zq::Database& other = t.openSecond();
+    other.Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+    zqtest::ScopedResponder answers;
+    q.SaveRecord();
+    EXPECT_EQ(answers.texts(), QStringList{kGone});
+    EXPECT_FALSE(q.Saved);
+    EXPECT_EQ(q.State(), zq::DatasetState::Edit);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 0); // never re-created
+}
+
+TEST_F(SaveDeleteTest, LastSaveWinsForOrdinaryEdits)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    q.OpenWithHooks();
+    q.EditRecord();
+    setName(QStringLiteral("mine"));
+    t.openSecond().Exec(QStringLiteral("UPDATE ZQ_DOC_TABLE SET DOC_NAME = 'theirs'"));
+    zqtest::ScopedResponder answers;
+    q.SaveRecord();
+    EXPECT_TRUE(q.Saved);
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("mine"));
+}
+
+TEST_F(SaveDeleteTest, RowWrittenByStatementIsNotSentAgain)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+    };
+    for (const Case& c : {Case{"edit", false}, Case{"insert", true}}) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        if (!c.insert) addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+        q.CloseQuery();
+        q.OpenWithHooks();
+        zqtest::ScopedResponder answers;
+        if (c.insert) {
+            q.AppendRecord();
+            q.FieldByName(QStringLiteral("DOC_RECORD_ID")).SetAsString(QStringLiteral("R1"));
+        } else {
+            q.EditRecord();
+        }
+        setName(QStringLiteral("mine"));
+        q.SaveRecord();
+        ASSERT_TRUE(q.Saved);
+        EXPECT_FALSE(q.UpdatesPending());
+        t.openSecond().Exec(QStringLiteral("UPDATE ZQ_DOC_TABLE SET DOC_NAME = 'theirs'"));
+        EXPECT_NO_THROW(q.ApplyUpdates()); // an insert sent again would violate the key
+        EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("theirs"));
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+}
+
+TEST_F(SaveDeleteTest, TakenNumberIsRegeneratedOnceThenRefused)
+{
+    struct Case {
+        const char* name;
+        QStringList takenMeanwhile; // DOC_ID values another workstation stores before the save
+        QStringList namesMeanwhile;
+        QString saved;   // the number stored; empty: refused
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"free", {}, {}, "0002", {}},
+        {"taken once", {"0002"}, {"Y"}, "0003", {}},
+        {"taken twice", {"0002"}, {"X"}, {}, {"单据编号重复"}},
+    };
+    numberedAndUnique();
+    q.Clock = [] { return QDateTime(QDate(2008, 3, 1), QTime(14, 5, 9)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("OLD1"), QStringLiteral("0001"));
+        q.CloseQuery();
+        q.OpenWithHooks();
+        zqtest::ScopedResponder answers;
+        q.AppendRecord();
+        ASSERT_EQ(q.FieldByName(QStringLiteral("DOC_ID")).AsString(), QStringLiteral("0002"));
+        zq::Database& other = t.openSecond();
+        for (int i = 0; i < c.takenMeanwhile.size(); ++i)
+            addDoc(other, QStringLiteral("OTHER%1").arg(i), c.takenMeanwhile[i], {}, c.namesMeanwhile[i]);
+        if (c.saved.isEmpty()) {
+            EXPECT_THROW(q.SaveRecord(), zq::EAbort);
+            EXPECT_TRUE(q.Editing());
+            q.CancelRecord();
+        } else {
+            q.SaveRecord();
+            EXPECT_TRUE(q.Saved);
+            EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("F080301140509").mid(1)), c.saved);
+        }
+        EXPECT_EQ(answers.texts(), c.messages);
+    }
+}
+
+TEST_F(SaveDeleteTest, AcceptedWarningIsAskedOnce)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    TCheckData warn;
+    warn.FieldName = QStringLiteral("DOC_NAME");
+    warn.Sql = QStringLiteral("SELECT DOC_ID FROM ZQ_DOC_TABLE WHERE ");
+    warn.Fields[0] = {QStringLiteral("DOC_NAME"), QStringLiteral("DOC_NAME"), {}, {}, QStringLiteral("C")};
+    warn.AskOnly = true;
+    warn.Message = QStringLiteral("名称不存在,是否继续");
+    q.SetCheckData(MakeRules<TCheckData>({warn}));
+    q.OpenWithHooks();
+    q.EditRecord();
+    setName(QStringLiteral("O'Brien; --"));
+    zqtest::ScopedResponder answers;
+    answers.answerYes();
+    EXPECT_TRUE(q.ValidateRecord());
+    q.SaveRecord();
+    EXPECT_TRUE(q.Saved);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("名称不存在,是否继续 ?")});
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("O'Brien; --"));
+}
+
+TEST_F(SaveDeleteTest, FieldRules)
+{
+    struct Case {
+        const char* name;
+        TFieldsData rule;
+        QString value;
+        QString message; // empty: passes
+        QString after;
+    };
+    auto rule = [](const char* kind, bool required) {
+        TFieldsData r;
+        r.FieldName = QStringLiteral("DOC_NAME");
+        r.Caption = QStringLiteral("名称");
+        r.Kind = QString::fromUtf8(kind);
+        r.Required = required;
+        return r;
+    };
+    const Case cases[] = {
+        {"required and empty", rule("C", true), "", "名称必须有一个值", ""},
+        {"number", rule("N", false), "12.5", "", "12.5"},
+        {"not a number", rule("N", false), "12a", "名称是错误的数据", "12a"},
+        {"blank number", rule("N", false), "  ", "", "  "},
+        {"date rewritten", rule("D", false), "2008-3-1", "", "2008-03-01"},
+        {"not a date", rule("D", false), "2008-13-1", "名称是错误的数据", "2008-13-1"},
+        {"blank date", rule("D", false), "  ", "", "  "},
+    };
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    q.OpenWithHooks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.SetFieldsData(MakeRules<TFieldsData>({c.rule}));
+        q.EditRecord();
+        setName(c.value);
+        zqtest::ScopedResponder answers;
+        EXPECT_EQ(q.ValidateRecord(), c.message.isEmpty());
+        EXPECT_EQ(answers.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DOC_NAME")).AsString(), c.after);
+        q.CancelRecord();
+    }
+}
+
+class DetailDeleteTest : public SaveDeleteTest {
+protected:
+    void SetUp() override
+    {
+        SaveDeleteTest::SetUp();
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+        addDoc(QStringLiteral("R2"), QStringLiteral("2"));
+        t.db().Exec(QStringLiteral("INSERT INTO ZQ_DOC_LINE_TABLE VALUES ('L1', 'R1'), ('L2', 'R1'), ('L3', 'R2')"));
+        q.SetSQL(QStringLiteral("SELECT * FROM ZQ_DOC_TABLE ORDER BY DOC_RECORD_ID"));
+        q.DetailTable = QStringLiteral("ZQ_DOC_LINE_TABLE");
+        q.KeyValue = QStringLiteral("DOC_RECORD_ID");
+        q.NoConfirm = true;
+        q.OpenWithHooks();
+    }
+};
+
+TEST_F(DetailDeleteTest, RowAndItsDetailRowsGoTogether)
+{
+    zqtest::ScopedResponder answers;
+    q.DeleteRecord();
+    EXPECT_TRUE(q.Saved);
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 1);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 1);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_NO_THROW(q.ApplyUpdates());
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(DetailDeleteTest, FailedRowDeleteLeavesTheDetailRows)
+{
+    // The row's own delete fails: the statement names a table that does not exist.
+    q.Loading = true;
+    q.SetTableName(QStringLiteral("ZQ_GONE_TABLE"));
+    q.Loading = false;
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据删除过程发生错误")});
+    EXPECT_FALSE(q.Saved);
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("R1"));
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
+}
+
+TEST_F(DetailDeleteTest, MissingKeyValueIsReportedAndNothingIsRemoved)
+{
+    q.KeyValue.clear();
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有KeyValue 属性")});
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3);
+}
+
+TEST(DeleteRecordEmpty, ShowsNothing)
+{
+    zqtest::TestDatabase t;
+    zq::Schema::Apply(t.db(), {QStringLiteral("CREATE TABLE ZQ_E_TABLE (E_ID VARCHAR(5) NOT NULL PRIMARY KEY);")});
+    TZQQuery q;
+    q.SetTableName(QStringLiteral("ZQ_E_TABLE"));
+    q.OpenWithHooks();
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+} // namespace
