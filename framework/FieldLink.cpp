@@ -1,0 +1,153 @@
+#include "framework/FieldLink.h"
+
+#include "framework/TZQCustomEdit.h"
+
+#include "core/MessageBoxes.h"
+#include "platform/db/Dataset.h"
+
+#include <QLocale>
+
+FieldLink::FieldLink(TZQCustomEdit& edit) : edit_(edit) {}
+
+FieldLink::~FieldLink()
+{
+    if (ds_) ds_->RemoveLink(this);
+}
+
+void FieldLink::SetDataSet(zq::Dataset* ds)
+{
+    if (ds == ds_) return;
+    if (ds_) ds_->RemoveLink(this);
+    ds_ = ds;
+    if (ds_) ds_->AddLink(this);
+    load();
+}
+
+void FieldLink::SetDataField(const QString& name)
+{
+    fieldName_ = name;
+    load();
+}
+
+zq::Field* FieldLink::GetField() const
+{
+    if (!ds_ || !ds_->Active() || fieldName_.isEmpty()) return nullptr;
+    return ds_->FindField(fieldName_);
+}
+
+void FieldLink::SetReadOnly(bool on)
+{
+    readOnly_ = on;
+    updateReadOnly();
+}
+
+bool FieldLink::BeforeModify()
+{
+    zq::Field* f = GetField();
+    if (!f || readOnly_ || f->ReadOnly) return false;
+    if (ds_->Editing()) return true;
+    try {
+        ds_->Edit();
+    } catch (const zq::EAbort&) {
+        return false; // the refusal has been shown already
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromStdString(e.what()));
+        return false;
+    }
+    return ds_->Editing();
+}
+
+bool FieldLink::AcceptsChar(QChar c) const
+{
+    const zq::Field* f = GetField();
+    if (!f) return false;
+    const char16_t u = c.unicode();
+    const bool digitOrSign = (u >= '0' && u <= '9') || u == '+' || u == '-';
+    switch (f->DataType()) {
+    case zq::FieldType::Integer:
+        return digitOrSign;
+    case zq::FieldType::Float:
+    case zq::FieldType::Numeric:
+        return digitOrSign || u == 'E' || u == 'e' || c == QLocale().decimalPoint().at(0);
+    default:
+        return true;
+    }
+}
+
+bool FieldLink::HandleEscape()
+{
+    // Only typing not yet written is undone here; an Escape with nothing to undo goes on
+    // to the window (its cancel button, the controller's keys).
+    if (!modified_) return false;
+    load();
+    edit_.selectAll();
+    return true;
+}
+
+void FieldLink::WriteOnLeave()
+{
+    zq::Field* f = GetField();
+    if (!f || !modified_) return;
+    if (!ds_->Editing() && !BeforeModify()) zq::Abort();
+    f->SetAsString(edit_.text());
+    modified_ = false;
+    load(); // the stored form of what was typed ("2006/1/31" is shown as "2006-01-31")
+}
+
+void FieldLink::DataChanged(zq::Dataset&, zq::DataChange change, int)
+{
+    switch (change) {
+    case zq::DataChange::RecordChanged: {
+        // Another field of the row changed: typing in this input stays.
+        const zq::Field* f = GetField();
+        if (f && f->AsString() == loaded_) return;
+        load();
+        return;
+    }
+    case zq::DataChange::StateChanged:
+        if (!ds_->Editing()) load();
+        updateReadOnly();
+        return;
+    case zq::DataChange::RowAboutToInsert:
+    case zq::DataChange::RowAboutToRemove:
+        return;
+    default:
+        load();
+        return;
+    }
+}
+
+void FieldLink::load()
+{
+    const zq::Field* f = GetField();
+    loaded_ = f ? f->AsString() : QString();
+    modified_ = false;
+    bindMaxLength();
+    if (edit_.text() != loaded_) edit_.setText(loaded_);
+    if (f) {
+        const bool number = f->DataType() == zq::FieldType::Integer || f->DataType() == zq::FieldType::Float
+            || f->DataType() == zq::FieldType::Numeric;
+        edit_.setAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    updateReadOnly();
+}
+
+void FieldLink::bindMaxLength()
+{
+    const zq::Field* f = GetField();
+    const int size = f && f->DataType() == zq::FieldType::String ? f->Size() : 0;
+    if (boundMaxLength_ != 0 && edit_.MaxLength() == boundMaxLength_ && boundMaxLength_ != size) {
+        edit_.SetMaxLength(0);
+        boundMaxLength_ = 0;
+    }
+    if (size > 0 && edit_.MaxLength() == 0) {
+        edit_.SetMaxLength(size);
+        boundMaxLength_ = size;
+    }
+}
+
+void FieldLink::updateReadOnly()
+{
+    const zq::Field* f = GetField();
+    edit_.SetLinkReadOnly(!f || readOnly_ || f->ReadOnly);
+}

@@ -1,0 +1,14 @@
+#include "framework/TZQDBComboEdit.h"
+
+TZQDBComboEdit::TZQDBComboEdit(QWidget* parent) : TZQCustomComboEdit(parent), link_(*this)
+{
+    SetLinkReadOnly(true); // until bound to an open field
+    connect(this, &QLineEdit::textEdited, this, [this] { link_.TextEdited(); });
+}
+
+bool TZQDBComboEdit::HandleEscape()
+{
+    if (!link_.HandleEscape()) return false;
+    if (!DirectInput()) deselect();
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "framework/TZQDBEdit.h"
+
+TZQDBEdit::TZQDBEdit(QWidget* parent) : TZQCustomEdit(parent), link_(*this)
+{
+    SetLinkReadOnly(true); // until bound to an open field
+    connect(this, &QLineEdit::textEdited, this, [this] { link_.TextEdited(); });
+}

@@ -1,0 +1,52 @@
+#include "framework/TZQSetForm.h"
+
+#include "framework/TZQComboBox.h"
+#include "framework/TZQCustomEdit.h"
+
+#include <QAbstractItemView>
+#include <QWidget>
+
+namespace {
+
+void setGridIme(QAbstractItemView* grid, bool on)
+{
+    grid->setAttribute(Qt::WA_InputMethodEnabled, on);
+    grid->viewport()->setAttribute(Qt::WA_InputMethodEnabled, on);
+}
+
+} // namespace
+
+TZQSetForm::TZQSetForm(QWidget* owner) : QObject(owner), owner_(owner)
+{
+    setObjectName(QStringLiteral("ZQSetForm"));
+}
+
+void TZQSetForm::ApplyInputMethod(const QString& name)
+{
+    if (!owner_) return;
+    for (QObject* o : owner_->findChildren<QObject*>()) {
+        if (o->isWidgetType() && o->property("Tag").toInt() == 100) continue;
+        if (auto* grid = qobject_cast<QAbstractItemView*>(o)) {
+            setGridIme(grid, false);
+        } else if (auto* edit = qobject_cast<TZQCustomEdit*>(o)) {
+            edit->SetImeName(edit->EditType() == etString ? name : QString());
+        } else if (auto* combo = qobject_cast<TZQComboBox*>(o)) {
+            combo->SetImeName(combo->EditType() == etString ? name : QString());
+        } else if (auto* target = dynamic_cast<TImeNameTarget*>(o)) {
+            target->SetImeName(name);
+        }
+    }
+}
+
+void SetImeNames(QObject* owner, const QString& name)
+{
+    if (!owner) return;
+    for (QObject* o : owner->findChildren<QObject*>()) {
+        if (auto* edit = qobject_cast<TZQCustomEdit*>(o))
+            edit->SetImeName(name);
+        else if (auto* combo = qobject_cast<TZQComboBox*>(o))
+            combo->SetImeName(name);
+        else if (auto* grid = qobject_cast<QAbstractItemView*>(o))
+            setGridIme(grid, !name.isEmpty());
+    }
+}
