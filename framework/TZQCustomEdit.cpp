@@ -216,8 +216,8 @@ void TZQCustomEdit::focusOutEvent(QFocusEvent* event)
             ShowErrorBox(error);
             reporting_ = false;
         }
-        selectAll();
         setFocus(Qt::OtherFocusReason);
+        selectAll();
         return;
     }
     entered_ = false;
