@@ -479,7 +479,13 @@ void TZQQuery::DeleteRecord()
                 MarkLastDeletionApplied();
             } else {
                 deleteFromDataset();
-                ApplyUpdates();
+                try {
+                    ApplyUpdates();
+                } catch (...) {
+                    // The table kept the row: so does the dataset.
+                    RevertLastDeletion();
+                    throw;
+                }
                 t.commit();
             }
         } catch (...) {

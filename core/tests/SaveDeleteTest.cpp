@@ -241,6 +241,23 @@ TEST_F(DetailDeleteTest, FailedRowDeleteLeavesTheDetailRows)
     EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
 }
 
+TEST_F(DetailDeleteTest, FailedCachedDeleteKeepsTheRowEverywhere)
+{
+    // Without a table name the row goes through the dataset's own cached delete.
+    q.Loading = true;
+    q.SetTableName(QString());
+    q.Loading = false;
+    update.DeleteSQL = {QStringLiteral("delete from ZQ_GONE_TABLE where DOC_RECORD_ID = :OLD_DOC_RECORD_ID")};
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(q.DeleteRecord(), zq::DbError);
+    EXPECT_FALSE(q.Saved);
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("R1"));
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
+}
+
 TEST_F(DetailDeleteTest, MissingKeyValueIsReportedAndNothingIsRemoved)
 {
     q.KeyValue.clear();

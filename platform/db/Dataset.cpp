@@ -440,10 +440,14 @@ void Dataset::Delete()
     Row r = rows_[cur_];
     if (CachedUpdates) {
         if (r.change != UpdateStatus::Inserted) {
-            if (r.change == UpdateStatus::Modified) { r.data = r.old; }
+            QByteArray edited;
+            if (r.change == UpdateStatus::Modified) {
+                edited = r.data;
+                r.data = r.old;
+            }
             r.change = UpdateStatus::Deleted;
             r.seq = nextSeq_++;
-            deleted_.push_back(Deleted{r, cur_});
+            deleted_.push_back(Deleted{r, cur_, edited});
         }
     } else {
         applyChange(UpdateKind::Delete, r.data, r.data);
@@ -576,6 +580,33 @@ void Dataset::MarkLastDeletionApplied()
     auto last = std::max_element(deleted_.begin(), deleted_.end(),
                                  [](const Deleted& a, const Deleted& b) { return a.row.seq < b.row.seq; });
     deleted_.erase(last);
+}
+
+bool Dataset::RevertLastDeletion()
+{
+    if (deleted_.empty() || !Active()) return false;
+    auto last = std::max_element(deleted_.begin(), deleted_.end(),
+                                 [](const Deleted& a, const Deleted& b) { return a.row.seq < b.row.seq; });
+    Row r = last->row;
+    const int at = std::clamp(last->index, 0, int(rows_.size()));
+    const QByteArray edited = last->edited;
+    deleted_.erase(last);
+    // A row that was modified before its deletion comes back with its change pending.
+    if (edited.isEmpty()) {
+        r.change = UpdateStatus::Unmodified;
+        r.old.clear();
+        r.seq = 0;
+    } else {
+        r.data = edited;
+        r.change = UpdateStatus::Modified;
+        r.seq = nextSeq_++;
+    }
+    notify(DataChange::RowAboutToInsert, at);
+    rows_.insert(rows_.begin() + at, std::move(r));
+    cur_ = at;
+    bof_ = eof_ = false;
+    notify(DataChange::RowInserted, at);
+    return true;
 }
 
 // ---------------------------------------------------------------- bookmarks

@@ -117,6 +117,9 @@ public:
     void MarkApplied();
     // Same for the most recent cached deletion.
     void MarkLastDeletionApplied();
+    // Puts the most recent cached deletion back where the row stood and makes it current
+    // (a delete whose table write failed). False when there is none.
+    bool RevertLastDeletion();
 
     // --- bookmarks
     Bookmark GetBookmark() const;
@@ -159,8 +162,9 @@ private:
         quint64 seq = 0;
     };
     struct Deleted {
-        Row row;
+        Row row;           // as stored: what the delete statement is keyed by
         int index;
+        QByteArray edited; // the row's unapplied edit, kept for a revert
     };
 
     const QByteArray& currentBuffer() const;

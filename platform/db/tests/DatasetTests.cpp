@@ -247,3 +247,24 @@ TEST_F(DatasetTest, ModelFollowsWithOneResetPerEnable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatasetTest, RevertedDeletionComesBackWithItsEdit)
+{
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("edited"));
+    ds.Post();
+    ds.Delete();
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ASSERT_TRUE(ds.RevertLastDeletion());
+    EXPECT_FALSE(ds.RevertLastDeletion());
+    ASSERT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("edited"));
+    ds.ApplyUpdates(); // the edit is still pending, the delete is gone
+    EXPECT_EQ(stored(), (QStringList{"A1=one", "A2=edited", "A3=three"}));
+}
+
+} // namespace
