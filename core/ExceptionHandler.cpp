@@ -61,7 +61,7 @@ void ShowConvertError(const zq::ConvertError& e)
 {
     const QString message = QString::fromUtf8(e.what());
     QString text = message;
-    if (message.contains(QLatin1String("is not a valid date")))
+    if (e.kind() == zq::ConvertError::Kind::Date || e.kind() == zq::ConvertError::Kind::DateTime)
         text = QStringLiteral("请按格式YYYY%1MM%1DD 输入日期").arg(QLatin1Char('-'));
     else if (message.contains(QLatin1String("Format '%d' invalid or incompatible with argument")))
         text = QStringLiteral("指定的格式与参数类型不匹配!");

@@ -41,7 +41,7 @@ TEST(HandleAppException, OneFixedTextPerErrorKind)
          {{MessageKind::Hint, "数据库操作错误"}, {MessageKind::Error, "DbError: (10)\tErrorCode:UNIQUE constraint failed: disk I/O error"}}},
         {"other kind without a code", std::make_exception_ptr(zq::DbError(K::Other, "", "no such table: X")),
          {{MessageKind::Hint, "数据库操作错误"}, {MessageKind::Error, "DbError:\tErrorCode:no such table: X"}}},
-        {"bad date", std::make_exception_ptr(zq::ConvertError(QStringLiteral("'2008-13-1' is not a valid date"))),
+        {"bad date", std::make_exception_ptr(zq::ConvertError(QStringLiteral("'2008-13-1' is not a valid date"), zq::ConvertError::Kind::Date)),
          {{MessageKind::Hint, "请按格式YYYY-MM-DD 输入日期"}}},
         {"other conversion", std::make_exception_ptr(zq::ConvertError(QStringLiteral("'abc' is not a valid integer value"))),
          {{MessageKind::Hint, "'abc' is not a valid integer value"}}},

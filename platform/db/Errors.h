@@ -49,7 +49,13 @@ namespace zq {
 // valid date"). Reaches the user through the exception handler with its message.
 class ConvertError : public std::runtime_error {
 public:
-    explicit ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    enum class Kind { Date, DateTime, Integer, Number, Other };
+    explicit ConvertError(const QString& message, Kind kind = Kind::Other)
+        : std::runtime_error(message.toStdString()), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 } // namespace zq
