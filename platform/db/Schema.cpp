@@ -163,6 +163,25 @@ void Apply(Database& db, const QStringList& schemaTexts)
 } // namespace Schema
 
 namespace Installer {
+namespace {
+
+// The program folder (the one holding the database folder) gets DataFile/ and the marker
+// that lets the start-up clean-up know it may tidy this folder; then the alias is written.
+void finishInstall(const AliasConfig& config)
+{
+    if (!config.path.isEmpty()) {
+        QDir().mkpath(config.path);
+        QDir program(config.path);
+        program.cdUp();
+        QDir().mkpath(program.filePath(QStringLiteral("DataFile")));
+        QFile marker(program.filePath(kProgramFolderMarker));
+        if (marker.open(QIODevice::WriteOnly)) marker.write("zqroom program folder\n");
+    }
+    if (!WriteAlias(config))
+        throw std::runtime_error(QStringLiteral("The configuration %1 cannot be written").arg(ConfigFilePath()).toStdString());
+}
+
+} // namespace
 
 void CreateSqlite(const QString& databaseFolder, const QStringList& schemaTexts)
 {
@@ -187,13 +206,7 @@ void CreateSqlite(const QString& databaseFolder, const QStringList& schemaTexts)
         QFile::remove(dir.filePath(QStringLiteral("ZQRoom.db")));
         throw std::runtime_error(QStringLiteral("The database could not be laid out: %1\n%2").arg(e.nativeText(), e.sql()).toStdString());
     }
-    QDir program(dir);
-    program.cdUp();
-    QDir().mkpath(program.filePath(QStringLiteral("DataFile")));
-    QFile marker(program.filePath(kProgramFolderMarker));
-    if (marker.open(QIODevice::WriteOnly)) marker.write("zqroom program folder\n");
-    if (!WriteAlias(config))
-        throw std::runtime_error(QStringLiteral("The configuration %1 cannot be written").arg(ConfigFilePath()).toStdString());
+    finishInstall(config);
 }
 
 void CreatePostgres(const AliasConfig& config, const QStringList& schemaTexts)
@@ -211,16 +224,7 @@ void CreatePostgres(const AliasConfig& config, const QStringList& schemaTexts)
         Database::Remove(name);
         throw std::runtime_error(QStringLiteral("The database could not be laid out: %1\n%2").arg(e.nativeText(), e.sql()).toStdString());
     }
-    if (!config.path.isEmpty()) {
-        QDir().mkpath(config.path);
-        QDir program(config.path);
-        program.cdUp();
-        QDir().mkpath(program.filePath(QStringLiteral("DataFile")));
-        QFile marker(program.filePath(kProgramFolderMarker));
-        if (marker.open(QIODevice::WriteOnly)) marker.write("zqroom program folder\n");
-    }
-    if (!WriteAlias(config))
-        throw std::runtime_error(QStringLiteral("The configuration %1 cannot be written").arg(ConfigFilePath()).toStdString());
+    finishInstall(config);
 }
 
 } // namespace Installer
