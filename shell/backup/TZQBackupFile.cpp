@@ -695,7 +695,8 @@ void TZQBackupFile::RestoreEntry(Work& w, const QByteArray& storedName)
             return;
         }
         const QString dir = QFileInfo(target).absolutePath();
-        QDir().mkpath(dir);
+        if (!QFileInfo(dir).isDir())
+            QDir().mkpath(dir);
         doRestore = QFileInfo(dir).isDir();
     }
     if (!doRestore) {
