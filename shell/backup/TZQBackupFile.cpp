@@ -616,7 +616,7 @@ bool TZQBackupFile::RestoreInto(Work& w, QIODevice::OpenMode mode)
 void TZQBackupFile::ContinueFromVolume(Work& w, const QByteArray& digits)
 {
     if (w.stream)
-        RaiseInvalid(); // a stream is one piece
+        RaiseInvalid(); // a stream has no further volumes
     if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         RaiseInvalid();
     // Volumes only go forwards: a mark naming this volume or an earlier one
