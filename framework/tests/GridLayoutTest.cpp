@@ -1,0 +1,238 @@
+#include "framework/TZQNDBGrid.h"
+
+#include "core/TZQQuery.h"
+#include "platform/db/Schema.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char* kSchema =
+    "CREATE TABLE GRID_ROOM (ROOM_ID VARCHAR(10) NOT NULL PRIMARY KEY, ROOM_NAME VARCHAR(20), AREA NUMERIC(10,2), "
+    "NOTE VARCHAR(20));"
+    "INSERT INTO GRID_ROOM VALUES ('R1', '一号', 40, 'a');"
+    "INSERT INTO GRID_ROOM VALUES ('R2', '二号', 35.5, NULL);"
+    "INSERT INTO GRID_ROOM VALUES ('R3', '三号', 24.5, 'c');"
+    "INSERT INTO GRID_ROOM VALUES ('R4', '四号', NULL, 'd');"
+    "CREATE TABLE TEST_DBGRID_TABLE (USE_ID VARCHAR(20) NOT NULL, FORM_NAME VARCHAR(40) NOT NULL, "
+    "DBGRID_NAME VARCHAR(40) NOT NULL, FIELD_NAME VARCHAR(40) NOT NULL, FIELD_WIDTH INTEGER, FIELD_ORDER INTEGER, "
+    "PRIMARY KEY (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME));";
+
+TFieldsData rule(const char* field, const char* caption, const char* kind = "C", const char* footer = "")
+{
+    TFieldsData r;
+    r.FieldName = field;
+    r.Caption = QString::fromUtf8(caption);
+    r.Kind = kind;
+    r.Footer = footer;
+    return r;
+}
+
+// One opening of a list window: its rules are built afresh, as a window's creation does.
+struct ListWindow {
+    QWidget window;
+    TZQQuery query{&window};
+    TZQNDBGrid* grid = new TZQNDBGrid(&window);
+
+    ListWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        window.resize(700, 400);
+        grid->setObjectName("DBGrid");
+        TFieldsData area = rule("AREA", "面积", "N", "@Sum");
+        area.Decimals = "2";
+        auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), rule("ROOM_NAME", "名称"), area, rule("NOTE", "备注")});
+        query.Name = "Query";
+        query.SetSQL("SELECT ROOM_ID, ROOM_NAME, AREA, NOTE FROM GRID_ROOM ORDER BY ROOM_ID");
+        query.SetFieldsData(rules);
+        query.DBNGride = grid;
+        grid->SetFieldsData(rules);
+        grid->FormName = "TestRoomForm";
+        grid->TableName = "TEST_DBGRID_TABLE";
+        grid->UseID = "U1";
+        grid->SetSaveFieldOrder(true);
+        grid->FillEmptyRows = true;
+        grid->SetDataSet(&query);
+        window.show();
+        query.OpenWithHooks();
+    }
+    ~ListWindow() { grid->SetDataSet(nullptr); }
+    // What the window's controller does when the window is destroyed.
+    void close()
+    {
+        query.Close();
+        grid->SaveGridLayout();
+    }
+    int column(const char* field) const { return grid->ColumnOfField(field); }
+    int width(const char* field) const { return grid->horizontalHeader()->sectionSize(column(field)); }
+
+    // Drags the right border of a column's header to the given width, as the user does.
+    void dragWidth(const char* field, int width)
+    {
+        QHeaderView* h = grid->horizontalHeader();
+        const int c = column(field);
+        const int y = h->height() / 2;
+        const QPoint from(h->sectionViewportPosition(c) + h->sectionSize(c) - 1, y);
+        const QPoint to(h->sectionViewportPosition(c) + width - 1, y);
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(h->viewport(), QPoint((from.x() + to.x()) / 2, y));
+        QTest::mouseMove(h->viewport(), to);
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, to);
+    }
+};
+
+class GridLayout : public ::testing::Test {
+protected:
+    void SetUp() override { zq::Schema::Apply(t.db(), {kSchema}); }
+
+    qint64 rows() { return t.db().SelectValue("SELECT COUNT(*) FROM TEST_DBGRID_TABLE").toInt(); }
+    QStringList stored()
+    {
+        QStringList out;
+        for (const auto& r : t.db().Select("SELECT FIELD_NAME, FIELD_WIDTH, FIELD_ORDER FROM TEST_DBGRID_TABLE "
+                                           "ORDER BY FIELD_NAME").rows)
+            out << r[0].toString() + ":" + r[1].toString() + ":" + r[2].toString();
+        return out;
+    }
+    void save(const char* field, int width, int order)
+    {
+        t.db().Exec("INSERT INTO TEST_DBGRID_TABLE VALUES ('U1', 'TestRoomForm', 'DBGrid', :F, :W, :O)",
+                    {{"F", field}, {"W", width}, {"O", order}});
+    }
+
+    zqtest::TestDatabase t;
+};
+
+TEST_F(GridLayout, RulesGiveCaptionsAndFooters)
+{
+    ListWindow w;
+    EXPECT_EQ(w.grid->model()->headerData(w.column("ROOM_NAME"), Qt::Horizontal, Qt::DisplayRole).toString(), "名称");
+    // 40 + 35.5 + 24.5 with a null: shown by the column's 2 decimals without padding.
+    EXPECT_EQ(w.grid->FooterText(w.column("AREA")), "100");
+    EXPECT_EQ(w.grid->Footer(w.column("AREA")).type, FooterValueType::Sum);
+    EXPECT_TRUE(w.grid->LayoutLoaded());
+    w.close();
+    EXPECT_EQ(rows(), 0) << "a user who changed nothing has no rows";
+}
+
+TEST_F(GridLayout, DraggedWidthAndMovedColumnComeBack)
+{
+    {
+        ListWindow w;
+        w.dragWidth("ROOM_NAME", 150);
+        ASSERT_NEAR(w.width("ROOM_NAME"), 150, 2);
+        QHeaderView* h = w.grid->horizontalHeader();
+        h->moveSection(h->visualIndex(w.column("NOTE")), 0);
+        w.close();
+    }
+    EXPECT_EQ(rows(), 4) << "after one change every column is written";
+    {
+        ListWindow w;
+        EXPECT_NEAR(w.width("ROOM_NAME"), 150, 7);
+        EXPECT_EQ(w.grid->horizontalHeader()->visualIndex(w.column("NOTE")), 0);
+        EXPECT_EQ(w.column("NOTE"), 0) << "the query gives the fields the saved order";
+        const QStringList before = stored();
+        w.close();
+        EXPECT_EQ(stored(), before) << "an unchanged layout writes nothing";
+    }
+}
+
+TEST_F(GridLayout, SmallChangeOfAWideColumnIsNotSaved)
+{
+    save("ROOM_ID", 100, 0);
+    save("ROOM_NAME", 100, 1);
+    save("AREA", 100, 2);
+    save("NOTE", 100, 3);
+    const QStringList before = stored();
+    ListWindow w;
+    w.dragWidth("ROOM_ID", w.width("ROOM_ID") + 6);
+    w.close();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(GridLayout, NarrowSavedColumnReopensHiddenUnlessItSums)
+{
+    save("ROOM_ID", 80, 0);
+    save("ROOM_NAME", 10, 1);
+    save("AREA", 10, 2);
+    save("NOTE", 5, 3);
+    ListWindow w;
+    for (const char* field : {"ROOM_NAME", "NOTE"}) {
+        SCOPED_TRACE(field);
+        const int c = w.column(field);
+        EXPECT_TRUE(c < 0 || w.grid->isColumnHidden(c));
+    }
+    const int area = w.column("AREA");
+    ASSERT_GE(area, 0);
+    EXPECT_FALSE(w.grid->isColumnHidden(area));
+    EXPECT_EQ(w.grid->columnWidth(area), 0);
+    EXPECT_EQ(w.grid->FooterText(area), "100") << "the hidden sum keeps being computed";
+    EXPECT_FALSE(stored().join(",").contains("NOTE")) << "the row of a column narrower than a character is deleted";
+}
+
+TEST_F(GridLayout, RestoreDefaultThenCloseWritesNothing)
+{
+    save("ROOM_ID", 80, 0);
+    save("ROOM_NAME", 120, 1);
+    zqtest::ScopedResponder answers;
+    answers.answerYes();
+    ListWindow w;
+    QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_EQ(answers.texts(), QStringList({"是否恢复默认显示设置 ?", "请关闭窗口后再重新打开"}));
+    EXPECT_EQ(rows(), 0);
+    w.dragWidth("ROOM_NAME", 200);
+    w.close();
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(GridLayout, ClearAllLayoutsRemovesEveryUser)
+{
+    save("ROOM_ID", 80, 0);
+    t.db().Exec("INSERT INTO TEST_DBGRID_TABLE VALUES ('U2', 'TestRoomForm', 'DBGrid', 'ROOM_ID', 90, 0)");
+    t.db().Exec("INSERT INTO TEST_DBGRID_TABLE VALUES ('U2', 'OtherForm', 'DBGrid', 'ROOM_ID', 90, 0)");
+    ListWindow w;
+    w.grid->ClearAllLayouts();
+    EXPECT_TRUE(w.grid->LayoutReset());
+    EXPECT_FALSE(w.grid->HasLayoutCache());
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(GridLayout, WithoutFormNameNoLayoutTableIsTouched)
+{
+    t.db().Exec("DROP TABLE TEST_DBGRID_TABLE");
+    QWidget window;
+    TZQQuery q(&window);
+    TZQNDBGrid grid(&window);
+    grid.SetFieldsData(MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), rule("ROOM_NAME", "名称")}));
+    q.SetFieldsData(grid.FieldsData());
+    q.DBNGride = &grid;
+    q.SetSQL("SELECT ROOM_ID, ROOM_NAME FROM GRID_ROOM");
+    grid.SetDataSet(&q);
+    q.OpenWithHooks();
+    grid.horizontalHeader()->resizeSection(0, 200);
+    q.Close();
+    EXPECT_NO_THROW(grid.SaveGridLayout());
+    grid.SetDataSet(nullptr);
+}
+
+TEST_F(GridLayout, LoadTwiceAppliesOnce)
+{
+    ListWindow w;
+    w.grid->ClearLayoutLoaded();
+    w.grid->LoadGridLayout();
+    EXPECT_TRUE(w.grid->LayoutLoaded());
+    w.grid->setColumnHidden(w.column("NOTE"), true);
+    w.grid->LoadGridLayout();
+    EXPECT_FALSE(w.grid->LayoutLoaded());
+    EXPECT_TRUE(w.grid->isColumnHidden(w.column("NOTE"))) << "the second call only clears the flag";
+}
+
+} // namespace
