@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/TZQChild.h"
+#include "framework/TZQWindow.h"
+
+#include <QString>
+
+class QKeyEvent;
+class TZQDataSource;
+class TZQQuery;
+class TZQSetForm;
+
+// The base of every window of the system that carries the per-window controller and
+// the settings component. Module windows are shown modeless and free themselves when
+// closed; pop-ups are shown through ExecModal by their caller, which frees them.
+class TZQBaseForm : public TZQWindow {
+    Q_OBJECT
+public:
+    explicit TZQBaseForm(QWidget* parent = nullptr);
+    ~TZQBaseForm() override;
+
+    TZQChild* ZQChild;
+    TZQSetForm* ZQSetForm;
+    QString ComposeName;
+    QString ProgramName;
+    TUserRights Rights;
+
+    // Prepares a query for the audit stamps and document numbers of this system.
+    void StampQuery(TZQQuery& query);
+    // Hands the window's rights and the system's colours to a data source.
+    void SetupDataSource(TZQDataSource& source);
+
+protected:
+    void FormCreate() override;
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void FormCloseQuery(bool& canClose);
+    // True consumes the key.
+    virtual bool FormKeyDown(QKeyEvent* event);
+    virtual void FormDestroy() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    bool messageFilter_ = false;
+
+private:
+    bool fontSet_ = false;
+};

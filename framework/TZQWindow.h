@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+class QAbstractButton;
+class QKeyEvent;
+
+// What every window of the system shares, whether it carries the base-window components
+// or only its own controller: buttons with click handlers that run under the event-loop
+// guard, and keys that stay with the key maps instead of the dialog's default buttons.
+//
+// A window is built in two steps: its constructor builds the controls (base first, as
+// C++ does), then Create() runs the creation handlers from the base down, once all the
+// controls exist. CreateForm<T>(...) does both.
+class TZQWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZQWindow(QWidget* parent = nullptr);
+
+    // Runs FormCreate; once.
+    void Create();
+
+    // The click handler bound to a button (empty when none).
+    std::function<void(QObject*)> ClickHandler(QAbstractButton* button) const;
+    // Calls the button's click handler with the window as sender when the button is
+    // enabled, visible and has one; true when it did. Errors go to the event-loop guard.
+    bool ClickIfUsable(QAbstractButton* button);
+
+protected:
+    virtual void FormCreate() {}
+    // Binds a handler to a button's click; the handler gets the button as sender.
+    void BindClick(QAbstractButton* button, std::function<void(QObject*)> handler);
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool created_ = false;
+    std::map<QAbstractButton*, std::function<void(QObject*)>> clicks_;
+};
+
+// Deletes the window's child widgets now: a window whose datasets are members calls it
+// in its destructor, so that no control outlives the dataset it is bound to.
+void DeleteControls(QWidget* window);
+
+// Builds a window and runs its creation handlers.
+template <typename T, typename... Args>
+T* CreateForm(Args&&... args)
+{
+    T* form = new T(std::forward<Args>(args)...);
+    form->Create();
+    return form;
+}
