@@ -1,35 +1,76 @@
 #include "shell/StartUp.h"
 #include "shell/CommandLine.h"
 
-#include "platform/db/AliasConfig.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
+#include "core/DbHelpers.h"
+#include "core/ExceptionHandler.h"
+#include "core/MessageHooks.h"
+#include "shell/ShellState.h"
+#include "shell/TAboutForm.h"
+#include "shell/TDM.h"
+#include "shell/TEnrolForm.h"
+#include "shell/TLogonForm.h"
+#include "shell/TMainForm.h"
+#include "shell/TShowForm.h"
+#include "shell/TZQApplication.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
-const QString kSetupMessage = QStringLiteral(
-    "1.没有找到软件设置的数据库连接参数，如果操作系统是Window7 或 以上的操作系统，用鼠标右键点桌面软件图标，在弹出的菜单里点属性，"
-    "点兼容方式，把 以管理员身份运行此软件 打勾,然后重新打开软件。\n\r"
-    "2.如果打勾后还提示此信息，或者是XP操作系统提示此信息，就要重新安装软件，如果有录入的数据，不要卸载和删除以前装的软件，"
-    "换个盘重新安装，不要覆盖以前的软件，安装好后用最新的数据备份恢复数据");
-
-// ZQROOM_NONINTERACTIVE=1 (process tests) writes the box to stderr instead of showing it.
-void showStartupHint(const QString& text)
+// ZQROOM_NONINTERACTIVE=1 (process tests): message boxes go to stderr, answered OK or No,
+// and every modal window is announced there before it runs as usual.
+void answerOnStderr()
 {
-    if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) {
-        QTextStream(stderr) << "提示信息: " << text << "\n";
-        return;
+    SetMessageResponder([](const MessageRequest& request) {
+        QTextStream(stderr) << request.caption << ": " << request.text << "\n";
+        return request.kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
+    });
+    SetModalResponder([](QDialog& dialog) {
+        QTextStream(stderr) << "窗口: " << dialog.windowTitle() << "\n";
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        if (dialog.isVisible()) loop.exec();
+    });
+}
+
+// The start-up from the splash window to the end of the main loop.
+int runProgram(QApplication& app)
+{
+    auto splash = std::make_unique<TShowForm>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    QApplication::setApplicationDisplayName(ProductTitle);
+
+    DM = new TDM;
+    if (DM->StartupFailed) return 1;
+
+    auto main = std::make_unique<TMainForm>();
+    if (!main->CreatedAsRunningCopy()) return 0;
+    auto about = std::make_unique<TAboutForm>(main.get());
+
+    splash->WaitForTimer();
+    splash.reset();
+
+    // Errors from here to the main loop are not caught: the process ends with the error.
+    const bool hasAdmin =
+        QueryNumber(zq::kMainDatabase, QStringLiteral("SELECT  Count(USE_ID) from SYS_USER_TABLE WHERE  SYS_USER ='是'")) > Decimal();
+    int result = QDialog::Rejected;
+    if (hasAdmin) {
+        TLogonForm logon;
+        result = ExecModal(logon);
+    } else {
+        TEnrolForm enrol;
+        result = ExecModal(enrol);
     }
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"), text, QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    if (result != QDialog::Accepted) return 0;
+
+    main->show();
+    return app.exec();
 }
 
 } // namespace
@@ -45,28 +86,17 @@ int RunApplication(int argc, char** argv)
             return RunInstallerCommand(QCoreApplication::arguments());
         }
     }
-    QApplication app(argc, argv);
+    TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
+    if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();
 
-    if (!zq::ReadAlias(zq::kMainAlias)) {
-        showStartupHint(kSetupMessage);
-        return 1;
-    }
+    int rc = 1;
     try {
-        zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
-    } catch (const zq::DbError& e) {
-        showStartupHint(QStringLiteral("数据库操作过程发生错误\n") + e.nativeText());
-        return 1;
+        rc = runProgram(app);
+    } catch (...) {
+        HandleAppException(nullptr, std::current_exception());
     }
-    QMainWindow main;
-    main.setWindowTitle(QStringLiteral("物业管理系统"));
-    auto* caption = new QLabel(QStringLiteral("物业管理系统"), &main);
-    caption->setAlignment(Qt::AlignCenter);
-    main.setCentralWidget(caption);
-    // Without a window manager "maximised" means nothing: take the screen's work area.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
-    main.showMaximized();
-    const int rc = app.exec();
-    zq::Database::Remove(zq::kMainDatabase);
+    delete DM;
+    DM = nullptr;
     return rc;
 }
