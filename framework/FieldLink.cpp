@@ -1,13 +1,11 @@
 #include "framework/FieldLink.h"
 
-#include "framework/TZQCustomEdit.h"
-
 #include "core/MessageBoxes.h"
 #include "platform/db/Dataset.h"
 
 #include <QLocale>
 
-FieldLink::FieldLink(TZQCustomEdit& edit) : edit_(edit) {}
+FieldLink::FieldLink(FieldLinkTarget& edit) : edit_(edit) {}
 
 FieldLink::~FieldLink()
 {
@@ -80,7 +78,7 @@ bool FieldLink::HandleEscape()
     // to the window (its cancel button, the controller's keys).
     if (!modified_) return false;
     load();
-    edit_.selectAll();
+    edit_.SelectLinkText();
     return true;
 }
 
@@ -89,7 +87,7 @@ void FieldLink::WriteOnLeave()
     zq::Field* f = GetField();
     if (!f || !modified_) return;
     if (!ds_->Editing() && !BeforeModify()) zq::Abort();
-    f->SetAsString(edit_.text());
+    f->SetAsString(edit_.LinkText());
     modified_ = false;
     load(); // the stored form of what was typed ("2006/1/31" is shown as "2006-01-31")
 }
@@ -123,11 +121,11 @@ void FieldLink::load()
     loaded_ = f ? f->AsString() : QString();
     modified_ = false;
     bindMaxLength();
-    if (edit_.text() != loaded_) edit_.setText(loaded_);
+    if (edit_.LinkText() != loaded_) edit_.SetLinkText(loaded_);
     if (f) {
         const bool number = f->DataType() == zq::FieldType::Integer || f->DataType() == zq::FieldType::Float
             || f->DataType() == zq::FieldType::Numeric;
-        edit_.setAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        edit_.SetLinkAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
     updateReadOnly();
 }
@@ -136,12 +134,12 @@ void FieldLink::bindMaxLength()
 {
     const zq::Field* f = GetField();
     const int size = f && f->DataType() == zq::FieldType::String ? f->Size() : 0;
-    if (boundMaxLength_ != 0 && edit_.MaxLength() == boundMaxLength_ && boundMaxLength_ != size) {
-        edit_.SetMaxLength(0);
+    if (boundMaxLength_ != 0 && edit_.LinkMaxLength() == boundMaxLength_ && boundMaxLength_ != size) {
+        edit_.SetLinkMaxLength(0);
         boundMaxLength_ = 0;
     }
-    if (size > 0 && edit_.MaxLength() == 0) {
-        edit_.SetMaxLength(size);
+    if (size > 0 && edit_.LinkMaxLength() == 0) {
+        edit_.SetLinkMaxLength(size);
         boundMaxLength_ = size;
     }
 }

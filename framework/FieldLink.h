@@ -3,20 +3,36 @@
 #include "platform/db/DataLink.h"
 
 #include <QString>
+#include <Qt>
 
-class TZQCustomEdit;
 namespace zq {
 class Dataset;
 class Field;
 } // namespace zq
 
-// Binds one own edit to a field of a dataset, as the data-aware edits do: the edit shows
+// The input side of a field binding: what FieldLink reads from and writes to the control.
+class FieldLinkTarget {
+public:
+    virtual ~FieldLinkTarget() = default;
+    // The text the field takes when the input is left (for lookups: the key picked).
+    virtual QString LinkText() const = 0;
+    virtual void SetLinkText(const QString& text) = 0;
+    virtual void SelectLinkText() {}
+    // The input's maximum length (0: none); inputs without one keep the defaults.
+    virtual int LinkMaxLength() const { return 0; }
+    virtual void SetLinkMaxLength(int) {}
+    virtual void SetLinkAlignment(Qt::Alignment) {}
+    // Read-only as the binding wants it (unbound, closed, field or link read-only).
+    virtual void SetLinkReadOnly(bool on) = 0;
+};
+
+// Binds one own input to a field of a dataset, as the data-aware edits do: the edit shows
 // the field of the current row, the first key that changes the text puts the dataset in
 // edit mode, Escape puts the field's value back, and leaving writes the text to the field.
 // The dataset must outlive the binding or be unbound first.
 class FieldLink : public zq::DataLink {
 public:
-    explicit FieldLink(TZQCustomEdit& edit);
+    explicit FieldLink(FieldLinkTarget& edit);
     ~FieldLink() override;
     FieldLink(const FieldLink&) = delete;
     FieldLink& operator=(const FieldLink&) = delete;
@@ -47,7 +63,7 @@ private:
     void updateReadOnly();
     void bindMaxLength();
 
-    TZQCustomEdit& edit_;
+    FieldLinkTarget& edit_;
     zq::Dataset* ds_ = nullptr;
     QString fieldName_;
     QString loaded_;

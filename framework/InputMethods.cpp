@@ -1,16 +1,12 @@
 #include "framework/InputMethods.h"
 
+#include "core/Globals.h"
+
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QWidget>
 
 namespace {
-
-QString& chosenName()
-{
-    static QString name;
-    return name;
-}
 
 QString& activeName()
 {
@@ -37,14 +33,16 @@ QStringList InstalledInputMethods()
     return names;
 }
 
+// The choice lives in the working state, where logon loads it and the input-method
+// command stores it; the inputs read and update that one value.
 QString ChosenImeName()
 {
-    return chosenName();
+    return CurrentImeName;
 }
 
 void SetChosenImeName(const QString& name)
 {
-    chosenName() = name;
+    CurrentImeName = name;
 }
 
 QString ActiveInputMethod()

@@ -19,8 +19,8 @@ QString DefaultInputMethodName();
 // context modules the session names (QT_IM_MODULES, else QT_IM_MODULE).
 QStringList InstalledInputMethods();
 
-// The input method the user chose for text inputs (empty: none). The working state owns
-// this value; inputs read it on entry and update it when the user switched methods.
+// The input method the user chose for text inputs (empty: none): the working state's
+// CurrentImeName. Inputs read it on entry and update it when the user switched methods.
 QString ChosenImeName();
 void SetChosenImeName(const QString& name);
 

@@ -4,6 +4,8 @@
 #include "framework/InputMethods.h"
 #include "framework/TZQComboBox.h"
 
+#include "core/Globals.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,8 @@ TSelectImesForm::TSelectImesForm(QWidget* parent) : QDialog(parent)
     ZQComboBox1->SetEditType(etString);
     ZQComboBox1->setEditable(false);
     ZQComboBox1->setGeometry(68, 18, 240, 22);
+    ZQComboBox1->SetColor(DefaultEditColor);
+    ZQComboBox1->ColorOnFocus = DefaultFocusColor;
     // The list is what the platform reports, then three empty entries: picking one of
     // those chooses no input method.
     ZQComboBox1->addItems(InstalledInputMethods());

@@ -1,108 +1,125 @@
 #include "framework/TZQComboBox.h"
 
-#include "framework/InputMethods.h"
 #include "framework/TZQCustomEdit.h"
 
-#include <QFocusEvent>
+#include <QApplication>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 
-TZQComboBox::TZQComboBox(QWidget* parent) : QComboBox(parent)
+namespace {
+
+constexpr int NoLimit = 32767; // QLineEdit's default maximum length
+
+bool isPrintable(QChar c)
 {
+    return c.unicode() >= 32 && c.unicode() != 127;
+}
+
+// Keys that move the picked item of the list.
+bool picksItem(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return !(event->modifiers() & Qt::AltModifier);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TZQComboBox::TZQComboBox(QWidget* parent) : TZQInput<QComboBox>(parent)
+{
+    // The drop-down list is part of this input, no grid of the window: the data source
+    // would disable it while the row is edited.
+    view()->setProperty("ZQKind", QStringLiteral("part"));
+    setProperty("ZQKind", QStringLiteral("combobox"));
     setEditable(true);
-    applyImeAttribute();
+    ApplyImeAttribute();
 }
 
-void TZQComboBox::SetEditType(TEditTypes kind)
+void TZQComboBox::ApplyImeAttribute()
 {
-    editType_ = kind;
-    applyImeAttribute();
+    TZQInput<QComboBox>::ApplyImeAttribute();
+    if (lineEdit()) lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, testAttribute(Qt::WA_InputMethodEnabled));
 }
 
-void TZQComboBox::SetImeName(const QString& name)
+void TZQComboBox::SelectAllText()
 {
-    imeName_ = name;
-    applyImeAttribute();
-}
-
-QColor TZQComboBox::Color() const
-{
-    return entered_ && FocusColorChange ? savedColor_ : palette().color(QPalette::Base);
-}
-
-void TZQComboBox::SetColor(const QColor& colour)
-{
-    if (entered_ && FocusColorChange)
-        savedColor_ = colour;
-    else
-        paintBase(colour);
-}
-
-void TZQComboBox::paintBase(const QColor& colour)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Base, colour);
-    setPalette(p);
-}
-
-void TZQComboBox::applyImeAttribute()
-{
-    const bool on = TakesInputMethod(editType_) && !imeName_.isEmpty();
-    setAttribute(Qt::WA_InputMethodEnabled, on);
-    if (lineEdit()) lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, on);
+    if (lineEdit()) lineEdit()->selectAll();
 }
 
 void TZQComboBox::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit* le = lineEdit();
     const QChar c = TypedChar(event);
-    if (le && !c.isNull() && c.unicode() != KeyEscape) {
-        const int max = le->maxLength() >= 32767 ? 0 : le->maxLength();
-        const KeyFilterResult r = FilterEditKey(editType_, le->text(), le->selectionStart(), le->selectedText().size(),
-                                                c, max, QLocale().decimalPoint().at(0));
-        if (r.maxLength != max) le->setMaxLength(r.maxLength);
+    if (c.unicode() == KeyEscape) {
+        if (HandleEscape()) {
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    const bool readOnly = le && le->isReadOnly();
+    if (c.isNull()) {
+        const bool changes = picksItem(event)
+            || (le && !readOnly
+                && (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::Paste)
+                    || event->matches(QKeySequence::Cut)));
+        if (changes && !BeforeModify()) {
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    QChar key = c;
+    if (le) {
+        const int max = le->maxLength() >= NoLimit ? 0 : le->maxLength();
+        const KeyFilterResult r = FilterEditKey(EditType(), le->text(), le->selectionStart(),
+                                                le->selectedText().size(), c, max, QLocale().decimalPoint().at(0));
+        if (r.maxLength != max) le->setMaxLength(r.maxLength <= 0 ? NoLimit : r.maxLength);
         if (!r.accepted) {
             event->accept();
             return;
         }
-        if (r.key != c) {
-            QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(r.key));
-            QComboBox::keyPressEvent(&replaced);
+        key = r.key;
+    }
+    const char16_t u = key.unicode();
+    // Without a text field a printable key picks the item it starts.
+    const bool changesText = isPrintable(key) || (le && (u == KeyBackspace || u == 22 || u == 24));
+    if (changesText && !readOnly) {
+        if (!BeforeModify()) {
+            event->accept();
             return;
         }
+        if (le && isPrintable(key) && !AcceptsChar(key)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
+    if (key != c) {
+        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(key));
+        QComboBox::keyPressEvent(&replaced);
+        event->setAccepted(replaced.isAccepted());
+        return;
     }
     QComboBox::keyPressEvent(event);
 }
 
-void TZQComboBox::focusInEvent(QFocusEvent* event)
+void TZQComboBox::BeforeEntry()
 {
     if (QLineEdit* le = lineEdit()) {
-        if (editType_ == etFloat && le->maxLength() >= 32767) le->setMaxLength(16);
-        if (editType_ == etDate) le->setMaxLength(10);
+        if (EditType() == etFloat && le->maxLength() >= NoLimit) le->setMaxLength(16);
+        if (EditType() == etDate) le->setMaxLength(10);
     }
-    if (!entered_) {
-        entered_ = true;
-        if (FocusColorChange) {
-            savedColor_ = palette().color(QPalette::Base);
-            paintBase(ColorOnFocus);
-        }
-    }
-    if (property("Tag").toInt() != 100) SetImeName(TakesInputMethod(editType_) ? ChosenImeName() : QString());
-    ActivateInputMethod(this, testAttribute(Qt::WA_InputMethodEnabled) ? imeName_ : QString());
-    QComboBox::focusInEvent(event);
-}
-
-void TZQComboBox::focusOutEvent(QFocusEvent* event)
-{
-    const bool windowSwitch = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-    if (entered_ && !windowSwitch) {
-        entered_ = false;
-        if (FocusColorChange) paintBase(savedColor_);
-        if (TakesInputMethod(editType_)) {
-            const QString active = ActiveInputMethod();
-            if (!active.isEmpty() && InstalledInputMethods().contains(active)) SetChosenImeName(active);
-        }
-    }
-    QComboBox::focusOutEvent(event);
 }

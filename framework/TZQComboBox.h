@@ -1,38 +1,33 @@
 #pragma once
 
 #include "framework/EditTypes.h"
+#include "framework/TZQInput.h"
 
 #include <QComboBox>
 
 // The own combo box: focus colour, key filter by kind on its text, and the input method
-// by kind on entry.
-class TZQComboBox : public QComboBox {
+// by kind on entry. Data-aware combo boxes add their field through the protected hooks.
+class TZQComboBox : public TZQInput<QComboBox> {
     Q_OBJECT
+    // What the window's data source writes (see TZQDataSource).
+    Q_PROPERTY(QColor ColorOnFocus READ FocusColor WRITE SetFocusColor)
+    Q_PROPERTY(QColor ExitColor READ Color WRITE SetColor)
 public:
     explicit TZQComboBox(QWidget* parent = nullptr);
 
-    QColor ColorOnFocus = DefaultColorOnFocus();
-    bool FocusColorChange = true;
-
-    TEditTypes EditType() const { return editType_; }
-    void SetEditType(TEditTypes kind);
-    const QString& ImeName() const { return imeName_; }
-    void SetImeName(const QString& name);
-    // The colour shown without the focus.
-    QColor Color() const;
-    void SetColor(const QColor& colour);
+    TEditTypes EditType() const { return InputKind(); }
+    void SetEditType(TEditTypes kind) { SetInputKind(kind); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void BeforeEntry() override;
+    void SelectAllText() override;
+    void ApplyImeAttribute() override;
 
-private:
-    void applyImeAttribute();
-    void paintBase(const QColor& colour);
-
-    TEditTypes editType_ = etString;
-    QString imeName_;
-    QColor savedColor_;
-    bool entered_ = false;
+    // A key that changes the text or the picked item is about to act; false drops it.
+    virtual bool BeforeModify() { return true; }
+    // A printable character that passed the kind's filter; false drops it with a beep.
+    virtual bool AcceptsChar(QChar) { return true; }
+    // Escape; true when it was used.
+    virtual bool HandleEscape() { return false; }
 };

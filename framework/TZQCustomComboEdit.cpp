@@ -49,6 +49,7 @@ QPixmap EllipsisGlyph(int buttonWidth)
 TZQCustomComboEdit::TZQCustomComboEdit(QWidget* parent)
     : TZQCustomEdit(parent), holder_(new QWidget(this)), button_(new TEditButton(holder_))
 {
+    SetZQKind("comboedit");
     holder_->setObjectName(QStringLiteral("ButtonHolder"));
     holder_->setCursor(Qt::ArrowCursor);
     button_->setObjectName(QStringLiteral("Button"));

@@ -24,6 +24,8 @@ protected:
 // button. The windows use it for values picked in a dialog, from a list or a calendar.
 class TZQCustomComboEdit : public TZQCustomEdit {
     Q_OBJECT
+    // The window's data source switches the button by this property (see TZQDataSource).
+    Q_PROPERTY(bool ButtonEnabled READ ButtonEnabled WRITE SetButtonEnabled)
 public:
     explicit TZQCustomComboEdit(QWidget* parent = nullptr);
 
@@ -49,8 +51,8 @@ public:
     QKeySequence ClickKey = QKeySequence(Qt::ALT | Qt::Key_Down);
     bool DirectInput() const { return directInput_; }
     void SetDirectInput(bool on);
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool on);
+    bool ReadOnly() const override { return readOnly_; }
+    void SetReadOnly(bool on) override;
     Qt::Alignment Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
     void SetAlignment(Qt::Alignment a) { setAlignment((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter); }
 

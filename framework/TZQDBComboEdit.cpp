@@ -2,6 +2,7 @@
 
 TZQDBComboEdit::TZQDBComboEdit(QWidget* parent) : TZQCustomComboEdit(parent), link_(*this)
 {
+    SetZQKind("dbcomboedit");
     SetLinkReadOnly(true); // until bound to an open field
     connect(this, &QLineEdit::textEdited, this, [this] { link_.TextEdited(); });
 }

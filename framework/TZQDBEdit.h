@@ -14,8 +14,8 @@ public:
     const QString& DataField() const { return link_.DataField(); }
     void SetDataField(const QString& name) { link_.SetDataField(name); }
     zq::Field* GetField() const { return link_.GetField(); }
-    bool ReadOnly() const { return link_.ReadOnly(); }
-    void SetReadOnly(bool on) { link_.SetReadOnly(on); }
+    bool ReadOnly() const override { return link_.ReadOnly(); }
+    void SetReadOnly(bool on) override { link_.SetReadOnly(on); }
 
 protected:
     bool BeforeModify() override { return link_.BeforeModify(); }

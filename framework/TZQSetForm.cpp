@@ -2,6 +2,10 @@
 
 #include "framework/TZQComboBox.h"
 #include "framework/TZQCustomEdit.h"
+#include "framework/TZQDBLookupComboBox.h"
+#include "framework/TZQDBLookupListBox.h"
+#include "framework/TZQDBMemo.h"
+#include "framework/TZQListBox.h"
 
 #include <QAbstractItemView>
 #include <QWidget>
@@ -26,12 +30,21 @@ void TZQSetForm::ApplyInputMethod(const QString& name)
     if (!owner_) return;
     for (QObject* o : owner_->findChildren<QObject*>()) {
         if (o->isWidgetType() && o->property("Tag").toInt() == 100) continue;
-        if (auto* grid = qobject_cast<QAbstractItemView*>(o)) {
+        // The list boxes are item views too: they are looked at before the grids.
+        if (auto* lookupList = qobject_cast<TZQDBLookupListBox*>(o)) {
+            lookupList->SetImeName(name);
+        } else if (auto* list = qobject_cast<TZQListBox*>(o)) {
+            list->SetImeName(name);
+        } else if (auto* grid = qobject_cast<QAbstractItemView*>(o)) {
             setGridIme(grid, false);
         } else if (auto* edit = qobject_cast<TZQCustomEdit*>(o)) {
             edit->SetImeName(edit->EditType() == etString ? name : QString());
         } else if (auto* combo = qobject_cast<TZQComboBox*>(o)) {
             combo->SetImeName(combo->EditType() == etString ? name : QString());
+        } else if (auto* memo = qobject_cast<TZQDBMemo*>(o)) {
+            memo->SetImeName(name);
+        } else if (auto* lookup = qobject_cast<TZQDBLookupComboBox*>(o)) {
+            lookup->SetImeName(name);
         } else if (auto* target = dynamic_cast<TImeNameTarget*>(o)) {
             target->SetImeName(name);
         }
@@ -46,6 +59,14 @@ void SetImeNames(QObject* owner, const QString& name)
             edit->SetImeName(name);
         else if (auto* combo = qobject_cast<TZQComboBox*>(o))
             combo->SetImeName(name);
+        else if (auto* memo = qobject_cast<TZQDBMemo*>(o))
+            memo->SetImeName(name);
+        else if (auto* lookup = qobject_cast<TZQDBLookupComboBox*>(o))
+            lookup->SetImeName(name);
+        else if (auto* lookupList = qobject_cast<TZQDBLookupListBox*>(o))
+            lookupList->SetImeName(name);
+        else if (auto* list = qobject_cast<TZQListBox*>(o))
+            list->SetImeName(name);
         else if (auto* grid = qobject_cast<QAbstractItemView*>(o))
             setGridIme(grid, !name.isEmpty());
     }
