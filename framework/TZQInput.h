@@ -109,8 +109,12 @@ protected:
         // An input the window keeps as designed (Tag 100) keeps its own name.
         if (this->property("Tag").toInt() != 100 && imePolicy_ != ImePolicy::Unchanged)
             SetImeName(UsesInputMethod() ? ChosenImeName() : QString());
-        ActivateInputMethod(this, this->testAttribute(Qt::WA_InputMethodEnabled) ? imeName_ : QString());
+        const bool on = this->testAttribute(Qt::WA_InputMethodEnabled);
+        ActivateInputMethod(this, on ? imeName_ : QString());
         Base::focusInEvent(event);
+        // Item views switch input methods off on entry (they want them only in their cell
+        // editors); the list boxes type their first letters with one.
+        if (this->testAttribute(Qt::WA_InputMethodEnabled) != on) ActivateInputMethod(this, on ? imeName_ : QString());
     }
 
     void focusOutEvent(QFocusEvent* event) override
