@@ -9,7 +9,7 @@ namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // One check takes about 50 ms on an office machine: slow enough to make guessing a stolen
 // table costly, fast enough that nobody waits at the logon.
-constexpr int kIterations = 60000;
+constexpr int kIterations = 30000;
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
 // A stored count far above ours is a damaged or hostile row, not a reason to hang.

@@ -449,8 +449,26 @@ void TMainForm::showEvent(QShowEvent* event)
     // The window system sends spontaneous show events when a minimised window comes back;
     // only a real showing (hidden to visible) runs the steps, so the backup offer and the
     // reminders come once per showing.
-    if (event->spontaneous()) return;
+    // Some platforms hide a minimised window and show it again on restore without marking
+    // the show spontaneous; that is no real showing either.
+    const bool restored = backFromMinimised_;
+    backFromMinimised_ = false;
+    if (event->spontaneous() || restored) return;
     Guarded(this, [this] { FormShow(); });
+}
+
+void TMainForm::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (isMinimized()) backFromMinimised_ = true;
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isVisible()) backFromMinimised_ = true;
 }
 
 void TMainForm::FormShow()
@@ -478,6 +496,8 @@ void TMainForm::ShowReminders()
     if (CanOpenChild()) return;
     if (!ZQMain->HasBrowseRight(QStringLiteral("物业收费管理"), RoomEditCaption, CurrentUserId)) return;
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
+    // The splash sets the working date; a main window made without one still needs it.
+    if (WorkDate.isEmpty()) ServerToday();
     const QDate today = QDate::fromString(WorkDate, Qt::ISODate);
     const QString dateText = longDate(today);
     zq::Params byDate;

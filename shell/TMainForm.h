@@ -62,6 +62,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -83,4 +85,5 @@ private:
     QHash<int, QWidget*> groupPanels_;
     int selectedGroup_ = 0;
     int showings_ = 0;
+    bool backFromMinimised_ = false;
 };

@@ -1,0 +1,169 @@
+#include "shell/TLogonForm.h"
+
+#include "core/Globals.h"
+#include "framework/TZQComboBox.h"
+#include "framework/TZQEdit.h"
+#include "shell/tests/ShellFixture.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRetry = QStringLiteral("错误的用户编号或错误的口令");
+const QString kIllegal = QStringLiteral("您可能是非法的用户,不能登陆系统");
+
+// Types as a user would: ASCII on the keyboard, Chinese through the input method.
+void typeText(QWidget* input, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(input, char(ch.unicode()));
+            continue;
+        }
+        QInputMethodEvent event;
+        event.setCommitString(QString(ch));
+        QApplication::sendEvent(input, &event);
+    }
+}
+
+class LogonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shelltest::AddUser(t.db(), QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("pass1"), true);
+        shelltest::AddUser(t.db(), QStringLiteral("B02"), QStringLiteral("李四"), QStringLiteral("pass2"));
+        shelltest::AddUser(t.db(), QStringLiteral("C03"), QStringLiteral("王五"), QStringLiteral("pass3"), false, false);
+        CurrentUserId = QStringLiteral("G001");
+        CurrentUserName.clear();
+        CurrentUserIsAdmin = false;
+    }
+
+    // Types both inputs as a user would and confirms with F3 from the password input.
+    static void attempt(TLogonForm& form, const QString& user, const QString& password)
+    {
+        form.UserIDBox->lineEdit()->clear();
+        typeText(form.UserIDBox->lineEdit(), user);
+        form.PasswordEdit->clear();
+        typeText(form.PasswordEdit, password);
+        QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
+    }
+
+    zqtest::TestDatabase t;
+};
+
+TEST_F(LogonTest, ListsOnlyActiveUsers)
+{
+    TLogonForm form;
+    QStringList names;
+    for (int i = 0; i < form.UserIDBox->count(); ++i) names << form.UserIDBox->itemText(i);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("用户登陆窗口"));
+    EXPECT_EQ(form.LongNameLabel->text(), QStringLiteral("用户名称"));
+    EXPECT_EQ(form.LongPasswordLabel->text(), QStringLiteral("用户口令"));
+}
+
+TEST_F(LogonTest, OneTryByNumberOrName)
+{
+    struct Case {
+        const char* name;
+        QString user;
+        QString password;
+        bool accepted;
+        QString userId;
+        bool admin;
+    } cases[] = {
+        {"user number", QStringLiteral("A01"), QStringLiteral("pass1"), true, QStringLiteral("A01"), true},
+        {"user name", QStringLiteral("李四"), QStringLiteral("pass2"), true, QStringLiteral("B02"), false},
+        {"blanks around both", QStringLiteral("  B02 "), QStringLiteral(" pass2  "), true, QStringLiteral("B02"), false},
+        {"wrong password", QStringLiteral("A01"), QStringLiteral("pass2"), false, {}, false},
+        {"unknown user", QStringLiteral("Z99"), QStringLiteral("pass1"), false, {}, false},
+        {"suspended user with the right password", QStringLiteral("C03"), QStringLiteral("pass3"), false, {}, false},
+        {"text that would break a spliced statement", QStringLiteral("' OR '1'='1"), QStringLiteral("x"), false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder responder;
+        CurrentUserId = QStringLiteral("G001");
+        TLogonForm form;
+        form.show();
+        attempt(form, c.user, c.password);
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_TRUE(responder.texts().isEmpty());
+            EXPECT_EQ(CurrentUserId, c.userId);
+            EXPECT_EQ(CurrentUserIsAdmin, c.admin);
+        } else {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(responder.texts(), QStringList{kRetry});
+            EXPECT_EQ(CurrentUserId, QStringLiteral("G001"));
+            EXPECT_EQ(form.UserIDBox->currentText(), c.user); // the typed texts stay
+        }
+    }
+}
+
+TEST_F(LogonTest, ThreeWrongTriesAreRetriedAndTheFourthEnds)
+{
+    for (int wrong = 1; wrong <= 4; ++wrong) {
+        SCOPED_TRACE(wrong);
+        zqtest::ScopedResponder responder;
+        TLogonForm form;
+        form.show();
+        for (int i = 0; i < wrong; ++i) attempt(form, QStringLiteral("A01"), QStringLiteral("bad"));
+        if (wrong == 4) {
+            EXPECT_EQ(responder.texts(), (QStringList{kRetry, kRetry, kRetry, kIllegal}));
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+            continue;
+        }
+        EXPECT_EQ(responder.texts(), QStringList(QList<QString>(wrong, kRetry)));
+        attempt(form, QStringLiteral("张三"), QStringLiteral("pass1"));
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(CurrentUserId, QStringLiteral("A01"));
+    }
+}
+
+TEST_F(LogonTest, KeysMoveConfirmAndCancel)
+{
+    zqtest::ScopedResponder responder;
+    TLogonForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.UserIDBox->setFocus();
+    typeText(form.UserIDBox->lineEdit(), QStringLiteral("B02"));
+    QTest::keyClick(form.UserIDBox->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(form.PasswordEdit->hasFocus());
+    typeText(form.PasswordEdit, QStringLiteral("pass2"));
+    QTest::keyClick(form.UserIDBox->lineEdit(), Qt::Key_F3); // F3 from the user input too
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    for (QWidget* (*input)(TLogonForm&) : {+[](TLogonForm& f) -> QWidget* { return f.UserIDBox->lineEdit(); },
+                                           +[](TLogonForm& f) -> QWidget* { return f.PasswordEdit; }}) {
+        TLogonForm other;
+        other.show();
+        QTest::keyClick(input(other), Qt::Key_F4);
+        EXPECT_FALSE(other.isVisible());
+        EXPECT_EQ(other.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
+TEST_F(LogonTest, ScreenshotOfTheDialog)
+{
+    TLogonForm form;
+    form.show();
+    typeText(form.UserIDBox->lineEdit(), QStringLiteral("张三"));
+    typeText(form.PasswordEdit, QStringLiteral("pass1"));
+    const QImage image = form.grab().toImage();
+    ASSERT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/logon-dialog.png")));
+    EXPECT_EQ(image.size(), QSize(247, 121) * form.devicePixelRatio());
+}
+
+} // namespace

@@ -1,0 +1,405 @@
+#include "shell/TMainForm.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/WindowMessages.h"
+#include "shell/ModuleWindows.h"
+#include "shell/ShellState.h"
+#include "shell/TDM.h"
+#include "shell/TZQMain.h"
+#include "shell/tests/ShellFixture.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A module window as the per-form controller makes it behave towards the shell: it posts
+// the hide and show messages when minimised and restored, the close message once its close
+// is allowed, and frees itself.
+class StandInWindow : public QWidget {
+public:
+    explicit StandInWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(400, 300);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange) return;
+        const char* name = isMinimized() ? "TZQHideFormMessage" : "TZQShowFormMessage";
+        PostWindowMessage(RegisterWindowMessage(QString::fromLatin1(name)), 0, this);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        PostWindowMessage(RegisterWindowMessage(QStringLiteral("TZQCloseFormMessage")), 0, this);
+        QWidget::closeEvent(event);
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+const QString kPay = QStringLiteral("物业收费管理");
+const QString kDaily = QStringLiteral("物业日常管理");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zq::Database& db = t.db();
+        shelltest::AddUser(db, QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("pass1"), true);
+        shelltest::AddUser(db, QStringLiteral("B02"), QStringLiteral("李四"), QStringLiteral("pass2"));
+        shelltest::AddGroup(db, 1, kPay);
+        shelltest::AddGroup(db, 3, kDaily);
+        shelltest::AddProgram(db, 1, 0, QStringLiteral("物业资料录入编辑"));
+        shelltest::AddProgram(db, 1, 1, QStringLiteral("物业固定收费抄录修改"));
+        shelltest::Grant(db, QStringLiteral("A01"), 1, 0, true);
+        shelltest::Grant(db, QStringLiteral("A01"), 1, 1, true);
+        shelltest::Grant(db, QStringLiteral("B02"), 1, 0, false);
+        CurrentUserId = QStringLiteral("A01");
+        CompanyName = QStringLiteral("测试物业公司");
+        for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
+            RegisterModuleWindow(QString::fromLatin1(name), [](QWidget* owner) { return new StandInWindow(owner); });
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
+            UnregisterModuleWindow(QString::fromLatin1(name));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<StandInWindow*>(w)) delete w;
+        main_.reset();
+        delete DM;
+        DM = nullptr;
+    }
+
+    // The main window as start-up creates it, after the rows above are in.
+    TMainForm& open()
+    {
+        DM = new TDM;
+        main_ = std::make_unique<TMainForm>();
+        return *main_;
+    }
+
+    QWidget* window(const QString& name) const
+    {
+        for (const TOpenWindowEntry& e : main_->ZQMain->Entries())
+            if (e.Name == name) return e.Handle.data();
+        return nullptr;
+    }
+
+    QStringList openWindowsMenu() const
+    {
+        QStringList captions;
+        for (QAction* a : main_->ZQMain->OpenWindowsItem()->menu()->actions()) captions << a->text();
+        return captions;
+    }
+
+    zqtest::TestDatabase t;
+    std::unique_ptr<TMainForm> main_;
+};
+
+TEST_F(MainWindowTest, DefaultTitlesGiveTheMenuCaptions)
+{
+    TMainForm& main = open();
+    const struct {
+        const char* item;
+        QString caption;
+    } cases[] = {
+        {"N73", QStringLiteral("家庭成员查询")}, {"N65", QStringLiteral("物业报修管理")}, {"N63", QStringLiteral("物业投诉管理")},
+        {"N61", QStringLiteral("物业报修统计")}, {"N59", QStringLiteral("物业投诉统计")}, {"N69", QStringLiteral("保安事件管理")},
+        {"N71", QStringLiteral("停车位管理")},   {"N75", QStringLiteral("维修工程管理")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(main.MenuItem(QString::fromLatin1(c.item)));
+        EXPECT_EQ(main.MenuItem(QString::fromLatin1(c.item))->text(), c.caption);
+    }
+    EXPECT_EQ(RepairProgramName, QStringLiteral("物业报修管理"));
+}
+
+TEST_F(MainWindowTest, RenamedTitleChangesCaptionAndCheckedProgram)
+{
+    shelltest::AddProgram(t.db(), 3, 1, QStringLiteral("客户报修管理"));
+    shelltest::AddProgram(t.db(), 3, 3, QStringLiteral("客户报修统计"));
+    TMainForm& main = open();
+    EXPECT_EQ(main.MenuItem(QStringLiteral("N65"))->text(), QStringLiteral("客户报修管理"));
+    EXPECT_EQ(main.MenuItem(QStringLiteral("N61"))->text(), QStringLiteral("客户报修统计"));
+    EXPECT_EQ(main.MenuItem(QStringLiteral("N63"))->text(), QStringLiteral("物业投诉管理"));
+
+    {
+        zqtest::ScopedResponder responder;
+        main.RunCommand(QStringLiteral("N65"));
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("您没有在程序\"客户报修管理\"中的权限")});
+        EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    }
+    shelltest::Grant(t.db(), QStringLiteral("A01"), 3, 1, true);
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N65"));
+    EXPECT_TRUE(responder.texts().isEmpty());
+    ASSERT_TRUE(window(QStringLiteral("ClientDemandForm")));
+    EXPECT_EQ(openWindowsMenu(), QStringList{QStringLiteral("客户报修管理")});
+}
+
+TEST_F(MainWindowTest, BrowseRightLookups)
+{
+    TMainForm& main = open();
+    const struct {
+        const char* name;
+        QString group;
+        QString program;
+        QString user;
+        bool granted;
+        QString message;
+    } cases[] = {
+        {"granted, program number 0", kPay, QStringLiteral("物业资料录入编辑"), QStringLiteral("A01"), true, {}},
+        {"right row says no", kPay, QStringLiteral("物业资料录入编辑"), QStringLiteral("B02"), false, {}},
+        {"no rights row", kPay, QStringLiteral("物业固定收费抄录修改"), QStringLiteral("B02"), false, {}},
+        {"unknown group", QStringLiteral("无此组"), QStringLiteral("物业资料录入编辑"), QStringLiteral("A01"), false,
+         QStringLiteral("无此组程序组找不到")},
+        {"program of another group", kDaily, QStringLiteral("物业资料录入编辑"), QStringLiteral("A01"), false,
+         QStringLiteral("物业资料录入编辑程序找不到")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder responder;
+        EXPECT_EQ(main.ZQMain->HasBrowseRight(c.group, c.program, c.user), c.granted);
+        EXPECT_EQ(responder.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAModuleAreDisabled)
+{
+    TMainForm& main = open();
+    EXPECT_TRUE(main.MenuItem(QStringLiteral("N27"))->isEnabled());
+    EXPECT_FALSE(main.MenuItem(QStringLiteral("N17"))->isEnabled());
+    EXPECT_FALSE(main.MenuItem(QStringLiteral("USERMENU"))->isEnabled());
+    EXPECT_TRUE(main.MenuItem(QStringLiteral("EXITMENU"))->isEnabled());
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N17"));
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("ImagePayPay"))->isEnabled());
+    EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("ImageRoomPay"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, RegisterMinimiseRestoreAndCloseSequence)
+{
+    TMainForm& main = open();
+    main.show();
+    QAction* openWindows = main.ZQMain->OpenWindowsItem();
+    ASSERT_TRUE(openWindows);
+    EXPECT_EQ(openWindows->text(), QStringLiteral(" "));
+
+    // Menu, picture on the first panel, picture on the second: one window.
+    main.RunCommand(QStringLiteral("N27"));
+    QTest::mouseDClick(main.findChild<QWidget*>(QStringLiteral("ImageRoomPay")), Qt::LeftButton);
+    QTest::mouseDClick(main.findChild<QWidget*>(QStringLiteral("ImageRoomOught")), Qt::LeftButton);
+    settle();
+    QWidget* room = window(QStringLiteral("RoomForm"));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+    EXPECT_TRUE(openWindows->isVisible());
+    EXPECT_EQ(openWindows->text(), QStringLiteral("打开的窗口"));
+    EXPECT_EQ(openWindowsMenu(), QStringList{QStringLiteral("物业资料录入编辑")});
+
+    main.RunCommand(QStringLiteral("N13"));
+    settle();
+    QWidget* fixed = window(QStringLiteral("RoomChargeItemNameForm"));
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(main.ZQMain->Entries().front().Name, QStringLiteral("RoomChargeItemNameForm"));
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool roomShown;
+        bool roomVisible;
+        size_t entries;
+        QStringList menu;
+    } steps[] = {
+        {"minimise the room register", [&] { room->showMinimized(); }, false, true, 2,
+         {QStringLiteral("物业资料录入编辑"), QStringLiteral("物业固定收费抄录修改")}},
+        {"its open-windows entry restores it", [&] { main.ZQMain->OpenWindowsItem()->menu()->actions().first()->trigger(); },
+         true, true, 2, {QStringLiteral("物业资料录入编辑"), QStringLiteral("物业固定收费抄录修改")}},
+        {"close the fixed charges", [&] { fixed->close(); }, true, true, 1, {QStringLiteral("物业资料录入编辑")}},
+        {"close the room register", [&] { room->close(); }, false, false, 0, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        settle();
+        EXPECT_EQ(main.ZQMain->Entries().size(), s.entries);
+        if (s.entries > 0) {
+            const TOpenWindowEntry& last = main.ZQMain->Entries().back();
+            EXPECT_EQ(last.Name, QStringLiteral("RoomForm"));
+            EXPECT_EQ(last.Shown, s.roomShown);
+            ASSERT_TRUE(last.Handle);
+            EXPECT_EQ(last.Handle->isMinimized(), !s.roomShown);
+            EXPECT_EQ(last.Handle->isVisible(), s.roomVisible);
+            EXPECT_TRUE(openWindows->isVisible());
+        } else {
+            EXPECT_FALSE(openWindows->isVisible());
+            EXPECT_TRUE(openWindows->text().isEmpty());
+        }
+        EXPECT_EQ(openWindowsMenu(), s.menu);
+    }
+}
+
+TEST_F(MainWindowTest, CloseGuardChecksEveryRegisteredWindow)
+{
+    TMainForm& main = open();
+    main.show();
+    main.RunCommand(QStringLiteral("N27"));
+    main.RunCommand(QStringLiteral("N13"));
+    settle();
+    // The newest window vanishes without its close message: the older one still counts.
+    delete window(QStringLiteral("RoomChargeItemNameForm"));
+    {
+        zqtest::ScopedResponder responder;
+        EXPECT_FALSE(main.close());
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("请先关闭打开的全部子程序后,才能退出系统")});
+    }
+    window(QStringLiteral("RoomForm"))->close();
+    settle();
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    zqtest::ScopedResponder responder;
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
+TEST_F(MainWindowTest, StaleEntryIsDroppedAndTheWindowOpenedAgain)
+{
+    TMainForm& main = open();
+    main.RunCommand(QStringLiteral("N27"));
+    QWidget* first = window(QStringLiteral("RoomForm"));
+    delete first;
+    main.RunCommand(QStringLiteral("N27"));
+    EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+    EXPECT_TRUE(window(QStringLiteral("RoomForm")));
+    EXPECT_EQ(openWindowsMenu().size(), 1);
+}
+
+TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
+{
+    zq::Database& db = t.db();
+    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_TABLE (ROOM_ID VARCHAR(10), PAY_DATE DATE, NOTE_TEXT VARCHAR(20))"));
+    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('1', '2001-01-01', '2001-01-01')"));
+    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('2', '2002-05-01', '2001-01-01')"));
+    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('3', '2999-01-01', '2001-01-01')"));
+    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
+    ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒"), QStringLiteral("是")));
+    ServerToday();
+    const QString today = QDate::fromString(WorkDate, Qt::ISODate).toString(QStringLiteral("yyyy'年'MM'月'dd'日'"));
+    const QString roomText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 2 个物业的 PAY_DATE 到期或超期");
+    const QString chargeText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 1 个物业收费项目的 收费提醒日期 到期或超期");
+    const struct {
+        const char* name;
+        QString field;
+        bool chargeDue;
+        QString user;
+        QStringList texts;
+    } cases[] = {
+        {"date column", QStringLiteral("PAY_DATE"), false, QStringLiteral("A01"), {roomText}},
+        {"lower case name", QStringLiteral("pay_date"), false, QStringLiteral("A01"), {roomText}},
+        {"text column", QStringLiteral("NOTE_TEXT"), false, QStringLiteral("A01"), {}},
+        {"not a column", QStringLiteral("PAY_DATE; DELETE FROM ZQ_ROOM_TABLE"), false, QStringLiteral("A01"), {}},
+        {"charge reminder whatever the field", QStringLiteral("NOTE_TEXT"), true, QStringLiteral("A01"), {chargeText}},
+        {"no browse right of the rooms", QStringLiteral("PAY_DATE"), true, QStringLiteral("B02"), {}},
+    };
+    TMainForm& main = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒字段"), c.field));
+        db.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE"));
+        if (c.chargeDue) db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+        CurrentUserId = c.user;
+        zqtest::ScopedResponder responder;
+        main.show();
+        EXPECT_EQ(responder.texts(), c.texts);
+        main.hide();
+    }
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE")).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, BackupOfferAndRemindersComeOncePerRealShowing)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
+    t.db().ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+    TMainForm& main = open();
+    int backups = 0;
+    main.AutoBackup = [&] { ++backups; };
+    zqtest::ScopedResponder responder;
+    responder.answerYes().answerNo().answerYes();
+    main.show();
+    settle();
+    main.showMinimized();
+    settle();
+    // The window system restoring it sends a spontaneous show event.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QApplication::sendEvent(&main, &restored);
+    main.showNormal();
+    settle();
+    EXPECT_EQ(main.ShowingCount(), 1);
+    EXPECT_EQ(backups, 1);
+    main.hide();
+    main.show(); // the background-picture command shows the window again: a real showing
+    EXPECT_EQ(main.ShowingCount(), 2);
+    EXPECT_EQ(backups, 1); // answered No
+    EXPECT_EQ(responder.texts().filter(QStringLiteral("是否备份数据")).size(), 2);
+    EXPECT_EQ(responder.texts().filter(QStringLiteral("收费提醒日期")).size(), 2);
+
+    ASSERT_TRUE(SetParameter(QStringLiteral("不自动数据备份"), QStringLiteral("是")));
+    main.hide();
+    main.show();
+    EXPECT_EQ(responder.texts().filter(QStringLiteral("是否备份数据")).size(), 2);
+    EXPECT_EQ(responder.pendingAnswers(), 1);
+    responder.clear();
+}
+
+TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
+{
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, COMPANY_NAME, COMPANY_PHONE) VALUES ('G001', :N, '0755-1')"),
+                {{QStringLiteral("N"), QStringLiteral("金桥花园")}});
+    TMainForm& main = open();
+    main.show();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("金桥花园物业管理系统"));
+    EXPECT_EQ(CompanyPhone, QStringLiteral("0755-1"));
+    EXPECT_EQ(main.SelectedGroup(), 3);
+    EXPECT_EQ(main.StatusPanel1->text(), QDate::currentDate().toString(QStringLiteral("yyyy'年'MM'月'dd'日'")));
+    EXPECT_EQ(main.StatusPanel0->text(), CreditText);
+    EXPECT_TRUE(main.Timer->isActive());
+    EXPECT_EQ(main.Timer->interval(), 100000);
+    QTest::mouseClick(main.findChild<QWidget*>(QStringLiteral("ZQButton1")), Qt::LeftButton);
+    EXPECT_EQ(main.SelectedGroup(), 1);
+    const QImage image = main.grab().toImage();
+    EXPECT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window.png")));
+}
+
+TEST_F(MainWindowTest, SecondShellOnOneWindowIsRefused)
+{
+    TMainForm& main = open();
+    EXPECT_THROW(TZQMain second(&main), std::logic_error);
+}
+
+} // namespace
