@@ -25,13 +25,7 @@ TZQBaseForm::~TZQBaseForm()
 void TZQBaseForm::FormCreate()
 {
     ApplySystemDateFormat();
-    ZQChild->DataBaseName = QStringLiteral("ZQRoomDataBase");
-    ZQChild->Language = LanguageCode;
-    ZQChild->Color = DefaultBrowseColor;
-    ZQChild->LabelColor = DefaultLabelColor;
-    ZQChild->EditColor = DefaultEditColor;
-    ZQChild->ColorOnFocus = DefaultFocusColor;
-    ZQChild->SqlType = SqlDialect;
+    ConfigureController(*ZQChild);
     TFormHandlers own;
     own.KeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
     own.CloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -82,30 +76,46 @@ void TZQBaseForm::changeEvent(QEvent* event)
     TZQWindow::changeEvent(event);
 }
 
-void TZQBaseForm::StampQuery(TZQQuery& query)
+void TZQBaseForm::StampQuery(TZQQuery& query) { StampQueryFor(query); }
+
+void TZQBaseForm::SetupDataSource(TZQDataSource& source) { SetupDataSourceFor(source, Rights); }
+
+void ConfigureController(TZQChild& child)
+{
+    child.DataBaseName = QStringLiteral("ZQRoomDataBase");
+    child.Language = LanguageCode;
+    child.Color = DefaultBrowseColor;
+    child.LabelColor = DefaultLabelColor;
+    child.EditColor = DefaultEditColor;
+    child.ColorOnFocus = DefaultFocusColor;
+    child.SqlType = SqlDialect;
+}
+
+void StampQueryFor(TZQQuery& query, bool dayStampAndDatabase)
 {
     query.WorkMonth = WorkDate.left(4) + WorkDate.mid(5, 2);
     query.UserName = CurrentUserName;
     query.WorkDate = WorkDate;
-    query.DayStamp = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     query.ColorOnFocus = DefaultFocusColor;
     query.SqlType = SqlDialect;
-    query.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    if (dayStampAndDatabase) {
+        query.DayStamp = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        query.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    }
 }
 
-void TZQBaseForm::SetupDataSource(TZQDataSource& source)
+void SetupDataSourceFor(TZQDataSource& source, const TUserRights& rights)
 {
     source.ActiveColor = true;
     source.HookStateChange();
     // The rights table's own edit and delete columns play no part: adding decides all three.
-    source.RightAdd = Rights.Add;
-    source.RightEdit = Rights.Add;
-    source.RightDelete = Rights.Add;
-    source.RightPrint = Rights.Print;
-    source.RightCheck = Rights.Verify;
+    source.RightAdd = rights.Add;
+    source.RightEdit = rights.Add;
+    source.RightDelete = rights.Add;
+    source.RightPrint = rights.Print;
+    source.RightCheck = rights.Verify;
     source.ApplyRights();
     source.EditColor = DefaultEditColor;
     source.BrowseColor = DefaultBrowseColor;
     source.ColorOnFocus = DefaultFocusColor;
 }
-

@@ -10,6 +10,14 @@ class TZQDataSource;
 class TZQQuery;
 class TZQSetForm;
 
+// Gives a controller the system's database name, language, colours and dialect.
+void ConfigureController(TZQChild& child);
+// Prepares a query for the audit stamps and document numbers of this system; the lists
+// leave out the day stamp and the database name.
+void StampQueryFor(TZQQuery& query, bool dayStampAndDatabase = true);
+// Hands a window's rights and the system's colours to a data source.
+void SetupDataSourceFor(TZQDataSource& source, const TUserRights& rights);
+
 // The base of every window of the system that carries the per-window controller and
 // the settings component. Module windows are shown modeless and free themselves when
 // closed; pop-ups are shown through ExecModal by their caller, which frees them.

@@ -3,7 +3,9 @@
 #include "core/Guarded.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 TZQWindow::TZQWindow(QWidget* parent) : QDialog(parent)
 {
@@ -59,4 +61,18 @@ void DeleteControls(QWidget* window)
 {
     const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
+}
+
+QPushButton* TZQWindow::AddButton(QWidget* panel, const char* name, const QString& caption)
+{
+    if (!panel->layout()) {
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(4, 4, 4, 4);
+    }
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    panel->layout()->addWidget(b);
+    return b;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QAbstractButton;
+class QPushButton;
 class QKeyEvent;
 
 // What every window of the system shares, whether it carries the base-window components
@@ -35,6 +36,9 @@ protected:
     // Binds a handler to a button's click; the handler gets the button as sender.
     void BindClick(QAbstractButton* button, std::function<void(QObject*)> handler);
     void keyPressEvent(QKeyEvent* event) override;
+    // A push button at the end of the panel's row of buttons (the panel gets a row layout
+    // when it has none); never a default button, so Enter stays with the controller.
+    static QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption);
 
 private:
     bool created_ = false;

@@ -1,0 +1,193 @@
+#include "framework/TZQBasePopEditShowForm.h"
+
+#include "core/Globals.h"
+#include "core/Guarded.h"
+#include "core/MessageBoxes.h"
+#include "core/TZQQuery.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TZQBasePopEditShowForm::TZQBasePopEditShowForm(QWidget* parent) : TZQBaseForm(parent), DS(this)
+{
+    auto* layout = new QVBoxLayout(this);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    layout->addWidget(Panel1, 1);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    layout->addWidget(Panel2);
+    button1_first = AddButton(Panel2, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddButton(Panel2, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddButton(Panel2, "button1_next", QStringLiteral("下条"));
+    button1_last = AddButton(Panel2, "button1_last", QStringLiteral("末条"));
+    Button_add = AddButton(Panel2, "Button_add", QStringLiteral("增加[F5]"));
+    button_edit = AddButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
+    Button_Print = AddButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
+    button_Ok = AddButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
+    button_close = AddButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+
+    DS.Button_Add = Button_add;
+    DS.Button_Edit = button_edit;
+    DS.Button_Delete = button_delete;
+    DS.Button_Save = button_save;
+    DS.Button_Cancel = button_cancel;
+    DS.Button_Print = Button_Print;
+    DS.Button_First = button1_first;
+    DS.Button_Prior = button1_prior;
+    DS.Button_Next = button1_next;
+    DS.Button_Last = button1_last;
+    ZQChild->AddDataSource(&DS);
+
+    BindClick(Button_add, [this](QObject* s) { Button_addClick(s); });
+    BindClick(button_edit, [this](QObject* s) { button_editClick(s); });
+    BindClick(button_delete, [this](QObject* s) { button_deleteClick(s); });
+    BindClick(button_save, [this](QObject* s) { button_saveClick(s); });
+    BindClick(button_cancel, [this](QObject* s) { button_cancelClick(s); });
+    BindClick(button_Ok, [this](QObject* s) { button_OkClick(s); });
+    BindClick(button_close, [this](QObject* s) { button_closeClick(s); });
+    BindClick(button1_first, [this](QObject* s) { button1_firstClick(s); });
+    BindClick(button1_prior, [this](QObject* s) { button1_priorClick(s); });
+    BindClick(button1_next, [this](QObject* s) { button1_nextClick(s); });
+    BindClick(button1_last, [this](QObject* s) { button1_lastClick(s); });
+}
+
+TZQBasePopEditShowForm::~TZQBasePopEditShowForm()
+{
+    ZQChild->RunDestroy();
+    DeleteControls(this);
+    DS.SetDataSet(nullptr);
+}
+
+TZQQuery& TZQBasePopEditShowForm::card() const
+{
+    if (!CardQuery || !CardQuery->Active()) zq::Abort();
+    return *CardQuery;
+}
+
+void TZQBasePopEditShowForm::FormShow()
+{
+    TZQBaseForm::FormShow();
+    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
+        Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
+    for (QWidget* b : {static_cast<QWidget*>(Button_add), static_cast<QWidget*>(button_edit),
+                       static_cast<QWidget*>(button_delete)})
+        b->setEnabled(Rights.Add);
+    Button_Print->setEnabled(Rights.Print);
+    // The caller's query is already stamped.
+    DS.SetDataSet(CardQuery);
+    SetupDataSource(DS);
+    DS.ApplyStateColours();
+}
+
+void TZQBasePopEditShowForm::FormClose() { messageFilter_ = false; }
+
+void TZQBasePopEditShowForm::FormCloseQuery(bool& canClose)
+{
+    if (CardQuery && CardQuery->Editing()) {
+        ShowHintBox(QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口"));
+        canClose = false;
+    }
+}
+
+void TZQBasePopEditShowForm::changeEvent(QEvent* event)
+{
+    TZQBaseForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Guarded(this, [this] { FormActivate(); });
+}
+
+void TZQBasePopEditShowForm::FormActivate()
+{
+    // A user who may not save must not be left in an edit begun elsewhere.
+    if (CardQuery && CardQuery->Editing() && !button_save->isEnabled()) CardQuery->CancelRecord();
+}
+
+bool TZQBasePopEditShowForm::FormKeyDown(QKeyEvent* event)
+{
+    QPushButton* target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_F3: target = button_Ok; break;
+    case Qt::Key_F5: target = Button_add; break;
+    case Qt::Key_F6: target = button_edit; break;
+    case Qt::Key_F7: target = button_delete; break;
+    case Qt::Key_F8: target = button_save; break;
+    case Qt::Key_F9: target = button_cancel; break;
+    case Qt::Key_F11: target = Button_Print; break;
+    case Qt::Key_F12: target = button_close; break;
+    default: return false;
+    }
+    ClickIfUsable(target);
+    return true;
+}
+
+void TZQBasePopEditShowForm::Button_addClick(QObject*)
+{
+    TZQQuery& q = card();
+    ServerToday();
+    q.AppendRecord();
+}
+
+void TZQBasePopEditShowForm::button_editClick(QObject*)
+{
+    TZQQuery& q = card();
+    if (q.IsEmpty()) return;
+    ServerToday();
+    q.EditRecord();
+}
+
+void TZQBasePopEditShowForm::button_deleteClick(QObject*)
+{
+    TZQQuery& q = card();
+    if (!q.IsEmpty()) q.DeleteRecord();
+}
+
+void TZQBasePopEditShowForm::button_saveClick(QObject*)
+{
+    TZQQuery& q = card();
+    Panel2->setFocus();
+    if (q.Editing()) q.SaveRecord();
+}
+
+void TZQBasePopEditShowForm::button_cancelClick(QObject*) { card().CancelRecord(); }
+
+void TZQBasePopEditShowForm::button_OkClick(QObject*)
+{
+    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty())
+        accept();
+    else
+        ShowHintBox(QStringLiteral("必须选择一个记录"));
+}
+
+void TZQBasePopEditShowForm::button_closeClick(QObject*) { reject(); }
+
+void TZQBasePopEditShowForm::button1_firstClick(QObject*)
+{
+    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty()) CardQuery->First();
+}
+
+void TZQBasePopEditShowForm::button1_priorClick(QObject*)
+{
+    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
+    CardQuery->Prior();
+    if (CardQuery->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
+}
+
+void TZQBasePopEditShowForm::button1_nextClick(QObject*)
+{
+    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
+    CardQuery->Next();
+    if (CardQuery->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
+void TZQBasePopEditShowForm::button1_lastClick(QObject*)
+{
+    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty()) CardQuery->Last();
+}

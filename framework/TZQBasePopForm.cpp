@@ -1,0 +1,155 @@
+#include "framework/TZQBasePopForm.h"
+
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TZQBasePopForm::TZQBasePopForm(QWidget* parent) : TZQBaseForm(parent), Query(this), DS(this, &Query)
+{
+    Query.Name = QStringLiteral("Query");
+    Query.UpdateObject = &UpdateSQL1;
+    Query.CachedUpdates = true;
+    Query.ZQDS = &DS;
+    auto* layout = new QVBoxLayout(this);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    layout->addWidget(Panel1, 1);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    layout->addWidget(Panel2);
+    Button_add = AddButton(Panel2, "Button_add", QStringLiteral("增加[F5]"));
+    button_edit = AddButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
+    button_find = AddButton(Panel2, "button_find", QStringLiteral("查找[F10]"));
+    button_save = AddButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
+    Button_Print = AddButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
+    button_Ok = AddButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
+    button_close = AddButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+
+    DS.Button_Add = Button_add;
+    DS.Button_Edit = button_edit;
+    DS.Button_Delete = button_delete;
+    DS.Button_Find = button_find;
+    DS.Button_Save = button_save;
+    DS.Button_Cancel = button_cancel;
+    DS.Button_Print = Button_Print;
+    ZQChild->AddDataSet(&Query);
+    ZQChild->AddDataSource(&DS);
+
+    BindClick(Button_add, [this](QObject* s) { Button_addClick(s); });
+    BindClick(button_edit, [this](QObject* s) { button_editClick(s); });
+    BindClick(button_delete, [this](QObject* s) { button_deleteClick(s); });
+    BindClick(button_save, [this](QObject* s) { button_saveClick(s); });
+    BindClick(button_cancel, [this](QObject* s) { button_cancelClick(s); });
+    BindClick(button_Ok, [this](QObject* s) { button_OkClick(s); });
+    BindClick(button_close, [this](QObject* s) { button_closeClick(s); });
+}
+
+TZQBasePopForm::~TZQBasePopForm()
+{
+    ZQChild->RunDestroy();
+    DeleteControls(this);
+    DS.SetDataSet(nullptr);
+}
+
+void TZQBasePopForm::FormCreate()
+{
+    TZQBaseForm::FormCreate();
+    Query.SetStatusEditValue(QStringLiteral("未审核"));
+}
+
+void TZQBasePopForm::FormShow()
+{
+    TZQBaseForm::FormShow();
+    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
+        Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
+    for (QWidget* b : {static_cast<QWidget*>(Button_add), static_cast<QWidget*>(button_edit),
+                       static_cast<QWidget*>(button_delete)})
+        b->setEnabled(Rights.Add);
+    Button_Print->setEnabled(Rights.Print);
+    StampQuery(Query);
+    SetupDataSource(DS);
+    DS.ApplyStateColours();
+}
+
+void TZQBasePopForm::FormClose()
+{
+    // The caller frees the window; closing only hides it.
+    messageFilter_ = false;
+}
+
+bool TZQBasePopForm::FormKeyDown(QKeyEvent* event)
+{
+    QPushButton* target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_F3: target = button_Ok; break;
+    case Qt::Key_F5: target = Button_add; break;
+    case Qt::Key_F6: target = button_edit; break;
+    case Qt::Key_F7: target = button_delete; break;
+    case Qt::Key_F8: target = button_save; break;
+    case Qt::Key_F9: target = button_cancel; break;
+    case Qt::Key_F10: target = button_find; break;
+    case Qt::Key_F11: target = Button_Print; break;
+    case Qt::Key_F12: target = button_close; break;
+    default: return false;
+    }
+    ClickIfUsable(target);
+    return true;
+}
+
+void TZQBasePopForm::requireOpen() const
+{
+    if (!Query.Active()) zq::Abort();
+}
+
+void TZQBasePopForm::Button_addClick(QObject*)
+{
+    requireOpen();
+    ServerToday();
+    Query.AppendRecord();
+}
+
+void TZQBasePopForm::button_editClick(QObject*)
+{
+    requireOpen();
+    if (Query.IsEmpty()) return;
+    ServerToday();
+    Query.EditRecord();
+}
+
+void TZQBasePopForm::button_deleteClick(QObject*)
+{
+    requireOpen();
+    if (!Query.IsEmpty()) Query.DeleteRecord();
+}
+
+void TZQBasePopForm::button_saveClick(QObject*)
+{
+    requireOpen();
+    // Leaving the input being edited hands its text to the dataset.
+    Panel2->setFocus();
+    if (Query.Editing()) Query.SaveRecord();
+}
+
+void TZQBasePopForm::button_cancelClick(QObject*)
+{
+    requireOpen();
+    Query.CancelRecord();
+}
+
+void TZQBasePopForm::button_OkClick(QObject*)
+{
+    if (Query.Active() && !Query.IsEmpty())
+        accept();
+    else
+        ShowHintBox(QStringLiteral("必须选择一个记录"));
+}
+
+void TZQBasePopForm::button_closeClick(QObject*) { reject(); }

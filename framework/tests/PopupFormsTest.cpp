@@ -1,0 +1,141 @@
+#include "framework/TZQAppPopForm.h"
+#include "framework/TZQBasePopEditShowForm.h"
+#include "framework/TZQBasePopForm.h"
+
+#include "core/MessageHooks.h"
+#include "framework/TZQDBEdit.h"
+#include "framework/tests/FormSupport.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small editor of the settings table.
+class TTestPopEditor : public TZQBasePopForm {
+public:
+    TTestPopEditor()
+    {
+        setWindowTitle(QStringLiteral("参数编辑"));
+        resize(640, 200);
+        Query.SetTableName(QStringLiteral("SYS_ID_TABLE"));
+        Query.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE ORDER BY NAME_ID"));
+        UpdateSQL1 = zq::UpdateSql::ForTable(QStringLiteral("SYS_ID_TABLE"),
+                                             {QStringLiteral("NAME_ID"), QStringLiteral("AUTO_ID")},
+                                             {QStringLiteral("NAME_ID")});
+        auto* layout = new QVBoxLayout(Panel1);
+        layout->addWidget(new QLabel(QStringLiteral("参数名称"), Panel1));
+        NameEdit = new TZQDBEdit(Panel1);
+        NameEdit->setObjectName(QStringLiteral("NAME_ID"));
+        NameEdit->SetDataSet(&Query);
+        NameEdit->SetDataField(QStringLiteral("NAME_ID"));
+        layout->addWidget(NameEdit);
+        Rights.Add = true;
+    }
+    TZQDBEdit* NameEdit;
+
+protected:
+    void FormShow() override
+    {
+        TZQBasePopForm::FormShow();
+        Query.OpenWithHooks();
+    }
+};
+
+class PopupForms : public ::testing::Test {
+protected:
+    zqtest::TestDatabase t;
+    formtest::MainWindowStub main;
+};
+
+TEST_F(PopupForms, EditorAddsThroughItsKeysAndOkNeedsARow)
+{
+    std::unique_ptr<TTestPopEditor> editor(CreateForm<TTestPopEditor>());
+    zqtest::ScopedResponder answers;
+    bool shot = false;
+    answers.onDialog([&](QDialog& d) {
+        ASSERT_TRUE(formtest::ShowActive(&d));
+        formtest::Press(&d, Qt::Key_F3);
+        EXPECT_TRUE(d.isVisible()) << "OK on an empty query";
+        formtest::Press(&d, Qt::Key_F5);
+        editor->NameEdit->setFocus();
+        formtest::TypeText(editor->NameEdit, QStringLiteral("收费名称"));
+        shot = d.grab().save(formtest::ShotPath(QStringLiteral("pop-editor.png")));
+        formtest::Press(&d, Qt::Key_F12);
+        EXPECT_TRUE(d.isVisible()) << "closing during an edit is refused";
+        formtest::Press(&d, Qt::Key_F8);
+        formtest::Press(&d, Qt::Key_F3);
+    });
+    EXPECT_EQ(ExecModal(*editor), QDialog::Accepted);
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("必须选择一个记录"),
+                                            QStringLiteral("必须先保存或取消新增的数据或修改后的数据")}));
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = '收费名称'")).toInt(),
+              1);
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(PopupForms, CardOfTheCallersQuery)
+{
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('A', '1')"));
+    TZQQuery callers;
+    callers.SetTableName(QStringLiteral("SYS_ID_TABLE"));
+    callers.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE"));
+    zq::UpdateSql update = zq::UpdateSql::ForTable(
+        QStringLiteral("SYS_ID_TABLE"), {QStringLiteral("NAME_ID"), QStringLiteral("AUTO_ID")}, {QStringLiteral("NAME_ID")});
+    callers.UpdateObject = &update;
+    callers.CachedUpdates = true;
+    callers.OpenWithHooks();
+    std::unique_ptr<TZQBasePopEditShowForm> card(CreateForm<TZQBasePopEditShowForm>());
+    card->CardQuery = &callers;
+    card->Rights.Add = true;
+    zqtest::ScopedResponder answers;
+    answers.onDialog([&](QDialog& d) {
+        ASSERT_TRUE(formtest::ShowActive(&d));
+        formtest::Press(&d, Qt::Key_F6);
+        EXPECT_EQ(callers.State(), zq::DatasetState::Edit);
+        card->button_close->click();
+        EXPECT_TRUE(d.isVisible());
+        // Someone takes the save right away while the card is in the background.
+        card->button_save->setEnabled(false);
+        QWidget other;
+        ASSERT_TRUE(formtest::ShowActive(&other));
+        ASSERT_TRUE(formtest::ShowActive(&d));
+        EXPECT_EQ(callers.State(), zq::DatasetState::Browse) << "the edit is cancelled on activation";
+        card->button1_prior->click();
+        card->button_close->click();
+    });
+    EXPECT_EQ(ExecModal(*card), QDialog::Rejected);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口"),
+                                            QStringLiteral("已到第一个纪录")}));
+    card.reset();
+}
+
+TEST_F(PopupForms, ListRefusesToCloseWhileEditing)
+{
+    std::unique_ptr<TZQAppPopForm> list(CreateForm<TZQAppPopForm>());
+    list->Query.SetTableName(QStringLiteral("SYS_ID_TABLE"));
+    list->Query.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE"));
+    list->UpdateSQL1 = zq::UpdateSql::ForTable(
+        QStringLiteral("SYS_ID_TABLE"), {QStringLiteral("NAME_ID"), QStringLiteral("AUTO_ID")}, {QStringLiteral("NAME_ID")});
+    list->Query.OpenWithHooks();
+    zqtest::ScopedResponder answers;
+    answers.onDialog([&](QDialog& d) {
+        ASSERT_TRUE(formtest::ShowActive(&d));
+        EXPECT_TRUE(list->button_add->isEnabled()) << "a list may add from creation";
+        formtest::Press(&d, Qt::Key_F5);
+        formtest::Press(&d, Qt::Key_F12);
+        EXPECT_TRUE(d.isVisible());
+        formtest::Press(&d, Qt::Key_F9);
+        formtest::Press(&d, Qt::Key_F12);
+    });
+    EXPECT_EQ(ExecModal(*list), QDialog::Rejected);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
+}
+
+} // namespace
