@@ -1,21 +1,9 @@
 #include "core/PickValue.h"
 
-#include "core/DbHelpers.h"
-#include "core/ForceFocus.h"
-#include "core/Globals.h"
-#include "core/MessageBoxes.h"
-#include "core/MessageHooks.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlText.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHash>
-#include <QLabel>
-#include <QListWidget>
-#include <QVBoxLayout>
-
-#include <vector>
 
 namespace {
 
@@ -50,37 +38,6 @@ QHash<QString, PickValueSearch> BuildSearches()
     return searches;
 }
 
-// The pick-a-row window of a one-column pick list.
-class PickDialog : public QDialog {
-public:
-    PickDialog(zq::Dataset& values, const QString& caption, QWidget* owner) : QDialog(owner)
-    {
-        setObjectName(QStringLiteral("SelectForm"));
-        setWindowTitle(caption);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(caption, this));
-        list_ = new QListWidget(this);
-        list_->setObjectName(QStringLiteral("DBGrid1"));
-        QPalette palette = list_->palette();
-        palette.setColor(QPalette::Base, DefaultEditColor);
-        list_->setPalette(palette);
-        for (values.First(); !values.Eof(); values.Next())
-            list_->addItem(values.FieldAt(0).AsString());
-        list_->setCurrentRow(0);
-        layout->addWidget(list_);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    }
-    QString chosen() const { return list_->currentItem() ? list_->currentItem()->text() : QString(); }
-    bool hasChoice() const { return list_->currentItem() != nullptr; }
-
-private:
-    QListWidget* list_ = nullptr;
-};
-
 } // namespace
 
 const PickValueSearch* FindPickValueSearch(const QString& fieldName)
@@ -90,39 +47,20 @@ const PickValueSearch* FindPickValueSearch(const QString& fieldName)
     return it == searches.constEnd() ? nullptr : &it.value();
 }
 
-std::unique_ptr<zq::Dataset> OpenPickValues(const PickValueSearch& search, const QString& text)
+void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const QString& text)
 {
     // Table and column come from the fixed list above, never from the user.
-    zq::Params p;
-    p.ParamByName(QStringLiteral("PATTERN")).SetAsString(QLatin1Char('%') + zq::EscapeLike(text) + QLatin1Char('%'));
-    return OpenSqlQueryFmt(QStringLiteral("ZQRoomDataBase"),
-                           QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :PATTERN ESCAPE '\\' ORDER BY %1")
-                               .arg(search.column, search.table),
-                           p);
+    query.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    query.ParamCheck = true;
+    query.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :PATTERN ESCAPE '\\' ORDER BY %1")
+                     .arg(search.column, search.table));
+    query.ParamByName(QStringLiteral("PATTERN")).SetAsString(QLatin1Char('%') + zq::EscapeLike(text) + QLatin1Char('%'));
 }
 
-void PickValue(const PickValueSearch& search, const QString& caption, QString& value, QString& id)
+std::unique_ptr<zq::Dataset> OpenPickValues(const PickValueSearch& search, const QString& text)
 {
-    auto values = OpenPickValues(search, value);
-    if (values->IsEmpty()) {
-        ShowHintBox(QStringLiteral("不能找到符合查找条件的") + caption);
-        return;
-    }
-    // Owned by the application in every form: no parent window.
-    PickDialog dialog(*values, caption, nullptr);
-    if (search.focus == PickFocus::ForceFocus) {
-        ForceFocus(&dialog);
-    } else if (search.focus == PickFocus::Foreground) {
-        dialog.raise();
-        dialog.activateWindow();
-    }
-    if (ExecModal(dialog) != QDialog::Accepted || !dialog.hasChoice())
-        return;
-    value = dialog.chosen();
-    id = QStringLiteral("0");
-}
-
-void FindPayModel(QString& value, QString& id)
-{
-    PickValue(*FindPickValueSearch(QStringLiteral("CLIENT_PAY_MODEL")), QStringLiteral("付款方式"), value, id);
+    auto query = std::make_unique<zq::Dataset>();
+    PreparePickValues(*query, search, text);
+    query->Open();
+    return query;
 }

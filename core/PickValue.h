@@ -24,14 +24,12 @@ struct PickValueSearch {
 // "CLIENT_PAY_MODEL"), or null for a field that has none.
 const PickValueSearch* FindPickValueSearch(const QString& fieldName);
 
-// The pick-list values containing `text` literally (its quotes, "%" and "_" are plain
-// characters), ordered by value; empty text lists them all. Errors throw.
+// Sets the query (database, statement and bound pattern, not opened) to list the
+// pick-list values containing `text` literally (its quotes, "%", "_" and "\" are plain
+// characters), ordered by value; empty text lists them all.
+void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const QString& text);
+// The same query, opened. Errors throw.
 std::unique_ptr<zq::Dataset> OpenPickValues(const PickValueSearch& search, const QString& text);
 
-// Lists the values containing `value` and lets the user choose one. On a choice `value`
-// becomes it and `id` "0"; otherwise both stay as they are. No match shows
-// "不能找到符合查找条件的" + caption. A failure to read the values throws.
-void PickValue(const PickValueSearch& search, const QString& caption, QString& value, QString& id);
-
-// The payment-method search of the charge and payment windows.
-void FindPayModel(QString& value, QString& id);
+// The window that lets the user choose one of them (PickValue, FindPayModel) is the
+// framework's pick-a-row window: framework/PickValueWindow.h.

@@ -3,11 +3,7 @@
 #include "core/DbHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
-#include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-
-#include <QDialog>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +68,6 @@ protected:
         return out;
     }
     zqtest::TestDatabase tdb;
-    zqtest::ScopedResponder responder;
     PickValueSearch search;
 };
 
@@ -100,65 +95,6 @@ TEST_F(PickValues, TypedTextIsMatchedLiterally)
         want.sort();
         EXPECT_EQ(got, want);
     }
-}
-
-TEST_F(PickValues, ChoosingARowSetsValueAndId)
-{
-    QString value = QStringLiteral("工程");
-    QString id;
-    responder.onDialog([](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("DBGrid1"));
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->count(), 2);
-        list->setCurrentRow(1);
-        d.accept();
-    });
-    PickValue(search, QStringLiteral("职称"), value, id);
-    EXPECT_EQ(id, QStringLiteral("0"));
-    EXPECT_FALSE(value.isEmpty());
-    EXPECT_NE(value, QStringLiteral("工程"));
-    EXPECT_EQ(responder.dialogs(), QStringList{QStringLiteral("职称")});
-    EXPECT_TRUE(responder.messages().empty());
-}
-
-TEST_F(PickValues, ClosingThePickWindowChangesNothing)
-{
-    QString value = QStringLiteral("O'B");
-    QString id;
-    responder.onDialog([](QDialog& d) { d.reject(); });
-    PickValue(search, QStringLiteral("职称"), value, id);
-    EXPECT_EQ(value, QStringLiteral("O'B"));
-    EXPECT_TRUE(id.isEmpty());
-}
-
-TEST_F(PickValues, NoMatchNamesTheFieldAndKeepsTheText)
-{
-    QString value = QStringLiteral("会计");
-    QString id;
-    PickValue(search, QStringLiteral("职称"), value, id);
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("不能找到符合查找条件的职称")});
-    EXPECT_EQ(value, QStringLiteral("会计"));
-    EXPECT_TRUE(id.isEmpty());
-    EXPECT_TRUE(responder.dialogs().isEmpty());
-}
-
-TEST_F(PickValues, PaymentMethodHasItsOwnCaption)
-{
-    auto& db = tdb.db();
-    if (!db.HasTable(QStringLiteral("ZQ_CLIENT_PAY_MODEL_TABLE")))
-        db.Exec(QStringLiteral("CREATE TABLE ZQ_CLIENT_PAY_MODEL_TABLE (CLIENT_PAY_MODEL VARCHAR(20) NOT NULL PRIMARY KEY)"));
-    QString value = QStringLiteral("比特币");
-    QString id;
-    FindPayModel(value, id);
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("不能找到符合查找条件的付款方式")});
-}
-
-TEST_F(PickValues, AMissingPickListTableReachesTheCaller)
-{
-    QString value, id;
-    PickValueSearch missing{QStringLiteral("ZQ_NO_SUCH_TABLE"), QStringLiteral("X"), PickFocus::ForceFocus};
-    EXPECT_THROW(PickValue(missing, QStringLiteral("x"), value, id), std::exception);
-    EXPECT_TRUE(responder.dialogs().isEmpty());
 }
 
 } // namespace
