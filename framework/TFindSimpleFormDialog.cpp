@@ -1,0 +1,198 @@
+#include "framework/TFindSimpleFormDialog.h"
+
+#include "core/Guarded.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "framework/Fonts.h"
+#include "framework/TDateForm.h"
+#include "framework/TZQCustomComboEdit.h"
+#include "framework/TZQEdit.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kEqual = QStringLiteral("等于");
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+} // namespace
+
+TZQFindSimpleForm::TZQFindSimpleForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Single, parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(427, 137);
+    setWindowTitle(QStringLiteral("查找窗口"));
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 427, 137);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName("Panel2");
+    Panel2->setGeometry(2, 20, 423, 63);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    BuildInputs(Panel2, 8, 8);
+    auto button = [this](const QString& name, const QString& text, int x) {
+        auto* b = new QPushButton(text, Panel1);
+        b->setObjectName(name);
+        b->setGeometry(x, 100, 75, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    SureButton = button("SureButton", QStringLiteral("确认[F3]"), 96);
+    AllDataButton = button("AllDataButton", QStringLiteral("全部数据"), 176);
+    CloseButton = button("CloseButton", QStringLiteral("关闭[F12]"), 256);
+    connect(SureButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { Confirm(); }); });
+    connect(AllDataButton, &QPushButton::clicked, this, [this] { AllDataClick(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The inputs see their keys only after the window: arrows and Enter walk the inputs
+    // even inside an edit, where they would otherwise move the cursor.
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(YearEdit),
+                       static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(ComboBox3),
+                       static_cast<QWidget*>(DateEdit)})
+        w->installEventFilter(this);
+    ComboBox3->lineEdit()->installEventFilter(this);
+}
+
+void TZQFindSimpleForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PrepareShow();
+}
+
+void TZQFindSimpleForm::PrepareDatePicker(TDateForm& picker) { picker.setFont(PickerFont); }
+
+void TZQFindSimpleForm::Confirm()
+{
+    AllData = false;
+    const TFieldsData* r = ChosenRule();
+    if (ComboBox1->currentText().trimmed().isEmpty() || !r) {
+        ShowHintBox(FindText::NoColumn);
+        Focus(FindInput::Column);
+        return;
+    }
+    if (ComboBox2->currentText().trimmed().isEmpty()) {
+        ShowHintBox(FindText::NoRelation);
+        Focus(FindInput::Relation);
+        return;
+    }
+    // Columns of the list kinds are offered but have no input here: refused rather than
+    // sending a bare operator as the condition.
+    if (!Handles(r->FindKind.trimmed().toUpper())) {
+        ShowHintBox(FindText::Unhandled);
+        Focus(FindInput::Column);
+        return;
+    }
+    const FindCondition c = BuildFindCondition(*r, Values(*r), SqlType, FindStyle::Single);
+    if (!c.ok()) {
+        ShowHintBox(c.error);
+        Focus(c.focus);
+        return;
+    }
+    if (c.relationFixedEqual) {
+        ComboBox2->setCurrentIndex(ComboBox2->findText(kEqual));
+        ComboBox2->setEnabled(false);
+    }
+    Condition = c.condition;
+    accept();
+}
+
+void TZQFindSimpleForm::AllDataClick()
+{
+    AllData = true;
+    accept();
+}
+
+bool TZQFindSimpleForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (watched == DateEdit) {
+        if (isEnter(key->key()) && DateEdit->isVisible()) {
+            Guarded(this, [this] { Popup(); });
+            return true;
+        }
+        return false;
+    }
+    if (isEnter(key->key()) || key->key() == Qt::Key_Right) {
+        focusNextChild();
+        return true;
+    }
+    if (key->key() == Qt::Key_Left) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
+void TZQFindSimpleForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        Guarded(this, [this] { Confirm(); });
+        return;
+    }
+    if (event->key() == Qt::Key_F12) {
+        reject();
+        return;
+    }
+    // Enter never closes the window by a default button.
+    if (isEnter(event->key())) return;
+    QDialog::keyPressEvent(event);
+}
+
+TFindSimpleFormDialog::TFindSimpleFormDialog() : form_(std::make_unique<TZQFindSimpleForm>()) {}
+
+TFindSimpleFormDialog::~TFindSimpleFormDialog() = default;
+
+void TFindSimpleFormDialog::SetFieldsData(TFieldsDataArray rules)
+{
+    form_->Reload = true;
+    form_->Rules = std::move(rules);
+}
+
+QFont TFindSimpleFormDialog::WindowFont(TLanguage language)
+{
+    if (language == TLanguage::BIG5) {
+        QFont f = LanguageFont(QStringLiteral("BIG5"));
+        f.setPointSize(11);
+        return f;
+    }
+    return LanguageFont(QStringLiteral("GB"));
+}
+
+bool TFindSimpleFormDialog::Execute()
+{
+    TZQFindSimpleForm& f = *form_;
+    f.PopupWindow = PopupWindow;
+    f.SelectSQL = SelectSQL;
+    f.SqlType = SqlType;
+    f.CalendarColor = Color;
+    for (TZQEdit* e : {f.TextEdit, f.YearEdit, f.MonthEdit}) {
+        if (ColorOnFocus.isValid()) e->SetFocusColor(ColorOnFocus);
+        if (ColorNotOnFocus.isValid()) e->SetColor(ColorNotOnFocus);
+        if (Color.isValid()) e->SetColor(Color);
+    }
+    if (ColorOnFocus.isValid()) f.DateEdit->SetFocusColor(ColorOnFocus);
+    if (Color.isValid()) f.DateEdit->SetColor(Color);
+    f.ImeName = ImeName;
+    // The preselection is for the first run only: a choice the user made stays. After a
+    // hand-over the lists are refilled at the showing, so the column text is empty then.
+    const bool firstChoice = f.Reload || f.ComboBox1->currentText().isEmpty();
+    f.PendingField = firstChoice ? FieldIndex : -1;
+    f.PendingRelation = firstChoice ? ConnectionIndex : -1;
+    f.setFont(WindowFont(Language));
+    f.PickerFont = WindowFont(Language);
+    f.setWindowTitle(Caption + QStringLiteral("查找窗口"));
+    f.AllDataButton->setVisible(!AllDataText.isEmpty());
+    f.raise();
+    return ExecModal(f) == QDialog::Accepted;
+}

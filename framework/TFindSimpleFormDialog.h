@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "core/TSqlType.h"
+#include "framework/TOpenDirDialog.h"
+#include "framework/TZQFindBaseForm.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+class QFrame;
+class QPushButton;
+
+// The window of the single-condition find dialog: one column, one relation, one value.
+// What the user chose stays in it from one run to the next.
+class TZQFindSimpleForm : public TZQFindBaseForm {
+    Q_OBJECT
+public:
+    explicit TZQFindSimpleForm(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QFrame* Panel2; // the lowered inner panel with the inputs
+    QPushButton* SureButton;
+    QPushButton* AllDataButton;
+    QPushButton* CloseButton;
+
+    // The condition built by the last confirmation; an all-data answer leaves it alone.
+    QString Condition;
+    bool AllData = false;
+    // The font of the window's date picker.
+    QFont PickerFont;
+
+    // Builds the condition of the chosen column; a refusal shows its message, moves the
+    // focus and keeps the window open.
+    void Confirm();
+    void AllDataClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void PrepareDatePicker(TDateForm& picker) override;
+};
+
+// The find dialog of windows that search by one condition at a time. The window is made
+// with the dialog and lives as long as it.
+class TFindSimpleFormDialog {
+public:
+    TFindSimpleFormDialog();
+    ~TFindSimpleFormDialog();
+    TFindSimpleFormDialog(const TFindSimpleFormDialog&) = delete;
+    TFindSimpleFormDialog& operator=(const TFindSimpleFormDialog&) = delete;
+
+    TPopupWindowEvent PopupWindow;
+    TNoSElectSQLEvent SelectSQL;
+    TSqlType SqlType = urStandard;
+    QColor ColorNotOnFocus;
+    QColor ColorOnFocus;
+    QColor Color;
+    // Chooses the font of the window and of its date picker.
+    TLanguage Language = TLanguage::GB;
+    QString Caption;
+    QString ImeName;
+    int FieldIndex = -1;
+    int ConnectionIndex = -1;
+    // The all-data button shows only when this is not empty; the caller keeps its own text here.
+    QString AllDataText;
+
+    // Keeps the column rules; the lists are refilled at the next showing, the inputs keep
+    // what they hold until then.
+    void SetFieldsData(TFieldsDataArray rules);
+    // Shows the window modally: true when the user confirmed a condition or asked for all data.
+    bool Execute();
+    QString Condition() const { return form_->Condition; }
+    bool AllData() const { return form_->AllData; }
+    TZQFindSimpleForm& Form() { return *form_; }
+
+    // The window font of a language: "新細明體" at 11 points for BIG5, "宋体" at 9 for GB.
+    static QFont WindowFont(TLanguage language);
+
+private:
+    std::unique_ptr<TZQFindSimpleForm> form_;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "core/TSqlType.h"
+#include "framework/FindConditions.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class TDateForm;
+class TZQComboEdit;
+class TZQEdit;
+
+// Asked for a value of a pop-up column: Value holds the box's text, ID comes back with
+// the identifier or condition; an empty ID changes nothing.
+using TPopupWindowEvent = std::function<void(QString& Value, QString& ID, QString& FieldName)>;
+// Asked to fill the value list of a kind "S" column; Value holds its field name.
+using TNoSElectSQLEvent = std::function<void(QString& Value, QComboBox* ComboBox)>;
+
+// What both find windows share: the column and relation lists, the value inputs of the
+// find kinds, the set-up when a column is chosen, and the pop-up. The style decides the
+// kinds each window handles and how its conditions are written.
+class TZQFindBaseForm : public QDialog {
+    Q_OBJECT
+public:
+    QComboBox* ComboBox1 = nullptr; // columns
+    QComboBox* ComboBox2 = nullptr; // relations
+    QComboBox* ComboBox3 = nullptr; // value list
+    TZQEdit* TextEdit = nullptr;
+    TZQEdit* YearEdit = nullptr;
+    TZQEdit* MonthEdit = nullptr;
+    TZQComboEdit* DateEdit = nullptr;
+    QLabel* ValueLabel = nullptr;
+
+    TSqlType SqlType = urStandard;
+    TFieldsDataArray Rules;
+    // Set when the rules were handed over: the next showing refills the lists.
+    bool Reload = true;
+    TPopupWindowEvent PopupWindow;
+    TNoSElectSQLEvent SelectSQL;
+    QColor CalendarColor;
+    QString ImeName;
+    // Entries to preselect at the next showing, -1 for none.
+    int PendingField = -1;
+    int PendingRelation = -1;
+
+    // Sets up the value input of the chosen column.
+    void FieldChange();
+    // The value box's button, or Enter in it: the date picker or the window's pop-up.
+    void Popup();
+    // The kind the chosen column was set up as ("T" for "LT"), empty before a choice.
+    const QString& ChosenKind() const { return kind_; }
+
+protected:
+    TZQFindBaseForm(FindStyle style, QWidget* parent);
+
+    // Creates the captions and inputs inside `area`, captions at `top`, inputs 20 below.
+    void BuildInputs(QWidget* area, int left, int top);
+    // At each showing: the lists refilled after a hand-over, input methods, preselection.
+    void PrepareShow();
+    // Empties the value inputs.
+    void ClearValues();
+    const TFieldsData* ChosenRule() const;
+    // What the user gave for the chosen column, ready for the condition builder.
+    FindValues Values(const TFieldsData& rule) const;
+    QString ValueShown(const TFieldsData& rule) const;
+    void Focus(FindInput input);
+    // True when this window sets up an input for the kind.
+    bool Handles(const QString& kind) const;
+    // The window's own touches to its date picker (font, colour).
+    virtual void PrepareDatePicker(TDateForm&) {}
+
+    FindStyle style_;
+
+private:
+    QString fieldName_;
+    QString kind_;
+    QString popupId_;
+    QString popupValue_;
+};
