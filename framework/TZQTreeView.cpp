@@ -7,6 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
@@ -19,10 +22,46 @@ bool hasRecord(const QTreeWidgetItem* node) { return node && node->data(0, Recor
 
 } // namespace
 
+// Draws a selected item on the tree's SelectColor whatever the style's highlight, then
+// lets the window draw over it.
+class TreeItemDelegate : public QStyledItemDelegate {
+public:
+    explicit TreeItemDelegate(TZQTreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem state(option);
+        if (state.state & QStyle::State_Selected) {
+            initStyleOption(&state, index);
+            painter->fillRect(state.rect, tree_->SelectColor);
+            state.backgroundBrush = tree_->SelectColor;
+            state.palette.setColor(QPalette::Highlight, tree_->SelectColor);
+            state.palette.setColor(QPalette::HighlightedText, Qt::white);
+            state.palette.setColor(QPalette::Text, Qt::white);
+        }
+        QStyledItemDelegate::paint(painter, state, index);
+        if (tree_->OnCustomDrawItem) {
+            QTreeWidgetItem* node = tree_->itemFromIndex(index);
+            if (!node) return;
+            painter->save();
+            Guarded(tree_, [&] { tree_->OnCustomDrawItem(node, *painter, option); });
+            painter->restore();
+        }
+    }
+
+private:
+    TZQTreeView* tree_;
+};
+
 TZQTreeView::TZQTreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+}
+
+TZQTreeView::~TZQTreeView()
+{
+    // The window's delegate comes back before the tree's own goes with it.
+    if (ownDelegate_ && itemDelegate() == ownDelegate_) setItemDelegate(windowDelegate_);
 }
 
 void TZQTreeView::SetNodeQuery(int level, const QString& head, const QString& padWidth, const QString& suffix,
@@ -36,6 +75,9 @@ void TZQTreeView::HookEvents()
 {
     if (hooked_) return;
     hooked_ = true;
+    windowDelegate_ = itemDelegate();
+    ownDelegate_ = new TreeItemDelegate(this);
+    setItemDelegate(ownDelegate_);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         Guarded(this, [&] { expanding(node); });
     });

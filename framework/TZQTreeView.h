@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <functional>
@@ -27,10 +28,14 @@ struct TreeNodeQuery {
 
 // A tree of coded records read lazily: only the root and the nodes the user expands are
 // read. A node that may have children carries a "temp" child until it is expanded.
+class QAbstractItemDelegate;
+class QPainter;
+
 class TZQTreeView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TZQTreeView(QWidget* parent = nullptr);
+    ~TZQTreeView() override;
 
     QString DataBaseName;
     // One shot: the next change of the selection does not reach OnChange.
@@ -45,6 +50,9 @@ public:
     // The window's own handlers, kept by HookEvents.
     std::function<void(QTreeWidgetItem* node)> OnExpanding;
     std::function<void(QTreeWidgetItem* node)> OnChange;
+    // Runs after the tree drew an item (a selected one on SelectColor in white), so that
+    // the window can draw over it.
+    std::function<void(QTreeWidgetItem* node, QPainter& canvas, const QStyleOptionViewItem& state)> OnCustomDrawItem;
 
     void SetNodeQuery(int level, const QString& head, const QString& padWidth, const QString& suffix,
                       const QString& keyKind, const QString& tail);
@@ -78,9 +86,12 @@ private:
     void imageByChildren(QTreeWidgetItem* node);
     void changed(QTreeWidgetItem* current);
     static QString build(const TreeNodeQuery& q, const QString& id, bool headAloneWithoutKind);
+    friend class TreeItemDelegate;
 
     TreeNodeQuery queries_[2];
     bool hasRecords_ = false;
     bool hooked_ = false;
     QTreeWidgetItem* lastChanged_ = nullptr;
+    QAbstractItemDelegate* ownDelegate_ = nullptr;
+    QAbstractItemDelegate* windowDelegate_ = nullptr; // the delegate before HookEvents
 };

@@ -4,6 +4,8 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,36 @@ TEST_F(Tree, MissingRootAndSetColor)
     EXPECT_FALSE(tree.SetColor);
     tree.setCurrentItem(root());
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Tree, SelectedItemOnSelectColorThenTheWindowDraws)
+{
+    QList<QTreeWidgetItem*> drawn;
+    tree.OnCustomDrawItem = [&](QTreeWidgetItem* node, QPainter& canvas, const QStyleOptionViewItem& state) {
+        drawn << node;
+        if (node == east()) canvas.fillRect(QRect(state.rect.right() - 4, state.rect.top(), 4, 4), Qt::green);
+    };
+    tree.resize(240, 160);
+    tree.show();
+    tree.setCurrentItem(west());
+    const QImage shot = tree.grab().toImage();
+    const QRect selected = tree.visualItemRect(west());
+    const QRect other = tree.visualItemRect(east());
+    const QPoint offset = tree.viewport()->mapTo(&tree, QPoint(0, 0));
+    // Right of the text, where only the background shows.
+    const QPoint inSelected = offset + QPoint(selected.right() - 8, selected.center().y());
+    EXPECT_EQ(shot.pixelColor(inSelected), QColor(0, 128, 192));
+    EXPECT_NE(shot.pixelColor(offset + QPoint(other.right() - 8, other.center().y())), QColor(0, 128, 192));
+    EXPECT_EQ(shot.pixelColor(offset + QPoint(other.right() - 2, other.top() + 1)), QColor(Qt::green))
+        << "the window's drawing lies over the tree's";
+    EXPECT_TRUE(drawn.contains(west()));
+    EXPECT_TRUE(drawn.contains(root()));
+    // White text on the selected item: some pixel of it is white.
+    bool white = false;
+    for (int x = selected.left(); x < selected.right() && !white; ++x)
+        for (int y = selected.top(); y < selected.bottom() && !white; ++y)
+            white = shot.pixelColor(offset + QPoint(x, y)) == QColor(Qt::white);
+    EXPECT_TRUE(white);
 }
 
 } // namespace
