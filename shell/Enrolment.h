@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace zq {
+class Database;
+}
+
+// The first-run enrolment's writes: the company root, the first administrator, his full
+// set of rights, an empty state of the per-user layout tables, the room card's default
+// columns and the print catalogue. Everything is written in one transaction: a failure
+// leaves the database as it was (no administrator without rights, no partial catalogue).
+
+// The inputs as typed, blanks already removed.
+struct TEnrolInput {
+    QString CompanyName;
+    QString Postcode;
+    QString Fax;
+    QString Phone;
+    QString Address;
+    QString UserId;
+    QString UserName;
+    QString Password;
+};
+
+// The room card's default columns: for general estates ("住户名称") or for leased ones
+// ("租户名称"); None writes no columns.
+enum class TRoomFieldVariant { None, General, Lease };
+
+// Which step failed; each has its own message for the user.
+enum class TEnrolStage { Company, User, Rights, RoomFields, Catalogue };
+
+// The message the user sees when that step failed.
+QString EnrolFailureText(TEnrolStage stage);
+
+struct TEnrolResult {
+    bool Ok = false;
+    TEnrolStage FailedAt = TEnrolStage::Company;
+    QString Detail; // the database's own text, for the log
+};
+
+// Runs every write in one transaction on the database. Values are bound parameters; the
+// password is stored as its salted hash. Never throws for a database error: the result
+// says which step failed, and nothing was written.
+TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant);
+
+// The 33 (group, program) pairs the first administrator gets every right in.
+struct TProgramPair {
+    int Group;
+    int Program;
+};
+const std::vector<TProgramPair>& EnrolRightPairs();
+
+// The catalogue rows of the print templates.
+struct TCatalogueRow {
+    QString PrintId;
+    QString PrintIndex;
+    QString PrintName;
+    QString PrintType;
+};
+const std::vector<TCatalogueRow>& EnrolCatalogueRows();
+
+// The default room columns of one variant, in the order they are written.
+struct TRoomFieldRow {
+    QString FieldName;
+    QString DisplayName;
+    QString FieldType;
+    QString FindType;
+    int Width;
+    int DisplayWidth;
+    int Order;
+};
+std::vector<TRoomFieldRow> EnrolRoomFieldRows(TRoomFieldVariant variant);
+
+// The per-user grid-layout tables the enrolment empties (those that exist).
+const QStringList& EnrolPurgedTables();
