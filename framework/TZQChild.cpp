@@ -9,18 +9,29 @@
 #include "framework/Fonts.h"
 #include "framework/TZQComboBox.h"
 #include "framework/TZQCustomComboEdit.h"
+#include "framework/TZQDBComboBox.h"
 #include "framework/TZQDBComboEdit.h"
 #include "framework/TZQDBEdit.h"
+#include "framework/TZQDBLookupComboBox.h"
+#include "framework/TZQDBLookupListBox.h"
+#include "framework/TZQDBMemo.h"
 #include "framework/TZQEdit.h"
+#include "framework/TZQLCustomComboEdit.h"
+#include "framework/TZQLDBComboEdit.h"
+#include "framework/TZQListBox.h"
 #include "framework/TZQNDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTableView>
@@ -46,12 +57,13 @@ bool isGrid(const QWidget* w)
     return qobject_cast<const QTableView*>(w) != nullptr;
 }
 
-// The system's fonts keep a control's size where its Tag asks so.
-void setLanguageFont(QWidget* w, const QString& language, bool keepSize)
+// The language's face and character set, keeping the control's own size where its Tag
+// asks so.
+QFont sizedFont(const QFont& languageFont, const QWidget* w, bool keepSize)
 {
-    QFont f = LanguageFont(language);
+    QFont f = languageFont;
     if (keepSize) f.setPointSizeF(w->font().pointSizeF());
-    w->setFont(f);
+    return f;
 }
 
 void setBase(QWidget* w, const QColor& colour)
@@ -59,6 +71,58 @@ void setBase(QWidget* w, const QColor& colour)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
     w->setPalette(p);
+}
+
+// The focus colour, and the colour the input shows without the focus (which it also
+// shows now, unless it has the focus).
+template <class Input>
+void setInputColours(Input* input, const QColor& focus, const QColor& plain)
+{
+    input->SetFocusColor(focus);
+    input->SetColor(plain);
+}
+
+// The inner pieces of a control (a combo box's line edit and drop-down list, a calendar's
+// table, a combo edit's button label) belong to that control: the controller sets them
+// through it, never as controls of their own.
+bool isPartOfControl(const QWidget* w, const QWidget* owner)
+{
+    if (w->property("ZQKind").toString() == QLatin1String("part")) return true;
+    for (const QWidget* p = w->parentWidget(); p && p != owner; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            qobject_cast<const QLineEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p) ||
+            qobject_cast<const QTextEdit*>(p) || !p->property("ZQKind").toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The older grid: titles, row indicator, resizable columns, column and row lines and Tab
+// between cells; with Tag 100 only whole rows selected, the selection shown also without
+// the focus.
+void applyOlderGrid(QTableView* grid, int tag, const QColor& colour, const QFont& font)
+{
+    setBase(grid, colour);
+    grid->setProperty("ColorOnFocus", colour);
+    grid->viewport()->setCursor(Qt::PointingHandCursor);
+    const bool full = tag != 100;
+    grid->horizontalHeader()->setVisible(full);
+    grid->verticalHeader()->setVisible(full);
+    grid->horizontalHeader()->setSectionResizeMode(full ? QHeaderView::Interactive : QHeaderView::Fixed);
+    grid->setShowGrid(full);
+    grid->setTabKeyNavigation(full);
+    grid->setSelectionBehavior(full ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    // Qt shows the selection of an unfocused view already; the inactive colours are made
+    // the active ones so that it reads the same.
+    if (!full) {
+        QPalette p = grid->palette();
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        grid->setPalette(p);
+    }
+    grid->setFont(font);
+    grid->horizontalHeader()->setFont(font);
 }
 
 // Rounds halves to the even neighbour, as the placement has always done.
@@ -101,6 +165,23 @@ void TZQChild::AddDataSource(TZQDataSource* source)
     if (source && !sources_.contains(source)) sources_.append(source);
 }
 
+void TZQChild::addFindDialog(const void* dialog, TSqlType* sqlType, QString* imeName)
+{
+    for (const FindDialogLink& f : findDialogs_)
+        if (f.dialog == dialog) return;
+    findDialogs_.push_back({dialog, sqlType, imeName});
+}
+
+void TZQChild::RemoveFindDialog(const void* dialog)
+{
+    std::erase_if(findDialogs_, [dialog](const FindDialogLink& f) { return f.dialog == dialog; });
+}
+
+void TZQChild::SetFindDialogImeNames(const QString& name)
+{
+    for (const FindDialogLink& f : findDialogs_) *f.imeName = name;
+}
+
 // ---------------------------------------------------------------- attach and settings
 
 void TZQChild::Attach(TFormHandlers own)
@@ -129,55 +210,75 @@ void TZQChild::ApplySettings(QWidget* owner)
             q->ColorOnFocus = Color;
         }
     }
+    for (const FindDialogLink& f : findDialogs_) *f.sqlType = SqlType;
     for (TZQDataSource* s : sources_) {
         s->BrowseColor = Color;
         s->EditColor = EditColor;
     }
+    const QFont languageFont = LanguageFont(Language);
     for (QWidget* w : owner->findChildren<QWidget*>()) {
+        if (w->window() != owner || isPartOfControl(w, owner)) continue;
         const int tag = TagOf(w);
         if (auto* tree = qobject_cast<QTreeView*>(w)) {
             setBase(tree, Color);
-            setLanguageFont(tree, Language, false);
-        } else if (isGrid(w)) {
-            auto* grid = static_cast<QTableView*>(w);
+            tree->setFont(languageFont);
+        } else if (auto* grid = qobject_cast<TZQNDBGrid*>(w)) {
             setBase(grid, Color);
-            grid->setProperty("ColorOnFocus", Color);
-            int gridTag = tag;
-            if (auto* own = qobject_cast<TZQNDBGrid*>(w)) {
-                own->ColorOnFocus = Color;
-                gridTag = own->Tag;
-            }
+            grid->ColorOnFocus = Color;
             grid->viewport()->setCursor(Qt::PointingHandCursor);
-            if (gridTag != 100) {
-                setLanguageFont(grid, Language, false);
-                grid->horizontalHeader()->setFont(LanguageFont(Language));
+            if (grid->Tag != 100) {
+                grid->setFont(languageFont);
+                grid->horizontalHeader()->setFont(languageFont);
             }
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (tag == 0) setLanguageFont(label, Language, false);
+            if (tag == 0) label->setFont(languageFont);
+        } else if (auto* ldbcombo = qobject_cast<TZQLDBComboEdit*>(w)) {
+            setInputColours(ldbcombo, Color, Color);
+            ldbcombo->setFont(languageFont);
+            ldbcombo->SetButtonFont(languageFont);
         } else if (auto* dbcombo = qobject_cast<TZQDBComboEdit*>(w)) {
-            dbcombo->ColorOnFocus = Color;
-            dbcombo->SetColor(Color);
-            setLanguageFont(dbcombo, Language, false);
+            setInputColours(dbcombo, Color, Color);
+            dbcombo->setFont(languageFont);
         } else if (auto* dbedit = qobject_cast<TZQDBEdit*>(w)) {
             const QColor c = tag == 3 ? LabelColor : Color;
-            dbedit->ColorOnFocus = c;
-            dbedit->SetColor(c);
-            setLanguageFont(dbedit, Language, tag == 10);
-        } else if (auto* edit = qobject_cast<TZQCustomEdit*>(w)) {
-            // The own edits and combo edits.
+            setInputColours(dbedit, c, c);
+            dbedit->setFont(sizedFont(languageFont, dbedit, tag == 10));
+        } else if (qobject_cast<TZQEdit*>(w) || qobject_cast<TZQComboEdit*>(w) || qobject_cast<TZQLComboEdit*>(w)) {
+            auto* edit = static_cast<TZQCustomEdit*>(w);
             QColor focus = Color, plain = Color;
             if (tag == 3 && qobject_cast<TZQEdit*>(w)) focus = plain = LabelColor;
             if (tag == 100) {
                 focus = ColorOnFocus;
                 plain = EditColor;
             }
-            edit->ColorOnFocus = focus;
-            edit->SetColor(plain);
-            setLanguageFont(edit, Language, tag == 10);
+            setInputColours(edit, focus, plain);
+            const QFont f = sizedFont(languageFont, edit, tag == 10);
+            edit->setFont(f);
+            if (auto* lcombo = qobject_cast<TZQLComboEdit*>(w)) lcombo->SetButtonFont(f);
+        } else if (auto* memo = qobject_cast<TZQDBMemo*>(w)) {
+            const QColor c = tag == 3 ? LabelColor : Color;
+            setInputColours(memo, c, c);
+            // A memo designed at its own size and face keeps both.
+            if (tag != 10) memo->setFont(languageFont);
+        } else if (auto* dbbox = qobject_cast<TZQDBComboBox*>(w)) {
+            // Checked before the plain combo box it is built on: the data-aware box has no
+            // Tag 100 colours.
+            setInputColours(dbbox, Color, Color);
+            dbbox->setFont(languageFont);
+        } else if (auto* lookup = qobject_cast<TZQDBLookupComboBox*>(w)) {
+            setInputColours(lookup, Color, Color);
+            lookup->setFont(languageFont);
+        } else if (auto* lookupList = qobject_cast<TZQDBLookupListBox*>(w)) {
+            setInputColours(lookupList, Color, Color);
+            lookupList->setFont(languageFont);
         } else if (auto* combo = qobject_cast<TZQComboBox*>(w)) {
-            combo->ColorOnFocus = tag == 100 ? ColorOnFocus : Color;
-            combo->SetColor(tag == 100 ? EditColor : Color);
-            setLanguageFont(combo, Language, false);
+            setInputColours(combo, tag == 100 ? ColorOnFocus : Color, tag == 100 ? EditColor : Color);
+            combo->setFont(languageFont);
+        } else if (auto* list = qobject_cast<TZQListBox*>(w)) {
+            setInputColours(list, tag == 100 ? ColorOnFocus : Color, tag == 100 ? EditColor : Color);
+            list->setFont(languageFont);
+        } else if (w->inherits("TZQDBGrid")) {
+            applyOlderGrid(static_cast<QTableView*>(w), tag, Color, languageFont);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class TZQDataSource;
@@ -87,6 +88,17 @@ public:
     void RemoveDataSet(zq::Dataset* dataset);
     void AddDataSource(TZQDataSource* source);
     const QList<zq::Dataset*>& DataSets() const { return datasets_; }
+    // The owner's find dialogs (TFindFormDialog, TFindSimpleFormDialog): they take the
+    // window's SQL dialect from ApplySettings and the input method from the settings
+    // component. The owner keeps them; one that goes before the window is removed first.
+    template <class FindDialog>
+    void AddFindDialog(FindDialog& dialog)
+    {
+        addFindDialog(&dialog, &dialog.SqlType, &dialog.ImeName);
+    }
+    void RemoveFindDialog(const void* dialog);
+    // Gives every find dialog of the owner the input-method name.
+    void SetFindDialogImeNames(const QString& name);
 
     // Registers the messages, remembers the window, takes over its keys, close, show and
     // destroy with the window's own handlers chained, then runs ApplySettings. Once.
@@ -131,6 +143,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct FindDialogLink {
+        const void* dialog;
+        TSqlType* sqlType;
+        QString* imeName;
+    };
+    void addFindDialog(const void* dialog, TSqlType* sqlType, QString* imeName);
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     bool closeGuard();
     void post(int type);
@@ -148,4 +166,5 @@ private:
     TFormHandlers own_;
     QList<zq::Dataset*> datasets_;
     QList<TZQDataSource*> sources_;
+    std::vector<FindDialogLink> findDialogs_;
 };

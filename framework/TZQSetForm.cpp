@@ -1,5 +1,6 @@
 #include "framework/TZQSetForm.h"
 
+#include "framework/TZQChild.h"
 #include "framework/TZQComboBox.h"
 #include "framework/TZQCustomEdit.h"
 #include "framework/TZQDBLookupComboBox.h"
@@ -49,6 +50,9 @@ void TZQSetForm::ApplyInputMethod(const QString& name)
             target->SetImeName(name);
         }
     }
+    // The find dialogs are no widgets of the window: its controller knows them.
+    if (auto* child = owner_->findChild<TZQChild*>(QString(), Qt::FindDirectChildrenOnly))
+        child->SetFindDialogImeNames(name);
 }
 
 void SetImeNames(QObject* owner, const QString& name)

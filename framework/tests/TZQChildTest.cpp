@@ -3,13 +3,30 @@
 #include "core/Globals.h"
 #include "core/TZQDataSource.h"
 #include "framework/DateFormat.h"
+#include "framework/TFindFormDialog.h"
+#include "framework/TFindSimpleFormDialog.h"
+#include "framework/TZQComboBox.h"
+#include "framework/TZQCustomComboEdit.h"
+#include "framework/TZQDBComboBox.h"
+#include "framework/TZQDBComboEdit.h"
+#include "framework/TZQDBEdit.h"
+#include "framework/TZQDBLookupComboBox.h"
+#include "framework/TZQDBLookupListBox.h"
+#include "framework/TZQDBMemo.h"
 #include "framework/TZQEdit.h"
+#include "framework/TZQLCustomComboEdit.h"
+#include "framework/TZQLDBComboEdit.h"
+#include "framework/TZQListBox.h"
+#include "framework/TZQMEdit.h"
+#include "framework/TZQSetForm.h"
 #include "framework/tests/FormSupport.h"
 #include "platform/db/Dataset.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,7 +36,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 #include <stdexcept>
 
 using formtest::MainWindowStub;
@@ -192,6 +211,129 @@ TEST_F(ControllerWindow, FontsAndColoursByLanguageAndTag)
         EXPECT_EQ(edits[0]->Color(), QColor(1, 2, 3));
         EXPECT_EQ(edits[2]->Color(), QColor(4, 5, 6)) << "Tag 3 takes the label colour";
     }
+}
+
+TEST_F(ControllerWindow, EveryInputClassTakesItsColoursAndFont)
+{
+    const QColor browse(1, 2, 3), labelColour(4, 5, 6), editColour(7, 8, 9), focusColour(10, 11, 12);
+    const QColor designed(200, 200, 200);
+    child->Color = browse;
+    child->LabelColor = labelColour;
+    child->EditColor = editColour;
+    child->ColorOnFocus = focusColour;
+    child->Language = QStringLiteral("GB");
+    const QFont designedFont(QStringLiteral("Serif"), 14);
+    enum Font { Language, KeepSize, Untouched };
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        int tag;
+        QColor focus, plain;
+        Font font;
+    };
+    auto make = [](auto* dummy) {
+        using W = std::remove_pointer_t<decltype(dummy)>;
+        return [](QWidget* parent) -> QWidget* { return new W(parent); };
+    };
+    const Case cases[] = {
+        {"edit", make((TZQEdit*)nullptr), 0, browse, browse, Language},
+        {"edit Tag 3", make((TZQEdit*)nullptr), 3, labelColour, labelColour, Language},
+        {"edit Tag 100", make((TZQEdit*)nullptr), 100, focusColour, editColour, Language},
+        {"edit Tag 10 keeps its size", make((TZQEdit*)nullptr), 10, browse, browse, KeepSize},
+        {"combo edit", make((TZQComboEdit*)nullptr), 0, browse, browse, Language},
+        {"combo edit Tag 3 is no label", make((TZQComboEdit*)nullptr), 3, browse, browse, Language},
+        {"combo edit Tag 100", make((TZQComboEdit*)nullptr), 100, focusColour, editColour, Language},
+        {"label combo edit", make((TZQLComboEdit*)nullptr), 0, browse, browse, Language},
+        {"label combo edit Tag 100", make((TZQLComboEdit*)nullptr), 100, focusColour, editColour, Language},
+        {"label combo edit Tag 10", make((TZQLComboEdit*)nullptr), 10, browse, browse, KeepSize},
+        {"list box", make((TZQListBox*)nullptr), 0, browse, browse, Language},
+        {"list box Tag 100", make((TZQListBox*)nullptr), 100, focusColour, editColour, Language},
+        {"combo box", make((TZQComboBox*)nullptr), 0, browse, browse, Language},
+        {"combo box Tag 100", make((TZQComboBox*)nullptr), 100, focusColour, editColour, Language},
+        {"combo box Tag 10 takes the whole font", make((TZQComboBox*)nullptr), 10, browse, browse, Language},
+        {"data edit", make((TZQDBEdit*)nullptr), 0, browse, browse, Language},
+        {"data edit Tag 3", make((TZQDBEdit*)nullptr), 3, labelColour, labelColour, Language},
+        {"data edit Tag 100 has no edit colours", make((TZQDBEdit*)nullptr), 100, browse, browse, Language},
+        {"data edit Tag 10", make((TZQDBEdit*)nullptr), 10, browse, browse, KeepSize},
+        {"memo", make((TZQDBMemo*)nullptr), 0, browse, browse, Language},
+        {"memo Tag 3", make((TZQDBMemo*)nullptr), 3, labelColour, labelColour, Language},
+        {"memo Tag 10 keeps its font", make((TZQDBMemo*)nullptr), 10, browse, browse, Untouched},
+        {"data combo edit", make((TZQDBComboEdit*)nullptr), 0, browse, browse, Language},
+        {"data combo edit Tag 100", make((TZQDBComboEdit*)nullptr), 100, browse, browse, Language},
+        {"data combo edit Tag 10", make((TZQDBComboEdit*)nullptr), 10, browse, browse, Language},
+        {"data label combo edit", make((TZQLDBComboEdit*)nullptr), 0, browse, browse, Language},
+        {"data label combo edit Tag 100", make((TZQLDBComboEdit*)nullptr), 100, browse, browse, Language},
+        {"data combo box", make((TZQDBComboBox*)nullptr), 0, browse, browse, Language},
+        {"data combo box Tag 100", make((TZQDBComboBox*)nullptr), 100, browse, browse, Language},
+        {"lookup list box", make((TZQDBLookupListBox*)nullptr), 0, browse, browse, Language},
+        {"lookup combo box", make((TZQDBLookupComboBox*)nullptr), 100, browse, browse, Language},
+        {"masked edit is left alone", make((TZQMEdit*)nullptr), 0, designed, designed, Untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.make(owner.get());
+        SetTag(w, c.tag);
+        w->setFont(designedFont);
+        w->setProperty("ColorOnFocus", designed);
+        w->setProperty("ExitColor", designed);
+        auto* labelEdit = qobject_cast<TZQLCustomComboEdit*>(w);
+        if (labelEdit) labelEdit->SetButtonFont(designedFont);
+        child->ApplySettings(owner.get());
+        EXPECT_EQ(w->property("ColorOnFocus").value<QColor>(), c.focus);
+        EXPECT_EQ(w->property("ExitColor").value<QColor>(), c.plain);
+        EXPECT_EQ(w->palette().color(QPalette::Base), c.plain) << "shown without the focus";
+        const QString family = c.font == Untouched ? designedFont.family() : QStringLiteral("宋体");
+        const int size = c.font == Language ? 9 : 14;
+        EXPECT_EQ(w->font().family(), family);
+        EXPECT_EQ(w->font().pointSize(), size);
+        if (labelEdit) {
+            EXPECT_EQ(labelEdit->ButtonFont().family(), family) << "the button label follows the edit";
+            EXPECT_EQ(labelEdit->ButtonFont().pointSize(), size);
+        }
+        delete w;
+    }
+}
+
+TEST_F(ControllerWindow, FindDialogsTakeTheDialectAndTheInputMethod)
+{
+    TFindFormDialog many;
+    TFindSimpleFormDialog one;
+    child->AddFindDialog(many);
+    child->AddFindDialog(one);
+    child->SqlType = urSql_Server;
+    child->ApplySettings(owner.get());
+    EXPECT_EQ(many.SqlType, urSql_Server);
+    EXPECT_EQ(one.SqlType, urSql_Server);
+
+    TZQSetForm settings(owner.get());
+    settings.ApplyInputMethod(QStringLiteral("拼音"));
+    EXPECT_EQ(many.ImeName, QStringLiteral("拼音"));
+    EXPECT_EQ(one.ImeName, QStringLiteral("拼音"));
+
+    child->RemoveFindDialog(&one);
+    child->SqlType = urStandard;
+    child->ApplySettings(owner.get());
+    EXPECT_EQ(many.SqlType, urStandard);
+    EXPECT_EQ(one.SqlType, urSql_Server) << "a removed dialog is no longer set";
+}
+
+TEST_F(ControllerWindow, InnerPiecesOfControlsAreNoControls)
+{
+    // A calendar's day table and a combo box's drop-down list are item views, and a label
+    // combo edit's button is a label: none of them is one of the window's controls.
+    auto* calendar = new QCalendarWidget(owner.get());
+    auto* combo = new QComboBox(owner.get());
+    combo->addItem(QStringLiteral("一"));
+    auto* labelEdit = new TZQLComboEdit(owner.get());
+    SetTag(labelEdit, 10);
+    labelEdit->setFont(QFont(QStringLiteral("Serif"), 14));
+    labelEdit->SetButtonFont(QFont(QStringLiteral("Serif"), 14));
+    child->Language = QStringLiteral("GB");
+    child->ApplySettings(owner.get());
+    for (QTableView* table : calendar->findChildren<QTableView*>())
+        EXPECT_NE(table->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(combo->view()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(labelEdit->ButtonFont().pointSize(), 14) << "the label keeps the size its edit keeps";
 }
 
 TEST_F(ControllerWindow, ShowCentredPlacesAndAnnounces)
