@@ -3,10 +3,13 @@
 #include "platform/db/Dataset.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextEdit>
 #include <QVariant>
 
@@ -18,18 +21,32 @@ void SetTag(QObject* object, int tag)
 
 namespace {
 
-QString kindOf(const QWidget* w)
+// The drop-down list of a combo box, a calendar's day table, the line edit of a combo box:
+// pieces of another control, which that control handles, never inputs or grids of the
+// window themselves.
+bool isPartOfControl(const QWidget* w, const QWidget* owner)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != owner; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            !p->property("ZQKind").toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString kindOf(const QWidget* w, const QWidget* owner)
 {
     const QString k = w->property("ZQKind").toString();
+    if (k == QLatin1String("part")) return {};
     if (!k.isEmpty()) return k;
-    if (qobject_cast<const QLineEdit*>(w)) {
-        // The line edit inside a combo box belongs to the combo box.
-        return qobject_cast<const QComboBox*>(w->parentWidget()) ? QString() : QStringLiteral("dbedit");
-    }
+    if (isPartOfControl(w, owner)) return {};
+    if (qobject_cast<const QLineEdit*>(w)) return QStringLiteral("dbedit");
     if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return QStringLiteral("memo");
     if (qobject_cast<const QComboBox*>(w)) return QStringLiteral("dbcombobox");
     if (qobject_cast<const QListWidget*>(w)) return QStringLiteral("listbox");
-    if (qobject_cast<const QAbstractItemView*>(w)) return QStringLiteral("grid");
+    // Only a table is a grid; trees and other item views are left alone.
+    if (qobject_cast<const QTableView*>(w)) return QStringLiteral("grid");
     return {};
 }
 
@@ -136,7 +153,7 @@ void TZQDataSource::ApplyStateColours()
     const bool detailMode = !IS_MASTER_CHANGE && IS_DETAIL_CHANGE;
 
     for (QWidget* w : owner_->findChildren<QWidget*>()) {
-        const QString kind = kindOf(w);
+        const QString kind = kindOf(w, owner_);
         if (kind.isEmpty()) continue;
         const int tag = TagOf(w);
         if (kind == QLatin1String("grid")) {

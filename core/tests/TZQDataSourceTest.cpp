@@ -1,10 +1,16 @@
 #include "core/TZQDataSource.h"
 #include "core/tests/QueryFixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -136,6 +142,62 @@ TEST_F(DataSourceTest, TagCodesInBothStates)
         const bool noTab = c.tag % 500 == 3;
         EXPECT_EQ(w->focusPolicy() == Qt::ClickFocus, noTab);
         q.CancelRecord();
+        delete w;
+    }
+}
+
+TEST_F(DataSourceTest, OnlyRealGridsAreDisabledWhileEditing)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QWidget*(QWidget*)> watched; // the view looked at
+        bool editEnabled;
+    };
+    auto self = [](QWidget* w) { return w; };
+    const Case cases[] = {
+        {"a table is a grid", [](QWidget* p) -> QWidget* { return new QTableView(p); }, self, false},
+        {"a grid with Tag 1 is never disabled",
+         [](QWidget* p) -> QWidget* {
+             auto* grid = new QTableView(p);
+             SetTag(grid, 1);
+             return grid;
+         },
+         self, true},
+        {"a grid named by its kind", [](QWidget* p) -> QWidget* {
+             auto* view = new QListView(p);
+             view->setProperty("ZQKind", QStringLiteral("grid"));
+             return view;
+         }, self, false},
+        {"a combo box's drop-down list",
+         [](QWidget* p) -> QWidget* {
+             auto* box = new QComboBox(p);
+             box->addItems({QStringLiteral("一"), QStringLiteral("二")});
+             return box;
+         },
+         [](QWidget* w) -> QWidget* { return static_cast<QComboBox*>(w)->view(); }, true},
+        {"a calendar's day table", [](QWidget* p) -> QWidget* { return new QCalendarWidget(p); },
+         [](QWidget* w) -> QWidget* { return w->findChild<QTableView*>(); }, true},
+        {"a tree", [](QWidget* p) -> QWidget* { return new QTreeView(p); }, self, true},
+        {"a piece marked as such",
+         [](QWidget* p) -> QWidget* {
+             auto* view = new QTableView(p);
+             view->setProperty("ZQKind", QStringLiteral("part"));
+             return view;
+         },
+         self, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.make(&window);
+        QWidget* view = c.watched(w);
+        ASSERT_NE(view, nullptr);
+        ds.HookStateChange();
+        EXPECT_TRUE(view->isEnabled());
+        q.EditRecord();
+        EXPECT_EQ(view->isEnabled(), c.editEnabled);
+        q.CancelRecord();
+        EXPECT_TRUE(view->isEnabled()) << "browsing again";
         delete w;
     }
 }
