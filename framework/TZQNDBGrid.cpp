@@ -629,6 +629,13 @@ QString TZQNDBGrid::FooterText(int column) const
     return RoundedFooterText(footerTexts_[column], RuleOfColumn(column));
 }
 
+QString TZQNDBGrid::FooterValue(int column) const
+{
+    ensureFooter();
+    if (column < 0 || column >= int(footerTexts_.size())) return {};
+    return footerTexts_[column];
+}
+
 void TZQNDBGrid::layoutFooter()
 {
     if (!footerBar_) return;

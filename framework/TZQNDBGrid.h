@@ -88,6 +88,9 @@ public:
     // --- footer
     // The text shown in the footer of a model column, after rounding by the rules.
     QString FooterText(int column) const;
+    // The footer's value as computed, before rounding: the exact sum, the count or the
+    // fixed text; empty for a null sum and for a column without a footer.
+    QString FooterValue(int column) const;
     const GridFooter& Footer(int column) const;
 
     // --- columns
