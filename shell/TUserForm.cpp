@@ -386,6 +386,10 @@ void TUserForm::button_saveClick(QObject* Sender)
         ComboStopRight->setCurrentText(kActive);
         return;
     }
+    // The uniqueness checks run before the row is posted: they must see the number and the
+    // name as they will be stored, without the blanks around them.
+    TZQAppForm::button_saveClick(Sender);
+    QueryBeforePost(Query);
     TZQDForm::button_saveClick(Sender);
     if (Query.Saved) {
         Adding = false;
