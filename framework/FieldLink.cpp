@@ -1,6 +1,7 @@
 #include "framework/FieldLink.h"
 
 #include "core/MessageBoxes.h"
+#include "framework/DateFormat.h"
 #include "platform/db/Dataset.h"
 
 #include <QLocale>
@@ -87,7 +88,11 @@ void FieldLink::WriteOnLeave()
     zq::Field* f = GetField();
     if (!f || !modified_) return;
     if (!ds_->Editing() && !BeforeModify()) zq::Abort();
-    f->SetAsString(edit_.LinkText());
+    QString text = edit_.LinkText();
+    // The field reads only full years; what the user typed is read under the system's
+    // date format first, so that "30-1-5" is the 5th of January 2030.
+    if (f->DataType() == zq::FieldType::Date || f->DataType() == zq::FieldType::DateTime) text = StoredDateText(text);
+    f->SetAsString(text);
     modified_ = false;
     load(); // the stored form of what was typed ("2006/1/31" is shown as "2006-01-31")
 }

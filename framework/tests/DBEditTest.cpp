@@ -1,3 +1,4 @@
+#include "framework/DateFormat.h"
 #include "framework/TZQDBComboEdit.h"
 #include "framework/TZQDBEdit.h"
 #include "framework/TZQEdit.h"
@@ -131,6 +132,69 @@ TEST_F(BoundEdits, DateTypedWithSlashesIsStoredAndShownAsIso)
     EXPECT_EQ(value("DAY"), "2006-01-31");
     EXPECT_EQ(day->text(), "2006-01-31");
     EXPECT_EQ(day->MaxLength(), 10);
+}
+
+TEST_F(BoundEdits, TwoDigitYearsAreReadUnderTheSystemDateFormat)
+{
+    ApplySystemDateFormat();
+    const int now = QDate::currentDate().year();
+    const QString in30 = QString::number(FullYear(30, now));
+    const QString in60 = QString::number(FullYear(60, now));
+    struct Case {
+        const char* name;
+        TZQCustomEdit* (*input)(BoundEdits&);
+        QString typed, stored;
+    };
+    auto edit = [](BoundEdits& f) -> TZQCustomEdit* { return f.day; };
+    auto combo = [](BoundEdits& f) -> TZQCustomEdit* { return f.dayCombo; };
+    const Case cases[] = {
+        {"edit, year 30", edit, "30-1-5", in30 + "-01-05"},
+        {"edit, year 60", edit, "60-12-31", in60 + "-12-31"},
+        {"edit, slashes", edit, "30/2/3", in30 + "-02-03"},
+        {"edit, full year as typed", edit, "1930-01-05", "1930-01-05"},
+        {"combo edit, year 30", combo, "30-01-05", in30 + "-01-05"},
+        {"combo edit, year 60", combo, "60-1-5", in60 + "-01-05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder responder;
+        typeInto(c.input(*this), c.typed);
+        leave();
+        EXPECT_TRUE(responder.messages().empty());
+        EXPECT_EQ(value("DAY"), c.stored);
+        EXPECT_EQ(c.input(*this)->text(), c.stored);
+        ds.Cancel();
+    }
+}
+
+TEST(DateFormat, DatesReadInTheOrderAndWindowOfTheFormat)
+{
+    ApplySystemDateFormat();
+    struct Case {
+        const char* name;
+        QString text;
+        QDate date; // invalid: no date
+    };
+    const Case cases[] = {
+        {"two-digit year in the next century", "30-1-5", QDate(2030, 1, 5)},
+        {"two-digit year in this one", "60-1-5", QDate(1960, 1, 5)},
+        {"the window's first year", "56-01-01", QDate(1956, 1, 1)},
+        {"one-digit year", "5-1-1", QDate(2005, 1, 1)},
+        {"full year", "2006-01-31", QDate(2006, 1, 31)},
+        {"slashes", "2006/1/31", QDate(2006, 1, 31)},
+        {"blanks around", " 2006-01-31 ", QDate(2006, 1, 31)},
+        {"no such day", "2006-02-30", QDate()},
+        {"three-digit month", "2006-001-01", QDate()},
+        {"a time is no date", "2006-01-31 10:00", QDate()},
+        {"text", "abc", QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseSystemDate(c.text, 2026), c.date);
+    }
+    EXPECT_EQ(StoredDateText("30-1-5 10:20", 2026), "2030-01-05 10:20") << "the time stays as typed";
+    EXPECT_EQ(StoredDateText("2006/13/45", 2026), "2006/13/45") << "left for the field to refuse";
+    EXPECT_EQ(StoredDateText("", 2026), "");
 }
 
 TEST_F(BoundEdits, BadDateKeepsTheFocusAndReportsTheError)
