@@ -3,9 +3,8 @@
 #include "core/Globals.h"
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
-#include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
-#include "framework/TSelectItemForm.h"
+#include "framework/OptionPickers.h"
 #include "framework/TZQAppPopForm.h"
 #include "framework/TZQBaseForm.h"
 #include "framework/TZQNDBGrid.h"
@@ -23,17 +22,6 @@ QFrame* addPanel(QWidget* window, QVBoxLayout* layout, const char* name, int str
     p->setObjectName(QString::fromLatin1(name));
     layout->addWidget(p, stretch);
     return p;
-}
-
-// The chosen entry counted from 1, or 0 when the list was closed.
-// TODO: use the option picker of the common helpers once it is in core.
-int pickOneOfTwo(const QString& caption, const QString& first, const QString& second)
-{
-    TSelectItemQueryForm form;
-    form.setWindowTitle(caption);
-    form.RadioGroup->SetItems({first, second});
-    if (ExecModal(form) != QDialog::Accepted) return 0;
-    return form.Choice;
 }
 
 } // namespace
@@ -251,7 +239,7 @@ void TZQAppPopBillForm::button_deleteClick(QObject*)
         BillDeleted = true;
         return;
     }
-    const int choice = pickOneOfTwo(QStringLiteral("删除选择窗口"), QStringLiteral("删除单个") + DetailCaption,
+    const int choice = PickOneOfTwo(QStringLiteral("删除选择窗口"), QStringLiteral("删除单个") + DetailCaption,
                                     QStringLiteral("删除该") + MasterCaption);
     if (choice == 1) {
         DetailQuery->NoConfirm = true;

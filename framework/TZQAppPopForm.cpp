@@ -3,9 +3,9 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "framework/DateFormat.h"
+#include "framework/FormImeName.h"
 #include "framework/TZQBaseForm.h"
 #include "framework/TZQNDBGrid.h"
-#include "framework/TZQSetForm.h"
 
 #include <QDate>
 #include <QFrame>
@@ -30,7 +30,7 @@ void SetUpPlainPopup(QWidget* window, TZQChild& child, TFormHandlers own)
     ConfigureController(child);
     ApplySystemDateFormat();
     child.Attach(std::move(own));
-    TZQSetForm(window).ApplyInputMethod(CurrentImeName);
+    SetFormImeName(window, CurrentImeName);
     if (SqlDialect != urSql_Server) WorkDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 

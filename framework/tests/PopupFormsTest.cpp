@@ -2,7 +2,11 @@
 #include "framework/TZQBasePopEditShowForm.h"
 #include "framework/TZQBasePopForm.h"
 
+#include "core/Globals.h"
 #include "core/MessageHooks.h"
+#include "core/TZQDataSource.h"
+#include "framework/TFindFormDialog.h"
+#include "framework/TZQEdit.h"
 #include "framework/TZQDBEdit.h"
 #include "framework/tests/FormSupport.h"
 #include "tests/support/Responders.h"
@@ -136,6 +140,39 @@ TEST_F(PopupForms, ListRefusesToCloseWhileEditing)
     });
     EXPECT_EQ(ExecModal(*list), QDialog::Rejected);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
+}
+
+// A pick list with a text input, a date input, an input kept as designed and a find dialog.
+class TTestPickList : public TZQAppPopForm {
+public:
+    TTestPickList()
+    {
+        auto* layout = new QVBoxLayout(Panel1);
+        for (TZQEdit** e : {&TextEdit, &DateEdit, &KeptEdit}) {
+            *e = new TZQEdit(Panel1);
+            layout->addWidget(*e);
+        }
+        DateEdit->SetEditType(etDate);
+        SetTag(KeptEdit, 100);
+        KeptEdit->SetImeName(QStringLiteral("设计输入法"));
+        ZQChild->AddFindDialog(Find);
+    }
+    TZQEdit* TextEdit;
+    TZQEdit* DateEdit;
+    TZQEdit* KeptEdit;
+    TFindFormDialog Find;
+};
+
+TEST_F(PopupForms, ListGivesItsInputsAndFindDialogTheChosenInputMethod)
+{
+    const QString before = CurrentImeName;
+    CurrentImeName = QStringLiteral("拼音");
+    std::unique_ptr<TTestPickList> list(CreateForm<TTestPickList>());
+    CurrentImeName = before;
+    EXPECT_EQ(list->TextEdit->ImeName(), QStringLiteral("拼音"));
+    EXPECT_EQ(list->DateEdit->ImeName(), QString()) << "a date input takes none";
+    EXPECT_EQ(list->KeptEdit->ImeName(), QStringLiteral("设计输入法")) << "Tag 100 keeps its own";
+    EXPECT_EQ(list->Find.ImeName, QStringLiteral("拼音"));
 }
 
 } // namespace
