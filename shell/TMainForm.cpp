@@ -17,6 +17,8 @@
 #include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
+#include "shell/TPasswordChangeForm.h"
+#include "shell/TUserForm.h"
 #include "shell/TDM.h"
 #include "shell/TZQMain.h"
 
@@ -298,7 +300,8 @@ void TMainForm::RefreshCommandStates()
         if (!item) continue;
         bool enabled = false;
         if (!command.WindowName.isEmpty()) enabled = bool(ModuleWindowFactoryOf(command.WindowName));
-        else enabled = command.Item == QLatin1String("EXITMENU") || command.Item == QLatin1String("N2");
+        else enabled = command.Item == QLatin1String("EXITMENU") || command.Item == QLatin1String("N2") ||
+                       command.Item == QLatin1String("USERMENU") || command.Item == QLatin1String("CHANGEPASSWORDMENU");
         item->setEnabled(enabled);
     }
     // A shortcut whose command does not exist yet is greyed out rather than answering
@@ -333,6 +336,24 @@ void TMainForm::RunCommand(const QString& item)
         } else if (item == QLatin1String("N2")) {
             TAboutForm about(this);
             ExecModal(about);
+        } else if (item == QLatin1String("USERMENU") || item == QLatin1String("CHANGEPASSWORDMENU")) {
+            // The module road, with the administrator flag in place of a right for the users
+            // window and no check at all for the password change.
+            const bool users = item == QLatin1String("USERMENU");
+            const QString name = users ? QStringLiteral("UserForm") : QStringLiteral("PasswordChangeForm");
+            if (CanOpenChild()) return;
+            if (ZQMain->ActivateChild(name)) return;
+            if (users && !CurrentUserIsAdmin) {
+                ShowHintBoxFor(nullptr, QStringLiteral("您没有在程序\"用户管理\"中的权限"));
+                return;
+            }
+            TZQBaseForm* window = users ? static_cast<TZQBaseForm*>(CreateForm<TUserForm>(this))
+                                        : static_cast<TZQBaseForm*>(CreateForm<TPasswordChangeForm>(this));
+            window->ZQChild->NotTopShow = true;
+            const QRect area = centralWidget()->geometry();
+            window->move(mapToGlobal(area.center()) - QPoint(window->width() / 2, window->height() / 2));
+            window->show();
+            ZQMain->RegisterChild(name, window, [this, item] { RunCommand(item); }, sender ? sender->text() : command->Caption());
         }
     });
 }

@@ -192,7 +192,8 @@ TEST_F(MainWindowTest, CommandsWithoutAModuleAreDisabled)
     TMainForm& main = open();
     EXPECT_TRUE(main.MenuItem(QStringLiteral("N27"))->isEnabled());
     EXPECT_FALSE(main.MenuItem(QStringLiteral("N17"))->isEnabled());
-    EXPECT_FALSE(main.MenuItem(QStringLiteral("USERMENU"))->isEnabled());
+    EXPECT_FALSE(main.MenuItem(QStringLiteral("N3"))->isEnabled());
+    EXPECT_TRUE(main.MenuItem(QStringLiteral("USERMENU"))->isEnabled());
     EXPECT_TRUE(main.MenuItem(QStringLiteral("EXITMENU"))->isEnabled());
     zqtest::ScopedResponder responder;
     main.RunCommand(QStringLiteral("N17"));

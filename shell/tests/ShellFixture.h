@@ -20,14 +20,20 @@ inline void AddUser(zq::Database& db, const QString& id, const QString& name, co
              {QStringLiteral("STOP"), active ? QStringLiteral("有效") : QStringLiteral("停用")}});
 }
 
+// The install rows hold the real groups and programs; a test's own row takes the place of
+// the installed one of that number or name.
 inline void AddGroup(zq::Database& db, int group, const QString& name)
 {
+    db.Exec(QStringLiteral("DELETE FROM SYS_COMPOSE_TABLE WHERE COMPOSE_ID = :ID OR COMPOSE_NAME = :NAME"),
+            {{QStringLiteral("ID"), group}, {QStringLiteral("NAME"), name}});
     db.Exec(QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE (COMPOSE_ID, COMPOSE_NAME) VALUES (:ID, :NAME)"),
             {{QStringLiteral("ID"), group}, {QStringLiteral("NAME"), name}});
 }
 
 inline void AddProgram(zq::Database& db, int group, int program, const QString& name)
 {
+    db.Exec(QStringLiteral("DELETE FROM SYS_PROGRAM_TABLE WHERE (COMPOSE_ID = :G AND PROGRAM_ID = :P) OR PROGRAM_NAME = :NAME"),
+            {{QStringLiteral("G"), group}, {QStringLiteral("P"), program}, {QStringLiteral("NAME"), name}});
     db.Exec(QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE (COMPOSE_ID, PROGRAM_ID, PROGRAM_NAME) VALUES (:G, :P, :NAME)"),
             {{QStringLiteral("G"), group}, {QStringLiteral("P"), program}, {QStringLiteral("NAME"), name}});
 }
