@@ -50,7 +50,10 @@ const QString Granted = QStringLiteral("是");
 bool isMemo(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
 
 // A memo bound to a field: Enter belongs to its text.
-bool isDataMemo(const QWidget* w) { return isMemo(w) && !w->property("DataField").toString().isEmpty(); }
+bool isDataMemo(const QWidget* w)
+{
+    return qobject_cast<const TZQDBMemo*>(w) || (isMemo(w) && !w->property("DataField").toString().isEmpty());
+}
 
 bool isGrid(const QWidget* w)
 {

@@ -153,6 +153,8 @@ TEST_F(ControllerWindow, EnterStaysWhereTheControlTakesIt)
     auto* memo = new QPlainTextEdit(owner.get());
     memo->setProperty("DataField", QStringLiteral("NOTE"));
     owner->layout()->addWidget(memo);
+    auto* dbMemo = new TZQDBMemo(owner.get());
+    owner->layout()->addWidget(dbMemo);
     auto* grid = new QTableView(owner.get());
     auto* model = new QStandardItemModel(3, 1, grid);
     grid->setModel(model);
@@ -171,6 +173,10 @@ TEST_F(ControllerWindow, EnterStaysWhereTheControlTakesIt)
     formtest::Press(owner.get(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+
+    dbMemo->setFocus();
+    formtest::Press(owner.get(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dbMemo) << "the own data memo keeps Enter";
 
     grid->setFocus();
     grid->setCurrentIndex(model->index(0, 0));
