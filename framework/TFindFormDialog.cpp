@@ -3,6 +3,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "framework/TZQComboBox.h"
 #include "framework/TZQCustomComboEdit.h"
 #include "framework/TZQEdit.h"
 
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,8 @@ const QString kOr = QStringLiteral(" 或着 ");
 
 QString up(const QString& s) { return s.trimmed().toUpper(); }
 
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 } // namespace
 
 TZQFindForm::TZQFindForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Multi, parent)
@@ -29,6 +33,9 @@ TZQFindForm::TZQFindForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Multi, pa
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(427, 273);
     setWindowTitle(QStringLiteral("查找窗口"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    setFont(font);
     BuildInputs(this, 10, 8);
     auto* logic = new QGroupBox(QStringLiteral("查找逻辑"), this);
     logic->setGeometry(10, 58, 408, 33);
@@ -61,6 +68,13 @@ TZQFindForm::TZQFindForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Multi, pa
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this,
             [this] { ClearButton->setEnabled(!ListBox1->selectedItems().isEmpty()); });
+    for (QPushButton* b : {DownButton, ClearButton, SureButton, AllDataButton, CloseButton}) b->setAutoDefault(false);
+    // The window sees the inputs' keys first: Enter walks the inputs, and in the value
+    // list the arrows do too, even where the input would move its cursor.
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(YearEdit),
+                       static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(ComboBox3),
+                       static_cast<QWidget*>(ComboBox3->lineEdit()), static_cast<QWidget*>(DateEdit)})
+        w->installEventFilter(this);
 }
 
 void TZQFindForm::Empty()
@@ -168,6 +182,34 @@ void TZQFindForm::AllDataClick()
     accept();
 }
 
+bool TZQFindForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (watched == DateEdit) {
+        if (isEnter(key->key()) && DateEdit->isVisible()) {
+            Guarded(this, [this] { Popup(); });
+            return true;
+        }
+        return false;
+    }
+    const bool valueList = watched == ComboBox3 || watched == ComboBox3->lineEdit();
+    if (isEnter(key->key()) || (valueList && key->key() == Qt::Key_Right)) {
+        focusNextChild();
+        return true;
+    }
+    if (valueList && key->key() == Qt::Key_Left) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
 void TZQFindForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F3) {
@@ -178,14 +220,8 @@ void TZQFindForm::keyPressEvent(QKeyEvent* event)
         reject();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && DateEdit->hasFocus() && DateEdit->isVisible()) {
-        Guarded(this, [this] { Popup(); });
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
+    // Enter never closes the window by a default button.
+    if (isEnter(event->key())) return;
     QDialog::keyPressEvent(event);
 }
 
@@ -207,8 +243,7 @@ bool TFindFormDialog::Execute()
     f.SelectSQL = SelectSQL;
     f.SqlType = SqlType;
     f.CalendarColor = Color;
-    for (TZQEdit* e : {f.TextEdit, f.YearEdit, f.MonthEdit})
-        if (ColorOnFocus.isValid()) e->SetFocusColor(ColorOnFocus);
+    f.SetInputColours(ColorOnFocus, ColorNotOnFocus, Color);
     f.ImeName = ImeName;
     // The lists may only be filled when the window shows: the preselection waits for it.
     f.PendingField = FieldIndex;

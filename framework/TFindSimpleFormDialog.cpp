@@ -176,13 +176,7 @@ bool TFindSimpleFormDialog::Execute()
     f.SelectSQL = SelectSQL;
     f.SqlType = SqlType;
     f.CalendarColor = Color;
-    for (TZQEdit* e : {f.TextEdit, f.YearEdit, f.MonthEdit}) {
-        if (ColorOnFocus.isValid()) e->SetFocusColor(ColorOnFocus);
-        if (ColorNotOnFocus.isValid()) e->SetColor(ColorNotOnFocus);
-        if (Color.isValid()) e->SetColor(Color);
-    }
-    if (ColorOnFocus.isValid()) f.DateEdit->SetFocusColor(ColorOnFocus);
-    if (Color.isValid()) f.DateEdit->SetColor(Color);
+    f.SetInputColours(ColorOnFocus, ColorNotOnFocus, Color);
     f.ImeName = ImeName;
     // The preselection is for the first run only: a choice the user made stays. After a
     // hand-over the lists are refilled at the showing, so the column text is empty then.

@@ -3,6 +3,7 @@
 #include "core/Guarded.h"
 #include "core/MessageHooks.h"
 #include "framework/TDateForm.h"
+#include "framework/TZQComboBox.h"
 #include "framework/TZQCustomComboEdit.h"
 #include "framework/TZQEdit.h"
 
@@ -42,11 +43,13 @@ void TZQFindBaseForm::BuildInputs(QWidget* area, int left, int top)
     label(QStringLiteral("查找关系"), 160);
     ValueLabel = label(QStringLiteral("查找值"), 246);
     const int y = top + 20;
-    ComboBox1 = new QComboBox(area);
+    ComboBox1 = new TZQComboBox(area);
     ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(false);
     ComboBox1->setGeometry(left, y, 155, 22);
-    ComboBox2 = new QComboBox(area);
+    ComboBox2 = new TZQComboBox(area);
     ComboBox2->setObjectName("ComboBox2");
+    ComboBox2->setEditable(false);
     ComboBox2->setGeometry(left + 160, y, 81, 22);
     TextEdit = new TZQEdit(area);
     TextEdit->setObjectName("TextEdit");
@@ -65,9 +68,11 @@ void TZQFindBaseForm::BuildInputs(QWidget* area, int left, int top)
     DateEdit->setObjectName("DateEdit");
     DateEdit->SetGlyphKind(gkEllipsis);
     DateEdit->setGeometry(left + 246, y, 160, 22);
-    ComboBox3 = new QComboBox(area);
+    ComboBox3 = new TZQComboBox(area);
     ComboBox3->setObjectName("ComboBox3");
     ComboBox3->setEditable(true);
+    // Enter in the value list walks on; it never adds the typed text to the list.
+    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
     ComboBox3->setGeometry(left + 246, y, 160, 22);
     for (QWidget* w : {static_cast<QWidget*>(YearEdit), static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(DateEdit),
                        static_cast<QWidget*>(ComboBox3)})
@@ -106,12 +111,26 @@ void TZQFindBaseForm::PrepareShow()
         Reload = false;
     }
     for (TZQEdit* e : {TextEdit, YearEdit, MonthEdit}) e->SetImeName(ImeName);
+    for (TZQComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) c->SetImeName(ImeName);
+    DateEdit->SetImeName(ImeName);
     if (PendingField != -1) {
         ComboBox1->setCurrentIndex(PendingField);
         ClearValues();
     }
     if (PendingRelation != -1) ComboBox2->setCurrentIndex(PendingRelation);
     ComboBox1->setFocus();
+}
+
+void TZQFindBaseForm::SetInputColours(const QColor& onFocus, const QColor& notOnFocus, const QColor& present)
+{
+    auto apply = [&](auto* input) {
+        if (onFocus.isValid()) input->SetFocusColor(onFocus);
+        if (notOnFocus.isValid()) input->SetColor(notOnFocus);
+        if (present.isValid()) input->SetColor(present);
+    };
+    for (TZQComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) apply(c);
+    for (TZQEdit* e : {YearEdit, MonthEdit, TextEdit}) apply(e);
+    apply(DateEdit);
 }
 
 const TFieldsData* TZQFindBaseForm::ChosenRule() const

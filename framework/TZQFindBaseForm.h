@@ -3,6 +3,7 @@
 #include "core/ColumnRules.h"
 #include "core/TSqlType.h"
 #include "framework/FindConditions.h"
+#include "framework/TZQComboBox.h"
 
 #include <QColor>
 #include <QDialog>
@@ -28,9 +29,9 @@ using TNoSElectSQLEvent = std::function<void(QString& Value, QComboBox* ComboBox
 class TZQFindBaseForm : public QDialog {
     Q_OBJECT
 public:
-    QComboBox* ComboBox1 = nullptr; // columns
-    QComboBox* ComboBox2 = nullptr; // relations
-    QComboBox* ComboBox3 = nullptr; // value list
+    TZQComboBox* ComboBox1 = nullptr; // columns, pick only
+    TZQComboBox* ComboBox2 = nullptr; // relations, pick only
+    TZQComboBox* ComboBox3 = nullptr; // value list, typing allowed
     TZQEdit* TextEdit = nullptr;
     TZQEdit* YearEdit = nullptr;
     TZQEdit* MonthEdit = nullptr;
@@ -55,6 +56,10 @@ public:
     void Popup();
     // The kind the chosen column was set up as ("T" for "LT"), empty before a choice.
     const QString& ChosenKind() const { return kind_; }
+    // Gives every value input (the three lists, the year, month and text boxes and the
+    // value box) its focus colour, its colour out of focus and its present colour; an
+    // invalid colour leaves that one alone.
+    void SetInputColours(const QColor& onFocus, const QColor& notOnFocus, const QColor& present);
 
 protected:
     TZQFindBaseForm(FindStyle style, QWidget* parent);
