@@ -1,5 +1,6 @@
 #include "framework/TSelectForm.h"
 
+#include "core/Colors.h"
 #include "framework/TZQNDBGrid.h"
 #include "platform/db/Dataset.h"
 
@@ -21,9 +22,10 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent), Query_Select(std::m
     DBGrid->FillEmptyRows = true;
     DBGrid->SetDataSet(Query_Select.get());
     QPalette pal = DBGrid->palette();
-    pal.setColor(QPalette::Base, QColor(0xCB, 0x98, 0xFF)); // 16750539 as $00BBGGRR
-    pal.setColor(QPalette::Button, QColor(0x46, 0xCD, 0xFF)); // 16761414
+    pal.setColor(QPalette::Base, ColorFromBgr(16750539));
+    pal.setColor(QPalette::Button, ColorFromBgr(16761414)); // the fixed colour: titles and indicator
     DBGrid->setPalette(pal);
+    DBGrid->FooterColor = QColor(255, 255, 0);
     DBGrid->viewport()->installEventFilter(this);
     layout->addWidget(DBGrid);
     auto* buttons = new QHBoxLayout;

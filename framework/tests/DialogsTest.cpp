@@ -97,6 +97,16 @@ TEST(SelectForm, PicksTheCurrentRow)
     EXPECT_EQ(f.Query_Select->FieldByName("CODE").AsString(), "B");
 }
 
+TEST(SelectForm, GridColours)
+{
+    TSelectForm f;
+    // 16750539 and 16761414 are written blue-green-red.
+    EXPECT_EQ(f.DBGrid->palette().color(QPalette::Base), QColor(0xCB, 0x97, 0xFF));
+    EXPECT_EQ(f.DBGrid->palette().color(QPalette::Button), QColor(0x46, 0xC2, 0xFF));
+    EXPECT_EQ(f.DBGrid->FooterColor, QColor(Qt::yellow));
+    EXPECT_TRUE(f.DBGrid->FillEmptyRows);
+}
+
 TEST(SelectForm, DoubleClickOnAnEmptyGridDoesNothing)
 {
     zqtest::TestDatabase t;
