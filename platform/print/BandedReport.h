@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QDate>
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace zq {
+
+class Dataset;
+
+// One column of a list report: the dataset field it prints (unused for rows of texts),
+// its caption in the column-header band, its width in points (0: an equal share of what
+// the fixed columns leave) and the alignment of its texts.
+struct ReportColumn {
+    QString Field;
+    QString Caption;
+    double Width = 0;
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// One piece of the page-footer band. Pieces with the same place (left, centre or right)
+// are written one after the other, in their order, as one text.
+struct FooterPiece {
+    enum Kind { Text, PageNumber, PageCount, PrintDate };
+    Kind What = Text;
+    QString Caption; // for Text
+    Qt::Alignment Where = Qt::AlignLeft;
+};
+
+// A text as laid out on a page, in points from the page's top left corner.
+struct PlacedText {
+    enum Band { Title, ColumnHeader, Detail, PageFooter };
+    Band In = Detail;
+    QRectF Rect;
+    QString Text;
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool Large = false; // in the title font, else the body font
+};
+
+// A banded list report: a title band on the first page, a column-header band on every
+// page, one detail row per record and a page-footer band at the bottom of every page.
+// Prepare lays the pages out once; the pages can then be drawn on any paint device, as
+// often as needed, until the next Prepare. Band heights follow the font sizes, not the
+// font's metrics, so a report has the same pages on a screen, a printer or a file.
+class BandedReport {
+public:
+    BandedReport();
+
+    QString Title;
+    QFont TitleFont;
+    QFont BodyFont;
+    // A4 portrait with 15 mm margins unless the owner sets another.
+    QPageLayout PageLayout;
+    std::vector<ReportColumn> Columns;
+    std::vector<FooterPiece> Footer;
+    QDate PrintDate = QDate::currentDate();
+    // Run by Preview: the owner shows the pages in its preview window.
+    std::function<void()> OnPreview;
+
+    // The detail rows as texts, one per column.
+    void SetRows(std::vector<QStringList> rows);
+    // The detail rows from the dataset's fields named by the columns, read by Prepare
+    // (a column whose field the dataset lacks prints empty). The dataset stays the
+    // caller's and must outlive the report's use of it; its current row is not moved.
+    void SetDataset(const Dataset* dataset);
+
+    // Lays the pages out and returns their number: at least one, with the title and
+    // the column headers, when there are no rows.
+    int Prepare();
+    bool Prepared() const { return prepared_; }
+    int PageCount() const { return int(pages_.size()); }
+    int RowCount() const { return int(rows_.size()); }
+    // What page n (1-based) holds, as laid out by the last Prepare; empty outside.
+    const std::vector<PlacedText>& PageTexts(int page) const;
+    // The texts of page n joined band by band, for a quick look at what is drawn.
+    QStringList PageLines(int page) const;
+
+    // Draws page n on a painter whose device is already open; the painter is scaled
+    // from points by the device's resolution. Nothing for a page outside the report.
+    void RenderPage(QPainter& painter, int page) const;
+    // Page n as a picture at `dpi` dots per inch, white paper.
+    QImage PageImage(int page, double dpi) const;
+    // Prints every page on the device (a printer or a PDF writer), setting its page
+    // layout first; prepares first when not yet prepared. False when the device could
+    // not be opened for painting.
+    bool Print(QPagedPaintDevice& device);
+    // Hands the prepared report to OnPreview; prepares first when not yet prepared.
+    void Preview();
+
+private:
+    void layOutPage(int page, int firstRow, int rowCount, bool withTitle);
+    QString footerText(Qt::Alignment where, int page) const;
+    double rowHeight() const;
+    double headerHeight() const;
+    double titleHeight() const;
+    double footerHeight() const;
+    std::vector<double> columnWidths(double available) const;
+
+    std::vector<QStringList> rows_;
+    const Dataset* dataset_ = nullptr;
+    std::vector<std::vector<PlacedText>> pages_;
+    std::vector<std::vector<QLineF>> lines_;
+    bool prepared_ = false;
+};
+
+} // namespace zq
