@@ -235,4 +235,55 @@ TEST_F(GridLayout, LoadTwiceAppliesOnce)
     EXPECT_TRUE(w.grid->isColumnHidden(w.column("NOTE"))) << "the second call only clears the flag";
 }
 
+// The rows below the records, down to 100 rows in all, are empty ruled rows that show
+// the digit lines of digit-cell columns and nothing else.
+TEST_F(GridLayout, EmptyRowsUpToAHundredShowOnlyTheDigitLines)
+{
+    QWidget window;
+    TZQQuery query(&window);
+    auto* grid = new TZQNDBGrid(&window);
+    TFieldsData area = rule("AREA", "面积", "N");
+    area.DigitCells = true;
+    area.DigitCount = 6;
+    auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), area});
+    query.SetSQL("SELECT ROOM_ID, AREA FROM GRID_ROOM ORDER BY ROOM_ID");
+    query.SetFieldsData(rules);
+    query.DBNGride = grid;
+    grid->SetFieldsData(rules);
+    grid->FillEmptyRows = true;
+    grid->SetDataSet(&query);
+    query.OpenWithHooks();
+    const int rowH = grid->verticalHeader()->defaultSectionSize();
+    grid->setGeometry(0, 0, 400, 110 * rowH);
+    window.resize(400, 110 * rowH);
+    window.show();
+    const int c = grid->ColumnOfField("AREA");
+    grid->setColumnWidth(c, 120);
+    const QImage shot = grid->viewport()->grab().toImage();
+    // Cell 1's line is the column's right border, just past its last pixel.
+    const int right = grid->columnViewportPosition(c) + grid->columnWidth(c);
+    const int w = grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
+    const int first = grid->rowViewportPosition(3) + rowH; // below the fourth and last record
+    const QColor green(0, 128, 0), red(255, 0, 0);
+    auto rowMiddle = [&](int k) { return first + (k - 4) * rowH + rowH / 2; };
+    for (int k : {4, 50, 99}) {
+        SCOPED_TRACE(k);
+        const int y = rowMiddle(k);
+        EXPECT_EQ(shot.pixelColor(right, y), green) << "cell 1";
+        EXPECT_EQ(shot.pixelColor(right - 2 * w, y), red) << "cell 3, the decimal point";
+        EXPECT_EQ(shot.pixelColor(right - 5 * w, y), green) << "cell 6";
+        // Nothing is written in the cells: between two lines only the background.
+        const QColor base = grid->palette().color(QPalette::Base);
+        for (int x = right - w + 1; x < right - 1; ++x) EXPECT_EQ(shot.pixelColor(x, y), base) << x;
+        const int textMiddle = grid->columnViewportPosition(grid->ColumnOfField("ROOM_ID")) + 20;
+        EXPECT_EQ(shot.pixelColor(textMiddle, y), base);
+    }
+    EXPECT_NE(shot.pixelColor(right, rowMiddle(101)), green) << "no row beyond the hundredth";
+
+    grid->FillEmptyRows = false;
+    const QImage plain = grid->viewport()->grab().toImage();
+    EXPECT_NE(plain.pixelColor(right, rowMiddle(10)), green);
+    grid->SetDataSet(nullptr);
+}
+
 } // namespace
