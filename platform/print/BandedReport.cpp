@@ -217,9 +217,11 @@ QImage BandedReport::PageImage(int page, double dpi) const
     return image;
 }
 
-bool BandedReport::Print(QPagedPaintDevice& device)
+bool BandedReport::Print(QPagedPaintDevice& device, int first, int last)
 {
     if (!prepared_) Prepare();
+    first = std::max(1, first);
+    last = last <= 0 ? PageCount() : std::min(last, PageCount());
     device.setPageLayout(PageLayout);
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -228,8 +230,8 @@ bool BandedReport::Print(QPagedPaintDevice& device)
     const QRectF printable = device.pageLayout().paintRectPoints();
     const double sx = device.logicalDpiX() / 72.0;
     const double sy = device.logicalDpiY() / 72.0;
-    for (int page = 1; page <= PageCount(); ++page) {
-        if (page > 1) device.newPage();
+    for (int page = first; page <= last; ++page) {
+        if (page > first) device.newPage();
         painter.save();
         painter.translate(-printable.left() * sx, -printable.top() * sy);
         RenderPage(painter, page);

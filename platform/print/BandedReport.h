@@ -91,10 +91,10 @@ public:
     void RenderPage(QPainter& painter, int page) const;
     // Page n as a picture at `dpi` dots per inch, white paper.
     QImage PageImage(int page, double dpi) const;
-    // Prints every page on the device (a printer or a PDF writer), setting its page
-    // layout first; prepares first when not yet prepared. False when the device could
-    // not be opened for painting.
-    bool Print(QPagedPaintDevice& device);
+    // Prints pages `first` to `last` (0: to the end) on the device (a printer or a PDF
+    // writer), setting its page layout first; prepares first when not yet prepared.
+    // False when the device could not be opened for painting.
+    bool Print(QPagedPaintDevice& device, int first = 1, int last = 0);
     // Hands the prepared report to OnPreview; prepares first when not yet prepared.
     void Preview();
 

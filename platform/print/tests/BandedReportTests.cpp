@@ -187,6 +187,20 @@ TEST(BandedReport, DrawsOnPicturesAndPdfFiles)
         EXPECT_EQ(pdf.pageLayout().orientation(), QPageLayout::Portrait);
     }
     EXPECT_EQ(pdfPages(path), pages);
+
+    struct Range {
+        const char* name;
+        int first, last, pages;
+    } const ranges[] = {{"one page", 2, 2, 1}, {"from the second to the end", 2, 0, pages - 1}, {"beyond the end", 1, 99, pages}};
+    for (const Range& c : ranges) {
+        SCOPED_TRACE(c.name);
+        const QString part = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        {
+            QPdfWriter pdf(part);
+            EXPECT_TRUE(r.Print(pdf, c.first, c.last));
+        }
+        EXPECT_EQ(pdfPages(part), c.pages);
+    }
 }
 
 TEST(BandedReport, PreviewPreparesAndHandsOver)
