@@ -1,17 +1,11 @@
 #include "framework/TOpenDirDialog.h"
 
-#include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 
 #include <QDir>
+#include <QLineEdit>
 
-TOpenDirDialog::TOpenDirDialog() : form_(std::make_unique<QFileDialog>())
-{
-    form_->setObjectName("TDirOpenForm");
-    form_->setFileMode(QFileDialog::Directory);
-    form_->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    form_->setWindowFlag(Qt::WindowStaysOnTopHint);
-}
+TOpenDirDialog::TOpenDirDialog() : form_(std::make_unique<TDirOpenForm>()) {}
 
 TOpenDirDialog::~TOpenDirDialog() = default;
 
@@ -28,19 +22,8 @@ bool TOpenDirDialog::Execute()
         font.setPointSize(9);
     }
     form_->setFont(font);
-    if (!InitialFolder.isEmpty()) form_->setDirectory(InitialFolder);
-    chosen_.clear();
-    for (;;) {
-        if (ExecModal(*form_) != QDialog::Accepted) return false;
-        const QStringList files = form_->selectedFiles();
-        const QString folder = files.isEmpty() ? QString() : files.first().trimmed();
-        if (!folder.isEmpty()) {
-            chosen_ = folder;
-            return true;
-        }
-        ShowHintBox(QStringLiteral("必须选择一个目录"));
-        return false;
-    }
+    if (!InitialFolder.isEmpty()) form_->SetDirectory(InitialFolder);
+    return ExecModal(*form_) == QDialog::Accepted;
 }
 
 QString TOpenDirDialog::WithSeparator(const QString& folder)
@@ -50,4 +33,4 @@ QString TOpenDirDialog::WithSeparator(const QString& folder)
     return f + QDir::separator();
 }
 
-QString TOpenDirDialog::Directory() const { return WithSeparator(chosen_); }
+QString TOpenDirDialog::Directory() const { return WithSeparator(form_->Edit1->text()); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFileDialog>
+#include "framework/TDirOpenForm.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,7 +9,8 @@
 enum class TLanguage { GB, BIG5 };
 enum class TDialogType { Open, Save };
 
-// The folder chooser: Qt's folder dialog, shown modally through the system's hook.
+// The folder chooser component: it makes its window when it is made and frees it with
+// itself; each Execute shows it modally through the system's hook.
 class TOpenDirDialog {
 public:
     TOpenDirDialog();
@@ -16,19 +18,18 @@ public:
 
     TLanguage Language = TLanguage::GB;
     TDialogType DialogType = TDialogType::Open;
-    // The folder the chooser starts in.
+    // The folder the chooser opens at; empty: the one it had open last.
     QString InitialFolder;
 
-    // True when a folder was chosen. An empty choice shows "必须选择一个目录".
+    // True when the window closed with OK (which it allows only with a folder shown).
     bool Execute();
-    // The chosen folder, ending with the path separator.
+    // The folder shown in the window, ending with the path separator.
     QString Directory() const;
-    QFileDialog& Form() { return *form_; }
+    TDirOpenForm& Form() { return *form_; }
 
     // A folder path with the separator appended unless it ends with one already.
     static QString WithSeparator(const QString& folder);
 
 private:
-    std::unique_ptr<QFileDialog> form_;
-    QString chosen_;
+    std::unique_ptr<TDirOpenForm> form_;
 };

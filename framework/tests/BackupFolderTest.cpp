@@ -1,10 +1,11 @@
 #include "framework/BackupFolder.h"
 
 #include "core/Registry.h"
+#include "framework/TDirOpenForm.h"
 #include "tests/support/Responders.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ protected:
                 d.reject();
                 return;
             }
-            static_cast<QFileDialog&>(d).selectFile(folder(name));
-            d.accept();
+            auto& form = static_cast<TDirOpenForm&>(d);
+            form.SetDirectory(folder(name));
+            form.button_ok->click();
         });
     }
 

@@ -1,4 +1,5 @@
 #include "framework/TDateForm.h"
+#include "framework/TDirOpenForm.h"
 #include "framework/TOpenDirDialog.h"
 #include "framework/TSelectForm.h"
 #include "framework/TSelectItemForm.h"
@@ -14,7 +15,10 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -180,12 +184,52 @@ TEST(OpenDirDialog, FolderEndsWithTheSeparator)
     d.InitialFolder = dir.path();
     answers.onDialog([&](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "选择要存放的目录");
-        auto& fd = static_cast<QFileDialog&>(dlg);
-        fd.selectFile(dir.path() + "/backup");
-        dlg.accept();
+        EXPECT_EQ(dlg.font().family(), "宋体");
+        auto& form = static_cast<TDirOpenForm&>(dlg);
+        const int entry = form.EntryOf(dir.path() + "/backup");
+        ASSERT_GE(entry, 0) << "the open folder's subfolders are listed";
+        form.DirectoryListBox1->setCurrentRow(entry);
+        EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/backup"));
+        form.button_ok->click();
     });
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(d.Directory(), QDir::toNativeSeparators(dir.path() + "/backup/"));
+}
+
+TEST(OpenDirDialog, UpButtonClimbsAndOkNeedsAFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a/b");
+    zqtest::ScopedResponder answers;
+    TDirOpenForm form;
+    EXPECT_EQ(form.size(), QSize(430, 222));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    form.SetDirectory(dir.path() + "/a/b");
+    EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/a/b")) << "the open folder is selected";
+    EXPECT_TRUE(form.Edit1->isReadOnly());
+    form.SpeedButton1->click();
+    EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/a"));
+    form.DirectoryListBox1->setCurrentRow(0);
+    form.SpeedButton1->click();
+    EXPECT_EQ(form.DirectoryListBox1->currentRow(), 0) << "nothing above the first entry";
+    EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(QDir::rootPath()));
+    // A double click opens a folder: its subfolders come into the list.
+    form.SetDirectory(dir.path());
+    QListWidgetItem* a = form.DirectoryListBox1->item(form.EntryOf(dir.path() + "/a"));
+    ASSERT_NE(a, nullptr);
+    emit form.DirectoryListBox1->itemDoubleClicked(a);
+    EXPECT_EQ(form.OpenFolder(), dir.path() + "/a");
+    EXPECT_GE(form.EntryOf(dir.path() + "/a/b"), 0);
+
+    answers.onDialog([&](QDialog& dlg) {
+        form.DirectoryListBox1->clearSelection();
+        EXPECT_TRUE(form.Edit1->text().isEmpty());
+        form.button_ok->click();
+        EXPECT_TRUE(dlg.isVisible()) << "no folder: the window stays";
+        EXPECT_EQ(answers.texts(), QStringList({"必须选择一个目录"}));
+        form.button_close->click();
+    });
+    EXPECT_EQ(ExecModal(form), QDialog::Rejected);
 }
 
 TEST(ShowPicture, FitIntoThePanel)
