@@ -41,12 +41,12 @@ struct ListWindow {
     TZQQuery query{&window};
     TZQNDBGrid* grid = new TZQNDBGrid(&window);
 
-    ListWindow()
+    explicit ListWindow(const char* gridName = "DBGrid")
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
         window.resize(700, 400);
-        grid->setObjectName("DBGrid");
+        grid->setObjectName(gridName);
         TFieldsData area = rule("AREA", "面积", "N", "@Sum");
         area.Decimals = "2";
         auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), rule("ROOM_NAME", "名称"), area, rule("NOTE", "备注")});
@@ -156,6 +156,60 @@ TEST_F(GridLayout, SmallChangeOfAWideColumnIsNotSaved)
     w.dragWidth("ROOM_ID", w.width("ROOM_ID") + 6);
     w.close();
     EXPECT_EQ(stored(), before);
+}
+
+TEST_F(GridLayout, WhichDraggedWidthsCount)
+{
+    struct Case {
+        const char* name;
+        int width;   // dragged to, from a saved 100
+        bool saved;
+    };
+    const Case cases[] = {
+        {"less than 2 characters wider is not saved", 106, false},
+        {"2 characters wider is saved", 113, true},
+        {"65 pixels or less always counts", 65, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM TEST_DBGRID_TABLE");
+        save("ROOM_ID", 100, 0);
+        save("ROOM_NAME", 100, 1);
+        save("AREA", 100, 2);
+        save("NOTE", 100, 3);
+        ListWindow w;
+        ASSERT_EQ(w.width("ROOM_ID"), 100);
+        w.dragWidth("ROOM_ID", c.width);
+        w.close();
+        const QString stored = t.db()
+                                   .SelectValue("SELECT FIELD_WIDTH FROM TEST_DBGRID_TABLE WHERE FIELD_NAME = 'ROOM_ID'")
+                                   .toString();
+        if (c.saved)
+            EXPECT_NEAR(stored.toInt(), c.width, 1);
+        else
+            EXPECT_EQ(stored, "100");
+    }
+}
+
+TEST_F(GridLayout, TwoGridsOfOneWindowKeepTheirOwnRows)
+{
+    {
+        ListWindow first("DBGrid");
+        ListWindow second("DBGrid1");
+        first.dragWidth("ROOM_NAME", 150);
+        second.dragWidth("NOTE", 40);
+        first.close();
+        second.close();
+    }
+    const auto count = [&](const char* grid) {
+        return t.db().SelectValue("SELECT COUNT(*) FROM TEST_DBGRID_TABLE WHERE DBGRID_NAME = :G", {{"G", grid}}).toInt();
+    };
+    EXPECT_EQ(count("DBGrid"), 4);
+    EXPECT_EQ(count("DBGrid1"), 4);
+    ListWindow again("DBGrid1");
+    EXPECT_NEAR(again.width("NOTE"), 40, 7);
+    EXPECT_GT(again.width("ROOM_NAME"), 0);
+    EXPECT_NE(again.width("ROOM_NAME"), 150) << "the other grid's width stays with it";
 }
 
 TEST_F(GridLayout, NarrowSavedColumnReopensHiddenUnlessItSums)
