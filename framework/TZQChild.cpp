@@ -55,9 +55,16 @@ bool isDataMemo(const QWidget* w)
     return qobject_cast<const TZQDBMemo*>(w) || (isMemo(w) && !w->property("DataField").toString().isEmpty());
 }
 
-bool isGrid(const QWidget* w)
+// Up and Down belong to the grids (the cell being edited in one included) and to the
+// memos; in every other control, list boxes and trees too, they move the focus.
+bool keepsArrows(const QWidget* w)
 {
-    return qobject_cast<const QTableView*>(w) != nullptr;
+    if (isMemo(w)) return true;
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QTableView*>(w)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
 }
 
 // The language's face and character set, keeping the control's own size where its Tag
@@ -516,13 +523,13 @@ bool TZQChild::handleKey(QWidget* receiver, QKeyEvent* event)
     if (moving && ((key == Qt::Key_Down && (Options & moUpDn)) || (enter && (Options & moEnter)))) {
         bool handled = false;
         if (key == Qt::Key_Down) {
-            handled = isGrid(active) || qobject_cast<QAbstractItemView*>(active) || isMemo(active);
+            handled = keepsArrows(active);
         } else if (auto* edit = qobject_cast<TZQCustomEdit*>(active)) {
             if (edit->OnSelect) handled = edit->Select();
         }
         if (!handled && !isDataMemo(active)) moveFocus(true);
     } else if (moving && key == Qt::Key_Up && (Options & moUpDn)) {
-        if (!qobject_cast<QAbstractItemView*>(active) && !isMemo(active)) moveFocus(false);
+        if (!keepsArrows(active)) moveFocus(false);
     }
     QPointer<QObject> alive(receiver);
     bool consumed = false;

@@ -152,6 +152,9 @@ TEST_F(BillForm, DeletingABillAsksOrOffersTheOptionList)
     exec("INSERT INTO ZQ_TLINE_TABLE (LINE_NO, BILL_NO, ITEM) VALUES ('0001', '0001', '电费')");
     exec("INSERT INTO ZQ_TLINE_TABLE (LINE_NO, BILL_NO, ITEM) VALUES ('0002', '0001', '水费')");
     open();
+    // The bill's lines go with it, as the bill registers have them.
+    form->Bills.DetailTable = QStringLiteral("ZQ_TLINE_TABLE");
+    form->Bills.KeyValue = QStringLiteral("BILL_NO");
     struct Case {
         const char* name;
         int choice; // 0: the list is closed
@@ -161,6 +164,7 @@ TEST_F(BillForm, DeletingABillAsksOrOffersTheOptionList)
     const Case cases[] = {
         {"list closed deletes nothing", 0, 1, 2, false},
         {"one line", 1, 1, 1, false},
+        {"the whole bill", 2, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +181,8 @@ TEST_F(BillForm, DeletingABillAsksOrOffersTheOptionList)
         EXPECT_EQ(count("ZQ_TBILL_TABLE"), c.bills);
         EXPECT_EQ(count("ZQ_TLINE_TABLE"), c.lines);
         EXPECT_EQ(form->BillDeleted, c.billDeleted);
+        EXPECT_FALSE(form->NewBill);
+        EXPECT_TRUE(answers.texts().isEmpty()) << "the option list asks nothing more";
         EXPECT_EQ(answers.pendingAnswers(), 0);
     }
 }

@@ -33,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,62 @@ TEST_F(ControllerWindow, EnterStaysWhereTheControlTakesIt)
     formtest::Press(owner.get(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+TEST_F(ControllerWindow, UpAndDownStayOnlyInGridsAndMemos)
+{
+    auto* list = new TZQListBox(owner.get());
+    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    owner->layout()->addWidget(list);
+    auto* tree = new QTreeWidget(owner.get());
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("楼宇")}));
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("单元")}));
+    owner->layout()->addWidget(tree);
+    auto* grid = new QTableView(owner.get());
+    auto* model = new QStandardItemModel(3, 1, grid);
+    grid->setModel(model);
+    owner->layout()->addWidget(grid);
+    auto* memo = new QPlainTextEdit(owner.get());
+    owner->layout()->addWidget(memo);
+    attach();
+
+    enum Start { InControl, InCellEditor };
+    struct Case {
+        const char* name;
+        QWidget* from;
+        Start start;
+        int key;
+        QWidget* expected;
+    };
+    const Case cases[] = {
+        {"Down in a list box moves on", list, InControl, Qt::Key_Down, tree},
+        {"Up in a list box moves back", list, InControl, Qt::Key_Up, edits[2]},
+        {"Down in a tree moves on", tree, InControl, Qt::Key_Down, grid},
+        {"Up in a tree moves back", tree, InControl, Qt::Key_Up, list},
+        {"Down in a grid moves its row", grid, InControl, Qt::Key_Down, grid},
+        {"Up in a grid moves its row", grid, InControl, Qt::Key_Up, grid},
+        {"Down in a cell being edited stays in the grid", grid, InCellEditor, Qt::Key_Down, grid},
+        {"Down in a memo", memo, InControl, Qt::Key_Down, memo},
+        {"Up in a memo", memo, InControl, Qt::Key_Up, memo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus();
+        if (c.from == grid) {
+            grid->setCurrentIndex(model->index(1, 0));
+            if (c.start == InCellEditor) {
+                grid->edit(model->index(1, 0));
+                ASSERT_NE(QApplication::focusWidget(), grid) << "the cell editor has the focus";
+            }
+        }
+        formtest::Press(owner.get(), c.key);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == c.expected || c.expected->isAncestorOf(focus))
+            << (focus ? focus->metaObject()->className() : "no focus");
+        if (c.from == grid && c.start == InControl) {
+            EXPECT_EQ(grid->currentIndex().row(), c.key == Qt::Key_Down ? 2 : 0);
+        }
+    }
 }
 
 TEST_F(ControllerWindow, FontsAndColoursByLanguageAndTag)

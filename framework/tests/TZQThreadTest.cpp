@@ -82,4 +82,37 @@ TEST(TZQThread, ARestartClearsTheStopAndHoldsOffOtherWindows)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(TZQThread, WhileUpOnlyItsStopButtonTakesInput)
+{
+    // Clicks and keys come through the window system, as the user's do.
+    QWidget other;
+    other.resize(200, 100);
+    auto* add = new QPushButton(QStringLiteral("增加F5"), &other);
+    add->setGeometry(10, 10, 80, 30);
+    int clicks = 0;
+    QObject::connect(add, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    auto clickAdd = [&] { QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, add->geometry().center()); };
+
+    TZQThread busy;
+    busy.CanStop = true;
+    busy.Start();
+    TThreadForm* w = busy.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    clickAdd();
+    add->setFocus();
+    QTest::keyClick(other.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(busy.Cancelled());
+    EXPECT_EQ(clicks, 0) << "the other window takes nothing while the busy window is up";
+
+    const QPoint stop = w->button_close->mapTo(w, w->button_close->rect().center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, stop);
+    EXPECT_TRUE(busy.Cancelled()) << "the stop button gets through";
+    busy.Stop();
+
+    clickAdd();
+    EXPECT_EQ(clicks, 1) << "and after Stop the other window works again";
+}
+
 } // namespace
