@@ -340,4 +340,49 @@ TEST_F(GridLayout, EmptyRowsUpToAHundredShowOnlyTheDigitLines)
     grid->SetDataSet(nullptr);
 }
 
+TEST_F(GridLayout, NegativeAmountInRedDigitCells)
+{
+    t.db().Exec("UPDATE GRID_ROOM SET AREA = -5678.5 WHERE ROOM_ID = 'R1'");
+    QWidget window;
+    TZQQuery query(&window);
+    auto* grid = new TZQNDBGrid(&window);
+    TFieldsData area = rule("AREA", "面积", "N");
+    area.DigitCells = true;
+    area.DigitCount = 9;
+    auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), area});
+    query.SetSQL("SELECT ROOM_ID, AREA FROM GRID_ROOM ORDER BY ROOM_ID");
+    query.SetFieldsData(rules);
+    query.DBNGride = grid;
+    grid->SetFieldsData(rules);
+    grid->SetDataSet(&query);
+    query.OpenWithHooks();
+    grid->setGeometry(0, 0, 400, 300);
+    window.resize(400, 300);
+    window.show();
+    const int c = grid->ColumnOfField("AREA");
+    grid->setColumnWidth(c, 130);
+    grid->setCurrentIndex(grid->model()->index(1, 0)); // the first row is drawn unselected
+    const QImage shot = grid->viewport()->grab().toImage();
+    // A data cell ends before the grid's own line, which then covers cell 1's line.
+    const int right = grid->columnViewportPosition(c) + grid->columnWidth(c) - 1;
+    const int w = grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
+    const int top = grid->rowViewportPosition(0), height = grid->rowHeight(0);
+    const QColor green(0, 128, 0), red(255, 0, 0), grey(128, 128, 128);
+    const QColor lines[] = {green, grey, red, grey, grey, green, grey, grey, green};
+    for (int p = 1; p <= 9; ++p) {
+        SCOPED_TRACE(p);
+        const int x = right - (p - 1) * w;
+        if (p > 1) EXPECT_EQ(shot.pixelColor(x, top + height / 2), lines[p - 1]);
+        // Red digit pixels in the six rightmost cells (5, 6, 7, 8, 5, 0), none further left.
+        bool anyRed = false;
+        for (int px = x - w + 1; px < x - 1; ++px)
+            for (int py = top + 1; py < top + height - 1; ++py) {
+                const QColor col = shot.pixelColor(px, py);
+                anyRed = anyRed || (col.red() > 150 && col.green() < 100 && col.blue() < 100);
+            }
+        EXPECT_EQ(anyRed, p <= 6);
+    }
+    grid->SetDataSet(nullptr);
+}
+
 } // namespace
