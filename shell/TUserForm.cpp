@@ -6,6 +6,9 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/Settings.h"
+#include "framework/Fonts.h"
+#include "framework/SearchWithProgress.h"
+#include "framework/TPrevForm.h"
 #include "framework/TZQDBComboBox.h"
 #include "framework/TZQDBEdit.h"
 #include "framework/TZQEdit.h"
@@ -37,10 +40,11 @@ const QString kActive = QStringLiteral("有效");
 const QString kSuspended = QStringLiteral("停用");
 
 // Every column but the password: the hash stays in the table, out of the grid, its print
-// and its export.
-const QString kUsersSql = QStringLiteral(
+// and its export. A find reopens the query on the same columns, never on "*".
+const QString kUsersSelect = QStringLiteral(
     "SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, NOTE, CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE "
-    "FROM SYS_USER_TABLE ORDER BY USE_ID");
+    "FROM SYS_USER_TABLE ");
+const QString kUsersSql = kUsersSelect + QStringLiteral("ORDER BY USE_ID");
 
 // The per-user tables whose rows of removed users go when the window closes.
 const char* const kPerUserTables[] = {
@@ -62,7 +66,8 @@ struct BoxRight {
 };
 const BoxRight kBoxes[] = {{0, "ADD_RIGHT"}, {3, "BROWSE_RIGHT"}, {4, "PRINT_RIGHT"}, {5, "VERIFY_RIGHT"}, {1, "EDIT_RIGHT"}};
 
-TFieldsData rule(const char* field, const char* caption, const char* kind = "C", bool visible = true)
+TFieldsData rule(const char* field, const char* caption, const char* kind = "C", bool visible = true,
+                 const char* findKind = "", const char* choices = "")
 {
     TFieldsData r;
     r.FieldName = QString::fromLatin1(field);
@@ -70,6 +75,8 @@ TFieldsData rule(const char* field, const char* caption, const char* kind = "C",
     r.Kind = QString::fromLatin1(kind);
     r.Visible = visible;
     if (!visible) r.Width = -2;
+    r.FindKind = QString::fromLatin1(findKind);
+    r.AltText = QString::fromUtf8(choices);
     return r;
 }
 
@@ -162,6 +169,16 @@ TUserForm::TUserForm(QWidget* parent) : TZQDForm(parent)
             password->SetAsString(GetParameter(InitialPasswordSetting));
     };
     CreateControls();
+    // Before the controller's settings run at creation: the dialog takes the dialect and
+    // the input method from them.
+    ZQChild->AddFindDialog(FindSimpleFormDialog1);
+}
+
+TUserForm::~TUserForm()
+{
+    // A preview still open reads the list and the users query, which go with this window.
+    qDeleteAll(findChildren<TPrevForm*>(Qt::FindDirectChildrenOnly));
+    ZQChild->RemoveFindDialog(&FindSimpleFormDialog1);
 }
 
 void TUserForm::CreateControls()
@@ -270,6 +287,8 @@ void TUserForm::CreateControls()
     BindClick(SpeedButton3, [this](QObject*) { SpeedButton3Click(); });
     BindClick(SpeedButton4, [this](QObject*) { SpeedButton4Click(); });
     BindClick(ButtonInitialPassword, [this](QObject*) { ButtonInitialPasswordClick(); });
+    BindClick(button_find, [this](QObject* s) { button_findClick(s); });
+    BindClick(button_print, [this](QObject* s) { button_printClick(s); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(ZQDBComboBoxCompose, &QComboBox::activated, this, [this] { ZQDBComboBoxComposeClick(); });
     connect(ZQDBListBoxUser, &QListWidget::itemClicked, this, [this] { ZQDBListBoxUserClick(); });
@@ -280,10 +299,10 @@ void TUserForm::FormCreate()
 {
     TZQDForm::FormCreate();
     auto fields = MakeRules<TFieldsData>({
-        rule("USE_ID", "用户编号"),
-        rule("USE_NAME", "用户姓名"),
+        rule("USE_ID", "用户编号", "C", true, "T"),
+        rule("USE_NAME", "用户姓名", "C", true, "T"),
         rule("SYS_USER", "是否系统用户", "C", false),
-        rule("STOP_RIGHT", "用户状态"),
+        rule("STOP_RIGHT", "用户状态", "C", true, "B", "有效;停用"),
         rule("NOTE", "备注"),
         rule("CREATE_NAME", "建档人员"),
         rule("CREATE_DATE", "建档日期", "D"),
@@ -292,6 +311,8 @@ void TUserForm::FormCreate()
     });
     Query.SetFieldsData(fields);
     DBGrid1->SetFieldsData(fields);
+    FindSimpleFormDialog1.SetFieldsData(fields);
+    FindSimpleFormDialog1.AllDataText = kUsersSelect + QStringLiteral(" ORDER BY USE_ID");
     Query.SetCheckData(MakeRules<TCheckData>({unique("USE_ID", "用户编号重复"), unique("USE_NAME", "用户名称重复")}));
     DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
         const int row = state.index.row();
@@ -313,6 +334,14 @@ void TUserForm::FormCreate()
     for (const auto& g : groups.rows) ZQDBComboBoxCompose->addItem(g[name].toString(), g[id].toString());
     ZQDBComboBoxCompose->setCurrentIndex(-1);
     PageControl1->setCurrentWidget(TabSheet1);
+
+    RepUser.Columns = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号"), 70},
+                       {QStringLiteral("USE_NAME"), QStringLiteral("用户姓名"), 120},
+                       {QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), 70},
+                       {QStringLiteral("CREATE_DATE"), QStringLiteral("注册日期"), 90},
+                       {QStringLiteral("NOTE"), QStringLiteral("备注"), 0}};
+    RepUser.SetDataset(&Query);
+    RepUser.OnPreview = [this] { RepUserPreview(); };
 }
 
 void TUserForm::FormShow()
@@ -321,11 +350,11 @@ void TUserForm::FormShow()
     // Only administrators reach this window; printing the list is theirs as well.
     Rights.Print = true;
     SetupDataSource(DS);
-    for (QWidget* b : {button_add, button_edit, button_delete, button_print}) b->setEnabled(true);
-    // The print list and its export are the report engine's; until it is built the button
-    // stays off.
-    button_print->setEnabled(false);
-    button_find->setEnabled(false);
+    for (QWidget* b : {button_add, button_edit, button_delete, button_print, button_find}) b->setEnabled(true);
+    FindSimpleFormDialog1.ColorOnFocus = DefaultFocusColor;
+    FindSimpleFormDialog1.ColorNotOnFocus = DefaultEditColor;
+    FindSimpleFormDialog1.Color = DefaultEditColor;
+    FindSimpleFormDialog1.Language = LanguageCode == QLatin1String("GB") ? TLanguage::GB : TLanguage::BIG5;
     Query.SetInsertData(MakeRules<TInsertData>({fixed(QStringLiteral("CREATE_NAME"), CurrentUserName),
                                                 fixed(QStringLiteral("CREATE_DATE"), WorkDate),
                                                 fixed(QStringLiteral("STOP_RIGHT"), kActive),
@@ -427,12 +456,67 @@ void TUserForm::PageControl1Change()
 {
     const bool usersPage = PageControl1->currentWidget() == TabSheet1;
     for (QWidget* b : {button_add, button_edit, button_delete}) b->setEnabled(usersPage && Rights.Add);
+    button_print->setEnabled(usersPage && Rights.Print);
+    button_find->setEnabled(usersPage);
     button_save->setEnabled(false);
     button_cancel->setEnabled(false);
-    if (!usersPage) {
-        button_print->setEnabled(false);
-        FillUserList();
-    }
+    if (!usersPage) FillUserList();
+}
+
+void TUserForm::button_findClick(QObject*)
+{
+    if (!FindSimpleFormDialog1.Execute()) return;
+    // The condition comes from the find dialog, its values quoted there.
+    const QString sql = FindSimpleFormDialog1.AllData()
+                            ? FindSimpleFormDialog1.AllDataText
+                            : kUsersSelect + QStringLiteral("WHERE ") + FindSimpleFormDialog1.Condition() +
+                                  QStringLiteral(" ORDER BY USE_ID");
+    SearchWithProgress(Query, sql);
+    FillUserList();
+}
+
+void TUserForm::button_printClick(QObject*)
+{
+    if (!Query.Active()) zq::Abort();
+    // Fonts of the working character set; Fonts.h puts the installed CJK faces in their
+    // place where the Windows faces are missing.
+    const bool gb = LanguageCode == QLatin1String("GB");
+    QFont body = LanguageFont(gb ? QStringLiteral("GB") : QStringLiteral("BIG5"));
+    body.setPointSize(gb ? 10 : 11);
+    QFont title = body;
+    title.setPointSize(16);
+    RepUser.BodyFont = body;
+    RepUser.TitleFont = title;
+    RepUser.Title = QStringLiteral("用户列表");
+    RepUser.Footer = {{zq::FooterPiece::Text, QStringLiteral("共:"), Qt::AlignLeft},
+                      {zq::FooterPiece::PageCount, {}, Qt::AlignLeft},
+                      {zq::FooterPiece::Text, QStringLiteral("页"), Qt::AlignLeft},
+                      {zq::FooterPiece::Text, QStringLiteral("第:"), Qt::AlignHCenter},
+                      {zq::FooterPiece::PageNumber, {}, Qt::AlignHCenter},
+                      {zq::FooterPiece::Text, QStringLiteral("页"), Qt::AlignHCenter},
+                      {zq::FooterPiece::Text, QStringLiteral("打印日期:"), Qt::AlignRight},
+                      {zq::FooterPiece::PrintDate, {}, Qt::AlignRight}};
+    RepUser.PrintDate = QDate::fromString(WorkDate, Qt::ISODate);
+    if (!RepUser.PrintDate.isValid()) RepUser.PrintDate = QDate::currentDate();
+    // Laid out again from the rows the users query holds now.
+    RepUser.SetDataset(&Query);
+    RepUser.Prepare();
+    RepUser.Preview();
+}
+
+void TUserForm::RepUserPreview()
+{
+    auto* preview = new TPrevForm(this);
+    preview->Button_Excel->setVisible(true);
+    preview->ZQExcel.DataSet = &Query;
+    preview->ZQExcel.ReportName = RepUser.Title;
+    preview->FieldList = {{QStringLiteral("USE_ID"), {}, QStringLiteral("用户编号")},
+                          {QStringLiteral("USE_NAME"), {}, QStringLiteral("用户姓名")},
+                          {QStringLiteral("STOP_RIGHT"), {}, QStringLiteral("用户状态")},
+                          {QStringLiteral("NOTE"), {}, QStringLiteral("备注")},
+                          {QStringLiteral("CREATE_DATE"), {}, QStringLiteral("建档日期")}};
+    preview->SetReport(&RepUser);
+    preview->showMaximized();
 }
 
 void TUserForm::FillUserList()

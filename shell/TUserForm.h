@@ -1,7 +1,9 @@
 #pragma once
 
+#include "framework/TFindSimpleFormDialog.h"
 #include "framework/TZQDForm.h"
 #include "platform/db/Database.h"
+#include "platform/print/BandedReport.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,12 +19,15 @@ class TZQNDBGrid;
 inline const QString InitialPasswordSetting = QStringLiteral("新用户初始口令");
 
 // The users window: the users register and, on its second page, the rights of a user in
-// one program. Opened by administrators only. The users query never holds USE_PASSWORD:
-// a new user's row gets the stored form of the initial password as it is written.
+// one program. Opened by administrators only. The users query never holds USE_PASSWORD
+// (after a find neither): a new user's row gets the stored form of the initial password
+// as it is written, and the printed list and its export, which read the users query,
+// never see it.
 class TUserForm : public TZQDForm {
     Q_OBJECT
 public:
     explicit TUserForm(QWidget* parent = nullptr);
+    ~TUserForm() override;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; // "用户列表"
@@ -47,10 +52,18 @@ public:
     QPushButton* SpeedButton3 = nullptr; // 全选
     QPushButton* SpeedButton4 = nullptr; // 反选
 
+    TFindSimpleFormDialog FindSimpleFormDialog1;
+    // The printed list of the users, A4 portrait.
+    zq::BandedReport RepUser;
+
     void button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
     void button_saveClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
+    void button_findClick(QObject* Sender);
+    void button_printClick(QObject* Sender);
+    // Opens the preview of the prepared list, with its export to a workbook.
+    void RepUserPreview();
 
     void PageControl1Change();
     void ZQDBComboBoxComposeClick();

@@ -2,11 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "framework/TFindSimpleFormDialog.h"
+#include "framework/TPrevForm.h"
 #include "framework/TZQDBComboBox.h"
 #include "framework/TZQDBEdit.h"
 #include "framework/TZQEdit.h"
 #include "framework/TZQNDBGrid.h"
 #include "shell/PasswordRule.h"
+#include "platform/sheet/tests/XlsxReadBack.h"
 #include "shell/tests/UsersSupport.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -14,6 +17,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -257,6 +264,234 @@ TEST_F(UserFormTest, NewUsersGetTheInitialPasswordAndTextsAsTyped)
     EXPECT_EQ(row.rows[0][row.columnIndex("CREATE_NAME")].toString(), QStringLiteral("管理员"));
     EXPECT_TRUE(PasswordMatches(QStringLiteral("init9"), row.rows[0][row.columnIndex("USE_PASSWORD")].toString()));
     EXPECT_EQ(form->Query.FindField(QStringLiteral("USE_PASSWORD")), nullptr);
+}
+
+// The stored password hashes of all users: none of them may show anywhere.
+QStringList storedHashes(zq::Database& db)
+{
+    QStringList out;
+    for (const auto& r : db.Select(QStringLiteral("SELECT USE_PASSWORD FROM SYS_USER_TABLE")).rows) out << r[0].toString();
+    return out;
+}
+
+bool holdsAny(const QStringList& texts, const QStringList& secrets)
+{
+    for (const QString& t : texts)
+        for (const QString& s : secrets)
+            if (!s.isEmpty() && t.contains(s)) return true;
+    return false;
+}
+
+// The texts of the users grid as shown.
+QStringList gridTexts(const TUserForm& form)
+{
+    QStringList out;
+    const QAbstractItemModel* m = form.DBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+    return out;
+}
+
+class UserFormFindPrintTest : public UserFormTest {
+public:
+    void SetUp() override
+    {
+        userstest::addUser(t.db(), QStringLiteral("U02"), QStringLiteral("O'Neil"), QStringLiteral("y"));
+        t.db().Exec(QStringLiteral("UPDATE SYS_USER_TABLE SET STOP_RIGHT = '停用', NOTE = '临时', CREATE_DATE = '2026-01-05' "
+                                   "WHERE USE_ID = 'U02'"));
+        UserFormTest::SetUp();
+    }
+
+    // A key as the user presses it: to the input with the focus, else to the window.
+    void press(Qt::Key key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == form ? focus : form.data(), key);
+    }
+
+    // Runs the find as a user does: F10, a column, a relation and a value, or all data.
+    void find(const char* column, const char* value)
+    {
+        answers.onDialog([column, value](QDialog& dlg) {
+            auto& f = static_cast<TZQFindSimpleForm&>(dlg);
+            if (!*column) {
+                ASSERT_TRUE(f.AllDataButton->isVisible());
+                QTest::mouseClick(f.AllDataButton, Qt::LeftButton);
+                return;
+            }
+            f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QString::fromUtf8(column)));
+            f.ComboBox2->setCurrentIndex(f.ComboBox2->findText(QStringLiteral("等于")));
+            if (f.TextEdit->isVisible()) {
+                f.TextEdit->clear();
+                f.TextEdit->setFocus();
+                typeText(f.TextEdit, QString::fromUtf8(value));
+            } else {
+                ASSERT_TRUE(f.ComboBox3->isVisible()) << "a choice column offers its values";
+                f.ComboBox3->setCurrentIndex(f.ComboBox3->findText(QString::fromUtf8(value)));
+            }
+            QTest::mouseClick(f.SureButton, Qt::LeftButton);
+        });
+        press(Qt::Key_F10);
+    }
+
+    // Prints (F11) and returns the preview window that opened.
+    TPrevForm* print()
+    {
+        press(Qt::Key_F11);
+        const auto previews = form->findChildren<TPrevForm*>();
+        return previews.isEmpty() ? nullptr : previews.last();
+    }
+
+    QStringList ids() const
+    {
+        QStringList out;
+        const zq::Field& id = form->Query.FieldByName(QStringLiteral("USE_ID"));
+        for (int r = 0; r < form->Query.RecordCount(); ++r) out << form->Query.CellText(r, id);
+        return out;
+    }
+
+    zqtest::ScopedResponder answers;
+};
+
+TEST_F(UserFormFindPrintTest, FindNarrowsTheUsersWithoutThePassword)
+{
+    struct Case {
+        const char* name;
+        const char* column; // empty: all data
+        const char* value;
+        QStringList ids;
+        QString message;
+    } const cases[] = {
+        {"by name", "用户姓名", "张三", {"U01"}, QStringLiteral("共找到 1 个符合条件的纪录")},
+        {"a name with a quote", "用户姓名", "O'Neil", {"U02"}, QStringLiteral("共找到 1 个符合条件的纪录")},
+        {"by number", "用户编号", "ADM", {"ADM"}, QStringLiteral("共找到 1 个符合条件的纪录")},
+        {"by state", "用户状态", "有效", {"ADM", "U01"}, QStringLiteral("共找到 2 个符合条件的纪录")},
+        {"nobody", "用户姓名", "x' OR '1'='1", {}, QStringLiteral("没有找到符合条件的纪录")},
+        {"all data", "", "", {"ADM", "U01", "U02"}, QStringLiteral("共找到 3 个符合条件的纪录")},
+    };
+    const QStringList hashes = storedHashes(t.db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        find(c.column, c.value);
+        EXPECT_EQ(answers.dialogs().size(), 1);
+        EXPECT_EQ(answers.texts(), QStringList({c.message}));
+        EXPECT_EQ(ids(), c.ids);
+        EXPECT_EQ(form->Query.FindField(QStringLiteral("USE_PASSWORD")), nullptr);
+        EXPECT_FALSE(holdsAny(gridTexts(*form), hashes));
+        EXPECT_EQ(form->ZQDBListBoxUser->count(), c.ids.size()) << "the rights page lists the users found";
+    }
+    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE")), 3) << "a find changes no row";
+}
+
+TEST_F(UserFormFindPrintTest, FindAndPrintFollowThePageAndTheEditing)
+{
+    struct Step {
+        const char* name;
+        std::function<void(UserFormFindPrintTest&)> act;
+        bool find, print;
+    } const steps[] = {
+        {"shown", [](UserFormFindPrintTest&) {}, true, true},
+        {"rights page", [](UserFormFindPrintTest& f) { f.form->PageControl1->setCurrentWidget(f.form->TabSheet2); }, false, false},
+        {"users page again", [](UserFormFindPrintTest& f) { f.form->PageControl1->setCurrentWidget(f.form->TabSheet1); }, true, true},
+        {"editing", [](UserFormFindPrintTest& f) { QTest::mouseClick(f.form->button_edit, Qt::LeftButton); }, false, false},
+        {"cancelled", [](UserFormFindPrintTest& f) { QTest::mouseClick(f.form->button_cancel, Qt::LeftButton); }, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act(*this);
+        QApplication::processEvents();
+        EXPECT_EQ(form->button_find->isEnabled(), s.find);
+        EXPECT_EQ(form->button_print->isEnabled(), s.print);
+    }
+    // Keys follow the buttons: no find window while editing.
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(answers.dialogs().isEmpty());
+    form->Query.CancelRecord();
+}
+
+TEST_F(UserFormFindPrintTest, PrintedListPagesAndFonts)
+{
+    TPrevForm* preview = print();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("打印预览窗口"));
+    EXPECT_TRUE(preview->Button_Excel->isVisible());
+    EXPECT_EQ(form->RepUser.PageCount(), 1) << "three users";
+    const QStringList first = form->RepUser.PageLines(1);
+    for (const char* text : {"用户列表", "用户编号", "用户姓名", "用户状态", "注册日期", "备注", "O'Neil", "停用", "2026-01-05",
+                             "临时", "共:1页", "第:1页"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(first.contains(QStringLiteral("打印日期:") + WorkDate));
+    EXPECT_FALSE(holdsAny(first, storedHashes(t.db())));
+    EXPECT_EQ(preview->sbarPrint->currentMessage(), QStringLiteral("总共1页,第1页"));
+    QTest::keyClick(preview, Qt::Key_F4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty()) << "the preview frees itself";
+
+    for (int i = 3; i <= 60; ++i)
+        userstest::addUser(t.db(), QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("用户%1").arg(i),
+                           QStringLiteral("p"));
+    form->Query.CloseQuery();
+    form->Query.OpenWithHooks();
+    struct Case {
+        const char* name;
+        QString language;
+        QString family;
+        int body;
+    } const cases[] = {
+        {"GB", QStringLiteral("GB"), QStringLiteral("宋体"), 10},
+        {"BIG5", QStringLiteral("BIG5"), QStringLiteral("新細明體"), 11},
+    };
+    const QString keep = LanguageCode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageCode = c.language;
+        preview = print();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(form->RepUser.BodyFont.family(), c.family);
+        EXPECT_EQ(form->RepUser.BodyFont.pointSize(), c.body);
+        EXPECT_EQ(form->RepUser.TitleFont.pointSize(), 16);
+        EXPECT_EQ(form->RepUser.PageCount(), 2) << "61 users on A4";
+        EXPECT_TRUE(form->RepUser.PageLines(2).contains(QStringLiteral("第:2页")));
+        EXPECT_TRUE(form->RepUser.PageLines(2).contains(QStringLiteral("共:2页")));
+        EXPECT_EQ(preview->PageCount(), 2);
+        QTest::mouseClick(preview->sbtnNext, Qt::LeftButton);
+        EXPECT_EQ(preview->sbarPrint->currentMessage(), QStringLiteral("总共2页, 第2页"));
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    LanguageCode = keep;
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(UserFormFindPrintTest, ExportHoldsTheCaptionsAndRowsAndNoPassword)
+{
+    find("用户姓名", "O'Neil");
+    TPrevForm* preview = print();
+    ASSERT_NE(preview, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("users.xlsx"));
+    answers.clear();
+    answers.onDialog([&](QDialog& dlg) {
+        static_cast<QFileDialog&>(dlg).selectFile(path);
+        dlg.accept();
+    });
+    QTest::mouseClick(preview->Button_Excel, Qt::LeftButton);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+
+    const sheettest::ReadBack r = sheettest::readXlsx(path);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.sheetName, QStringLiteral("用户列表"));
+    const std::pair<const char*, const char*> cells[] = {
+        {"A1", "用户编号"}, {"B1", "用户姓名"}, {"C1", "用户状态"}, {"D1", "备注"}, {"E1", "建档日期"},
+        {"A2", "U02"},      {"B2", "O'Neil"},   {"C2", "停用"},     {"D2", "临时"}, {"E2", "2026-01-05"},
+    };
+    for (const auto& [ref, text] : cells) EXPECT_EQ(r.at(QString::fromLatin1(ref)), QString::fromUtf8(text)) << ref;
+    EXPECT_EQ(r.cells.size(), 10) << "the users found, nothing more";
+    EXPECT_FALSE(holdsAny(r.allTexts(), storedHashes(t.db())));
+    preview->close();
 }
 
 } // namespace
