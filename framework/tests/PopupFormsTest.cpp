@@ -1,4 +1,5 @@
 #include "framework/TZQAppPopForm.h"
+#include "framework/TZQAppPopShowForm.h"
 #include "framework/TZQBasePopEditShowForm.h"
 #include "framework/TZQBasePopForm.h"
 
@@ -140,6 +141,63 @@ TEST_F(PopupForms, ListRefusesToCloseWhileEditing)
     });
     EXPECT_EQ(ExecModal(*list), QDialog::Rejected);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
+}
+
+TEST_F(PopupForms, ReadOnlyListConfirmsOnlyThroughItsOkButtonAndTellsTheShellNothing)
+{
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('A', '1'), ('B', '2')"));
+    struct Case {
+        const char* name;
+        bool okShown;
+        int key;
+        bool staysOpen;
+        int result;
+    };
+    const Case cases[] = {
+        {"F3 with OK hidden does nothing", false, Qt::Key_F3, true, QDialog::Rejected},
+        {"Escape with OK hidden does nothing", false, Qt::Key_Escape, true, QDialog::Rejected},
+        {"F3 runs OK", true, Qt::Key_F3, false, QDialog::Accepted},
+        {"Escape is OK as well", true, Qt::Key_Escape, false, QDialog::Accepted},
+        {"F12 closes", true, Qt::Key_F12, false, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TZQAppPopShowForm> list(CreateForm<TZQAppPopShowForm>());
+        list->Query.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE ORDER BY NAME_ID"));
+        list->Query.OpenWithHooks();
+        list->Button_ok->setVisible(c.okShown);
+        zqtest::ScopedResponder answers;
+        bool open = false;
+        answers.onDialog([&](QDialog& d) {
+            ASSERT_TRUE(formtest::ShowActive(&d));
+            formtest::Press(&d, c.key);
+            open = d.isVisible();
+        });
+        EXPECT_EQ(ExecModal(*list), c.result);
+        EXPECT_EQ(open, c.staysOpen);
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    EXPECT_TRUE(main.Delivered().empty()) << "no message reaches the shell";
+}
+
+TEST_F(PopupForms, ReadOnlyListNavigatesItsBrowsingQuery)
+{
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('A', '1'), ('B', '2')"));
+    std::unique_ptr<TZQAppPopShowForm> list(CreateForm<TZQAppPopShowForm>());
+    list->Query.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE ORDER BY NAME_ID"));
+    zqtest::ScopedResponder answers;
+    list->button1_nextClick(list.get());
+    EXPECT_TRUE(answers.texts().isEmpty()) << "nothing on a closed query";
+    list->Query.OpenWithHooks();
+    list->button1_priorClick(list.get());
+    EXPECT_EQ(list->Query.RecNo(), 1);
+    list->button1_lastClick(list.get());
+    EXPECT_EQ(list->Query.RecNo(), 2);
+    list->button1_nextClick(list.get());
+    EXPECT_EQ(list->Query.RecNo(), 2);
+    list->button1_firstClick(list.get());
+    EXPECT_EQ(list->Query.RecNo(), 1);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("已到第一个纪录"), QStringLiteral("已到最后一个纪录")}));
 }
 
 // A pick list with a text input, a date input, an input kept as designed and a find dialog.

@@ -89,6 +89,7 @@ protected:
     void press(int key) { formtest::Press(form, key); }
 
     zqtest::TestDatabase t;
+    formtest::MainWindowStub main;
     TTestBillForm* form = nullptr;
 };
 
@@ -114,6 +115,10 @@ TEST_F(BillForm, CancellingANewBillWithoutLinesRemovesItAndReturns)
     EXPECT_FALSE(form->Lines.Active());
     EXPECT_EQ(count("ZQ_TBILL_TABLE"), 2);
     EXPECT_TRUE(answers.texts().isEmpty());
+
+    press(Qt::Key_F12);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main.Delivered().empty()) << "a bill window tells the shell nothing";
 }
 
 TEST_F(BillForm, AddLineKeepsABlankLineAndSavesAFilledOne)
