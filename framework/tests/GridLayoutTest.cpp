@@ -5,6 +5,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -383,6 +384,40 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
         EXPECT_EQ(anyRed, p <= 6);
     }
     grid->SetDataSet(nullptr);
+}
+
+TEST_F(GridLayout, CellAttributesAndFocusColour)
+{
+    ListWindow w;
+    QList<QObject*> senders;
+    w.grid->OnApplyCellAttr = [&](QObject* sender, zq::Field& field, QPainter&, QStyleOptionViewItem& state) {
+        senders << sender;
+        if (field.FieldName() == "NOTE") state.backgroundBrush = QColor(0, 200, 0);
+    };
+    w.grid->setCurrentIndex(w.grid->model()->index(3, 0)); // the first row is drawn unselected
+    const QImage shot = w.grid->viewport()->grab().toImage();
+    const int note = w.column("NOTE");
+    const QPoint inNote(w.grid->columnViewportPosition(note) + w.grid->columnWidth(note) - 3, w.grid->rowViewportPosition(0) + 2);
+    EXPECT_EQ(shot.pixelColor(inNote), QColor(0, 200, 0));
+    const int name = w.column("ROOM_NAME");
+    EXPECT_EQ(shot.pixelColor(w.grid->columnViewportPosition(name) + w.grid->columnWidth(name) - 3, inNote.y()),
+              w.grid->palette().color(QPalette::Base));
+    ASSERT_FALSE(senders.isEmpty());
+    EXPECT_EQ(senders.first(), w.grid);
+
+    const QColor before = w.grid->palette().color(QPalette::Base);
+    w.grid->setFocus(); // without FocusColorChange the colour stays
+    EXPECT_EQ(w.grid->palette().color(QPalette::Base), before);
+    w.grid->clearFocus();
+    w.grid->FocusColorChange = true;
+    w.grid->ColorOnFocus = QColor(255, 255, 200);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.grid, &in);
+    EXPECT_EQ(w.grid->palette().color(QPalette::Base), QColor(255, 255, 200));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.grid, &out);
+    EXPECT_EQ(w.grid->palette().color(QPalette::Base), before);
+    w.close();
 }
 
 } // namespace
