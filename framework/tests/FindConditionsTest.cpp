@@ -101,6 +101,16 @@ std::vector<ConditionCase> cases()
         {"BF with * wraps the T condition", column("NAME", "C", "BF"), V("=", "Brown", "", "", " (ID > 1 AND * ) ", "Brown"),
          M, "(ID > 1 AND NAME =  'Brown' )", "", 1},
         {"BT contains whatever the relation", column("NAME", "C", "BT"), V("=", " O'B "), M, "NAME LIKE '%O''B%'", "", 1},
+        {"list date closes the day number", column("ID", "N", "DLS", "DAY"), V("<=", "2000-08-08"), M,
+         "ID (10000 * EXTRACT(YEAR FROM DAY) +100 * EXTRACT(Month FROM DAY)) + EXTRACT(DAY FROM DAY) <=  20000808)", "", -1},
+        {"list value box closes bare", column("NAME", "C", "LDT"), V("=", "x"), M, "NAME =  'x')", "", -1},
+        {"list pick closes bare", column("NAME", "C", "ELS", "CODE"), V("=", "东区", "", "", "A01", "东区"), M,
+         "CODE =  'A01')", "", -1},
+        {"read-only pick as ES", column("NAME", "C", "ESB", "CODE"), V("=", "东区", "", "", "B01", "东区"), M,
+         "CODE =  'B01'", "", 1},
+        {"list condition of the field and the id", column("CODE", "C", "LBS"), V("=", "区", "", "", " IN ('A01', 'A02'", "区"),
+         M, "CODE IN ('A01', 'A02')", "", 2},
+        {"number under S compares as number", column("AMOUNT", "N", "S"), V("<>", "7"), S, "AMOUNT <> 7", "", 2},
     };
 }
 
