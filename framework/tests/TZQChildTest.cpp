@@ -566,6 +566,29 @@ TEST_F(Rights, FailedWritesAreReported)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("DataBaseName必须有一个值")});
 }
 
+TEST_F(Rights, DestroyClosesTheDatasetsBeforeTheWindowsOwnHandler)
+{
+    zq::Dataset rows;
+    rows.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE"));
+    rows.Open();
+    auto* window = new QWidget;
+    auto* controller = new TZQChild(window);
+    controller->AddDataSet(&rows);
+    int destroys = 0;
+    bool openInOwnHandler = true;
+    TFormHandlers own;
+    own.Destroy = [&] {
+        ++destroys;
+        openInOwnHandler = rows.Active();
+    };
+    controller->Attach(own);
+    window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(rows.Active());
+    EXPECT_EQ(destroys, 1);
+    EXPECT_FALSE(openInOwnHandler) << "the datasets are closed first";
+}
+
 TEST_F(Rights, CloseRefusedWhileAnUntaggedDatasetIsEdited)
 {
     MainWindowStub main;

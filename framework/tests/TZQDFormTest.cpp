@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -252,6 +253,48 @@ TEST_F(RegisterForm, NavigationAtTheEnds)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有数据记录")});
 }
 
+TEST_F(RegisterForm, TitleBarCommandsTellTheShellWhileTheWindowLives)
+{
+    // The main window's bars come back when a window that asks for it is minimised.
+    auto* bar = new QToolBar(&main);
+    auto* panel = new QWidget(&main);
+    panel->setObjectName(QStringLiteral("MainPanel"));
+    main.show();
+    bar->hide();
+    panel->hide();
+    open();
+    const QString Hide = QStringLiteral("TZQHideFormMessage");
+    const QString Show = QStringLiteral("TZQShowFormMessage");
+    EXPECT_EQ(main.Count(Show), 1) << "showing centred announces the window";
+    struct Case {
+        const char* name;
+        Qt::WindowStates state;
+        bool mainMenuChange;
+        int hides, shows;
+        bool barsShown;
+    };
+    const Case cases[] = {
+        {"minimised", Qt::WindowMinimized, false, 1, 1, false},
+        {"restored", Qt::WindowNoState, false, 1, 2, false},
+        {"maximised", Qt::WindowMaximized, false, 1, 3, false},
+        {"minimised with the main menu change", Qt::WindowMinimized, true, 2, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ZQChild->MainMenuChange = c.mainMenuChange;
+        form->setWindowState(c.state);
+        EXPECT_EQ(main.Count(Hide), c.hides);
+        EXPECT_EQ(main.Count(Show), c.shows);
+        EXPECT_EQ(bar->isVisible(), c.barsShown);
+        EXPECT_EQ(panel->isVisible(), c.barsShown);
+    }
+    form->setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(form->close());
+    const size_t seen = main.Delivered().size();
+    form->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(main.Delivered().size(), seen) << "a closed window tells the shell nothing more";
+}
+
 TEST_F(RegisterForm, ScreenshotShowsTheChineseCaptions)
 {
     addRow(QStringLiteral("物业名称"), QStringLiteral("阳光花园"));
@@ -260,6 +303,8 @@ TEST_F(RegisterForm, ScreenshotShowsTheChineseCaptions)
     const QString path = formtest::ShotPath(QStringLiteral("register.png"));
     ASSERT_TRUE(form->grab().save(path));
     EXPECT_EQ(form->button_add->text(), QStringLiteral("增加F5"));
+    EXPECT_EQ(form->font().family(), QStringLiteral("宋体")) << "the window's own font after its first show";
+    EXPECT_EQ(form->font().pointSize(), 9);
 }
 
 } // namespace
