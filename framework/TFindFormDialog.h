@@ -3,6 +3,7 @@
 #include "core/ColumnRules.h"
 #include "core/TSqlType.h"
 #include "framework/FindConditions.h"
+#include "framework/TOpenDirDialog.h"
 #include "framework/TZQFindBaseForm.h"
 
 #include <QColor>
@@ -59,6 +60,8 @@ public:
     QColor ColorNotOnFocus;
     QColor ColorOnFocus;
     QColor Color;
+    // Kept with the window's settings; this dialog's window has one font whatever it says.
+    TLanguage Language = TLanguage::GB;
     QString Caption;
     QString ImeName;
     int FieldIndex = -1;
