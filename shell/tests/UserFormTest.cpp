@@ -426,6 +426,7 @@ TEST_F(UserFormFindPrintTest, PrintedListPagesAndFonts)
     EXPECT_TRUE(first.contains(QStringLiteral("打印日期:") + WorkDate));
     EXPECT_FALSE(holdsAny(first, storedHashes(t.db())));
     EXPECT_EQ(preview->sbarPrint->currentMessage(), QStringLiteral("总共1页,第1页"));
+    preview->grab().save(QDir(QStringLiteral(ZQ_ARTIFACT_DIR)).filePath(QStringLiteral("user-list-preview.png")));
     QTest::keyClick(preview, Qt::Key_F4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty()) << "the preview frees itself";
