@@ -121,6 +121,24 @@ TEST_F(BillForm, CancellingANewBillWithoutLinesRemovesItAndReturns)
     EXPECT_TRUE(main.Delivered().empty()) << "a bill window tells the shell nothing";
 }
 
+TEST_F(BillForm, CancellingANewBillWithLinesKeepsIt)
+{
+    open();
+    zqtest::ScopedResponder answers;
+    press(Qt::Key_F3);
+    form->Lines.FieldByName(QStringLiteral("ITEM")).SetAsString(QStringLiteral("水费"));
+    press(Qt::Key_F5);
+    ASSERT_EQ(form->Lines.State(), zq::DatasetState::Insert) << "the next line is begun";
+    press(Qt::Key_F9);
+    EXPECT_FALSE(form->NewBill);
+    EXPECT_EQ(form->Bills.RecordCount(), 1);
+    EXPECT_EQ(form->Bills.FieldByName(QStringLiteral("BILL_NO")).AsString(), QStringLiteral("0001"));
+    EXPECT_FALSE(form->Bills.Editing());
+    ASSERT_TRUE(form->Lines.Active());
+    EXPECT_EQ(form->Lines.RecordCount(), 1) << "only the blank line is cancelled";
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(BillForm, AddLineKeepsABlankLineAndSavesAFilledOne)
 {
     open();
@@ -148,6 +166,54 @@ TEST_F(BillForm, AddLineKeepsABlankLineAndSavesAFilledOne)
     EXPECT_EQ(count("ZQ_TLINE_TABLE"), 2) << "and then its line";
     EXPECT_FALSE(form->Bills.Editing() || form->Lines.Editing());
     EXPECT_FALSE(form->NewBill);
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(BillForm, SavingStopsAtAnInvalidLineBeforeAnythingIsWritten)
+{
+    TFieldsData item;
+    item.FieldName = QStringLiteral("ITEM");
+    item.Caption = QStringLiteral("收费项目");
+    item.Required = true;
+    open();
+    form->Lines.SetFieldsData(MakeRules<TFieldsData>({item}));
+    zqtest::ScopedResponder answers;
+    press(Qt::Key_F3);
+    press(Qt::Key_F8);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("收费项目必须有一个值")});
+    EXPECT_EQ(count("ZQ_TBILL_TABLE"), 0) << "neither the bill";
+    EXPECT_EQ(count("ZQ_TLINE_TABLE"), 0) << "nor its line";
+    EXPECT_TRUE(form->NewBill);
+    EXPECT_EQ(form->Lines.State(), zq::DatasetState::Insert);
+
+    form->Lines.FieldByName(QStringLiteral("ITEM")).SetAsString(QStringLiteral("水费"));
+    press(Qt::Key_F8);
+    EXPECT_EQ(count("ZQ_TBILL_TABLE"), 1);
+    EXPECT_EQ(count("ZQ_TLINE_TABLE"), 1);
+    EXPECT_FALSE(form->NewBill);
+}
+
+TEST_F(BillForm, EditingEditsTheBillAndItsLineOrBeginsOne)
+{
+    exec("INSERT INTO ZQ_TBILL_TABLE (BILL_NO, NOTE) VALUES ('0001', 'a')");
+    exec("INSERT INTO ZQ_TLINE_TABLE (LINE_NO, BILL_NO, ITEM) VALUES ('0001', '0001', '电费')");
+    open();
+    zqtest::ScopedResponder answers;
+    press(Qt::Key_F6);
+    EXPECT_EQ(form->Bills.State(), zq::DatasetState::Edit);
+    EXPECT_EQ(form->Lines.State(), zq::DatasetState::Edit) << "the current line";
+    press(Qt::Key_F9);
+    EXPECT_FALSE(form->Bills.Editing() || form->Lines.Editing());
+    EXPECT_EQ(form->Lines.RecordCount(), 1) << "cancelling an edited bill keeps its line";
+
+    exec("DELETE FROM ZQ_TLINE_TABLE");
+    form->Lines.CloseQuery();
+    form->Lines.OpenWithHooks();
+    press(Qt::Key_F6);
+    EXPECT_EQ(form->Bills.State(), zq::DatasetState::Edit);
+    EXPECT_EQ(form->Lines.State(), zq::DatasetState::Insert) << "a bill without lines begins one";
+    press(Qt::Key_F9);
+    EXPECT_EQ(count("ZQ_TBILL_TABLE"), 1) << "an old bill is never removed by a cancel";
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
