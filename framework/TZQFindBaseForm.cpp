@@ -175,7 +175,7 @@ void TZQFindBaseForm::FieldChange()
         shown = ComboBox3;
         ComboBox3->clear();
         if (k != QLatin1String("S")) {
-            for (const QString& piece : r->AltText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) ComboBox3->addItem(piece);
+            for (const QString& entry : r->AltText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) ComboBox3->addItem(entry);
         }
         ComboBox3->setEditText(QString());
         fieldName_ = r->FieldName;

@@ -301,7 +301,7 @@ TEST_F(FindMany, ValueListsOfTheKinds)
         auto& f = static_cast<TZQFindForm&>(dlg);
         f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("编码"));
         ASSERT_TRUE(f.ComboBox3->isVisible());
-        EXPECT_EQ(f.ComboBox3->count(), 2) << "the pieces of AltText, the empty one skipped";
+        EXPECT_EQ(f.ComboBox3->count(), 2) << "the texts between the semicolons of AltText, the empty one skipped";
         EXPECT_EQ(f.ComboBox2->findText("相似"), -1);
         f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("列表"));
         EXPECT_EQ(f.ComboBox3->itemText(0), "A02");
