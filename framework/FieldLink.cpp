@@ -83,6 +83,15 @@ bool FieldLink::HandleEscape()
     return true;
 }
 
+void FieldLink::TextEdited()
+{
+    if (ds_ && GetField() && !ds_->Editing() && !BeforeModify()) {
+        load();
+        return;
+    }
+    modified_ = true;
+}
+
 void FieldLink::WriteOnLeave()
 {
     zq::Field* f = GetField();

@@ -54,7 +54,10 @@ public:
     bool AcceptsChar(QChar c) const;
     bool HandleEscape();
     void WriteOnLeave(); // throws what the field's conversion throws
-    void TextEdited() { modified_ = true; }
+    // The text changed by the user. A change that came through no key (the context
+    // menu's paste, cut or delete, a drop) puts the row into editing as a typed one does;
+    // when the dataset refuses, the field's value comes back into the input.
+    void TextEdited();
 
     void DataChanged(zq::Dataset& ds, zq::DataChange change, int row) override;
 

@@ -8,6 +8,8 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -287,6 +289,36 @@ TEST_F(BoundEdits, RefusedEditDropsTheKeySilently)
     EXPECT_EQ(ds.State(), zq::DatasetState::Browse);
     leave();
     EXPECT_TRUE(responder.messages().empty());
+}
+
+TEST_F(BoundEdits, ContextMenuChangesEditTheRowFirst)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        const char* shown;
+        zq::DatasetState state;
+    };
+    const Case cases[] = {
+        {"paste edits the row", false, "x7", zq::DatasetState::Edit},
+        {"a refused edit takes the paste back", true, "一号", zq::DatasetState::Browse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused) ds.BeforeEdit = [](zq::Dataset&) { zq::Abort(); };
+        zqtest::ScopedResponder responder;
+        QApplication::clipboard()->setText("x7");
+        name->setFocus(Qt::TabFocusReason);
+        name->selectAll();
+        name->paste(); // what the context menu's paste does: no key goes through the edit
+        EXPECT_EQ(name->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ds.State(), c.state);
+        leave();
+        EXPECT_EQ(value("NAME"), c.refused ? QStringLiteral("一号") : QStringLiteral("x7"));
+        if (ds.Editing()) ds.Cancel();
+        ds.BeforeEdit = nullptr;
+        EXPECT_TRUE(responder.messages().empty());
+    }
 }
 
 TEST_F(BoundEdits, CancelDiscardsTyping)
