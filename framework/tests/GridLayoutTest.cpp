@@ -373,7 +373,9 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
     for (int p = 1; p <= 9; ++p) {
         SCOPED_TRACE(p);
         const int x = right - (p - 1) * w;
-        if (p > 1) EXPECT_EQ(shot.pixelColor(x, top + height / 2), lines[p - 1]);
+        if (p > 1) {
+            EXPECT_EQ(shot.pixelColor(x, top + height / 2), lines[p - 1]);
+        }
         // Red digit pixels in the six rightmost cells (5, 6, 7, 8, 5, 0), none further left.
         bool anyRed = false;
         for (int px = x - w + 1; px < x - 1; ++px)
