@@ -676,7 +676,7 @@ void TZQNDBGrid::PaintFooter(QPainter& p, const QRect& area)
         if (!rule) continue;
         if (rule->DigitCells) {
             p.fillRect(cell.adjusted(0, 0, -1, 0), FooterColor);
-            paintDigitCells(p, cell, DigitFooterValueText(text), *rule, columnWidth(c), !text.isEmpty());
+            paintDigitCells(p, digitArea(cell), DigitFooterValueText(text), *rule, columnWidth(c), !text.isEmpty());
         } else if (!rule->FooterField.isEmpty()) {
             p.fillRect(cell.adjusted(0, 0, -1, 0), FooterColor);
         }
@@ -726,17 +726,41 @@ void TZQNDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, cons
     p.restore();
 }
 
+// Digit cells of the footer and the empty rows lie where those of the data cells do: in
+// the column less the grid's line, so that their lines run on down the column.
+QRect TZQNDBGrid::digitArea(const QRect& column) const { return showGrid() ? column.adjusted(0, 0, -1, 0) : column; }
+
 // Below the last record the grid goes on with empty ruled rows, with the digit lines of
-// the digit-cell columns, down to the footer.
+// the digit-cell columns, down to the footer. The base view draws its grid over the
+// cells, so the first digit line of each data cell, which is the column's border, is
+// drawn again on top.
 void TZQNDBGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    if (!FillEmptyRows || !model_) return;
+    if (!model_) return;
     const int rows = model_->rowCount();
+    QPainter p(viewport());
+    if (datasetOpen() && !ds_->ControlsDisabled() && rows > 0) {
+        const int first = std::max(0, rowAt(0));
+        const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
+        for (int c = 0; c < int(fields_.size()); ++c) {
+            const TFieldsData* rule = RuleOfColumn(c);
+            zq::Field* field = fields_[c];
+            if (!rule || !rule->DigitCells || !field || isColumnHidden(c) || columnWidth(c) <= 0) continue;
+            for (int r = first; r <= last && r < ds_->RecordCount(); ++r) {
+                const QRect cell = digitArea(QRect(columnViewportPosition(c), rowViewportPosition(r), columnWidth(c), rowHeight(r)));
+                const DigitCellLayout layout = LayoutDigitCells(DigitCellValueText(ds_->CellText(r, *field)), rule->DigitCount,
+                                                                cell.width(), cell, 0, 0);
+                if (layout.cells.empty()) continue;
+                p.setPen(layout.cells.front().line);
+                p.drawLine(layout.cells.front().right, cell.top(), layout.cells.front().right, cell.bottom());
+            }
+        }
+    }
+    if (!FillEmptyRows) return;
     const int rowH = verticalHeader()->defaultSectionSize();
     int top = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
     if (rows > 0 && rowViewportPosition(rows - 1) < 0 && verticalScrollBar()->value() < verticalScrollBar()->maximum()) return;
-    QPainter p(viewport());
     const int bottom = viewport()->height();
     const QColor gridColor = palette().color(QPalette::Mid);
     for (int y = top, k = rows; y < bottom && k < 100; y += rowH, ++k) {
@@ -747,7 +771,7 @@ void TZQNDBGrid::paintEvent(QPaintEvent* event)
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             p.drawLine(cell.topRight(), cell.bottomRight());
             const TFieldsData* rule = RuleOfColumn(c);
-            if (rule && rule->DigitCells) paintDigitCells(p, cell, QString(), *rule, columnWidth(c), false);
+            if (rule && rule->DigitCells) paintDigitCells(p, digitArea(cell), QString(), *rule, columnWidth(c), false);
         }
     }
 }

@@ -149,6 +149,7 @@ private:
     void paintDigitCells(QPainter& painter, const QRect& rect, const QString& valueText, const TFieldsData& rule,
                          int available, bool shown);
     bool datasetOpen() const;
+    QRect digitArea(const QRect& column) const;
 
     zq::Dataset* ds_ = nullptr;
     std::unique_ptr<zq::DatasetModel> model_;

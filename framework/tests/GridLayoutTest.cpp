@@ -315,8 +315,8 @@ TEST_F(GridLayout, EmptyRowsUpToAHundredShowOnlyTheDigitLines)
     const int c = grid->ColumnOfField("AREA");
     grid->setColumnWidth(c, 120);
     const QImage shot = grid->viewport()->grab().toImage();
-    // Cell 1's line is the column's right border, just past its last pixel.
-    const int right = grid->columnViewportPosition(c) + grid->columnWidth(c);
+    // Cell 1's line is the column's right border, as in the data rows.
+    const int right = grid->columnViewportPosition(c) + grid->columnWidth(c) - 1;
     const int w = grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
     const int first = grid->rowViewportPosition(3) + rowH; // below the fourth and last record
     const QColor green(0, 128, 0), red(255, 0, 0);
@@ -329,7 +329,7 @@ TEST_F(GridLayout, EmptyRowsUpToAHundredShowOnlyTheDigitLines)
         EXPECT_EQ(shot.pixelColor(right - 5 * w, y), green) << "cell 6";
         // Nothing is written in the cells: between two lines only the background.
         const QColor base = grid->palette().color(QPalette::Base);
-        for (int x = right - w + 1; x < right - 1; ++x) EXPECT_EQ(shot.pixelColor(x, y), base) << x;
+        for (int x = right - w + 1; x < right; ++x) EXPECT_EQ(shot.pixelColor(x, y), base) << x;
         const int textMiddle = grid->columnViewportPosition(grid->ColumnOfField("ROOM_ID")) + 20;
         EXPECT_EQ(shot.pixelColor(textMiddle, y), base);
     }
@@ -350,11 +350,13 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
     TFieldsData area = rule("AREA", "面积", "N");
     area.DigitCells = true;
     area.DigitCount = 9;
+    area.Footer = "@Sum";
     auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "编号"), area});
     query.SetSQL("SELECT ROOM_ID, AREA FROM GRID_ROOM ORDER BY ROOM_ID");
     query.SetFieldsData(rules);
     query.DBNGride = grid;
     grid->SetFieldsData(rules);
+    grid->FillEmptyRows = true;
     grid->SetDataSet(&query);
     query.OpenWithHooks();
     grid->setGeometry(0, 0, 400, 300);
@@ -364,7 +366,7 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
     grid->setColumnWidth(c, 130);
     grid->setCurrentIndex(grid->model()->index(1, 0)); // the first row is drawn unselected
     const QImage shot = grid->viewport()->grab().toImage();
-    // A data cell ends before the grid's own line, which then covers cell 1's line.
+    // A data cell ends before the grid's own line; cell 1's line is drawn on it.
     const int right = grid->columnViewportPosition(c) + grid->columnWidth(c) - 1;
     const int w = grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
     const int top = grid->rowViewportPosition(0), height = grid->rowHeight(0);
@@ -373,9 +375,9 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
     for (int p = 1; p <= 9; ++p) {
         SCOPED_TRACE(p);
         const int x = right - (p - 1) * w;
-        if (p > 1) {
-            EXPECT_EQ(shot.pixelColor(x, top + height / 2), lines[p - 1]);
-        }
+        EXPECT_EQ(shot.pixelColor(x, top + height / 2), lines[p - 1]);
+        // The lines of the data rows run on through the empty rows below them.
+        EXPECT_EQ(shot.pixelColor(x, grid->rowViewportPosition(3) + grid->rowHeight(3) + height / 2), lines[p - 1]);
         // Red digit pixels in the six rightmost cells (5, 6, 7, 8, 5, 0), none further left.
         bool anyRed = false;
         for (int px = x - w + 1; px < x - 1; ++px)
@@ -384,6 +386,14 @@ TEST_F(GridLayout, NegativeAmountInRedDigitCells)
                 anyRed = anyRed || (col.red() > 150 && col.green() < 100 && col.blue() < 100);
             }
         EXPECT_EQ(anyRed, p <= 6);
+    }
+    // The footer's digit cells line up with the column's.
+    const QImage whole = grid->grab().toImage();
+    const QPoint vp = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    const int footerY = vp.y() + grid->viewport()->height() + 1 + height / 2;
+    for (int p = 1; p <= 9; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(whole.pixelColor(vp.x() + right - (p - 1) * w, footerY), lines[p - 1]);
     }
     grid->SetDataSet(nullptr);
 }
