@@ -298,6 +298,7 @@ void TUserForm::CreateControls()
 void TUserForm::FormCreate()
 {
     TZQDForm::FormCreate();
+    DS.OnStateChange = [this](TZQDataSource*) { DSStateChange(); };
     auto fields = MakeRules<TFieldsData>({
         rule("USE_ID", "用户编号", "C", true, "T"),
         rule("USE_NAME", "用户姓名", "C", true, "T"),
@@ -342,6 +343,13 @@ void TUserForm::FormCreate()
                        {QStringLiteral("NOTE"), QStringLiteral("备注"), 0}};
     RepUser.SetDataset(&Query);
     RepUser.OnPreview = [this] { RepUserPreview(); };
+}
+
+void TUserForm::DSStateChange()
+{
+    // While a user row is typed in, the arrows stay with the inputs (the state box, the
+    // lists); Enter alone walks the form.
+    ZQChild->Options = Query.Editing() ? TMoveOptions(moEnter) : TMoveOptions(moEnter | moUpDn);
 }
 
 void TUserForm::FormShow()

@@ -66,6 +66,7 @@ public:
     void RepUserPreview();
 
     void PageControl1Change();
+    void DSStateChange();
     void ZQDBComboBoxComposeClick();
     void ZQDBListBoxUserClick();
     void ZQDBListBoxProgramClick();

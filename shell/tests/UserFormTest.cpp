@@ -411,6 +411,26 @@ TEST_F(UserFormFindPrintTest, FindAndPrintFollowThePageAndTheEditing)
     form->Query.CancelRecord();
 }
 
+TEST_F(UserFormFindPrintTest, ArrowsMoveTheFocusOnlyWhileNoUserIsTypedIn)
+{
+    const struct {
+        const char* name;
+        QToolButton* TZQAppForm::*button; // null: nothing pressed
+        TMoveOptions options;
+    } steps[] = {
+        {"browsing", nullptr, moEnter | moUpDn},
+        {"editing", &TZQAppForm::button_edit, moEnter},
+        {"cancelled", &TZQAppForm::button_cancel, moEnter | moUpDn},
+        {"editing again", &TZQAppForm::button_edit, moEnter},
+        {"saved", &TZQAppForm::button_save, moEnter | moUpDn},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.button) QTest::mouseClick((*form).*(s.button), Qt::LeftButton);
+        EXPECT_EQ(form->ZQChild->Options, s.options);
+    }
+}
+
 TEST_F(UserFormFindPrintTest, PrintedListPagesAndFonts)
 {
     TPrevForm* preview = print();
