@@ -2,6 +2,7 @@
 
 #include "core/ColumnRules.h"
 #include "core/GridHooks.h"
+#include "framework/GridFocusColour.h"
 #include "framework/TZQNDBGrid.h"
 #include "platform/db/DataLink.h"
 
@@ -86,5 +87,5 @@ private:
     TFieldsDataArray rules_;
     bool applied_ = false;
     std::unique_ptr<TFormMemo> memo_;
-    QColor unfocusedColor_;
+    GridFocusColour focusColour_;
 };

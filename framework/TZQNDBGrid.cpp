@@ -778,22 +778,13 @@ void TZQNDBGrid::paintEvent(QPaintEvent* event)
 
 void TZQNDBGrid::focusInEvent(QFocusEvent* event)
 {
-    unfocusedColor_ = palette().color(QPalette::Base);
-    if (FocusColorChange) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Base, ColorOnFocus);
-        setPalette(pal);
-    }
+    focusColour_.Enter(*this, FocusColorChange, ColorOnFocus);
     QTableView::focusInEvent(event);
 }
 
 void TZQNDBGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (FocusColorChange && unfocusedColor_.isValid()) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Base, unfocusedColor_);
-        setPalette(pal);
-    }
+    focusColour_.Leave(*this, FocusColorChange);
     QTableView::focusOutEvent(event);
 }
 

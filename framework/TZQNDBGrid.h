@@ -2,6 +2,7 @@
 
 #include "core/ColumnRules.h"
 #include "core/GridHooks.h"
+#include "framework/GridFocusColour.h"
 
 #include <QColor>
 #include <QPointer>
@@ -163,7 +164,7 @@ private:
     bool applying_ = false; // widths and moves made by the grid itself are not the user's
     bool syncingRow_ = false;
     std::unique_ptr<LayoutCache> cache_;
-    QColor unfocusedColor_;
+    GridFocusColour focusColour_;
 
     // Per model column, rebuilt at each reset.
     std::vector<zq::Field*> fields_;
