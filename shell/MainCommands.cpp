@@ -25,18 +25,104 @@ const QString kSystem = QStringLiteral("系统管理");
 TMainCommand module(const QString& item, std::function<QString()> caption, const QString& group,
                     std::function<QString()> program, const QString& window)
 {
-    return {item, std::move(caption), window, group, std::move(program), {}};
+    TMainCommand c;
+    c.Item = item;
+    c.Caption = std::move(caption);
+    c.WindowName = window;
+    c.Group = group;
+    c.Program = std::move(program);
+    c.Access = TCommandAccess::BrowseRight;
+    return c;
 }
 
 TMainCommand plain(const QString& item, const QString& caption, const QString& shortcut = {})
 {
-    return {item, fixed(caption), {}, {}, {}, shortcut};
+    TMainCommand c;
+    c.Item = item;
+    c.Caption = fixed(caption);
+    c.Shortcut = shortcut;
+    return c;
+}
+
+// A command open to holders of its own program's browse right in the group.
+TMainCommand righted(const QString& item, const QString& caption, const QString& group)
+{
+    TMainCommand c = plain(item, caption);
+    c.Group = group;
+    c.Program = fixed(caption);
+    c.Access = TCommandAccess::BrowseRight;
+    return c;
+}
+
+// A command for administrators; others get `refusal`, or the refusal message for the
+// command's own caption as program.
+TMainCommand administrative(const QString& item, const QString& caption, const QString& refusal = {})
+{
+    TMainCommand c = plain(item, caption);
+    c.Program = fixed(caption);
+    c.Access = TCommandAccess::Administrator;
+    c.AdminRefusal = refusal;
+    return c;
+}
+
+TMainCommand alone(TMainCommand c)
+{
+    c.AloneOnly = true;
+    return c;
+}
+
+TMainCommand modal(TMainCommand c, const QString& window)
+{
+    c.ModalWindow = window;
+    return c;
+}
+
+TMainCommand action(TMainCommand c, const QString& name)
+{
+    c.Action = name;
+    return c;
+}
+
+std::vector<TMainCommand> otherCommands()
+{
+    TMainCommand users = administrative(QStringLiteral("USERMENU"), QStringLiteral("用户管理"));
+    users.WindowName = QStringLiteral("UserForm");
+    TMainCommand password = plain(QStringLiteral("CHANGEPASSWORDMENU"), QStringLiteral("用户口令修改"));
+    password.WindowName = QStringLiteral("PasswordChangeForm");
+    TMainCommand roomStatus = modal(righted(QStringLiteral("N29"), QStringLiteral("物业状态颜色录入编辑"), kBase),
+                                    QStringLiteral("EditRoomStatusForm"));
+    roomStatus.NotTopShow = true;
+    TMainCommand deletion = modal(alone(righted(QStringLiteral("N6"), QStringLiteral("过时数据删除"), kSystem)),
+                                  QStringLiteral("DeleteDataForm"));
+    deletion.OwnedByApplication = true;
+    return {
+        roomStatus,
+        users,
+        password,
+        action(righted(QStringLiteral("N3"), QStringLiteral("数据备份"), kSystem), QStringLiteral("BackupDatabase")),
+        action(administrative(QStringLiteral("N54"), QStringLiteral("数据恢复"), QStringLiteral("只有系统管理员才能有恢复数据库的权限")),
+               QStringLiteral("RestoreDatabase")),
+        deletion,
+        modal(alone(administrative(QStringLiteral("N15"), QStringLiteral("数据修复"))), QStringLiteral("DataRebuildForm")),
+        plain(QStringLiteral("N35"), QStringLiteral("设置输入法")),
+        plain(QStringLiteral("N5"), QStringLiteral("设置窗口图像")),
+        plain(QStringLiteral("N44"), QStringLiteral("改变主窗口颜色")),
+        alone(administrative(QStringLiteral("N19"), QStringLiteral("编号方式设置修改"),
+                             QStringLiteral("只有系统管理员才能有设置修改编号方式的权限"))),
+        plain(QStringLiteral("EXITMENU"), QStringLiteral("退出[T]")),
+        plain(QStringLiteral("F11"), QStringLiteral("帮助"), QStringLiteral("F1")),
+        plain(QStringLiteral("N2"), QStringLiteral("关于")),
+        plain(QStringLiteral("N39a"), QStringLiteral("物业旧数据结转")),
+        plain(QStringLiteral("N39b"), QStringLiteral("结转后的物业收费单据统计查询")),
+        plain(QStringLiteral("N39c"), QStringLiteral("结转后的物业收费明细统计查询")),
+        plain(QStringLiteral("N39d"), QStringLiteral("结转后的物业应收费用统计查询")),
+    };
 }
 
 std::vector<TMainCommand> buildCommands()
 {
     auto same = [](const QString& s) { return fixed(s); };
-    return {
+    std::vector<TMainCommand> commands = {
         module(QStringLiteral("N27"), same(RoomEditCaption), kPay, [] { return RoomEditCaption; }, QStringLiteral("RoomForm")),
         module(QStringLiteral("N13"), same(QStringLiteral("物业固定收费抄录修改")), kPay, same(QStringLiteral("物业固定收费抄录修改")), QStringLiteral("RoomChargeItemNameForm")),
         module(QStringLiteral("N17"), same(QStringLiteral("物业收费单据录入编辑")), kPay, same(QStringLiteral("物业收费单据录入编辑")), QStringLiteral("ClientPayMoneyForm")),
@@ -61,28 +147,9 @@ std::vector<TMainCommand> buildCommands()
         module(QStringLiteral("N51"), same(QStringLiteral("金额小数位数修改编辑")), kBase, same(QStringLiteral("金额小数位数修改编辑")), QStringLiteral("DecimalForm")),
         module(QStringLiteral("N26"), same(QStringLiteral("单位部门资料录入编辑")), kBase, same(QStringLiteral("单位部门资料录入编辑")), QStringLiteral("DeptForm")),
         module(QStringLiteral("N11"), same(QStringLiteral("单位员工资料录入编辑")), kBase, same(QStringLiteral("单位员工资料录入编辑")), QStringLiteral("EmployeeForm")),
-        // TODO: the actions of the commands below (users, password change, backup and
-        // restore, deletion, repair, input method, picture, colour, numbering, help); until
-        // they are built their items stay disabled.
-        plain(QStringLiteral("N29"), QStringLiteral("物业状态颜色录入编辑")),
-        plain(QStringLiteral("USERMENU"), QStringLiteral("用户管理")),
-        plain(QStringLiteral("CHANGEPASSWORDMENU"), QStringLiteral("用户口令修改")),
-        plain(QStringLiteral("N3"), QStringLiteral("数据备份")),
-        plain(QStringLiteral("N54"), QStringLiteral("数据恢复")),
-        plain(QStringLiteral("N6"), QStringLiteral("过时数据删除")),
-        plain(QStringLiteral("N15"), QStringLiteral("数据修复")),
-        plain(QStringLiteral("N35"), QStringLiteral("设置输入法")),
-        plain(QStringLiteral("N5"), QStringLiteral("设置窗口图像")),
-        plain(QStringLiteral("N44"), QStringLiteral("改变主窗口颜色")),
-        plain(QStringLiteral("N19"), QStringLiteral("编号方式设置修改")),
-        plain(QStringLiteral("EXITMENU"), QStringLiteral("退出[T]")),
-        plain(QStringLiteral("F11"), QStringLiteral("帮助"), QStringLiteral("F1")),
-        plain(QStringLiteral("N2"), QStringLiteral("关于")),
-        plain(QStringLiteral("N39a"), QStringLiteral("物业旧数据结转")),
-        plain(QStringLiteral("N39b"), QStringLiteral("结转后的物业收费单据统计查询")),
-        plain(QStringLiteral("N39c"), QStringLiteral("结转后的物业收费明细统计查询")),
-        plain(QStringLiteral("N39d"), QStringLiteral("结转后的物业应收费用统计查询")),
     };
+    for (TMainCommand& c : otherCommands()) commands.push_back(std::move(c));
+    return commands;
 }
 
 TShortcut picture(const QString& name, std::function<QString()> caption, const QString& runs, bool single = false)

@@ -16,16 +16,35 @@ struct TMainMenuGroup {
     QStringList Entries;
 };
 
-// One menu item. Module commands name the window they open and the group and program
-// whose browse right they check; the program name is read when the command runs, since
-// renamed module titles change it.
+// Who may run a command.
+enum class TCommandAccess {
+    Everyone,
+    BrowseRight,   // the browse right of Program in Group
+    Administrator, // the working state's administrator flag
+};
+
+// One menu item. Module commands name the window they open; the group and program name
+// the browse right checked, or the program the refusal message names. The program name is
+// read when the command runs, since renamed module titles change it.
 struct TMainCommand {
     QString Item;
     std::function<QString()> Caption;
-    QString WindowName; // empty: not a module command
+    QString WindowName; // a window of the module road; empty: not a module command
     QString Group;
     std::function<QString()> Program;
     QString Shortcut; // key sequence text, empty for none
+    TCommandAccess Access = TCommandAccess::Everyone;
+    // For administrator commands: the hint others get; empty gives them the refusal
+    // message for Program.
+    QString AdminRefusal;
+    // Refused with "请先关闭其它的窗口" while a module window is open (after the access check).
+    bool AloneOnly = false;
+    // A modal window registered under this name (RegisterModalWindow), shown and freed.
+    QString ModalWindow;
+    bool OwnedByApplication = false; // the modal window's owner: the application, not the main window
+    bool NotTopShow = false;         // set on the modal window's controller before it is shown
+    // A command registered under this name (RegisterShellCommand).
+    QString Action;
 };
 
 struct TToolCommand {

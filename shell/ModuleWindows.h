@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // Module windows register here by window name (for example "RoomForm"), so that the
@@ -28,3 +29,21 @@ struct ModuleRegistrar {
         RegisterModuleWindow(windowName, std::move(factory));
     }
 };
+
+// The modal windows of the main window's other commands ("EditRoomStatusForm",
+// "DeleteDataForm", "DataRebuildForm") and the commands it runs ("BackupDatabase",
+// "RestoreDatabase") belong to later subsystems and register here by name as well; the
+// menu item stays disabled while nothing is registered under its name.
+
+// Creates the modal window with the given owner (null: the application); the command
+// shows it through ExecModal and frees it.
+using ModalWindowFactory = std::function<QDialog*(QWidget* owner)>;
+void RegisterModalWindow(const QString& name, ModalWindowFactory factory);
+void UnregisterModalWindow(const QString& name);
+ModalWindowFactory ModalWindowFactoryOf(const QString& name);
+
+// Runs with the main window; errors it throws reach the application's exception handler.
+using ShellCommand = std::function<void(QWidget* mainWindow)>;
+void RegisterShellCommand(const QString& name, ShellCommand command);
+void UnregisterShellCommand(const QString& name);
+ShellCommand ShellCommandOf(const QString& name);

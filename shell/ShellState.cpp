@@ -9,6 +9,7 @@ const QString CreditText = QStringLiteral("物业管理系统  版权所有");
 int MainClientHeight = 0;
 int MainClientWidth = 0;
 QString HelpFilePath;
+int ChildShowMode = 0;
 QString CompanyPhone;
 QString CompanyFax;
 QString CompanyAddress;

@@ -9,6 +9,10 @@
 extern const QString ProductTitle; // the application title; also names the single-instance lock
 extern const QString CreditText;   // first panel of the main window's status bar
 
+// --- how the main window shows module windows: the show mode it hands their controllers
+// (1 keeps a window's style, any other lets it stay on top)
+extern int ChildShowMode;
+
 // --- set by the main window's creation
 extern int MainClientHeight;
 extern int MainClientWidth;

@@ -11,8 +11,13 @@
 #include "core/Settings.h"
 #include "core/ShellFiles.h"
 #include "core/TextHelpers.h"
+#include "core/TSetAutoIDForm.h"
 #include "core/WindowMessages.h"
+#include "framework/TSelectImesForm.h"
+#include "framework/TSelectReportForm.h"
+#include "framework/TZQComboBox.h"
 #include "platform/db/Database.h"
+#include "platform/os/ShellOpen.h"
 #include "shell/MainCommands.h"
 #include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
@@ -24,12 +29,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -38,6 +45,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -69,6 +77,14 @@ private:
     bool singleClick_;
     std::function<void()> run_;
 };
+
+// The shell's own module windows go the module road like those of the modules.
+const ModuleRegistrar userFormRegistrar(QStringLiteral("UserForm"), [](QWidget* owner) -> QWidget* {
+    return CreateForm<TUserForm>(owner);
+});
+const ModuleRegistrar passwordFormRegistrar(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
+    return CreateForm<TPasswordChangeForm>(owner);
+});
 
 QString longDate(const QDate& d) { return d.toString(QStringLiteral("yyyy'年'MM'月'dd'日'")); }
 
@@ -293,17 +309,32 @@ void TMainForm::CreatePanels()
 
 QAction* TMainForm::MenuItem(const QString& name) const { return items_.value(name); }
 
+TMainForm::Handler TMainForm::OwnHandler(const QString& item)
+{
+    static const QHash<QString, Handler> handlers = {
+        {QStringLiteral("EXITMENU"), &TMainForm::EXITMENUClick},
+        {QStringLiteral("N2"), &TMainForm::N2Click},
+        {QStringLiteral("N35"), &TMainForm::N35Click},
+        {QStringLiteral("N5"), &TMainForm::N5Click},
+        {QStringLiteral("N44"), &TMainForm::N44Click},
+        {QStringLiteral("N19"), &TMainForm::N19Click},
+        {QStringLiteral("F11"), &TMainForm::F11Click},
+    };
+    return handlers.value(item, nullptr);
+}
+
+bool TMainForm::Available(const TMainCommand& command) const
+{
+    if (!command.WindowName.isEmpty()) return bool(ModuleWindowFactoryOf(command.WindowName));
+    if (!command.ModalWindow.isEmpty()) return bool(ModalWindowFactoryOf(command.ModalWindow));
+    if (!command.Action.isEmpty()) return bool(ShellCommandOf(command.Action));
+    return OwnHandler(command.Item) != nullptr;
+}
+
 void TMainForm::RefreshCommandStates()
 {
-    for (const TMainCommand& command : MainCommandTable()) {
-        QAction* item = MenuItem(command.Item);
-        if (!item) continue;
-        bool enabled = false;
-        if (!command.WindowName.isEmpty()) enabled = bool(ModuleWindowFactoryOf(command.WindowName));
-        else enabled = command.Item == QLatin1String("EXITMENU") || command.Item == QLatin1String("N2") ||
-                       command.Item == QLatin1String("USERMENU") || command.Item == QLatin1String("CHANGEPASSWORDMENU");
-        item->setEnabled(enabled);
-    }
+    for (const TMainCommand& command : MainCommandTable())
+        if (QAction* item = MenuItem(command.Item)) item->setEnabled(Available(command));
     // A shortcut whose command does not exist yet is greyed out rather than answering
     // with a message about other windows.
     for (const TGroupPanel& group : MainGroupPanels())
@@ -311,7 +342,7 @@ void TMainForm::RefreshCommandStates()
             const TMainCommand* command = FindMainCommand(shortcut.Runs);
             QWidget* control = groupPanels_.value(group.Group)->findChild<QWidget*>(shortcut.Name);
             if (!control || !command) continue;
-            const bool built = !command->WindowName.isEmpty() && bool(ModuleWindowFactoryOf(command->WindowName));
+            const bool built = Available(*command);
             control->setEnabled(built);
             if (QLabel* caption = shortcutCaptions_.value(shortcut.Name)) caption->setEnabled(built);
         }
@@ -327,34 +358,11 @@ void TMainForm::RunCommand(const QString& item)
 {
     Guarded(this, [&] {
         const TMainCommand* command = FindMainCommand(item);
-        if (!command) return;
-        QAction* sender = MenuItem(item);
-        if (!command->WindowName.isEmpty()) {
-            RunModuleCommand(*command, sender);
-        } else if (item == QLatin1String("EXITMENU")) {
-            close();
-        } else if (item == QLatin1String("N2")) {
-            TAboutForm about(this);
-            ExecModal(about);
-        } else if (item == QLatin1String("USERMENU") || item == QLatin1String("CHANGEPASSWORDMENU")) {
-            // The module road, with the administrator flag in place of a right for the users
-            // window and no check at all for the password change.
-            const bool users = item == QLatin1String("USERMENU");
-            const QString name = users ? QStringLiteral("UserForm") : QStringLiteral("PasswordChangeForm");
-            if (CanOpenChild()) return;
-            if (ZQMain->ActivateChild(name)) return;
-            if (users && !CurrentUserIsAdmin) {
-                ShowHintBoxFor(nullptr, QStringLiteral("您没有在程序\"用户管理\"中的权限"));
-                return;
-            }
-            TZQBaseForm* window = users ? static_cast<TZQBaseForm*>(CreateForm<TUserForm>(this))
-                                        : static_cast<TZQBaseForm*>(CreateForm<TPasswordChangeForm>(this));
-            window->ZQChild->NotTopShow = true;
-            const QRect area = centralWidget()->geometry();
-            window->move(mapToGlobal(area.center()) - QPoint(window->width() / 2, window->height() / 2));
-            window->show();
-            ZQMain->RegisterChild(name, window, [this, item] { RunCommand(item); }, sender ? sender->text() : command->Caption());
-        }
+        if (!command || !Available(*command)) return;
+        if (!command->WindowName.isEmpty())
+            RunModuleCommand(*command, MenuItem(item));
+        else
+            RunOtherCommand(*command);
     });
 }
 
@@ -365,27 +373,165 @@ bool TMainForm::CanOpenChild()
     return true;
 }
 
+namespace {
+
+void refuseProgram(const QString& program)
+{
+    ShowHintBoxFor(nullptr, QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限"));
+}
+
+TZQChild* controllerOf(QWidget* window)
+{
+    return window ? window->findChild<TZQChild*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget* registeredWindow(const TZQMain& shell, const QString& name)
+{
+    for (const TOpenWindowEntry& e : shell.Entries())
+        if (e.Name == name) return e.Handle.data();
+    return nullptr;
+}
+
+} // namespace
+
+bool TMainForm::Permitted(const TMainCommand& command)
+{
+    switch (command.Access) {
+    case TCommandAccess::Everyone:
+        return true;
+    case TCommandAccess::BrowseRight: {
+        const QString program = command.Program();
+        if (ZQMain->HasBrowseRight(command.Group, program, CurrentUserId)) return true;
+        refuseProgram(program);
+        return false;
+    }
+    case TCommandAccess::Administrator:
+        if (CurrentUserIsAdmin) return true;
+        if (command.AdminRefusal.isEmpty()) refuseProgram(command.Program());
+        else ShowHintBox(command.AdminRefusal);
+        return false;
+    }
+    return false;
+}
+
 void TMainForm::RunModuleCommand(const TMainCommand& command, QAction* sender)
 {
     const ModuleWindowFactory factory = ModuleWindowFactoryOf(command.WindowName);
     if (!factory) return;
     if (CanOpenChild()) return;
-    if (ZQMain->ActivateChild(command.WindowName)) return;
-    const QString program = command.Program();
-    if (!ZQMain->HasBrowseRight(command.Group, program, CurrentUserId)) {
-        ShowHintBoxFor(nullptr, QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限"));
+    if (ZQMain->ActivateChild(command.WindowName)) {
+        if (TZQChild* child = controllerOf(registeredWindow(*ZQMain, command.WindowName))) child->ShowCentred(ChildShowMode);
         return;
     }
+    if (!Permitted(command)) return;
     QWidget* window = factory(this);
     if (!window) return;
     if (window->objectName().isEmpty()) window->setObjectName(command.WindowName);
-    // Centred on the main window's client area, below the highest top of module windows.
+    QWidget* handle = ShowModuleWindow(window);
+    // A failed showing has posted the window's close message: nothing to register.
+    if (!handle) return;
+    const QString item = command.Item;
+    ZQMain->RegisterChild(command.WindowName, handle, [this, item] { RunCommand(item); },
+                          sender ? sender->text() : command.Caption());
+}
+
+QWidget* TMainForm::ShowModuleWindow(QWidget* window)
+{
+    if (TZQChild* child = controllerOf(window)) {
+        child->NotTopShow = true;
+        return child->ShowCentred(ChildShowMode);
+    }
+    // A window without a controller is centred on the main window's client area.
     const QRect area = centralWidget()->geometry();
     window->move(mapToGlobal(area.center()) - QPoint(window->width() / 2, window->height() / 2));
     window->show();
-    const QString item = command.Item;
-    ZQMain->RegisterChild(command.WindowName, window, [this, item] { RunCommand(item); },
-                          sender ? sender->text() : command.Caption());
+    return window;
+}
+
+void TMainForm::RunOtherCommand(const TMainCommand& command)
+{
+    if (!Permitted(command)) return;
+    if (command.AloneOnly && ZQMain->HasOpenWindows()) {
+        ShowHintBoxFor(nullptr, QStringLiteral("请先关闭其它的窗口"));
+        return;
+    }
+    if (!command.ModalWindow.isEmpty()) {
+        const ModalWindowFactory factory = ModalWindowFactoryOf(command.ModalWindow);
+        std::unique_ptr<QDialog> window(factory(command.OwnedByApplication ? nullptr : this));
+        if (!window) return;
+        if (TZQChild* child = controllerOf(window.get()); child && command.NotTopShow) child->NotTopShow = true;
+        ExecModal(*window);
+        return;
+    }
+    if (!command.Action.isEmpty()) {
+        ShellCommandOf(command.Action)(this);
+        return;
+    }
+    if (const Handler handler = OwnHandler(command.Item)) (this->*handler)();
+}
+
+void TMainForm::EXITMENUClick() { close(); }
+
+void TMainForm::N2Click()
+{
+    TAboutForm about(this);
+    ExecModal(about);
+}
+
+void TMainForm::N35Click()
+{
+    TSelectImesForm form(this);
+    if (ExecModal(form) != QDialog::Accepted) return;
+    CurrentImeName = form.ZQComboBox1->currentText();
+    WriteRegString(QStringLiteral("ZQRoomImes"), CurrentImeName);
+}
+
+void TMainForm::N5Click()
+{
+    TSelectReportForm form(this);
+    form.setWindowTitle(QStringLiteral("操作选择窗口"));
+    form.RadioButton1->setText(QStringLiteral("设置新的窗口背景图像"));
+    form.RadioButton2->setText(QStringLiteral("清除窗口背景图像"));
+    if (ExecModal(form) != 1) return;
+    if (form.RadioButton2->isChecked()) {
+        ZQMain->ClearBackgroundPicture();
+        Image1->hide();
+        return;
+    }
+    if (!form.RadioButton1->isChecked()) return;
+    QString path;
+    if (!ZQMain->ChooseBackgroundPicture(path)) return;
+    Image1->setPixmap(QPixmap(path));
+    Image1->show();
+    // Shown again so that the picture is painted; this is a real showing, with its
+    // backup offer and reminders.
+    hide();
+    show();
+}
+
+void TMainForm::N44Click()
+{
+    QColorDialog ColorDialog1(Panel1->palette().color(QPalette::Window), this);
+    ColorDialog1.setObjectName(QStringLiteral("ColorDialog1"));
+    if (ExecModal(ColorDialog1) != QDialog::Accepted) return;
+    const QColor colour = ColorDialog1.currentColor();
+    ShowHintBox(QStringLiteral("如果有主窗口图像，只有在\"改变主窗口图像\"菜单里清除窗口背景图像，才能看到主窗口颜色"));
+    QPalette pal = Panel1->palette();
+    pal.setColor(QPalette::Window, colour);
+    Panel1->setPalette(pal);
+    // The creation reads the value back through ColorFromBgr: the same 0x00BBGGRR integer.
+    WriteRegStringB(QStringLiteral("ZQRoomColor"), QString::number(ColorToBgr(colour)));
+}
+
+void TMainForm::N19Click()
+{
+    TSetAutoIDForm form(this);
+    ExecModal(form);
+}
+
+void TMainForm::F11Click()
+{
+    zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
 }
 
 void TMainForm::FormCreate()

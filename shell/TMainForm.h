@@ -47,7 +47,9 @@ public:
 
     // The menu item of that name (N27, SYSMENU, ...), or null.
     QAction* MenuItem(const QString& name) const;
-    // Module commands are enabled exactly when their window is registered.
+    // Module commands, and commands of a modal window or command of a later subsystem, are
+    // enabled exactly when their window or command is registered; the shell's own
+    // commands always are.
     void RefreshCommandStates();
     // Runs a menu item's click as the menu would.
     void RunCommand(const QString& item);
@@ -77,7 +79,22 @@ private:
     void OfferAutoBackup();
     void ShowReminders();
     void RunModuleCommand(const TMainCommand& command, QAction* sender);
+    void RunOtherCommand(const TMainCommand& command);
+    bool Available(const TMainCommand& command) const;
+    bool Permitted(const TMainCommand& command);
+    QWidget* ShowModuleWindow(QWidget* window);
     void BringForward();
+
+    // The shell's own commands.
+    void EXITMENUClick();
+    void N2Click();
+    void N35Click();
+    void N5Click();
+    void N44Click();
+    void N19Click();
+    void F11Click();
+    using Handler = void (TMainForm::*)();
+    static Handler OwnHandler(const QString& item);
 
     QHash<QString, QAction*> items_;
     QHash<QString, QLabel*> shortcutCaptions_;

@@ -1,6 +1,7 @@
 #include "shell/TZQMain.h"
 
 #include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
 #include "core/WindowMessages.h"
 #include "platform/db/Database.h"
 #include "platform/os/RegistryStore.h"
@@ -232,7 +233,13 @@ bool TZQMain::ChooseBackgroundPicture(QString& path)
     if (ImageFile.isEmpty()) return false;
     zq::RegistryStore key;
     if (!openKey(key)) return false;
-    const QString file = QFileDialog::getOpenFileName(owner_, QString(), QString(), QStringLiteral("BMP,JPG,JPEG (*.Bmp *.bmp *.jpg *.JPG *.Jpeg *.jpeg)"));
+    // Through ExecModal like every modal window, so that a test can pick the file.
+    QFileDialog dialog(owner_, QString(), QString(), QStringLiteral("BMP,JPG,JPEG (*.Bmp *.bmp *.jpg *.JPG *.Jpeg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ExecModal(dialog) != QDialog::Accepted) return false;
+    const QString file = dialog.selectedFiles().value(0);
     if (file.isEmpty()) return false;
     if (!QFileInfo::exists(file)) {
         ShowHintBox(QStringLiteral("图像文件不存在"));

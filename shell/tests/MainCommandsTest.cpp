@@ -1,0 +1,775 @@
+#include "shell/TMainForm.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/Registry.h"
+#include "core/WindowMessages.h"
+#include "framework/InputMethods.h"
+#include "framework/TSelectImesForm.h"
+#include "framework/TSelectReportForm.h"
+#include "framework/TZQChild.h"
+#include "framework/TZQComboBox.h"
+#include "platform/os/ShellOpen.h"
+#include "shell/MainCommands.h"
+#include "shell/ModuleWindows.h"
+#include "shell/ShellState.h"
+#include "shell/TDM.h"
+#include "shell/TZQMain.h"
+#include "shell/tests/ShellFixture.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// A module window as the modules build theirs: a window owned by the main window, with its
+// controller, freed when closed. Its class name is kept as a property.
+class StandInModule : public QWidget {
+public:
+    StandInModule(QWidget* owner, const QString& name) : QWidget(owner, Qt::Window)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setProperty("WindowClass", QStringLiteral("T") + name);
+        resize(400, 300);
+        (new TZQChild(this))->Attach();
+    }
+};
+
+// A modal window of a later subsystem, with its controller.
+class StandInDialog : public QDialog {
+public:
+    StandInDialog(QWidget* owner, const QString& title) : QDialog(owner)
+    {
+        setWindowTitle(title);
+        (new TZQChild(this))->Attach();
+    }
+};
+
+// Records whose window each message box is owned by, beside the responder's record.
+class OwnerRecorder {
+public:
+    OwnerRecorder()
+    {
+        previous_ = SetMessageResponder([this](const MessageRequest& r) {
+            owners.push_back(r.owner);
+            return previous_(r);
+        });
+    }
+    ~OwnerRecorder() { SetMessageResponder(std::move(previous_)); }
+    std::vector<QWidget*> owners;
+
+private:
+    MessageResponder previous_;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString refusal(const QString& program) { return QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限"); }
+
+const QString kCloseOthers = QStringLiteral("请先关闭其它的窗口");
+
+// Module titles renamed in the database: the commands must check the current names.
+const struct {
+    int program;
+    const char* name;
+} kRenamedTitles[] = {
+    {0, "住户家庭查询"}, {1, "客户报修管理"}, {2, "客户投诉管理"}, {3, "客户报修统计"},
+    {4, "客户投诉统计"}, {5, "治安事件管理"}, {6, "车位管理"},     {7, "维修项目管理"},
+};
+
+class MainCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config_.isValid());
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        zq::Database& db = t.db();
+        shelltest::AddUser(db, QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("pass1"), true);
+        shelltest::AddUser(db, QStringLiteral("B02"), QStringLiteral("李四"), QStringLiteral("pass2"));
+        for (const auto& title : kRenamedTitles)
+            db.Exec(QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET PROGRAM_NAME = :NAME WHERE COMPOSE_ID = 3 AND PROGRAM_ID = :ID"),
+                    {{QStringLiteral("NAME"), QString::fromUtf8(title.name)}, {QStringLiteral("ID"), title.program}});
+        logOn(QStringLiteral("A01"), true);
+        CompanyName = QStringLiteral("测试物业公司");
+        ChildShowMode = 0;
+    }
+
+    void TearDown() override
+    {
+        for (const QString& name : modules_) UnregisterModuleWindow(name);
+        for (const QString& name : modals_) UnregisterModalWindow(name);
+        for (const QString& name : actions_) UnregisterShellCommand(name);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<StandInModule*>(w)) delete w;
+        main_.reset();
+        delete DM;
+        DM = nullptr;
+        zq::SetShellOpenHandler({});
+        CurrentImeName.clear();
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+
+    static void logOn(const QString& user, bool admin)
+    {
+        CurrentUserId = user;
+        CurrentUserIsAdmin = admin;
+    }
+
+    // A browse right on the installed group and program of those names.
+    void grant(const QString& user, const QString& group, const QString& program)
+    {
+        zq::Database& db = t.db();
+        const int g = db.SelectValue(QStringLiteral("SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = :N"),
+                                     {{QStringLiteral("N"), group}})
+                          .toInt();
+        const zq::Value p = db.SelectValue(
+            QStringLiteral("SELECT PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = :G AND PROGRAM_NAME = :N"),
+            {{QStringLiteral("G"), g}, {QStringLiteral("N"), program}});
+        ASSERT_FALSE(p.isNull()) << program.toStdString();
+        shelltest::Grant(db, user, g, p.toInt(), true);
+    }
+
+    // A stand-in factory for the module window of that name, counting its creations.
+    void standInModule(const QString& name)
+    {
+        modules_ << name;
+        RegisterModuleWindow(name, [this, name](QWidget* owner) {
+            ++created_[name];
+            return new StandInModule(owner, name);
+        });
+    }
+
+    // A stand-in modal window, remembering its owner and whether it still exists.
+    void standInModal(const QString& name)
+    {
+        modals_ << name;
+        RegisterModalWindow(name, [this, name](QWidget* owner) {
+            ++created_[name];
+            owners_[name] = owner;
+            auto* dialog = new StandInDialog(owner, name);
+            lastModal_ = dialog;
+            return dialog;
+        });
+    }
+
+    void standInAction(const QString& name)
+    {
+        actions_ << name;
+        RegisterShellCommand(name, [this, name](QWidget* mainWindow) {
+            ++created_[name];
+            owners_[name] = mainWindow;
+        });
+    }
+
+    TMainForm& open()
+    {
+        DM = new TDM;
+        main_ = std::make_unique<TMainForm>();
+        return *main_;
+    }
+
+    // The main window shown and active, as when the user works in it.
+    TMainForm& openShown()
+    {
+        TMainForm& main = open();
+        main.show();
+        main.activateWindow();
+        settle();
+        return main;
+    }
+
+    QWidget* window(const QString& name) const
+    {
+        for (const TOpenWindowEntry& e : main_->ZQMain->Entries())
+            if (e.Name == name) return e.Handle.data();
+        return nullptr;
+    }
+
+    int created(const QString& name) const
+    {
+        const auto it = created_.find(name);
+        return it == created_.end() ? 0 : it->second;
+    }
+
+    zqtest::TestDatabase t;
+    std::unique_ptr<TMainForm> main_;
+    std::map<QString, int> created_;
+    std::map<QString, QWidget*> owners_;
+    QPointer<QDialog> lastModal_;
+
+private:
+    QTemporaryDir config_;
+    QByteArray savedConfig_;
+    QStringList modules_;
+    QStringList modals_;
+    QStringList actions_;
+};
+
+// ---------------------------------------------------------------------------------------
+// The module road, for every module command of the table.
+
+struct ModuleCase {
+    const char* item;
+    const char* windowName;
+    const char* group;
+    const char* program; // as the renamed titles above make it
+};
+
+const ModuleCase kModuleCases[] = {
+    {"N27", "RoomForm", "物业收费管理", "物业资料录入编辑"},
+    {"N13", "RoomChargeItemNameForm", "物业收费管理", "物业固定收费抄录修改"},
+    {"N17", "ClientPayMoneyForm", "物业收费管理", "物业收费单据录入编辑"},
+    {"N102", "SumClientPayMoneyBillForm", "物业收费管理", "物业收费单据统计查询"},
+    {"N46", "SumClientPayChargeItemNameForm", "物业收费管理", "物业收费明细统计查询"},
+    {"N67", "ClientSumChargeMoneyBillForm", "物业收费管理", "物业收费单据台账管理"},
+    {"N55", "RoomPictureForm", "物业收费管理", "物业状态图表显示"},
+    {"N57", "RoomSumForm", "物业收费管理", "物业数据统计报表"},
+    {"N31", "ClientOughtMoneyForm", "物业应收费用管理", "物业应收费用录入编辑"},
+    {"N43", "SumClientOughtMoneyForm", "物业应收费用管理", "物业应收费用统计查询"},
+    {"N37", "ClientMoneyAccountForm", "物业应收费用管理", "物业应收费用台帐管理"},
+    {"N73", "QueryClientFamilyForm", "物业日常管理", "住户家庭查询"},
+    {"N65", "ClientDemandForm", "物业日常管理", "客户报修管理"},
+    {"N63", "ClientTruckForm", "物业日常管理", "客户投诉管理"},
+    {"N61", "ClientDemandQueryForm", "物业日常管理", "客户报修统计"},
+    {"N59", "ClientTruckQueryForm", "物业日常管理", "客户投诉统计"},
+    {"N69", "ClientSecurityForm", "物业日常管理", "治安事件管理"},
+    {"N71", "ClientParkingSpaceForm", "物业日常管理", "车位管理"},
+    {"N75", "RoomProjectForm", "物业日常管理", "维修项目管理"},
+    {"N14", "ChargeTypeForm", "基本数据录入编辑", "收费类别资料录入编辑"},
+    {"N24", "ChargeItemForm", "基本数据录入编辑", "收费项目资料录入编辑"},
+    {"N51", "DecimalForm", "基本数据录入编辑", "金额小数位数修改编辑"},
+    {"N26", "DeptForm", "基本数据录入编辑", "单位部门资料录入编辑"},
+    {"N11", "EmployeeForm", "基本数据录入编辑", "单位员工资料录入编辑"},
+};
+
+class ModuleRoad : public MainCommandsTest, public ::testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(ModuleRoad, RefusesWithoutTheRightThenOpensOneWindowAndBringsItForward)
+{
+    const ModuleCase& c = GetParam();
+    const QString item = QString::fromLatin1(c.item);
+    const QString name = QString::fromLatin1(c.windowName);
+    const QString program = QString::fromUtf8(c.program);
+    standInModule(name);
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    ASSERT_TRUE(main.MenuItem(item)->isEnabled());
+
+    {
+        zqtest::ScopedResponder responder;
+        OwnerRecorder owners;
+        main.RunCommand(item);
+        EXPECT_EQ(responder.texts(), QStringList{refusal(program)});
+        EXPECT_EQ(owners.owners, std::vector<QWidget*>{nullptr}) << "shown for the application";
+        EXPECT_EQ(created(name), 0);
+        EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    }
+
+    grant(QStringLiteral("B02"), QString::fromUtf8(c.group), program);
+    zqtest::ScopedResponder responder;
+    main.RunCommand(item);
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_EQ(created(name), 1);
+    QWidget* opened = window(name);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->objectName(), name);
+    EXPECT_EQ(opened->property("WindowClass").toString(), QStringLiteral("T") + name);
+    EXPECT_EQ(opened->parentWidget(), &main);
+    EXPECT_TRUE(opened->isVisible());
+    TZQChild* child = opened->findChild<TZQChild*>();
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(child->NotTopShow);
+    EXPECT_FALSE(opened->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Placed by its controller: the top capped at 90. (Before the first showing the
+    // window's frame is not known yet, so only the top is compared here.)
+    const QPoint centred = TZQChild::CentredPosition(main.frameGeometry().size(), main.width(), opened->frameGeometry().size());
+    EXPECT_EQ(opened->pos().y(), centred.y());
+    ASSERT_EQ(main.ZQMain->Entries().size(), 1u);
+    ASSERT_TRUE(main.ZQMain->Entries().front().MenuEntry);
+    EXPECT_EQ(main.ZQMain->Entries().front().MenuEntry->text(), main.MenuItem(item)->text());
+
+    // Again: the window comes forward, centred once more, and nothing new is made.
+    opened->move(centred + QPoint(37, 23));
+    opened->showMinimized();
+    settle();
+    main.RunCommand(item);
+    settle();
+    EXPECT_EQ(created(name), 1);
+    EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+    EXPECT_EQ(window(name), opened);
+    EXPECT_FALSE(opened->isMinimized());
+    EXPECT_EQ(opened->pos(), centred);
+    EXPECT_TRUE(responder.texts().isEmpty());
+
+    // Its open-windows entry runs the same command.
+    opened->move(centred + QPoint(5, 5));
+    main.ZQMain->Entries().front().MenuEntry->trigger();
+    EXPECT_EQ(created(name), 1);
+    EXPECT_EQ(opened->pos(), centred);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRoad, ::testing::ValuesIn(kModuleCases),
+                         [](const ::testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.item); });
+
+TEST_F(MainCommandsTest, EveryModuleCommandOfTheTableIsCovered)
+{
+    QStringList table;
+    for (const TMainCommand& c : MainCommandTable())
+        if (!c.WindowName.isEmpty() && c.Access == TCommandAccess::BrowseRight) table << c.Item + QLatin1Char('/') + c.WindowName + QLatin1Char('/') + c.Group;
+    QStringList cases;
+    for (const ModuleCase& c : kModuleCases)
+        cases << QString::fromLatin1(c.item) + QLatin1Char('/') + QString::fromLatin1(c.windowName) + QLatin1Char('/') + QString::fromUtf8(c.group);
+    EXPECT_EQ(table, cases);
+}
+
+TEST_F(MainCommandsTest, RoomRegisterFromMenuToolButtonAndBothPanelsIsOneWindow)
+{
+    standInModule(QStringLiteral("RoomForm"));
+    TMainForm& main = openShown();
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("ToolButton4")), Qt::LeftButton);
+    QTest::mouseDClick(main.findChild<QWidget*>(QStringLiteral("ImageRoomPay")), Qt::LeftButton);
+    QTest::mouseDClick(main.findChild<QWidget*>(QStringLiteral("ImageRoomOught")), Qt::LeftButton);
+    main.MenuItem(QStringLiteral("N27"))->trigger();
+    settle();
+    EXPECT_EQ(created(QStringLiteral("RoomForm")), 1);
+    EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+    EXPECT_TRUE(window(QStringLiteral("RoomForm")));
+}
+
+TEST_F(MainCommandsTest, OnlyTheParkingPictureOpensOnASingleClick)
+{
+    for (const ModuleCase& c : kModuleCases) {
+        standInModule(QString::fromLatin1(c.windowName));
+        grant(QStringLiteral("A01"), QString::fromUtf8(c.group), QString::fromUtf8(c.program));
+    }
+    TMainForm& main = openShown();
+    int pictures = 0;
+    for (const TGroupPanel& group : MainGroupPanels())
+        for (const TShortcut& shortcut : group.Shortcuts) {
+            const TMainCommand* command = FindMainCommand(shortcut.Runs);
+            if (!shortcut.Picture || command->WindowName.isEmpty()) continue;
+            SCOPED_TRACE(shortcut.Name.toStdString());
+            ++pictures;
+            main.SelectGroup(group.Group);
+            QWidget* picture = main.findChild<QWidget*>(shortcut.Name);
+            ASSERT_TRUE(picture);
+            QTest::mouseClick(picture, Qt::LeftButton);
+            settle();
+            EXPECT_EQ(main.ZQMain->HasOpenWindows(), shortcut.Name == QLatin1String("ImageParking"));
+            QTest::mouseDClick(picture, Qt::LeftButton);
+            settle();
+            EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+            EXPECT_TRUE(window(command->WindowName));
+            window(command->WindowName)->close();
+            settle();
+            EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+        }
+    EXPECT_EQ(pictures, 5 + 5 + 8 + 5);
+}
+
+TEST_F(MainCommandsTest, ModuleCommandsWaitForTheBackupWindowButTheRoomStatusColoursDoNot)
+{
+    standInModule(QStringLiteral("RoomForm"));
+    standInModal(QStringLiteral("EditRoomStatusForm"));
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    grant(QStringLiteral("A01"), QStringLiteral("基本数据录入编辑"), QStringLiteral("物业状态颜色录入编辑"));
+    TMainForm& main = openShown();
+    main.ZQMain->BackupWindowOpen = true;
+    zqtest::ScopedResponder responder;
+    OwnerRecorder owners;
+    main.RunCommand(QStringLiteral("N27"));
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("当数据备份与恢复窗口打开时,不能打开其它的窗口")});
+    EXPECT_EQ(owners.owners, std::vector<QWidget*>{nullptr});
+    EXPECT_EQ(created(QStringLiteral("RoomForm")), 0);
+
+    responder.onDialog([](QDialog& d) {
+        TZQChild* child = d.findChild<TZQChild*>();
+        ASSERT_TRUE(child);
+        EXPECT_TRUE(child->NotTopShow);
+        d.accept();
+    });
+    main.RunCommand(QStringLiteral("N29"));
+    EXPECT_EQ(created(QStringLiteral("EditRoomStatusForm")), 1);
+    EXPECT_EQ(owners_[QStringLiteral("EditRoomStatusForm")], &main);
+    EXPECT_EQ(responder.dialogs(), QStringList{QStringLiteral("EditRoomStatusForm")});
+    EXPECT_FALSE(lastModal_) << "freed after it was shown";
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows()) << "not registered";
+}
+
+// ---------------------------------------------------------------------------------------
+// The other commands.
+
+class OtherCommands : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        standInModule(QStringLiteral("RoomForm"));
+        standInModal(QStringLiteral("EditRoomStatusForm"));
+        standInModal(QStringLiteral("DeleteDataForm"));
+        standInModal(QStringLiteral("DataRebuildForm"));
+        standInAction(QStringLiteral("BackupDatabase"));
+        standInAction(QStringLiteral("RestoreDatabase"));
+    }
+
+    int opened() const
+    {
+        int n = 0;
+        for (const auto& [name, count] : created_)
+            if (name != QLatin1String("RoomForm")) n += count;
+        return n;
+    }
+};
+
+TEST_F(OtherCommands, MenuItemsOfUnbuiltWindowsAndCommandsFollowTheirRegistration)
+{
+    const char* items[] = {"N29", "N3", "N54", "N6", "N15"};
+    const char* names[] = {"EditRoomStatusForm", "BackupDatabase", "RestoreDatabase", "DeleteDataForm", "DataRebuildForm"};
+    TMainForm& main = open();
+    for (const char* item : items) EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
+    EXPECT_TRUE(main.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->isEnabled());
+    for (const char* name : names) {
+        UnregisterModalWindow(QString::fromLatin1(name));
+        UnregisterShellCommand(QString::fromLatin1(name));
+    }
+    main.RefreshCommandStates();
+    for (const char* item : items) EXPECT_FALSE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
+    EXPECT_FALSE(main.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->isEnabled());
+    for (const char* item : {"USERMENU", "CHANGEPASSWORDMENU", "N35", "N5", "N44", "N19", "EXITMENU", "F11", "N2"})
+        EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N3"));
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_EQ(opened(), 0);
+}
+
+TEST_F(OtherCommands, OthersThanAdministratorsAreRefused)
+{
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    const struct {
+        const char* item;
+        QString text;
+        bool forApplication; // else owned by the active window
+    } cases[] = {
+        {"USERMENU", refusal(QStringLiteral("用户管理")), true},
+        {"N54", QStringLiteral("只有系统管理员才能有恢复数据库的权限"), false},
+        {"N15", refusal(QStringLiteral("数据修复")), true},
+        {"N19", QStringLiteral("只有系统管理员才能有设置修改编号方式的权限"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        zqtest::ScopedResponder responder;
+        OwnerRecorder owners;
+        main.RunCommand(QString::fromLatin1(c.item));
+        EXPECT_EQ(responder.texts(), QStringList{c.text});
+        ASSERT_EQ(owners.owners.size(), 1u);
+        EXPECT_EQ(owners.owners[0], c.forApplication ? nullptr : static_cast<QWidget*>(&main));
+        EXPECT_TRUE(responder.dialogs().isEmpty());
+        EXPECT_EQ(opened(), 0);
+        EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    }
+}
+
+TEST_F(OtherCommands, RightsOfTheSystemGroup)
+{
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    const struct {
+        const char* item;
+        QString program;
+        QString opens;
+        QString group;
+    } cases[] = {
+        {"N3", QStringLiteral("数据备份"), QStringLiteral("BackupDatabase"), QStringLiteral("系统管理")},
+        {"N6", QStringLiteral("过时数据删除"), QStringLiteral("DeleteDataForm"), QStringLiteral("系统管理")},
+        {"N29", QStringLiteral("物业状态颜色录入编辑"), QStringLiteral("EditRoomStatusForm"), QStringLiteral("基本数据录入编辑")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        {
+            zqtest::ScopedResponder responder;
+            OwnerRecorder owners;
+            main.RunCommand(QString::fromLatin1(c.item));
+            EXPECT_EQ(responder.texts(), QStringList{refusal(c.program)});
+            EXPECT_EQ(owners.owners, std::vector<QWidget*>{nullptr});
+            EXPECT_EQ(opened(), 0);
+        }
+        grant(QStringLiteral("B02"), c.group, c.program);
+        zqtest::ScopedResponder responder;
+        if (c.opens != QLatin1String("BackupDatabase")) responder.onDialog([](QDialog& d) { d.accept(); });
+        main.RunCommand(QString::fromLatin1(c.item));
+        EXPECT_TRUE(responder.texts().isEmpty());
+        EXPECT_EQ(created(c.opens), 1);
+        created_.clear();
+    }
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+}
+
+TEST_F(OtherCommands, AdministratorsRunThemAndModalWindowsTakeTheirOwners)
+{
+    grant(QStringLiteral("A01"), QStringLiteral("系统管理"), QStringLiteral("过时数据删除"));
+    TMainForm& main = openShown();
+    const struct {
+        const char* item;
+        QString opens;
+        bool ownedByMain;
+        bool modal;
+    } cases[] = {
+        {"N54", QStringLiteral("RestoreDatabase"), true, false},
+        {"N15", QStringLiteral("DataRebuildForm"), true, true},
+        {"N6", QStringLiteral("DeleteDataForm"), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        zqtest::ScopedResponder responder;
+        if (c.modal) responder.onDialog([](QDialog& d) { d.reject(); });
+        main.RunCommand(QString::fromLatin1(c.item));
+        EXPECT_TRUE(responder.texts().isEmpty());
+        EXPECT_EQ(created(c.opens), 1);
+        EXPECT_EQ(owners_[c.opens], c.ownedByMain ? static_cast<QWidget*>(&main) : nullptr);
+        EXPECT_EQ(responder.dialogs(), c.modal ? QStringList{c.opens} : QStringList());
+        EXPECT_FALSE(lastModal_);
+    }
+
+    zqtest::ScopedResponder responder;
+    QPointer<QDialog> options;
+    responder.onDialog([&](QDialog& d) {
+        options = &d;
+        EXPECT_EQ(d.parentWidget(), &main);
+        d.reject();
+    });
+    main.RunCommand(QStringLiteral("N19"));
+    EXPECT_EQ(responder.dialogs(), QStringList{QStringLiteral("编号方式设置窗口")});
+    EXPECT_FALSE(options) << "freed";
+}
+
+TEST_F(OtherCommands, DeletionRepairAndNumberingWaitUntilEveryModuleWindowIsClosed)
+{
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    grant(QStringLiteral("A01"), QStringLiteral("系统管理"), QStringLiteral("过时数据删除"));
+    TMainForm& main = openShown();
+    main.RunCommand(QStringLiteral("N27"));
+    settle();
+    ASSERT_TRUE(window(QStringLiteral("RoomForm")));
+    const char* items[] = {"N6", "N15", "N19"};
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        zqtest::ScopedResponder responder;
+        OwnerRecorder owners;
+        main.RunCommand(QString::fromLatin1(item));
+        EXPECT_EQ(responder.texts(), QStringList{kCloseOthers});
+        EXPECT_EQ(owners.owners, std::vector<QWidget*>{nullptr});
+        EXPECT_TRUE(responder.dialogs().isEmpty());
+        EXPECT_EQ(opened(), 0);
+    }
+    // A non-administrator hears about the administrators first.
+    logOn(QStringLiteral("A01"), false);
+    {
+        zqtest::ScopedResponder responder;
+        main.RunCommand(QStringLiteral("N19"));
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("只有系统管理员才能有设置修改编号方式的权限")});
+        main.RunCommand(QStringLiteral("N15"));
+        EXPECT_EQ(responder.texts().last(), refusal(QStringLiteral("数据修复")));
+    }
+    logOn(QStringLiteral("A01"), true);
+
+    window(QStringLiteral("RoomForm"))->close();
+    settle();
+    ASSERT_FALSE(main.ZQMain->HasOpenWindows());
+    zqtest::ScopedResponder responder;
+    for (int i = 0; i < 3; ++i) responder.onDialog([](QDialog& d) { d.accept(); });
+    for (const char* item : items) main.RunCommand(QString::fromLatin1(item));
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_EQ(responder.dialogs(),
+              (QStringList{QStringLiteral("DeleteDataForm"), QStringLiteral("DataRebuildForm"), QStringLiteral("编号方式设置窗口")}));
+}
+
+TEST_F(OtherCommands, UsersWindowForAdministratorsPasswordChangeForEveryone)
+{
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("CHANGEPASSWORDMENU"));
+    main.RunCommand(QStringLiteral("CHANGEPASSWORDMENU"));
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_TRUE(responder.dialogs().isEmpty()) << "shown, not modal";
+    QWidget* password = window(QStringLiteral("PasswordChangeForm"));
+    ASSERT_TRUE(password);
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
+    EXPECT_EQ(password->findChildren<TZQChild*>().size(), 1);
+    EXPECT_TRUE(password->findChild<TZQChild*>()->NotTopShow);
+
+    logOn(QStringLiteral("A01"), true);
+    main.RunCommand(QStringLiteral("USERMENU"));
+    main.RunCommand(QStringLiteral("USERMENU"));
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty());
+    QWidget* users = window(QStringLiteral("UserForm"));
+    ASSERT_TRUE(users);
+    EXPECT_TRUE(users->isVisible());
+    EXPECT_EQ(main.ZQMain->Entries().size(), 2u);
+    EXPECT_EQ(users->parentWidget(), &main);
+    users->close();
+    password->close();
+    settle();
+}
+
+TEST_F(OtherCommands, InputMethodChoiceIsKeptAndStored)
+{
+    TMainForm& main = openShown();
+    CurrentImeName = QStringLiteral("先前");
+    zqtest::ScopedResponder responder;
+    responder.onDialog([](QDialog& d) {
+        auto& f = static_cast<TSelectImesForm&>(d);
+        f.ZQComboBox1->setCurrentIndex(f.ZQComboBox1->count() - 1);
+        f.Button_Close->click();
+    });
+    main.RunCommand(QStringLiteral("N35"));
+    EXPECT_EQ(CurrentImeName, QStringLiteral("先前"));
+    EXPECT_EQ(ReadRegString(QStringLiteral("ZQRoomImes")), QString());
+
+    responder.onDialog([](QDialog& d) {
+        auto& f = static_cast<TSelectImesForm&>(d);
+        f.ZQComboBox1->setCurrentIndex(0);
+        f.Button_ok->click();
+    });
+    main.RunCommand(QStringLiteral("N35"));
+    EXPECT_EQ(CurrentImeName, DefaultInputMethodName());
+    EXPECT_EQ(ReadRegString(QStringLiteral("ZQRoomImes")), DefaultInputMethodName());
+    EXPECT_EQ(responder.dialogs(), (QStringList{QStringLiteral("输入法选择窗口"), QStringLiteral("输入法选择窗口")}));
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
+TEST_F(OtherCommands, ColourChangesThePanelAtOnceAndAgainOnTheNextStart)
+{
+    const QColor chosen(0x12, 0x34, 0x56);
+    {
+        TMainForm& main = openShown();
+        const QColor before = main.Panel1->palette().color(QPalette::Window);
+        zqtest::ScopedResponder responder;
+        responder.onDialog([&](QDialog& d) {
+            static_cast<QColorDialog&>(d).setCurrentColor(chosen);
+            d.reject();
+        });
+        main.RunCommand(QStringLiteral("N44"));
+        EXPECT_EQ(main.Panel1->palette().color(QPalette::Window), before);
+        EXPECT_EQ(ReadRegString(QStringLiteral("ZQRoomColor")), QString());
+        EXPECT_TRUE(responder.texts().isEmpty());
+
+        OwnerRecorder owners;
+        responder.onDialog([&](QDialog& d) {
+            static_cast<QColorDialog&>(d).setCurrentColor(chosen);
+            d.accept();
+        });
+        main.RunCommand(QStringLiteral("N44"));
+        EXPECT_EQ(responder.texts(),
+                  QStringList{QStringLiteral("如果有主窗口图像，只有在\"改变主窗口图像\"菜单里清除窗口背景图像，才能看到主窗口颜色")});
+        EXPECT_EQ(owners.owners, std::vector<QWidget*>{&main});
+        EXPECT_EQ(main.Panel1->palette().color(QPalette::Window), chosen);
+        // Blue in the high byte, as the stored colours are written.
+        EXPECT_EQ(ReadRegString(QStringLiteral("ZQRoomColor")), QString::number(0x563412));
+    }
+    main_.reset();
+    delete DM;
+    DM = nullptr;
+    TMainForm& next = open();
+    EXPECT_EQ(next.Panel1->palette().color(QPalette::Window), chosen);
+}
+
+TEST_F(OtherCommands, BackgroundPictureIsSetAndCleared)
+{
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("back.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file));
+    TMainForm& main = openShown();
+    const int showings = main.ShowingCount();
+    zqtest::ScopedResponder responder;
+
+    auto choose = [](bool second) {
+        return [second](QDialog& d) {
+            auto& f = static_cast<TSelectReportForm&>(d);
+            EXPECT_EQ(f.RadioButton1->text(), QStringLiteral("设置新的窗口背景图像"));
+            EXPECT_EQ(f.RadioButton2->text(), QStringLiteral("清除窗口背景图像"));
+            EXPECT_TRUE(f.RadioButton1->isChecked());
+            if (second) f.RadioButton2->setChecked(true);
+            f.Button_ok->click();
+        };
+    };
+    responder.onDialog(choose(false)).onDialog([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(file);
+        d.accept();
+    });
+    main.RunCommand(QStringLiteral("N5"));
+    EXPECT_EQ(responder.dialogs().first(), QStringLiteral("操作选择窗口"));
+    EXPECT_EQ(responder.dialogs().size(), 2);
+    EXPECT_TRUE(main.Image1->isVisibleTo(&main));
+    EXPECT_EQ(main.Image1->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(ReadRegString(QStringLiteral("ZQCharge")), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.ShowingCount(), showings + 1) << "hidden and shown again";
+
+    // Choosing no file changes nothing.
+    responder.onDialog(choose(false)).onDialog([](QDialog& d) { d.reject(); });
+    main.RunCommand(QStringLiteral("N5"));
+    EXPECT_TRUE(main.Image1->isVisibleTo(&main));
+    EXPECT_EQ(main.ShowingCount(), showings + 1);
+
+    responder.onDialog(choose(true));
+    main.RunCommand(QStringLiteral("N5"));
+    EXPECT_FALSE(main.Image1->isVisibleTo(&main));
+    EXPECT_EQ(ReadRegString(QStringLiteral("ZQCharge")), QString());
+    EXPECT_EQ(main.ShowingCount(), showings + 1);
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
+TEST_F(OtherCommands, HelpOpensTheHelpFileThroughTheShell)
+{
+    std::vector<zq::ShellOpenRequest> requests;
+    zq::SetShellOpenHandler([&](const zq::ShellOpenRequest& r) {
+        requests.push_back(r);
+        return true;
+    });
+    TMainForm& main = openShown();
+    ASSERT_FALSE(HelpFilePath.isEmpty());
+    main.RunCommand(QStringLiteral("F11"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].verb, QStringLiteral("open"));
+    EXPECT_EQ(requests[0].file, HelpFilePath);
+    EXPECT_TRUE(requests[0].parameters.isEmpty());
+    EXPECT_TRUE(requests[0].folder.isEmpty());
+    EXPECT_EQ(requests[0].owner, &main);
+    EXPECT_EQ(main.MenuItem(QStringLiteral("F11"))->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+} // namespace
