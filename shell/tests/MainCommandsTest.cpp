@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 
 namespace {
@@ -172,6 +173,9 @@ protected:
             return dialog;
         });
     }
+
+    // Unregistered when the test ends.
+    void modulesToForget(const QString& name) { modules_ << name; }
 
     void standInAction(const QString& name)
     {
@@ -417,6 +421,20 @@ TEST_F(MainCommandsTest, ModuleCommandsWaitForTheBackupWindowButTheRoomStatusCol
     EXPECT_EQ(responder.dialogs(), QStringList{QStringLiteral("EditRoomStatusForm")});
     EXPECT_FALSE(lastModal_) << "freed after it was shown";
     EXPECT_FALSE(main.ZQMain->HasOpenWindows()) << "not registered";
+}
+
+TEST_F(MainCommandsTest, AWindowThatFailsToBeCreatedIsNotRegistered)
+{
+    modulesToForget(QStringLiteral("RoomForm"));
+    RegisterModuleWindow(QStringLiteral("RoomForm"), [](QWidget*) -> QWidget* { throw std::runtime_error("no room table"); });
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    TMainForm& main = openShown();
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N27"));
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].kind, MessageKind::Error);
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+    EXPECT_EQ(main.ZQMain->OpenWindowsItem()->text(), QStringLiteral(" "));
 }
 
 // ---------------------------------------------------------------------------------------
