@@ -1,15 +1,10 @@
 #include "framework/TZQDBLookupComboBox.h"
 
-#include "core/MessageBoxes.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
-
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-TZQDBLookupComboBox::TZQDBLookupComboBox(QWidget* parent)
-    : TZQInput<QComboBox>(parent), link_(*this), list_([this] { fill(); })
+TZQDBLookupComboBox::TZQDBLookupComboBox(QWidget* parent) : LookupInput<QComboBox>(parent)
 {
     // The drop-down list is part of this input, no grid of the window: the data source
     // would disable it while the row is edited.
@@ -20,11 +15,7 @@ TZQDBLookupComboBox::TZQDBLookupComboBox(QWidget* parent)
     connect(this, &QComboBox::activated, this, [this] { picked(); });
 }
 
-QString TZQDBLookupComboBox::LinkText() const
-{
-    const int i = currentIndex();
-    return i >= 0 && i < int(list_.Rows().size()) ? list_.Rows()[size_t(i)].key : QString();
-}
+QString TZQDBLookupComboBox::LinkText() const { return keyAt(currentIndex()); }
 
 void TZQDBLookupComboBox::SetLinkText(const QString& key)
 {
@@ -33,36 +24,10 @@ void TZQDBLookupComboBox::SetLinkText(const QString& key)
     loading_ = false;
 }
 
-void TZQDBLookupComboBox::fill()
-{
-    loading_ = true;
-    clear();
-    for (const LookupList::Row& r : list_.Rows()) addItem(r.text);
-    loading_ = false;
-    const zq::Field* f = link_.GetField();
-    SetLinkText(f ? f->AsString() : QString());
-}
-
-void TZQDBLookupComboBox::picked()
-{
-    if (loading_) return;
-    // The pick is the user's edit of the field, written at once: the text shown is the
-    // list's, so nothing stays pending until leaving.
-    link_.TextEdited();
-    try {
-        link_.WriteOnLeave();
-    } catch (const zq::EAbort&) {
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromStdString(e.what()));
-    }
-    const zq::Field* f = link_.GetField();
-    SetLinkText(f ? f->AsString() : QString());
-}
-
 void TZQDBLookupComboBox::showPopup()
 {
     if (!link_.BeforeModify()) return;
-    TZQInput<QComboBox>::showPopup();
+    LookupInput<QComboBox>::showPopup();
 }
 
 void TZQDBLookupComboBox::keyPressEvent(QKeyEvent* event)
@@ -79,7 +44,7 @@ void TZQDBLookupComboBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    TZQInput<QComboBox>::keyPressEvent(event);
+    LookupInput<QComboBox>::keyPressEvent(event);
 }
 
 void TZQDBLookupComboBox::wheelEvent(QWheelEvent* event)
@@ -88,5 +53,5 @@ void TZQDBLookupComboBox::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
-    TZQInput<QComboBox>::wheelEvent(event);
+    LookupInput<QComboBox>::wheelEvent(event);
 }

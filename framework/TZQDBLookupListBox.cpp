@@ -1,14 +1,9 @@
 #include "framework/TZQDBLookupListBox.h"
 
-#include "core/MessageBoxes.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-TZQDBLookupListBox::TZQDBLookupListBox(QWidget* parent)
-    : TZQInput<QListWidget>(parent), link_(*this), list_([this] { fill(); })
+TZQDBLookupListBox::TZQDBLookupListBox(QWidget* parent) : LookupInput<QListWidget>(parent)
 {
     setProperty("ZQKind", QStringLiteral("lookup"));
     SetImeMode(ImePolicy::AlwaysChosen);
@@ -16,11 +11,7 @@ TZQDBLookupListBox::TZQDBLookupListBox(QWidget* parent)
     connect(this, &QListWidget::currentRowChanged, this, [this] { picked(); });
 }
 
-QString TZQDBLookupListBox::LinkText() const
-{
-    const int i = currentRow();
-    return i >= 0 && i < int(list_.Rows().size()) ? list_.Rows()[size_t(i)].key : QString();
-}
+QString TZQDBLookupListBox::LinkText() const { return keyAt(currentRow()); }
 
 void TZQDBLookupListBox::SetLinkText(const QString& key)
 {
@@ -29,31 +20,6 @@ void TZQDBLookupListBox::SetLinkText(const QString& key)
     setCurrentRow(i);
     if (i < 0) clearSelection();
     loading_ = false;
-}
-
-void TZQDBLookupListBox::fill()
-{
-    loading_ = true;
-    clear();
-    for (const LookupList::Row& r : list_.Rows()) addItem(r.text);
-    loading_ = false;
-    const zq::Field* f = link_.GetField();
-    SetLinkText(f ? f->AsString() : QString());
-}
-
-void TZQDBLookupListBox::picked()
-{
-    if (loading_) return;
-    // The pick is the user's edit of the field, written at once.
-    link_.TextEdited();
-    try {
-        link_.WriteOnLeave();
-    } catch (const zq::EAbort&) {
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromStdString(e.what()));
-    }
-    const zq::Field* f = link_.GetField();
-    SetLinkText(f ? f->AsString() : QString());
 }
 
 void TZQDBLookupListBox::keyPressEvent(QKeyEvent* event)
@@ -65,7 +31,7 @@ void TZQDBLookupListBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    TZQInput<QListWidget>::keyPressEvent(event);
+    LookupInput<QListWidget>::keyPressEvent(event);
 }
 
 void TZQDBLookupListBox::focusInEvent(QFocusEvent* event)
@@ -73,10 +39,10 @@ void TZQDBLookupListBox::focusInEvent(QFocusEvent* event)
     // The item view makes its first row current when it gets the focus without one; that
     // is no pick, the row shown stays the field's.
     loading_ = true;
-    TZQInput<QListWidget>::focusInEvent(event);
+    LookupInput<QListWidget>::focusInEvent(event);
     loading_ = false;
-    const zq::Field* f = link_.GetField();
-    if (LinkText() != (f ? f->AsString() : QString())) SetLinkText(f ? f->AsString() : QString());
+    const QString key = BoundKey(link_);
+    if (LinkText() != key) SetLinkText(key);
 }
 
 void TZQDBLookupListBox::mousePressEvent(QMouseEvent* event)
@@ -87,7 +53,7 @@ void TZQDBLookupListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    TZQInput<QListWidget>::mousePressEvent(event);
+    LookupInput<QListWidget>::mousePressEvent(event);
 }
 
 void TZQDBLookupListBox::mouseMoveEvent(QMouseEvent* event)
@@ -97,5 +63,5 @@ void TZQDBLookupListBox::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    TZQInput<QListWidget>::mouseMoveEvent(event);
+    LookupInput<QListWidget>::mouseMoveEvent(event);
 }
