@@ -9,9 +9,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,8 +21,6 @@ const QString kAnd = QStringLiteral(" 并且 ");
 const QString kOr = QStringLiteral(" 或着 ");
 
 QString up(const QString& s) { return s.trimmed().toUpper(); }
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
@@ -69,12 +65,7 @@ TZQFindForm::TZQFindForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Multi, pa
     connect(ListBox1, &QListWidget::itemSelectionChanged, this,
             [this] { ClearButton->setEnabled(!ListBox1->selectedItems().isEmpty()); });
     for (QPushButton* b : {DownButton, ClearButton, SureButton, AllDataButton, CloseButton}) b->setAutoDefault(false);
-    // The window sees the inputs' keys first: Enter walks the inputs, and in the value
-    // list the arrows do too, even where the input would move its cursor.
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(YearEdit),
-                       static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(ComboBox3),
-                       static_cast<QWidget*>(ComboBox3->lineEdit()), static_cast<QWidget*>(DateEdit)})
-        w->installEventFilter(this);
+    WatchInputKeys();
 }
 
 void TZQFindForm::Empty()
@@ -87,12 +78,6 @@ void TZQFindForm::Empty()
     Conditions.clear();
     SureButton->setEnabled(false);
     ClearButton->setEnabled(false);
-}
-
-void TZQFindForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    PrepareShow();
 }
 
 void TZQFindForm::AddCondition()
@@ -182,49 +167,6 @@ void TZQFindForm::AllDataClick()
     accept();
 }
 
-bool TZQFindForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) {
-        keyPressEvent(key);
-        return true;
-    }
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (watched == DateEdit) {
-        if (isEnter(key->key()) && DateEdit->isVisible()) {
-            Guarded(this, [this] { Popup(); });
-            return true;
-        }
-        return false;
-    }
-    const bool valueList = watched == ComboBox3 || watched == ComboBox3->lineEdit();
-    if (isEnter(key->key()) || (valueList && key->key() == Qt::Key_Right)) {
-        focusNextChild();
-        return true;
-    }
-    if (valueList && key->key() == Qt::Key_Left) {
-        focusPreviousChild();
-        return true;
-    }
-    return false;
-}
-
-void TZQFindForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F3) {
-        Guarded(this, [this] { Confirm(); });
-        return;
-    }
-    if (event->key() == Qt::Key_F12) {
-        reject();
-        return;
-    }
-    // Enter never closes the window by a default button.
-    if (isEnter(event->key())) return;
-    QDialog::keyPressEvent(event);
-}
-
 TFindFormDialog::TFindFormDialog() : form_(std::make_unique<TZQFindForm>()) {}
 
 TFindFormDialog::~TFindFormDialog() = default;
@@ -239,17 +181,10 @@ void TFindFormDialog::SetFieldsData(TFieldsDataArray rules)
 bool TFindFormDialog::Execute()
 {
     TZQFindForm& f = *form_;
-    f.PopupWindow = PopupWindow;
-    f.SelectSQL = SelectSQL;
-    f.SqlType = SqlType;
-    f.CalendarColor = Color;
-    f.SetInputColours(ColorOnFocus, ColorNotOnFocus, Color);
-    f.ImeName = ImeName;
+    HandOver(f, *f.AllDataButton);
     // The lists may only be filled when the window shows: the preselection waits for it.
     f.PendingField = FieldIndex;
     f.PendingRelation = ConnectionIndex;
-    f.setWindowTitle(Caption + QStringLiteral("查找窗口"));
-    f.AllDataButton->setVisible(!AllDataText.isEmpty());
     return ExecModal(f) == QDialog::Accepted;
 }
 

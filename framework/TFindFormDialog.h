@@ -1,13 +1,8 @@
 #pragma once
 
 #include "core/ColumnRules.h"
-#include "core/TSqlType.h"
-#include "framework/FindConditions.h"
-#include "framework/TOpenDirDialog.h"
 #include "framework/TZQFindBaseForm.h"
 
-#include <QColor>
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -38,35 +33,16 @@ public:
     void Empty();
     void AddCondition();
     void RemoveCondition();
-    void Confirm();
+    void Confirm() override;
     void AllDataClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The find dialog of a register: the user's conditions on the window's column rules as
 // SQL condition texts, to be joined in list order into the WHERE clause.
-class TFindFormDialog {
+class TFindFormDialog : public FindDialogSettings {
 public:
     TFindFormDialog();
     ~TFindFormDialog();
-
-    TPopupWindowEvent PopupWindow;
-    TNoSElectSQLEvent SelectSQL;
-    TSqlType SqlType = urStandard;
-    QColor ColorNotOnFocus;
-    QColor ColorOnFocus;
-    QColor Color;
-    // Kept with the window's settings; this dialog's window has one font whatever it says.
-    TLanguage Language = TLanguage::GB;
-    QString Caption;
-    QString ImeName;
-    int FieldIndex = -1;
-    int ConnectionIndex = -1;
-    QString AllDataText;
 
     void SetFieldsData(TFieldsDataArray rules);
     bool Execute();

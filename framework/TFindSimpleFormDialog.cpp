@@ -10,15 +10,11 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
 const QString kEqual = QStringLiteral("等于");
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
@@ -49,20 +45,10 @@ TZQFindSimpleForm::TZQFindSimpleForm(QWidget* parent) : TZQFindBaseForm(FindStyl
     connect(SureButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { Confirm(); }); });
     connect(AllDataButton, &QPushButton::clicked, this, [this] { AllDataClick(); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    // The inputs see their keys only after the window: arrows and Enter walk the inputs
-    // even inside an edit, where they would otherwise move the cursor.
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(YearEdit),
-                       static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(ComboBox3),
-                       static_cast<QWidget*>(DateEdit)})
-        w->installEventFilter(this);
-    ComboBox3->lineEdit()->installEventFilter(this);
+    WatchInputKeys();
 }
 
-void TZQFindSimpleForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    PrepareShow();
-}
+bool TZQFindSimpleForm::ArrowsWalk(const QObject*) const { return true; }
 
 void TZQFindSimpleForm::PrepareDatePicker(TDateForm& picker) { picker.setFont(PickerFont); }
 
@@ -107,48 +93,6 @@ void TZQFindSimpleForm::AllDataClick()
     accept();
 }
 
-bool TZQFindSimpleForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) {
-        keyPressEvent(key);
-        return true;
-    }
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (watched == DateEdit) {
-        if (isEnter(key->key()) && DateEdit->isVisible()) {
-            Guarded(this, [this] { Popup(); });
-            return true;
-        }
-        return false;
-    }
-    if (isEnter(key->key()) || key->key() == Qt::Key_Right) {
-        focusNextChild();
-        return true;
-    }
-    if (key->key() == Qt::Key_Left) {
-        focusPreviousChild();
-        return true;
-    }
-    return false;
-}
-
-void TZQFindSimpleForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F3) {
-        Guarded(this, [this] { Confirm(); });
-        return;
-    }
-    if (event->key() == Qt::Key_F12) {
-        reject();
-        return;
-    }
-    // Enter never closes the window by a default button.
-    if (isEnter(event->key())) return;
-    QDialog::keyPressEvent(event);
-}
-
 TFindSimpleFormDialog::TFindSimpleFormDialog() : form_(std::make_unique<TZQFindSimpleForm>()) {}
 
 TFindSimpleFormDialog::~TFindSimpleFormDialog() = default;
@@ -172,12 +116,7 @@ QFont TFindSimpleFormDialog::WindowFont(TLanguage language)
 bool TFindSimpleFormDialog::Execute()
 {
     TZQFindSimpleForm& f = *form_;
-    f.PopupWindow = PopupWindow;
-    f.SelectSQL = SelectSQL;
-    f.SqlType = SqlType;
-    f.CalendarColor = Color;
-    f.SetInputColours(ColorOnFocus, ColorNotOnFocus, Color);
-    f.ImeName = ImeName;
+    HandOver(f, *f.AllDataButton);
     // The preselection is for the first run only: a choice the user made stays. After a
     // hand-over the lists are refilled at the showing, so the column text is empty then.
     const bool firstChoice = f.Reload || f.ComboBox1->currentText().isEmpty();
@@ -185,8 +124,6 @@ bool TFindSimpleFormDialog::Execute()
     f.PendingRelation = firstChoice ? ConnectionIndex : -1;
     f.setFont(WindowFont(Language));
     f.PickerFont = WindowFont(Language);
-    f.setWindowTitle(Caption + QStringLiteral("查找窗口"));
-    f.AllDataButton->setVisible(!AllDataText.isEmpty());
     f.raise();
     return ExecModal(f) == QDialog::Accepted;
 }

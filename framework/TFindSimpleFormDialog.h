@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/ColumnRules.h"
-#include "core/TSqlType.h"
-#include "framework/TOpenDirDialog.h"
 #include "framework/TZQFindBaseForm.h"
 
-#include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <memory>
@@ -34,39 +32,23 @@ public:
 
     // Builds the condition of the chosen column; a refusal shows its message, moves the
     // focus and keeps the window open.
-    void Confirm();
+    void Confirm() override;
     void AllDataClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Here the arrows walk every input.
+    bool ArrowsWalk(const QObject* input) const override;
     void PrepareDatePicker(TDateForm& picker) override;
 };
 
 // The find dialog of windows that search by one condition at a time. The window is made
 // with the dialog and lives as long as it.
-class TFindSimpleFormDialog {
+class TFindSimpleFormDialog : public FindDialogSettings {
 public:
     TFindSimpleFormDialog();
     ~TFindSimpleFormDialog();
     TFindSimpleFormDialog(const TFindSimpleFormDialog&) = delete;
     TFindSimpleFormDialog& operator=(const TFindSimpleFormDialog&) = delete;
-
-    TPopupWindowEvent PopupWindow;
-    TNoSElectSQLEvent SelectSQL;
-    TSqlType SqlType = urStandard;
-    QColor ColorNotOnFocus;
-    QColor ColorOnFocus;
-    QColor Color;
-    // Chooses the font of the window and of its date picker.
-    TLanguage Language = TLanguage::GB;
-    QString Caption;
-    QString ImeName;
-    int FieldIndex = -1;
-    int ConnectionIndex = -1;
-    // The all-data button shows only when this is not empty; the caller keeps its own text here.
-    QString AllDataText;
 
     // Keeps the column rules; the lists are refilled at the next showing, the inputs keep
     // what they hold until then.

@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@ const QString kLike = QStringLiteral("相似");
 const QString kEqual = QStringLiteral("等于");
 
 QString up(const QString& s) { return s.trimmed().toUpper(); }
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool oneOf(const QString& k, std::initializer_list<const char*> kinds)
 {
@@ -294,4 +297,77 @@ void TZQFindBaseForm::Focus(FindInput input)
     case FindInput::Logic:
     case FindInput::None: break;
     }
+}
+
+void TZQFindBaseForm::WatchInputKeys()
+{
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(YearEdit),
+                       static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(ComboBox3),
+                       static_cast<QWidget*>(ComboBox3->lineEdit()), static_cast<QWidget*>(DateEdit)})
+        w->installEventFilter(this);
+}
+
+bool TZQFindBaseForm::ArrowsWalk(const QObject* input) const
+{
+    return input == ComboBox3 || input == ComboBox3->lineEdit();
+}
+
+void TZQFindBaseForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PrepareShow();
+}
+
+bool TZQFindBaseForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (watched == DateEdit) {
+        if (isEnter(key->key()) && DateEdit->isVisible()) {
+            Guarded(this, [this] { Popup(); });
+            return true;
+        }
+        return false;
+    }
+    const bool arrows = ArrowsWalk(watched);
+    if (isEnter(key->key()) || (arrows && key->key() == Qt::Key_Right)) {
+        focusNextChild();
+        return true;
+    }
+    if (arrows && key->key() == Qt::Key_Left) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
+void TZQFindBaseForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        Guarded(this, [this] { Confirm(); });
+        return;
+    }
+    if (event->key() == Qt::Key_F12) {
+        reject();
+        return;
+    }
+    if (isEnter(event->key())) return;
+    QDialog::keyPressEvent(event);
+}
+
+void FindDialogSettings::HandOver(TZQFindBaseForm& form, QPushButton& allDataButton) const
+{
+    form.PopupWindow = PopupWindow;
+    form.SelectSQL = SelectSQL;
+    form.SqlType = SqlType;
+    form.CalendarColor = Color;
+    form.SetInputColours(ColorOnFocus, ColorNotOnFocus, Color);
+    form.ImeName = ImeName;
+    form.setWindowTitle(Caption + QStringLiteral("查找窗口"));
+    allDataButton.setVisible(!AllDataText.isEmpty());
 }

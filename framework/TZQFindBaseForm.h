@@ -3,6 +3,7 @@
 #include "core/ColumnRules.h"
 #include "core/TSqlType.h"
 #include "framework/FindConditions.h"
+#include "framework/TOpenDirDialog.h"
 #include "framework/TZQComboBox.h"
 
 #include <QColor>
@@ -12,7 +13,9 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 class TDateForm;
 class TZQComboEdit;
 class TZQEdit;
@@ -50,6 +53,9 @@ public:
     int PendingField = -1;
     int PendingRelation = -1;
 
+    // Builds what the user entered into the window's condition and closes it, or refuses
+    // with a message and keeps it open (F3 and the confirm button).
+    virtual void Confirm() = 0;
     // Sets up the value input of the chosen column.
     void FieldChange();
     // The value box's button, or Enter in it: the date picker or the window's pop-up.
@@ -66,6 +72,12 @@ protected:
 
     // Creates the captions and inputs inside `area`, captions at `top`, inputs 20 below.
     void BuildInputs(QWidget* area, int left, int top);
+    // The window sees the inputs' keys before them: F3 and F12 act from any input, Enter
+    // walks the inputs (in the value box it opens the pop-up), and so do the arrows where
+    // ArrowsWalk says, even inside an edit whose cursor they would move.
+    void WatchInputKeys();
+    // True when Left and Right in `input` walk the inputs; by default only in the value list.
+    virtual bool ArrowsWalk(const QObject* input) const;
     // At each showing: the lists refilled after a hand-over, input methods, preselection.
     void PrepareShow();
     // Empties the value inputs.
@@ -80,6 +92,11 @@ protected:
     // The window's own touches to its date picker (font, colour).
     virtual void PrepareDatePicker(TDateForm&) {}
 
+    void showEvent(QShowEvent* event) override;
+    // F3 confirms, F12 closes; Enter never closes the window by a default button.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     FindStyle style_;
 
 private:
@@ -87,4 +104,29 @@ private:
     QString kind_;
     QString popupId_;
     QString popupValue_;
+};
+
+// What the caller of either find dialog sets before running it.
+class FindDialogSettings {
+public:
+    TPopupWindowEvent PopupWindow;
+    TNoSElectSQLEvent SelectSQL;
+    TSqlType SqlType = urStandard;
+    QColor ColorNotOnFocus;
+    QColor ColorOnFocus;
+    QColor Color;
+    // The single-condition dialog chooses the font of its window and date picker by it;
+    // the multi-condition one keeps it with the window's settings, its window has one font.
+    TLanguage Language = TLanguage::GB;
+    QString Caption;
+    QString ImeName;
+    int FieldIndex = -1;
+    int ConnectionIndex = -1;
+    // The all-data button shows only when this is not empty; the caller keeps its own text here.
+    QString AllDataText;
+
+protected:
+    // Gives the window the events, the dialect, the colours, the input method and the
+    // caption, and shows or hides its all-data button.
+    void HandOver(TZQFindBaseForm& form, QPushButton& allDataButton) const;
 };
