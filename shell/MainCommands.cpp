@@ -71,6 +71,12 @@ TMainCommand alone(TMainCommand c)
     return c;
 }
 
+TMainCommand hidden(TMainCommand c)
+{
+    c.Hidden = true;
+    return c;
+}
+
 TMainCommand modal(TMainCommand c, const QString& window)
 {
     c.ModalWindow = window;
@@ -104,9 +110,9 @@ std::vector<TMainCommand> otherCommands()
                QStringLiteral("RestoreDatabase")),
         deletion,
         modal(alone(administrative(QStringLiteral("N15"), QStringLiteral("数据修复"))), QStringLiteral("DataRebuildForm")),
-        plain(QStringLiteral("N35"), QStringLiteral("设置输入法")),
-        plain(QStringLiteral("N5"), QStringLiteral("设置窗口图像")),
-        plain(QStringLiteral("N44"), QStringLiteral("改变主窗口颜色")),
+        hidden(plain(QStringLiteral("N35"), QStringLiteral("设置输入法"))),
+        hidden(plain(QStringLiteral("N5"), QStringLiteral("设置窗口图像"))),
+        hidden(plain(QStringLiteral("N44"), QStringLiteral("改变主窗口颜色"))),
         alone(administrative(QStringLiteral("N19"), QStringLiteral("编号方式设置修改"),
                              QStringLiteral("只有系统管理员才能有设置修改编号方式的权限"))),
         plain(QStringLiteral("EXITMENU"), QStringLiteral("退出[T]")),

@@ -33,6 +33,7 @@ struct TMainCommand {
     QString Group;
     std::function<QString()> Program;
     QString Shortcut; // key sequence text, empty for none
+    bool Hidden = false; // an item the menu never shows; its command still runs
     TCommandAccess Access = TCommandAccess::Everyone;
     // For administrator commands: the hint others get; empty gives them the refusal
     // message for Program.

@@ -181,6 +181,7 @@ void TMainForm::CreateMenu()
             if (!command) continue;
             QAction* action = menu->addAction(command->Caption());
             action->setObjectName(entry);
+            action->setVisible(!command->Hidden);
             if (!command->Shortcut.isEmpty()) action->setShortcut(QKeySequence(command->Shortcut));
             connect(action, &QAction::triggered, this, [this, entry] { RunCommand(entry); });
             items_.insert(entry, action);

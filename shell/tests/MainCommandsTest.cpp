@@ -478,8 +478,12 @@ TEST_F(OtherCommands, MenuItemsOfUnbuiltWindowsAndCommandsFollowTheirRegistratio
     for (const char* item : items) EXPECT_FALSE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
     EXPECT_FALSE(main.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->isEnabled());
-    for (const char* item : {"USERMENU", "CHANGEPASSWORDMENU", "N35", "N5", "N44", "N19", "EXITMENU", "F11", "N2"})
+    for (const char* item : {"USERMENU", "CHANGEPASSWORDMENU", "N19", "EXITMENU", "F11", "N2"})
         EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    // Never shown (their commands run all the same, see below).
+    for (const char* item : {"N35", "N5", "N44"}) EXPECT_FALSE(main.MenuItem(QString::fromLatin1(item))->isVisible()) << item;
+    for (const char* item : {"USERMENU", "N15", "N19", "EXITMENU"})
+        EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isVisible()) << item;
     zqtest::ScopedResponder responder;
     main.RunCommand(QStringLiteral("N3"));
     EXPECT_TRUE(responder.texts().isEmpty());
