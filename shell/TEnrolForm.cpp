@@ -9,17 +9,16 @@
 #include "framework/TZQEdit.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
+#include "platform/os/ShellOpen.h"
 #include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -280,6 +279,6 @@ void TEnrolForm::Button_OkClick()
     ShowHintBoxFor(nullptr, QStringLiteral("您的用户名称是：") + in.UserName + QStringLiteral("\n\r") +
                                 QStringLiteral("用户编号是：") + in.UserId);
     if (!HelpFilePath.isEmpty() && QFileInfo::exists(HelpFilePath))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFilePath));
+        zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "framework/TZQEdit.h"
+#include "platform/os/ShellOpen.h"
 #include "shell/Enrolment.h"
 #include "shell/PasswordRule.h"
 #include "shell/ShellState.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,15 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         {"lease", 2, 13, QStringLiteral("租户名称")},
         {"picker cancelled", 0, 0, QStringLiteral("住户名称")},
     };
+    // The help file opens once the office is enrolled, through the desktop.
+    QTemporaryFile help;
+    ASSERT_TRUE(help.open());
+    HelpFilePath = help.fileName();
+    QStringList opened;
+    const zq::ShellOpenHandler previous = zq::SetShellOpenHandler([&opened](const zq::ShellOpenRequest& r) {
+        opened << r.verb + QLatin1Char(' ') + r.file;
+        return true;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().ExecRaw(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
@@ -146,8 +157,12 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         EXPECT_EQ(CurrentUserName, QStringLiteral("管理员"));
         EXPECT_EQ(CompanyName, kCompany);
         EXPECT_TRUE(FirstRunAfterEnrolment);
+        EXPECT_EQ(opened, QStringList{QStringLiteral("open ") + help.fileName()});
+        opened.clear();
         form->setResult(0);
     }
+    zq::SetShellOpenHandler(previous);
+    HelpFilePath.clear();
     form->show();
     QApplication::processEvents();
     form->grab().save(QDir(QStringLiteral(ZQ_ARTIFACT_DIR)).filePath(QStringLiteral("enrol-form.png")));
