@@ -63,20 +63,16 @@ TZQAppForm::TZQAppForm(QWidget* parent) : TZQBaseForm(parent)
 
 bool TZQAppForm::FormKeyDown(QKeyEvent* event)
 {
-    QToolButton* target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F5: target = button_add; break;
-    case Qt::Key_F6: target = button_edit; break;
-    case Qt::Key_F7: target = button_delete; break;
-    case Qt::Key_F8: target = button_save; break;
-    case Qt::Key_F9: target = button_cancel; break;
-    case Qt::Key_F10: target = button_find; break;
-    case Qt::Key_F11: target = button_print; break;
-    case Qt::Key_F12: target = button_close; break;
-    default: return TZQBaseForm::FormKeyDown(event);
-    }
-    ClickIfUsable(target);
-    return true;
+    if (ClickForKey(event, {{Qt::Key_F5, button_add},
+                            {Qt::Key_F6, button_edit},
+                            {Qt::Key_F7, button_delete},
+                            {Qt::Key_F8, button_save},
+                            {Qt::Key_F9, button_cancel},
+                            {Qt::Key_F10, button_find},
+                            {Qt::Key_F11, button_print},
+                            {Qt::Key_F12, button_close}}))
+        return true;
+    return TZQBaseForm::FormKeyDown(event);
 }
 
 void TZQAppForm::button_saveClick(QObject*)

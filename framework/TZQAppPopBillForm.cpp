@@ -14,32 +14,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFrame* addPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch = 0)
-{
-    auto* p = new QFrame(window);
-    p->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(p, stretch);
-    return p;
-}
-
-} // namespace
-
 TZQAppPopBillForm::TZQAppPopBillForm(QWidget* parent)
     : TZQWindow(parent), DSMaster(this), DSDetail(this), ZQChild(new TZQChild(this))
 {
     auto* layout = new QVBoxLayout(this);
-    Panel400 = addPanel(this, layout, "Panel400");
-    Panel1 = addPanel(this, layout, "Panel1");
-    Panel2 = addPanel(this, layout, "Panel2", 1);
+    Panel400 = AddPanel(this, layout, "Panel400");
+    Panel1 = AddPanel(this, layout, "Panel1");
+    Panel2 = AddPanel(this, layout, "Panel2", 1);
     auto* gridLayout = new QVBoxLayout(Panel2);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     DBGrid = new TZQNDBGrid(Panel2);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     gridLayout->addWidget(DBGrid);
-    Panel4 = addPanel(this, layout, "Panel4");
-    Panel3 = addPanel(this, layout, "Panel3");
+    Panel4 = AddPanel(this, layout, "Panel4");
+    Panel3 = AddPanel(this, layout, "Panel3");
     button1_first = AddButton(Panel3, "button1_first", QStringLiteral("首条"));
     button1_prior = AddButton(Panel3, "button1_prior", QStringLiteral("前条"));
     button1_next = AddButton(Panel3, "button1_next", QStringLiteral("下条"));
@@ -136,20 +124,14 @@ void TZQAppPopBillForm::FormShow()
 
 bool TZQAppPopBillForm::FormKeyDown(QKeyEvent* event)
 {
-    QPushButton* target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F3: target = Button_New; break;
-    case Qt::Key_F5: target = button_add; break;
-    case Qt::Key_F6: target = button_edit; break;
-    case Qt::Key_F7: target = button_delete; break;
-    case Qt::Key_F8: target = button_save; break;
-    case Qt::Key_F9: target = button_cancel; break;
-    case Qt::Key_F11: target = Button_Print; break;
-    case Qt::Key_F12: target = button_close; break;
-    default: return false;
-    }
-    ClickIfUsable(target);
-    return true;
+    return ClickForKey(event, {{Qt::Key_F3, Button_New},
+                               {Qt::Key_F5, button_add},
+                               {Qt::Key_F6, button_edit},
+                               {Qt::Key_F7, button_delete},
+                               {Qt::Key_F8, button_save},
+                               {Qt::Key_F9, button_cancel},
+                               {Qt::Key_F11, Button_Print},
+                               {Qt::Key_F12, button_close}});
 }
 
 void TZQAppPopBillForm::requireBothOpen() const

@@ -13,18 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFrame* addPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch = 0)
-{
-    auto* p = new QFrame(window);
-    p->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(p, stretch);
-    return p;
-}
-
-} // namespace
-
 void SetUpPlainPopup(QWidget* window, TZQChild& child, TFormHandlers own)
 {
     ConfigureController(child);
@@ -42,17 +30,17 @@ TZQAppPopForm::TZQAppPopForm(QWidget* parent)
     Query.CachedUpdates = true;
     Query.ZQDS = &DS;
     auto* layout = new QVBoxLayout(this);
-    Panel400 = addPanel(this, layout, "Panel400");
-    Panel1 = addPanel(this, layout, "Panel1", 1);
+    Panel400 = AddPanel(this, layout, "Panel400");
+    Panel1 = AddPanel(this, layout, "Panel1", 1);
     auto* gridLayout = new QVBoxLayout(Panel1);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     DBGrid = new TZQNDBGrid(Panel1);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     gridLayout->addWidget(DBGrid);
     Query.DBNGride = DBGrid;
-    Panel3 = addPanel(this, layout, "Panel3");
-    Panel2 = addPanel(this, layout, "Panel2");
-    Panel1000 = addPanel(this, layout, "Panel1000");
+    Panel3 = AddPanel(this, layout, "Panel3");
+    Panel2 = AddPanel(this, layout, "Panel2");
+    Panel1000 = AddPanel(this, layout, "Panel1000");
     button_add = AddButton(Panel2, "button_add", QStringLiteral("新增[F5]"));
     button_edit = AddButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
     button_delete = AddButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
@@ -130,21 +118,15 @@ void TZQAppPopForm::FormCloseQuery(bool& canClose)
 
 bool TZQAppPopForm::FormKeyDown(QKeyEvent* event)
 {
-    QPushButton* target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F3: target = button_Ok; break;
-    case Qt::Key_F5: target = button_add; break;
-    case Qt::Key_F6: target = button_edit; break;
-    case Qt::Key_F7: target = button_delete; break;
-    case Qt::Key_F8: target = button_save; break;
-    case Qt::Key_F9: target = button_cancel; break;
-    case Qt::Key_F10: target = button_find; break;
-    case Qt::Key_F11: target = Button_Print; break;
-    case Qt::Key_F12: target = button_close; break;
-    default: return false;
-    }
-    ClickIfUsable(target);
-    return true;
+    return ClickForKey(event, {{Qt::Key_F3, button_Ok},
+                               {Qt::Key_F5, button_add},
+                               {Qt::Key_F6, button_edit},
+                               {Qt::Key_F7, button_delete},
+                               {Qt::Key_F8, button_save},
+                               {Qt::Key_F9, button_cancel},
+                               {Qt::Key_F10, button_find},
+                               {Qt::Key_F11, Button_Print},
+                               {Qt::Key_F12, button_close}});
 }
 
 void TZQAppPopForm::button_addClick(QObject*)

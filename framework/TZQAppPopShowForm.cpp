@@ -44,12 +44,8 @@ TZQAppPopShowForm::TZQAppPopShowForm(QWidget* parent)
     Query.UpdateObject = &UpdateSQL1;
     Query.ZQDS = &DS;
     auto* layout = new QVBoxLayout(this);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    layout->addWidget(Panel1, 1);
-    auto* buttons = new QFrame(this);
-    buttons->setObjectName(QStringLiteral("Panel2"));
-    layout->addWidget(buttons);
+    Panel1 = AddPanel(this, layout, "Panel1", 1);
+    QFrame* buttons = AddPanel(this, layout, "Panel2");
     Button_ok = AddButton(buttons, "Button_ok", QStringLiteral("确定[F3]"));
     button_close = AddButton(buttons, "button_close", QStringLiteral("关闭[F12]"));
     Button_ok->setVisible(false);

@@ -15,12 +15,8 @@ TZQBasePopForm::TZQBasePopForm(QWidget* parent) : TZQBaseForm(parent), Query(thi
     Query.CachedUpdates = true;
     Query.ZQDS = &DS;
     auto* layout = new QVBoxLayout(this);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    layout->addWidget(Panel1, 1);
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    layout->addWidget(Panel2);
+    Panel1 = AddPanel(this, layout, "Panel1", 1);
+    Panel2 = AddPanel(this, layout, "Panel2");
     Button_add = AddButton(Panel2, "Button_add", QStringLiteral("增加[F5]"));
     button_edit = AddButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
     button_delete = AddButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
@@ -87,21 +83,15 @@ void TZQBasePopForm::FormClose()
 
 bool TZQBasePopForm::FormKeyDown(QKeyEvent* event)
 {
-    QPushButton* target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F3: target = button_Ok; break;
-    case Qt::Key_F5: target = Button_add; break;
-    case Qt::Key_F6: target = button_edit; break;
-    case Qt::Key_F7: target = button_delete; break;
-    case Qt::Key_F8: target = button_save; break;
-    case Qt::Key_F9: target = button_cancel; break;
-    case Qt::Key_F10: target = button_find; break;
-    case Qt::Key_F11: target = Button_Print; break;
-    case Qt::Key_F12: target = button_close; break;
-    default: return false;
-    }
-    ClickIfUsable(target);
-    return true;
+    return ClickForKey(event, {{Qt::Key_F3, button_Ok},
+                               {Qt::Key_F5, Button_add},
+                               {Qt::Key_F6, button_edit},
+                               {Qt::Key_F7, button_delete},
+                               {Qt::Key_F8, button_save},
+                               {Qt::Key_F9, button_cancel},
+                               {Qt::Key_F10, button_find},
+                               {Qt::Key_F11, Button_Print},
+                               {Qt::Key_F12, button_close}});
 }
 
 void TZQBasePopForm::requireOpen() const

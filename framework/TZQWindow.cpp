@@ -3,9 +3,11 @@
 #include "core/Guarded.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TZQWindow::TZQWindow(QWidget* parent) : QDialog(parent)
 {
@@ -50,6 +52,16 @@ bool TZQWindow::ClickIfUsable(QAbstractButton* button)
     return true;
 }
 
+bool TZQWindow::ClickForKey(const QKeyEvent* event, std::initializer_list<KeyButton> keys)
+{
+    for (const KeyButton& k : keys) {
+        if (k.key != event->key()) continue;
+        ClickIfUsable(k.button);
+        return true;
+    }
+    return false;
+}
+
 void TZQWindow::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Escape belong to the controller and the key maps, not to the dialog's
@@ -75,4 +87,12 @@ QPushButton* TZQWindow::AddButton(QWidget* panel, const char* name, const QStrin
     b->setCursor(Qt::PointingHandCursor);
     panel->layout()->addWidget(b);
     return b;
+}
+
+QFrame* TZQWindow::AddPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch)
+{
+    auto* p = new QFrame(window);
+    p->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(p, stretch);
+    return p;
 }

@@ -3,12 +3,15 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <utility>
 
 class QAbstractButton;
+class QFrame;
 class QPushButton;
 class QKeyEvent;
+class QVBoxLayout;
 
 // What every window of the system shares, whether it carries the base-window components
 // or only its own controller: buttons with click handlers that run under the event-loop
@@ -39,6 +42,17 @@ protected:
     // A push button at the end of the panel's row of buttons (the panel gets a row layout
     // when it has none); never a default button, so Enter stays with the controller.
     static QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption);
+    // A panel of the window at the end of its column of panels.
+    static QFrame* AddPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch = 0);
+
+    // A key of the window's key map and the button it clicks.
+    struct KeyButton {
+        int key;
+        QAbstractButton* button;
+    };
+    // Clicks the button the event's key maps to, as ClickIfUsable does. True when the key is
+    // in the map (whether or not its button could be used): the key is consumed.
+    bool ClickForKey(const QKeyEvent* event, std::initializer_list<KeyButton> keys);
 
 private:
     bool created_ = false;
