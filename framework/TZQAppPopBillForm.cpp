@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "framework/OptionPickers.h"
+#include "framework/RowButtons.h"
 #include "framework/TZQAppPopForm.h"
 #include "framework/TZQBaseForm.h"
 #include "framework/TZQNDBGrid.h"
@@ -278,27 +279,15 @@ void TZQAppPopBillForm::button_OkClick(QObject*) { accept(); }
 void TZQAppPopBillForm::button_closeClick(QObject*) { reject(); }
 
 void TZQAppPopBillForm::button1_firstClick(QObject*)
-{
-    if (MasterQuery && MasterQuery->Active() && !MasterQuery->IsEmpty()) MasterQuery->First();
-}
+{ GoFirstRow(MasterQuery); }
 
 void TZQAppPopBillForm::button1_priorClick(QObject*)
-{
-    if (!MasterQuery || !MasterQuery->Active() || MasterQuery->IsEmpty()) return;
-    MasterQuery->Prior();
-    if (MasterQuery->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+{ GoPriorRow(MasterQuery); }
 
 void TZQAppPopBillForm::button1_nextClick(QObject*)
-{
-    if (!MasterQuery || !MasterQuery->Active() || MasterQuery->IsEmpty()) return;
-    MasterQuery->Next();
-    if (MasterQuery->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+{ GoNextRow(MasterQuery); }
 
 void TZQAppPopBillForm::button1_lastClick(QObject*)
-{
-    if (MasterQuery && MasterQuery->Active() && !MasterQuery->IsEmpty()) MasterQuery->Last();
-}
+{ GoLastRow(MasterQuery); }
 
 void TZQAppPopBillForm::DBGridDblClick(QObject*) {}

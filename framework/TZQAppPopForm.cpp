@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "framework/DateFormat.h"
 #include "framework/FormImeName.h"
+#include "framework/RowButtons.h"
 #include "framework/TZQBaseForm.h"
 #include "framework/TZQNDBGrid.h"
 
@@ -95,12 +96,7 @@ void TZQAppPopForm::FormCreate()
 
 void TZQAppPopForm::FormShow()
 {
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
-    for (QWidget* b : {static_cast<QWidget*>(button_add), static_cast<QWidget*>(button_edit),
-                       static_cast<QWidget*>(button_delete)})
-        b->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ShowPopupRights(*ZQChild, ComposeName, ProgramName, Rights, {button_add, button_edit, button_delete}, Button_Print);
     StampQueryFor(Query, false);
     SetupDataSourceFor(DS, Rights);
     DS.ApplyStateColours();
@@ -157,10 +153,7 @@ void TZQAppPopForm::button_cancelClick(QObject*) { Query.CancelRecord(); }
 
 void TZQAppPopForm::button_OkClick(QObject*)
 {
-    if (Query.Active() && !Query.IsEmpty())
-        accept();
-    else
-        ShowHintBox(QStringLiteral("必须选择一个记录"));
+    AcceptWithRow(*this, &Query);
 }
 
 void TZQAppPopForm::button_closeClick(QObject*) { reject(); }

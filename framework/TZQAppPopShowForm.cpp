@@ -1,7 +1,7 @@
 #include "framework/TZQAppPopShowForm.h"
 
 #include "core/Globals.h"
-#include "core/MessageBoxes.h"
+#include "framework/RowButtons.h"
 #include "framework/TZQBaseForm.h"
 #include "framework/TZQComboBox.h"
 #include "framework/TZQCustomEdit.h"
@@ -106,25 +106,13 @@ void TZQAppPopShowForm::button_OkClick(QObject*) { accept(); }
 void TZQAppPopShowForm::button_closeClick(QObject*) { reject(); }
 
 void TZQAppPopShowForm::button1_firstClick(QObject*)
-{
-    if (BrowsingQuery->Active() && !BrowsingQuery->IsEmpty()) BrowsingQuery->First();
-}
+{ GoFirstRow(BrowsingQuery); }
 
 void TZQAppPopShowForm::button1_priorClick(QObject*)
-{
-    if (!BrowsingQuery->Active() || BrowsingQuery->IsEmpty()) return;
-    BrowsingQuery->Prior();
-    if (BrowsingQuery->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+{ GoPriorRow(BrowsingQuery); }
 
 void TZQAppPopShowForm::button1_nextClick(QObject*)
-{
-    if (!BrowsingQuery->Active() || BrowsingQuery->IsEmpty()) return;
-    BrowsingQuery->Next();
-    if (BrowsingQuery->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+{ GoNextRow(BrowsingQuery); }
 
 void TZQAppPopShowForm::button1_lastClick(QObject*)
-{
-    if (BrowsingQuery->Active() && !BrowsingQuery->IsEmpty()) BrowsingQuery->Last();
-}
+{ GoLastRow(BrowsingQuery); }

@@ -4,6 +4,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
+#include "framework/RowButtons.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -71,12 +72,7 @@ TZQQuery& TZQBasePopEditShowForm::card() const
 void TZQBasePopEditShowForm::FormShow()
 {
     TZQBaseForm::FormShow();
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
-    for (QWidget* b : {static_cast<QWidget*>(Button_add), static_cast<QWidget*>(button_edit),
-                       static_cast<QWidget*>(button_delete)})
-        b->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ShowPopupRights(*ZQChild, ComposeName, ProgramName, Rights, {Button_add, button_edit, button_delete}, Button_Print);
     // The caller's query is already stamped.
     DS.SetDataSet(CardQuery);
     SetupDataSource(DS);
@@ -150,34 +146,19 @@ void TZQBasePopEditShowForm::button_cancelClick(QObject*) { card().CancelRecord(
 
 void TZQBasePopEditShowForm::button_OkClick(QObject*)
 {
-    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty())
-        accept();
-    else
-        ShowHintBox(QStringLiteral("必须选择一个记录"));
+    AcceptWithRow(*this, CardQuery);
 }
 
 void TZQBasePopEditShowForm::button_closeClick(QObject*) { reject(); }
 
 void TZQBasePopEditShowForm::button1_firstClick(QObject*)
-{
-    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty()) CardQuery->First();
-}
+{ GoFirstRow(CardQuery); }
 
 void TZQBasePopEditShowForm::button1_priorClick(QObject*)
-{
-    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
-    CardQuery->Prior();
-    if (CardQuery->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+{ GoPriorRow(CardQuery); }
 
 void TZQBasePopEditShowForm::button1_nextClick(QObject*)
-{
-    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
-    CardQuery->Next();
-    if (CardQuery->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+{ GoNextRow(CardQuery); }
 
 void TZQBasePopEditShowForm::button1_lastClick(QObject*)
-{
-    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty()) CardQuery->Last();
-}
+{ GoLastRow(CardQuery); }

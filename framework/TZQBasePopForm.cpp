@@ -1,7 +1,7 @@
 #include "framework/TZQBasePopForm.h"
 
 #include "core/Globals.h"
-#include "core/MessageBoxes.h"
+#include "framework/RowButtons.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -64,12 +64,7 @@ void TZQBasePopForm::FormCreate()
 void TZQBasePopForm::FormShow()
 {
     TZQBaseForm::FormShow();
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
-    for (QWidget* b : {static_cast<QWidget*>(Button_add), static_cast<QWidget*>(button_edit),
-                       static_cast<QWidget*>(button_delete)})
-        b->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ShowPopupRights(*ZQChild, ComposeName, ProgramName, Rights, {Button_add, button_edit, button_delete}, Button_Print);
     StampQuery(Query);
     SetupDataSource(DS);
     DS.ApplyStateColours();
@@ -136,10 +131,7 @@ void TZQBasePopForm::button_cancelClick(QObject*)
 
 void TZQBasePopForm::button_OkClick(QObject*)
 {
-    if (Query.Active() && !Query.IsEmpty())
-        accept();
-    else
-        ShowHintBox(QStringLiteral("必须选择一个记录"));
+    AcceptWithRow(*this, &Query);
 }
 
 void TZQBasePopForm::button_closeClick(QObject*) { reject(); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <initializer_list>
+
+class QDialog;
+class QString;
+class QWidget;
+class TZQChild;
+class TZQQuery;
+struct TUserRights;
+
+// The first, prior, next and last buttons of a window over one query. Without a query, or
+// with a closed or empty one, nothing happens; stepping off either end says so.
+void GoFirstRow(TZQQuery* query);
+void GoPriorRow(TZQQuery* query);
+void GoNextRow(TZQQuery* query);
+void GoLastRow(TZQQuery* query);
+
+// The OK button of a pop-up: closes the window with Accepted when the query is there, open
+// and not empty; else says that a record must be chosen and leaves the window open.
+void AcceptWithRow(QDialog& window, const TZQQuery* query);
+
+// The rights a pop-up takes at its showing: those of its program for the current user when
+// the window names both the group and the program (else the ones its caller set stay).
+// The add, edit and delete buttons follow the right to add, the print button the right to
+// print. Database errors throw.
+void ShowPopupRights(TZQChild& child, const QString& composeName, const QString& programName, TUserRights& rights,
+                     std::initializer_list<QWidget*> editButtons, QWidget* printButton);
