@@ -38,6 +38,30 @@ void GoLastRow(TZQQuery* query)
     if (hasRows(query)) query->Last();
 }
 
+void AddRow(TZQQuery& query)
+{
+    ServerToday();
+    query.AppendRecord();
+}
+
+void EditRow(TZQQuery& query)
+{
+    if (query.IsEmpty()) return;
+    ServerToday();
+    query.EditRecord();
+}
+
+void DeleteRow(TZQQuery& query)
+{
+    if (!query.IsEmpty()) query.DeleteRecord();
+}
+
+void SaveRow(TZQQuery& query, QWidget& away)
+{
+    away.setFocus();
+    if (query.Editing()) query.SaveRecord();
+}
+
 void AcceptWithRow(QDialog& window, const TZQQuery* query)
 {
     if (hasRows(query))

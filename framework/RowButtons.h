@@ -16,6 +16,15 @@ void GoPriorRow(TZQQuery* query);
 void GoNextRow(TZQQuery* query);
 void GoLastRow(TZQQuery* query);
 
+// The add, edit, delete and save buttons of a pop-up over an open query. Adding and editing
+// take the server's date first, for the audit stamps; editing or deleting in an empty query
+// does nothing. Saving first takes the focus to `away`, so that the input being edited
+// hands its text to the dataset, and saves only a row being edited.
+void AddRow(TZQQuery& query);
+void EditRow(TZQQuery& query);
+void DeleteRow(TZQQuery& query);
+void SaveRow(TZQQuery& query, QWidget& away);
+
 // The OK button of a pop-up: closes the window with Accepted when the query is there, open
 // and not empty; else says that a record must be chosen and leaves the window open.
 void AcceptWithRow(QDialog& window, const TZQQuery* query);

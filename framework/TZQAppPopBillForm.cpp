@@ -278,16 +278,12 @@ void TZQAppPopBillForm::button_OkClick(QObject*) { accept(); }
 
 void TZQAppPopBillForm::button_closeClick(QObject*) { reject(); }
 
-void TZQAppPopBillForm::button1_firstClick(QObject*)
-{ GoFirstRow(MasterQuery); }
+void TZQAppPopBillForm::button1_firstClick(QObject*) { GoFirstRow(MasterQuery); }
 
-void TZQAppPopBillForm::button1_priorClick(QObject*)
-{ GoPriorRow(MasterQuery); }
+void TZQAppPopBillForm::button1_priorClick(QObject*) { GoPriorRow(MasterQuery); }
 
-void TZQAppPopBillForm::button1_nextClick(QObject*)
-{ GoNextRow(MasterQuery); }
+void TZQAppPopBillForm::button1_nextClick(QObject*) { GoNextRow(MasterQuery); }
 
-void TZQAppPopBillForm::button1_lastClick(QObject*)
-{ GoLastRow(MasterQuery); }
+void TZQAppPopBillForm::button1_lastClick(QObject*) { GoLastRow(MasterQuery); }
 
 void TZQAppPopBillForm::DBGridDblClick(QObject*) {}

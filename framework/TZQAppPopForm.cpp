@@ -151,10 +151,7 @@ void TZQAppPopForm::button_saveClick(QObject*)
 
 void TZQAppPopForm::button_cancelClick(QObject*) { Query.CancelRecord(); }
 
-void TZQAppPopForm::button_OkClick(QObject*)
-{
-    AcceptWithRow(*this, &Query);
-}
+void TZQAppPopForm::button_OkClick(QObject*) { AcceptWithRow(*this, &Query); }
 
 void TZQAppPopForm::button_closeClick(QObject*) { reject(); }
 

@@ -105,14 +105,10 @@ void TZQAppPopShowForm::button_OkClick(QObject*) { accept(); }
 
 void TZQAppPopShowForm::button_closeClick(QObject*) { reject(); }
 
-void TZQAppPopShowForm::button1_firstClick(QObject*)
-{ GoFirstRow(BrowsingQuery); }
+void TZQAppPopShowForm::button1_firstClick(QObject*) { GoFirstRow(BrowsingQuery); }
 
-void TZQAppPopShowForm::button1_priorClick(QObject*)
-{ GoPriorRow(BrowsingQuery); }
+void TZQAppPopShowForm::button1_priorClick(QObject*) { GoPriorRow(BrowsingQuery); }
 
-void TZQAppPopShowForm::button1_nextClick(QObject*)
-{ GoNextRow(BrowsingQuery); }
+void TZQAppPopShowForm::button1_nextClick(QObject*) { GoNextRow(BrowsingQuery); }
 
-void TZQAppPopShowForm::button1_lastClick(QObject*)
-{ GoLastRow(BrowsingQuery); }
+void TZQAppPopShowForm::button1_lastClick(QObject*) { GoLastRow(BrowsingQuery); }

@@ -1,6 +1,5 @@
 #include "framework/TZQBasePopEditShowForm.h"
 
-#include "core/Globals.h"
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
@@ -114,51 +113,24 @@ bool TZQBasePopEditShowForm::FormKeyDown(QKeyEvent* event)
                                {Qt::Key_F12, button_close}});
 }
 
-void TZQBasePopEditShowForm::Button_addClick(QObject*)
-{
-    TZQQuery& q = card();
-    ServerToday();
-    q.AppendRecord();
-}
+void TZQBasePopEditShowForm::Button_addClick(QObject*) { AddRow(card()); }
 
-void TZQBasePopEditShowForm::button_editClick(QObject*)
-{
-    TZQQuery& q = card();
-    if (q.IsEmpty()) return;
-    ServerToday();
-    q.EditRecord();
-}
+void TZQBasePopEditShowForm::button_editClick(QObject*) { EditRow(card()); }
 
-void TZQBasePopEditShowForm::button_deleteClick(QObject*)
-{
-    TZQQuery& q = card();
-    if (!q.IsEmpty()) q.DeleteRecord();
-}
+void TZQBasePopEditShowForm::button_deleteClick(QObject*) { DeleteRow(card()); }
 
-void TZQBasePopEditShowForm::button_saveClick(QObject*)
-{
-    TZQQuery& q = card();
-    Panel2->setFocus();
-    if (q.Editing()) q.SaveRecord();
-}
+void TZQBasePopEditShowForm::button_saveClick(QObject*) { SaveRow(card(), *Panel2); }
 
 void TZQBasePopEditShowForm::button_cancelClick(QObject*) { card().CancelRecord(); }
 
-void TZQBasePopEditShowForm::button_OkClick(QObject*)
-{
-    AcceptWithRow(*this, CardQuery);
-}
+void TZQBasePopEditShowForm::button_OkClick(QObject*) { AcceptWithRow(*this, CardQuery); }
 
 void TZQBasePopEditShowForm::button_closeClick(QObject*) { reject(); }
 
-void TZQBasePopEditShowForm::button1_firstClick(QObject*)
-{ GoFirstRow(CardQuery); }
+void TZQBasePopEditShowForm::button1_firstClick(QObject*) { GoFirstRow(CardQuery); }
 
-void TZQBasePopEditShowForm::button1_priorClick(QObject*)
-{ GoPriorRow(CardQuery); }
+void TZQBasePopEditShowForm::button1_priorClick(QObject*) { GoPriorRow(CardQuery); }
 
-void TZQBasePopEditShowForm::button1_nextClick(QObject*)
-{ GoNextRow(CardQuery); }
+void TZQBasePopEditShowForm::button1_nextClick(QObject*) { GoNextRow(CardQuery); }
 
-void TZQBasePopEditShowForm::button1_lastClick(QObject*)
-{ GoLastRow(CardQuery); }
+void TZQBasePopEditShowForm::button1_lastClick(QObject*) { GoLastRow(CardQuery); }

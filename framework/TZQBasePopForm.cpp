@@ -1,6 +1,5 @@
 #include "framework/TZQBasePopForm.h"
 
-#include "core/Globals.h"
 #include "framework/RowButtons.h"
 
 #include <QFrame>
@@ -97,30 +96,25 @@ void TZQBasePopForm::requireOpen() const
 void TZQBasePopForm::Button_addClick(QObject*)
 {
     requireOpen();
-    ServerToday();
-    Query.AppendRecord();
+    AddRow(Query);
 }
 
 void TZQBasePopForm::button_editClick(QObject*)
 {
     requireOpen();
-    if (Query.IsEmpty()) return;
-    ServerToday();
-    Query.EditRecord();
+    EditRow(Query);
 }
 
 void TZQBasePopForm::button_deleteClick(QObject*)
 {
     requireOpen();
-    if (!Query.IsEmpty()) Query.DeleteRecord();
+    DeleteRow(Query);
 }
 
 void TZQBasePopForm::button_saveClick(QObject*)
 {
     requireOpen();
-    // Leaving the input being edited hands its text to the dataset.
-    Panel2->setFocus();
-    if (Query.Editing()) Query.SaveRecord();
+    SaveRow(Query, *Panel2);
 }
 
 void TZQBasePopForm::button_cancelClick(QObject*)
@@ -129,9 +123,6 @@ void TZQBasePopForm::button_cancelClick(QObject*)
     Query.CancelRecord();
 }
 
-void TZQBasePopForm::button_OkClick(QObject*)
-{
-    AcceptWithRow(*this, &Query);
-}
+void TZQBasePopForm::button_OkClick(QObject*) { AcceptWithRow(*this, &Query); }
 
 void TZQBasePopForm::button_closeClick(QObject*) { reject(); }
