@@ -1,6 +1,7 @@
 #include "framework/TZQDBGrid.h"
 
 #include "core/Guarded.h"
+#include "framework/GridCellDelegate.h"
 #include "framework/GridNumbers.h"
 #include "framework/TFormMemo.h"
 #include "framework/TZQDBMemo.h"
@@ -13,23 +14,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
-
-class OldGridDelegate : public QStyledItemDelegate {
-public:
-    explicit OldGridDelegate(TZQDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        grid_->PaintCell(*painter, option, index);
-    }
-
-private:
-    TZQDBGrid* grid_;
-};
 
 bool isMemo(const zq::Field& f) { return f.DataType() == zq::FieldType::Memo; }
 bool isPicture(const zq::Field& f) { return f.DataType() == zq::FieldType::Blob; }
@@ -38,7 +26,7 @@ bool isPicture(const zq::Field& f) { return f.DataType() == zq::FieldType::Blob;
 
 TZQDBGrid::TZQDBGrid(QWidget* parent) : QTableView(parent)
 {
-    setItemDelegate(new OldGridDelegate(this));
+    setItemDelegate(new GridCellDelegate<TZQDBGrid>(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,6 +4,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "framework/GridCellDelegate.h"
 #include "framework/GridNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -31,18 +31,6 @@ bool isIdentifier(const QString& name)
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
 }
-
-class CellDelegate : public QStyledItemDelegate {
-public:
-    explicit CellDelegate(TZQNDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        grid_->PaintCell(*painter, option, index);
-    }
-
-private:
-    TZQNDBGrid* grid_;
-};
 
 } // namespace
 
@@ -64,7 +52,7 @@ private:
 
 TZQNDBGrid::TZQNDBGrid(QWidget* parent) : QTableView(parent)
 {
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new GridCellDelegate<TZQNDBGrid>(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
