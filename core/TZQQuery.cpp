@@ -185,6 +185,9 @@ void TZQQuery::onBeforeEdit(zq::Dataset& ds)
                     if (const zq::Field* f = FindField(cf.DataField)) cf.OldValue = f->AsString();
         }
     }
+    // The save finds the stored row by these values. A bound input may put the row into
+    // editing without EditRecord; the key must still be this row's, never the last one's.
+    fillOldValues();
     if (windowBeforeEdit_) windowBeforeEdit_(ds);
 }
 

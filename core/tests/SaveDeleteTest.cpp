@@ -62,6 +62,29 @@ TEST_F(SaveDeleteTest, LastSaveWinsForOrdinaryEdits)
     EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("mine"));
 }
 
+TEST_F(SaveDeleteTest, RowPutIntoEditByItsInputIsSavedUnderItsOwnKey)
+{
+    // A bound input that is never read-only (a lookup box) puts the row into editing
+    // itself, without EditRecord: the save must still find the row by its own key, not by
+    // the key of the row edited before.
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"), {}, QStringLiteral("one"));
+    addDoc(QStringLiteral("R2"), QStringLiteral("2"), {}, QStringLiteral("two"));
+    q.SetSQL(QStringLiteral("SELECT * FROM ZQ_DOC_TABLE ORDER BY DOC_RECORD_ID"));
+    q.OpenWithHooks();
+    q.EditRecord();
+    q.CancelRecord();
+    q.Next();
+    q.Edit();
+    setName(QStringLiteral("picked"));
+    zqtest::ScopedResponder answers;
+    q.SaveRecord();
+    EXPECT_TRUE(q.Saved);
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("one"));
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R2")), QStringLiteral("picked"));
+    EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("R2")), QStringLiteral("2"));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(SaveDeleteTest, RowWrittenByStatementIsNotSentAgain)
 {
     struct Case {
