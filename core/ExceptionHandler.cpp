@@ -43,9 +43,20 @@ QString KindText(zq::DbErrorKind kind)
     return {};
 }
 
+// A database that could not be opened: its file or server refused the connection, the
+// alias is unknown, or no database of that name is open. The platform reports these as
+// "not found" with one of these codes; they are no row changed by another user.
+bool IsOpenFailure(const zq::DbError& e)
+{
+    if (e.kind() != zq::DbErrorKind::NotFound)
+        return false;
+    const QString& code = e.nativeCode();
+    return code == QLatin1String("open") || code == QLatin1String("alias") || code == QLatin1String("database");
+}
+
 void ShowDbError(const zq::DbError& e)
 {
-    const QString fixed = KindText(e.kind());
+    const QString fixed = IsOpenFailure(e) ? QStringLiteral("数据库打开过程发生错误") : KindText(e.kind());
     if (!fixed.isEmpty()) {
         MessageShown = true;
         ShowHintBox(fixed);

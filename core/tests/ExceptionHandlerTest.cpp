@@ -1,10 +1,15 @@
 #include "core/ExceptionHandler.h"
 
+#include "platform/db/AliasConfig.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "tests/support/Responders.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +40,11 @@ TEST(HandleAppException, OneFixedTextPerErrorKind)
          {{MessageKind::Hint, "有未关闭的数据表"}}},
         {"changed by another user", std::make_exception_ptr(zq::DbError(K::NotFound, "", "row is gone")),
          {{MessageKind::Hint, "数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"}}},
+        {"database file that cannot be opened",
+         std::make_exception_ptr(zq::DbError(K::NotFound, "open", "unable to open database file: /gone/ZQRoom.db")),
+         {{MessageKind::Hint, "数据库打开过程发生错误"}}},
+        {"unknown alias", std::make_exception_ptr(zq::DbError(K::NotFound, "alias", "Unknown database alias: X")),
+         {{MessageKind::Hint, "数据库打开过程发生错误"}}},
         // The kind decides, not the words of the native text.
         {"other kind with key words in its text",
          std::make_exception_ptr(zq::DbError(K::Other, "10", "UNIQUE constraint failed: disk I/O error")),
@@ -62,6 +72,33 @@ TEST(HandleAppException, OneFixedTextPerErrorKind)
             EXPECT_EQ(m.caption, QString::fromUtf8(c.expected[i].kind == MessageKind::Error ? "错误信息" : "提示信息"));
             EXPECT_EQ(m.text, QString::fromUtf8(c.expected[i].text));
         }
+    }
+}
+
+// The errors of a database that cannot be reached, as the database layer raises them.
+TEST(HandleAppException, ADatabaseThatCannotBeOpenedIsReportedAsSuch)
+{
+    QTemporaryDir dir;
+    zq::AliasConfig missingFile;
+    missingFile.driver = QStringLiteral("SQLITE");
+    missingFile.path = dir.filePath(QStringLiteral("gone"));
+    const std::function<void()> failures[] = {
+        [] { zq::Database::Open(QStringLiteral("NoSuchDataBase"), QStringLiteral("NoSuchAlias")); },
+        [&] { zq::Database::OpenWith(QStringLiteral("NoSuchDataBase"), missingFile); },
+        [] { zq::Database::ByName(QStringLiteral("NoSuchDataBase")); },
+    };
+    for (std::size_t i = 0; i < std::size(failures); ++i) {
+        SCOPED_TRACE(i);
+        std::exception_ptr error;
+        try {
+            failures[i]();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error);
+        zqtest::ScopedResponder responder;
+        HandleAppException(nullptr, error);
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("数据库打开过程发生错误")});
     }
 }
 

@@ -175,7 +175,8 @@ public:
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name_);
-            throw DbError(DbErrorKind::NotFound, e.nativeErrorCode(), e.text());
+            // Tagged as the SQLite connection tags a file it cannot open.
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("open"), e.text());
         }
         execDirect(QStringLiteral("SET DateStyle TO 'ISO, MDY'"));
         execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
