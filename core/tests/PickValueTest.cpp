@@ -54,7 +54,7 @@ protected:
         auto& db = tdb.db();
         if (!db.HasTable(search.table))
             db.Exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(40) NOT NULL PRIMARY KEY)").arg(search.table, search.column));
-        for (const char* v : {"工程师", "O'Brien", "100%", "10_0", "1000", "助理工程师"}) {
+        for (const char* v : {"工程师", "O'Brien", "100%", "10_0", "1000", "助理工程师", "50%", "500", "a\\b"}) {
             zq::Params p{{QStringLiteral("V"), zq::Value(v)}};
             db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:V)").arg(search.table, search.column), p);
         }
@@ -80,12 +80,14 @@ TEST_F(PickValues, TypedTextIsMatchedLiterally)
     };
     const Case cases[] = {
         {"empty lists all, ordered", "",
-         {"10_0", "100%", "1000", "O'Brien", QStringLiteral("助理工程师"), QStringLiteral("工程师")}},
+         {"10_0", "100%", "1000", "50%", "500", "O'Brien", "a\\b", QStringLiteral("助理工程师"), QStringLiteral("工程师")}},
         {"contains", "工程", {QStringLiteral("助理工程师"), QStringLiteral("工程师")}},
         {"a quote is text", "O'B", {"O'Brien"}},
-        {"percent is no wildcard", "%", {"100%"}},
+        {"percent is no wildcard", "%", {"100%", "50%"}},
+        {"a number with a percent sign", "50%", {"50%"}},
         {"underscore is no wildcard", "0_", {"10_0"}},
-        {"backslash is text", "\\", {}},
+        {"backslash is text", "\\", {"a\\b"}},
+        {"backslash before a wildcard", "\\%", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
