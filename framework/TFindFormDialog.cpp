@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kEqual = QStringLiteral("等于");
 const QString kAnd = QStringLiteral(" 并且 ");
 const QString kOr = QStringLiteral(" 或着 ");
 
@@ -82,25 +81,11 @@ void TZQFindForm::Empty()
 
 void TZQFindForm::AddCondition()
 {
-    const TFieldsData* r = ChosenRule();
-    if (ComboBox1->currentText().trimmed().isEmpty() || !r) {
-        ShowHintBox(FindText::NoColumn);
-        Focus(FindInput::Column);
-        return;
-    }
-    const QString k = up(r->FindKind);
-    const FindCondition c = BuildFindCondition(*r, Values(*r), SqlType, FindStyle::Multi);
-    if (!c.ok()) {
-        ShowHintBox(c.error);
-        Focus(c.focus);
-        return;
-    }
-    if (c.relationFixedEqual) {
-        ComboBox2->setCurrentIndex(ComboBox2->findText(kEqual));
-        ComboBox2->setEnabled(false);
-    } else if (k == QLatin1String("BF")) {
-        ComboBox2->setEnabled(true);
-    }
+    const TFieldsData* r = ChosenRuleOrRefuse();
+    if (!r) return;
+    const FindCondition c = BuildCondition(*r);
+    if (!c.ok()) return;
+    if (!c.relationFixedEqual && up(r->FindKind) == QLatin1String("BF")) ComboBox2->setEnabled(true);
     const QString relation = ComboBox2->isEnabled() ? QStringLiteral(" ") + ComboBox2->currentText() + QStringLiteral(" ")
                                                     : QStringLiteral(" 等于 ");
     const QString line = ComboBox1->currentText() + relation + ValueShown(*r);

@@ -12,12 +12,6 @@
 #include <QFrame>
 #include <QPushButton>
 
-namespace {
-
-const QString kEqual = QStringLiteral("等于");
-
-} // namespace
-
 TZQFindSimpleForm::TZQFindSimpleForm(QWidget* parent) : TZQFindBaseForm(FindStyle::Single, parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -55,12 +49,8 @@ void TZQFindSimpleForm::PrepareDatePicker(TDateForm& picker) { picker.setFont(Pi
 void TZQFindSimpleForm::Confirm()
 {
     AllData = false;
-    const TFieldsData* r = ChosenRule();
-    if (ComboBox1->currentText().trimmed().isEmpty() || !r) {
-        ShowHintBox(FindText::NoColumn);
-        Focus(FindInput::Column);
-        return;
-    }
+    const TFieldsData* r = ChosenRuleOrRefuse();
+    if (!r) return;
     if (ComboBox2->currentText().trimmed().isEmpty()) {
         ShowHintBox(FindText::NoRelation);
         Focus(FindInput::Relation);
@@ -73,16 +63,8 @@ void TZQFindSimpleForm::Confirm()
         Focus(FindInput::Column);
         return;
     }
-    const FindCondition c = BuildFindCondition(*r, Values(*r), SqlType, FindStyle::Single);
-    if (!c.ok()) {
-        ShowHintBox(c.error);
-        Focus(c.focus);
-        return;
-    }
-    if (c.relationFixedEqual) {
-        ComboBox2->setCurrentIndex(ComboBox2->findText(kEqual));
-        ComboBox2->setEnabled(false);
-    }
+    const FindCondition c = BuildCondition(*r);
+    if (!c.ok()) return;
     Condition = c.condition;
     accept();
 }

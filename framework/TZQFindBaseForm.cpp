@@ -1,6 +1,7 @@
 #include "framework/TZQFindBaseForm.h"
 
 #include "core/Guarded.h"
+#include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "framework/TDateForm.h"
 #include "framework/TZQComboBox.h"
@@ -260,6 +261,30 @@ void TZQFindBaseForm::Popup()
     DateEdit->setText(value);
     popupId_ = id;
     popupValue_ = value;
+}
+
+const TFieldsData* TZQFindBaseForm::ChosenRuleOrRefuse()
+{
+    const TFieldsData* r = ChosenRule();
+    if (ComboBox1->currentText().trimmed().isEmpty() || !r) {
+        ShowHintBox(FindText::NoColumn);
+        Focus(FindInput::Column);
+        return nullptr;
+    }
+    return r;
+}
+
+FindCondition TZQFindBaseForm::BuildCondition(const TFieldsData& rule)
+{
+    FindCondition c = BuildFindCondition(rule, Values(rule), SqlType, style_);
+    if (!c.ok()) {
+        ShowHintBox(c.error);
+        Focus(c.focus);
+    } else if (c.relationFixedEqual) {
+        ComboBox2->setCurrentIndex(ComboBox2->findText(kEqual));
+        ComboBox2->setEnabled(false);
+    }
+    return c;
 }
 
 FindValues TZQFindBaseForm::Values(const TFieldsData& rule) const

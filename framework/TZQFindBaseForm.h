@@ -83,6 +83,12 @@ protected:
     // Empties the value inputs.
     void ClearValues();
     const TFieldsData* ChosenRule() const;
+    // The chosen column's rule; without a column chosen, says so, puts the focus on the
+    // column list and gives null.
+    const TFieldsData* ChosenRuleOrRefuse();
+    // The condition of the chosen column in the window's style. A refusal is shown and the
+    // focus moved to the input at fault; a relation fixed to "equal" shows so in the list.
+    FindCondition BuildCondition(const TFieldsData& rule);
     // What the user gave for the chosen column, ready for the condition builder.
     FindValues Values(const TFieldsData& rule) const;
     QString ValueShown(const TFieldsData& rule) const;
