@@ -22,11 +22,7 @@ TZQAppPopBillForm::TZQAppPopBillForm(QWidget* parent)
     Panel400 = AddPanel(this, layout, "Panel400");
     Panel1 = AddPanel(this, layout, "Panel1");
     Panel2 = AddPanel(this, layout, "Panel2", 1);
-    auto* gridLayout = new QVBoxLayout(Panel2);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    DBGrid = new TZQNDBGrid(Panel2);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    gridLayout->addWidget(DBGrid);
+    DBGrid = AddPanelGrid(Panel2);
     Panel4 = AddPanel(this, layout, "Panel4");
     Panel3 = AddPanel(this, layout, "Panel3");
     button1_first = AddButton(Panel3, "button1_first", QStringLiteral("首条"));

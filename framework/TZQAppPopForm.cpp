@@ -23,6 +23,16 @@ void SetUpPlainPopup(QWidget* window, TZQChild& child, TFormHandlers own)
     if (SqlDialect != urSql_Server) WorkDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+TZQNDBGrid* AddPanelGrid(QWidget* panel)
+{
+    auto* gridLayout = new QVBoxLayout(panel);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new TZQNDBGrid(panel);
+    grid->setObjectName(QStringLiteral("DBGrid"));
+    gridLayout->addWidget(grid);
+    return grid;
+}
+
 TZQAppPopForm::TZQAppPopForm(QWidget* parent)
     : TZQWindow(parent), Query(this), DS(this, &Query), ZQChild(new TZQChild(this))
 {
@@ -33,11 +43,7 @@ TZQAppPopForm::TZQAppPopForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     Panel400 = AddPanel(this, layout, "Panel400");
     Panel1 = AddPanel(this, layout, "Panel1", 1);
-    auto* gridLayout = new QVBoxLayout(Panel1);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    DBGrid = new TZQNDBGrid(Panel1);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    gridLayout->addWidget(DBGrid);
+    DBGrid = AddPanelGrid(Panel1);
     Query.DBNGride = DBGrid;
     Panel3 = AddPanel(this, layout, "Panel3");
     Panel2 = AddPanel(this, layout, "Panel2");

@@ -59,6 +59,9 @@ protected:
     virtual bool FormKeyDown(QKeyEvent* event);
 };
 
+// A grid named DBGrid that fills the panel.
+TZQNDBGrid* AddPanelGrid(QWidget* panel);
+
 // The controller settings, input method and date texts every plain pop-up takes at its
 // creation; then Attach with the window's own handlers.
 void SetUpPlainPopup(QWidget* window, TZQChild& child, TFormHandlers own);
