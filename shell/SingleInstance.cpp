@@ -49,10 +49,7 @@ bool SingleInstance::Acquire()
     lock_ = std::make_unique<QLockFile>(QDir(lockFolder()).filePath(key_ + QStringLiteral(".lock")));
     // A lock left by a crashed copy is taken over: QLockFile checks whether its process lives.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        askRunningCopy();
-        return false;
-    }
+    if (!lock_->tryLock(0)) return false;
     held_ = true;
     // The lock is ours, so any socket of that name is a leftover of a crashed copy.
     QLocalServer::removeServer(key_);
@@ -69,7 +66,7 @@ bool SingleInstance::Acquire()
     return true;
 }
 
-void SingleInstance::askRunningCopy()
+void SingleInstance::AskRunningCopy()
 {
     QLocalSocket socket;
     socket.connectToServer(key_);

@@ -10,7 +10,7 @@ class QLockFile;
 
 // One running copy per installation: a lock file plus a local socket, both named after
 // the application title and the engine configuration the program runs on. The first copy
-// holds the lock and listens; a later copy finds the lock held, asks the first over the
+// holds the lock and listens; a later copy finds the lock held, may ask the first over the
 // socket to come forward, and gives up. Nothing here touches the database or its files.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -19,8 +19,10 @@ public:
     ~SingleInstance() override;
 
     // True when this copy is now the running one (the lock is held until destruction);
-    // false when another copy runs, after it was asked to come forward.
+    // false when another copy runs.
     bool Acquire();
+    // Asks the running copy to come forward (waits at most a second for it to answer).
+    void AskRunningCopy();
     bool Held() const { return held_; }
 
     // The key the lock and the socket are named by.
@@ -31,8 +33,6 @@ signals:
     void RaiseRequested();
 
 private:
-    void askRunningCopy();
-
     QString key_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;

@@ -47,7 +47,9 @@ bool TZQMain::CheckSingleInstance(const QString& title)
     instance_ = new SingleInstance(title, this);
     if (!instance_->Acquire()) {
         secondCopy_ = true;
+        // The running copy comes forward once the message has been answered.
         ShowHintBoxFor(nullptr, QStringLiteral("程序已经运行"));
+        instance_->AskRunningCopy();
         return false;
     }
     connect(instance_, &SingleInstance::RaiseRequested, this, &TZQMain::RaiseRequested);
