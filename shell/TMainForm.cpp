@@ -14,7 +14,10 @@
 #include "core/TSetAutoIDForm.h"
 #include "core/WindowMessages.h"
 #include "framework/TSelectImesForm.h"
+#include "framework/DateFormat.h"
 #include "framework/TSelectReportForm.h"
+#include "framework/TZQ3DLabel.h"
+#include "framework/TZQButton.h"
 #include "framework/TZQComboBox.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
@@ -35,7 +38,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -247,11 +249,17 @@ void TMainForm::CreatePanels()
 
     int row = 0;
     for (const TGroupPanel& group : MainGroupPanels()) {
-        auto* button = new QPushButton(group.Caption, Panel3);
+        auto* button = new TZQButton(Panel3);
         button->setObjectName(group.Button);
+        button->SetCaption(group.Caption);
+        button->SetColor(kMainColour);
+        QFont buttonFont = button->font();
+        buttonFont.setPixelSize(15);
+        buttonFont.setBold(true);
+        button->setFont(buttonFont);
         button->setGeometry(0, row++ * (49 + 8), 141, 49);
         const int number = group.Group;
-        connect(button, &QPushButton::clicked, this, [this, number] { SelectGroup(number); });
+        connect(button, &TZQButton::clicked, this, [this, number] { SelectGroup(number); });
         groupButtons_.insert(number, button);
 
         QWidget* panel = whitePanel(PanelShow, group.Panel);
@@ -262,10 +270,21 @@ void TMainForm::CreatePanels()
         if (group.Panel == QLatin1String("PanelBase")) PanelBase = panel;
         if (group.Panel == QLatin1String("PanelServer")) PanelServer = panel;
 
-        auto* heading = new QLabel(group.Caption, panel);
+        auto* heading = new TZQ3DLabel(panel);
         heading->setObjectName(group.Panel + QStringLiteral("Heading"));
-        heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #0060A0;"));
-        heading->setGeometry(30, 20, 670, 36);
+        QFont headingFont = heading->font();
+        headingFont.setPixelSize(22);
+        headingFont.setBold(true);
+        heading->setFont(headingFont);
+        QPalette headingColours = heading->palette();
+        headingColours.setColor(QPalette::WindowText, ColorFromBgr(0x00A06000));
+        heading->setPalette(headingColours);
+        heading->SetTransparent(true);
+        heading->SetDrawType(dtShadow);
+        heading->SetDarkColor(ColorFromBgr(0x00C0C0C0));
+        heading->SetShadowIndent(2);
+        heading->SetCaption(group.Caption);
+        heading->move(30, 20);
 
         int pictures = 0;
         int labels = 0;
@@ -547,6 +566,7 @@ void TMainForm::FormCreate()
     MainClientWidth = width();
     setWindowState(windowState() | Qt::WindowMaximized);
 
+    ApplySystemDateFormat();
     TempFolder = GetTempFolder();
     ZQMain->DataBaseName = zq::kMainDatabase;
     HelpFilePath = GetPathFolder(QCoreApplication::applicationFilePath()) + HelpFileName;
@@ -721,9 +741,11 @@ void TMainForm::SelectGroup(int group)
 {
     for (auto it = groupButtons_.begin(); it != groupButtons_.end(); ++it) {
         const bool chosen = it.key() == group;
-        it.value()->setProperty("BevelStyle", chosen ? QStringLiteral("bbLowered") : QStringLiteral("bbRaised"));
-        it.value()->setStyleSheet(chosen ? QStringLiteral("QPushButton { color: #FFFF00; background: #005A8C; border: 2px inset #003050; font-size: 15px; }")
-                                         : QStringLiteral("QPushButton { color: #FFFFFF; background: #0080C0; border: 2px outset #40A0E0; font-size: 15px; }"));
+        TZQButton* button = it.value();
+        button->SetBevelStyle(chosen ? bbLowered : bbRaised);
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::ButtonText, ColorFromBgr(chosen ? 0x0000FFFF : 0x00FFFFFF));
+        button->setPalette(pal);
     }
     if (QWidget* panel = groupPanels_.value(group)) {
         panel->raise();

@@ -7,9 +7,9 @@
 
 class QAction;
 class QLabel;
-class QPushButton;
 class QTimer;
 class QToolBar;
+class TZQButton;
 class TZQMain;
 struct TMainCommand;
 
@@ -98,7 +98,7 @@ private:
 
     QHash<QString, QAction*> items_;
     QHash<QString, QLabel*> shortcutCaptions_;
-    QHash<int, QPushButton*> groupButtons_;
+    QHash<int, TZQButton*> groupButtons_;
     QHash<int, QWidget*> groupPanels_;
     int selectedGroup_ = 0;
     int showings_ = 0;

@@ -1,6 +1,7 @@
 #include "shell/TShowForm.h"
 
 #include "core/Globals.h"
+#include "framework/TZQ3DLabel.h"
 #include "shell/ShellState.h"
 
 #include <QApplication>
@@ -20,10 +21,19 @@ TShowForm::TShowForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     setPalette(pal);
 
     auto* layout = new QVBoxLayout(this);
-    auto* product = new QLabel(ProductTitle, this);
+    auto* product = new TZQ3DLabel(this);
     product->setObjectName(QStringLiteral("ZQ3DLabel1"));
-    product->setAlignment(Qt::AlignCenter);
-    product->setStyleSheet(QStringLiteral("color: white; font-size: 30px; font-weight: bold;"));
+    QFont productFont = product->font();
+    productFont.setPixelSize(30);
+    productFont.setBold(true);
+    product->setFont(productFont);
+    QPalette productColours = product->palette();
+    productColours.setColor(QPalette::WindowText, Qt::white);
+    product->setPalette(productColours);
+    product->SetTransparent(true);
+    product->SetDrawType(dtHeavyRaised);
+    product->SetCaption(ProductTitle);
+    product->setFixedSize(product->size()); // the layout keeps the size the caption gave it
     auto* credit1 = new QLabel(QStringLiteral("住宅小区与商业物业的收费、住户与日常管理"), this);
     auto* credit2 = new QLabel(QStringLiteral("正在启动，请稍候……"), this);
     for (QLabel* l : {credit1, credit2}) {
@@ -31,7 +41,7 @@ TShowForm::TShowForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
         l->setStyleSheet(QStringLiteral("color: white;"));
     }
     layout->addStretch();
-    layout->addWidget(product);
+    layout->addWidget(product, 0, Qt::AlignHCenter);
     layout->addWidget(credit1);
     layout->addWidget(credit2);
     layout->addStretch();

@@ -3,6 +3,10 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/WindowMessages.h"
+#include "framework/DateFormat.h"
+#include "framework/TZQ3DLabel.h"
+#include "framework/TZQButton.h"
+#include "platform/db/AliasConfig.h"
 #include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
@@ -13,8 +17,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
@@ -389,12 +398,112 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
     EXPECT_EQ(main.SelectedGroup(), 3);
     EXPECT_EQ(main.StatusPanel1->text(), QDate::currentDate().toString(QStringLiteral("yyyy'年'MM'月'dd'日'")));
     EXPECT_EQ(main.StatusPanel0->text(), CreditText);
+    EXPECT_EQ(main.StatusPanel0->minimumWidth(), qRound(QGuiApplication::primaryScreen()->geometry().width() / 5.0 * 3));
     EXPECT_TRUE(main.Timer->isActive());
     EXPECT_EQ(main.Timer->interval(), 100000);
     QTest::mouseClick(main.findChild<QWidget*>(QStringLiteral("ZQButton1")), Qt::LeftButton);
     EXPECT_EQ(main.SelectedGroup(), 1);
     const QImage image = main.grab().toImage();
     EXPECT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window.png")));
+}
+
+TEST_F(MainWindowTest, GroupButtonsShowTheChosenGroup)
+{
+    TMainForm& main = open();
+    main.show();
+    const struct {
+        const char* button;
+        int group;
+        const char* panel;
+        QString heading;
+    } groups[] = {
+        {"ZQButton1", 1, "PanelPay", QStringLiteral("物业收费管理")},
+        {"ZQButton2", 2, "PanelOught", QStringLiteral("物业应收费用管理")},
+        {"ZQButton4", 4, "PanelServer", QStringLiteral("物业日常管理")},
+        {"ZQButton3", 3, "PanelBase", QStringLiteral("基本数据录入编辑")},
+    };
+    auto panelOnTop = [&] {
+        QString top;
+        for (QObject* child : main.PanelShow->children())
+            if (child->isWidgetType()) top = child->objectName();
+        return top;
+    };
+    // The first showing chooses the basic-data group.
+    EXPECT_EQ(panelOnTop(), QStringLiteral("PanelBase"));
+    for (const auto& chosen : groups) {
+        SCOPED_TRACE(chosen.button);
+        auto* button = main.findChild<TZQButton*>(QString::fromLatin1(chosen.button));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(main.SelectedGroup(), chosen.group);
+        EXPECT_EQ(panelOnTop(), QString::fromLatin1(chosen.panel));
+        for (const auto& other : groups) {
+            SCOPED_TRACE(other.button);
+            const bool isChosen = other.group == chosen.group;
+            auto* b = main.findChild<TZQButton*>(QString::fromLatin1(other.button));
+            EXPECT_EQ(b->BevelStyle(), isChosen ? bbLowered : bbRaised);
+            EXPECT_EQ(b->palette().color(QPalette::ButtonText), isChosen ? QColor(Qt::yellow) : QColor(Qt::white));
+            EXPECT_EQ(b->text(), other.heading);
+        }
+        auto* heading = main.findChild<TZQ3DLabel*>(QString::fromLatin1(chosen.panel) + QStringLiteral("Heading"));
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->Caption(), chosen.heading);
+    }
+}
+
+TEST_F(MainWindowTest, CreationSetsTheDateFormatAndTheFolders)
+{
+    // The program folder is the one that holds the database folder, however the alias
+    // writes its folder; only the program folder is cleaned.
+    const QDir program(t.programFolder());
+    const QDir database(t.databaseFolder());
+    const QString aliasFolder = QDir::cleanPath(t.databaseFolder());
+    for (const QString& configured : {aliasFolder, aliasFolder + QLatin1Char('/')}) {
+        SCOPED_TRACE(configured.toStdString());
+        std::optional<zq::AliasConfig> alias = zq::ReadAlias();
+        ASSERT_TRUE(alias);
+        alias->path = configured;
+        ASSERT_TRUE(zq::WriteAlias(*alias));
+        for (const QString& name : {QStringLiteral("OLD.DB"), QStringLiteral("memo.mb"), QStringLiteral("SYS_BACK_TABLE.DB"),
+                                    QStringLiteral("notes.txt")}) {
+            QFile f(program.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile kept(database.filePath(QStringLiteral("KEEP.DB")));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        DateFormatSettings() = TDateFormatSettings();
+
+        TMainForm& main = open();
+        EXPECT_EQ(DateFormatSettings().DateSeparator, QLatin1Char('-'));
+        EXPECT_EQ(DateFormatSettings().ShortDateFormat, QStringLiteral("yyyy-mm-dd"));
+        EXPECT_EQ(DateFormatSettings().TwoDigitYearCenturyWindow, 70);
+        EXPECT_EQ(QDir(DataRootFolder), program);
+        EXPECT_EQ(QDir(DatabaseFolder), database);
+        EXPECT_FALSE(program.exists(QStringLiteral("OLD.DB")));
+        EXPECT_FALSE(program.exists(QStringLiteral("memo.mb")));
+        EXPECT_TRUE(program.exists(QStringLiteral("SYS_BACK_TABLE.DB")));
+        EXPECT_TRUE(program.exists(QStringLiteral("notes.txt")));
+        EXPECT_TRUE(database.exists(QStringLiteral("KEEP.DB")));
+        EXPECT_TRUE(main.ZQMain->HasBrowseRight(kPay, QStringLiteral("物业资料录入编辑"), QStringLiteral("A01")));
+        main_.reset();
+        delete DM;
+        DM = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, SecondCopyIsRefusedAndTheRunningOneAskedForward)
+{
+    TMainForm& main = open();
+    QSignalSpy raised(main.ZQMain, &TZQMain::RaiseRequested);
+    QMainWindow later;
+    TZQMain shell(&later);
+    zqtest::ScopedResponder responder;
+    EXPECT_FALSE(shell.Start());
+    EXPECT_TRUE(shell.SecondCopy());
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("程序已经运行")});
+    EXPECT_TRUE(raised.count() > 0 || raised.wait(5000));
+    EXPECT_FALSE(main.ZQMain->SecondCopy());
 }
 
 TEST_F(MainWindowTest, SecondShellOnOneWindowIsRefused)
