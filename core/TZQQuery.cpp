@@ -467,10 +467,10 @@ void TZQQuery::DeleteRecord()
     if (!KeyValue.isEmpty())
         if (const zq::Field* f = FindField(KeyValue)) detailKey = f->AsString();
 
-    if (BeforeDelete) BeforeDelete(*this);
     if (CachedUpdates && !NoApply && SqlType == urStandard) {
         zq::Database& db = Db();
         try {
+            if (BeforeDelete) BeforeDelete(*this);
             // The detail rows and the row go together or not at all; the dataset gives up
             // the row only once the table has.
             zq::Transaction t(db);
@@ -495,7 +495,17 @@ void TZQQuery::DeleteRecord()
             CancelRecord();
             throw;
         }
+    } else if (!CachedUpdates) {
+        if (BeforeDelete) BeforeDelete(*this);
+        // The dataset's own delete removes the table row at once: the detail rows go first,
+        // in the same transaction, so that a failure of either leaves both stored and the
+        // row still shown.
+        zq::Transaction t(Db());
+        deleteDetailRows(detailKey);
+        deleteFromDataset();
+        t.commit();
     } else {
+        if (BeforeDelete) BeforeDelete(*this);
         deleteFromDataset();
         deleteDetailRows(detailKey);
     }

@@ -281,6 +281,69 @@ TEST_F(DetailDeleteTest, FailedCachedDeleteKeepsTheRowEverywhere)
     EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
 }
 
+TEST_F(DetailDeleteTest, WithoutCachedUpdatesRowAndDetailRowsGoTogether)
+{
+    struct Case {
+        const char* name;
+        QString rowTable;    // the table the dataset's own delete statement names
+        QString detailTable;
+        QString message;     // empty: no message
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"deleted", QStringLiteral("ZQ_DOC_TABLE"), QStringLiteral("ZQ_DOC_LINE_TABLE"), {}, true},
+        {"row delete fails", QStringLiteral("ZQ_GONE_TABLE"), QStringLiteral("ZQ_DOC_LINE_TABLE"), {}, false},
+        {"detail delete fails", QStringLiteral("ZQ_DOC_TABLE"), QStringLiteral("ZQ_GONE_LINE_TABLE"),
+         QStringLiteral("单据明细删除过程发生错误"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_LINE_TABLE"));
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+        addDoc(QStringLiteral("R2"), QStringLiteral("2"));
+        t.db().Exec(QStringLiteral("INSERT INTO ZQ_DOC_LINE_TABLE VALUES ('L1', 'R1'), ('L2', 'R1'), ('L3', 'R2')"));
+        update.DeleteSQL = {QStringLiteral("delete from %1 where DOC_RECORD_ID = :OLD_DOC_RECORD_ID").arg(c.rowTable)};
+        q.DetailTable = c.detailTable;
+        q.DetailDError = QStringLiteral("单据明细");
+        q.CloseQuery();
+        q.CachedUpdates = false;
+        q.NoConfirm = true;
+        q.OpenWithHooks();
+        zqtest::ScopedResponder answers;
+        if (c.deleted) {
+            q.DeleteRecord();
+        } else if (c.message.isEmpty()) {
+            EXPECT_THROW(q.DeleteRecord(), zq::DbError);
+        } else {
+            EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+        }
+        EXPECT_EQ(answers.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(q.Saved, c.deleted);
+        EXPECT_EQ(q.RecordCount(), c.deleted ? 1 : 2);
+        EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), c.deleted ? 1 : 2);
+        EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), c.deleted ? 1 : 3);
+    }
+}
+
+TEST_F(DetailDeleteTest, WindowRefusalBeforeTheDeleteKeepsEverythingAndClearsTheFlags)
+{
+    int calls = 0;
+    q.BeforeDelete = [&](zq::Dataset&) {
+        ++calls;
+        zq::Abort();
+    };
+    q.SkipChecks = true;
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(q.SkipChecks); // the next edit is guarded again
+    EXPECT_FALSE(q.Saved);
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3);
+}
+
 TEST_F(DetailDeleteTest, MissingKeyValueIsReportedAndNothingIsRemoved)
 {
     q.KeyValue.clear();
