@@ -132,18 +132,24 @@ TEST_F(InsertDefaultsTest, FailingRuleCancelsTheRowWithOneMessage)
         TInsertData rule;
         QString message;
         bool error;
+        bool noTable = false;
     };
     TInsertData emptyFixed = rule(QStringLiteral("CREATE_NAME"), "A", "", 0);
     TInsertData unknown = rule(QStringLiteral("CREATE_NAME"), "Q", "", 0);
     TInsertData noDay = rule(QStringLiteral("DOC_ID"), "D", "", 12);
+    TInsertData counter = rule(QStringLiteral("DOC_ID"), "C", "", 4);
     const Case cases[] = {
         {"empty fixed value", emptyFixed, "单据编号字段需插入的值是空的", false},
         {"unknown kind", unknown, "数据插入错误", true},
         {"no day stamp", noDay, "没有Day值", false},
+        {"no table name", counter, "Query必须有一个表名", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         q.CloseQuery();
+        q.Loading = true;
+        q.SetTableName(c.noTable ? QString() : QStringLiteral("ZQ_DOC_TABLE"));
+        q.Loading = false;
         q.DayStamp = QString();
         q.SetInsertData(MakeRules<TInsertData>({c.rule}));
         q.OpenWithHooks();
@@ -154,6 +160,40 @@ TEST_F(InsertDefaultsTest, FailingRuleCancelsTheRowWithOneMessage)
         EXPECT_EQ(answers.messages()[0].kind, c.error ? MessageKind::Error : MessageKind::Hint);
         EXPECT_FALSE(q.Editing());
         EXPECT_TRUE(q.IsEmpty());
+    }
+}
+
+TEST_F(InsertDefaultsTest, RegeneratingRenewsOnlyStampsAndNumbers)
+{
+    struct Case {
+        const char* name;
+        TInsertData rule;
+        bool applied;
+        QString after; // the field's value after regenerating
+    };
+    TInsertData fixed = rule(QStringLiteral("CREATE_NAME"), "A", "", 0);
+    fixed.Value = QStringLiteral("张三");
+    TInsertData flag = rule(QStringLiteral("FLAG_ON"), "L", "", 0);
+    flag.Value = QStringLiteral("否");
+    const Case cases[] = {
+        {"fixed value stays", fixed, false, "typed"},
+        {"flag stays", flag, false, "1"},
+        {"counter renewed", rule(QStringLiteral("DOC_ID"), "C", "", 4), true, "0008"},
+        {"stamp renewed", rule(QStringLiteral("DOC_RECORD_ID"), "T", "F", 0), true, "F080301140509"},
+    };
+    addDoc(QStringLiteral("R1"), QStringLiteral("0007"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.CloseQuery();
+        q.SetInsertData(MakeRules<TInsertData>({c.rule}));
+        q.OpenWithHooks();
+        zqtest::ScopedResponder answers;
+        q.AppendRecord();
+        q.FieldByName(c.rule.FieldName).SetAsString(c.rule.Kind == QLatin1String("L") ? QStringLiteral("1") : QStringLiteral("typed"));
+        EXPECT_EQ(q.ApplyInsertRuleFor(c.rule.FieldName), c.applied);
+        EXPECT_EQ(q.FieldByName(c.rule.FieldName).AsString(), c.after);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        q.CancelRecord();
     }
 }
 
