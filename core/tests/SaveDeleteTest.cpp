@@ -178,6 +178,59 @@ TEST_F(SaveDeleteTest, AcceptedWarningIsAskedOnce)
     EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("O'Brien; --"));
 }
 
+TEST_F(SaveDeleteTest, QueryChecks)
+{
+    struct Case {
+        const char* name;
+        TCheckData check;
+        QString value; // DOC_ID as edited
+        QString message; // empty: passes
+        QString filledName, filledCreator;
+    };
+    auto lineExists = [](bool skipIfEmpty) {
+        TCheckData c;
+        c.FieldName = QStringLiteral("DOC_ID");
+        c.Sql = QStringLiteral("SELECT LINE_ID, DOC_RECORD_ID FROM ZQ_DOC_LINE_TABLE WHERE ");
+        c.Fields[0] = {QStringLiteral("DOC_ID"), QStringLiteral("LINE_ID"), {}, {}, QStringLiteral("C")};
+        c.Message = QStringLiteral("明细不存在");
+        c.FillFields = QStringLiteral("DOC_NAME, CREATE_NAME");
+        c.SkipIfEmpty = skipIfEmpty;
+        return c;
+    };
+    TCheckData unique;
+    unique.FieldName = QStringLiteral("DOC_ID");
+    unique.Sql = QStringLiteral("SELECT DOC_ID FROM ZQ_DOC_TABLE WHERE ");
+    unique.Fields[0] = {QStringLiteral("DOC_ID"), QStringLiteral("DOC_ID"), {}, {}, QStringLiteral("C")};
+    unique.Unique = true;
+    unique.NoRegenerate = true;
+    unique.Message = QStringLiteral("单据编号重复");
+    const Case cases[] = {
+        {"found row fills the fields", lineExists(false), "L1", {}, "L1", "R1"},
+        {"missing row", lineExists(false), "L9", "明细不存在", {}, {}},
+        {"empty value skipped", lineExists(true), "", {}, {}, {}},
+        {"empty value checked", lineExists(false), "", "明细不存在", {}, {}},
+        {"unchanged number not checked", unique, "1", {}, {}, {}},
+        {"number of another row", unique, "2", "单据编号重复", {}, {}},
+    };
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    addDoc(QStringLiteral("R2"), QStringLiteral("2"));
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_DOC_LINE_TABLE VALUES ('L1', 'R1')"));
+    q.SetSQL(QStringLiteral("SELECT * FROM ZQ_DOC_TABLE ORDER BY DOC_RECORD_ID"));
+    q.OpenWithHooks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.SetCheckData(MakeRules<TCheckData>({c.check}));
+        q.EditRecord();
+        q.FieldByName(QStringLiteral("DOC_ID")).SetAsString(c.value);
+        zqtest::ScopedResponder answers;
+        EXPECT_EQ(q.ValidateRecord(), c.message.isEmpty());
+        EXPECT_EQ(answers.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DOC_NAME")).AsString(), c.filledName);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("CREATE_NAME")).AsString(), c.filledCreator);
+        q.CancelRecord();
+    }
+}
+
 TEST_F(SaveDeleteTest, FieldRules)
 {
     struct Case {
