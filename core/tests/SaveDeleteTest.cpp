@@ -115,6 +115,46 @@ TEST_F(SaveDeleteTest, RowWrittenByStatementIsNotSentAgain)
     }
 }
 
+TEST_F(SaveDeleteTest, UpDateTableWritesTheQuerysTable)
+{
+    // An update object designed for another table (one that does not exist here).
+    zq::UpdateSql other = zq::UpdateSql::ForTable(QStringLiteral("ZQ_OTHER_TABLE"), columns(), {QStringLiteral("DOC_RECORD_ID")});
+    struct Case {
+        const char* name;
+        bool upDateTable;
+        bool insert;
+        QString message; // empty: saved
+    };
+    const Case cases[] = {
+        {"edit", true, false, {}},
+        {"insert", true, true, {}},
+        {"edit, own update object", false, false, QStringLiteral("数据保存过程发生错误")},
+    };
+    q.UpdateObject = &other;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        if (!c.insert) addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+        q.UpDateTable = c.upDateTable;
+        q.CloseQuery();
+        q.OpenWithHooks();
+        zqtest::ScopedResponder answers;
+        if (c.insert) {
+            q.AppendRecord();
+            q.FieldByName(QStringLiteral("DOC_RECORD_ID")).SetAsString(QStringLiteral("R1"));
+        } else {
+            q.EditRecord();
+        }
+        setName(QStringLiteral("mine"));
+        q.SaveRecord();
+        EXPECT_EQ(q.Saved, c.message.isEmpty());
+        EXPECT_EQ(answers.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), c.message.isEmpty() ? QStringLiteral("mine") : QString());
+        if (q.Editing()) q.CancelRecord();
+    }
+    EXPECT_EQ(other.ModifySQL.first(), QStringLiteral("update ZQ_OTHER_TABLE")) << "the window's update object is left as it was";
+}
+
 TEST_F(SaveDeleteTest, TakenNumberIsRegeneratedOnceThenRefused)
 {
     struct Case {
