@@ -115,6 +115,40 @@ TEST_F(FieldsLayoutTest, SavedOrderBecomesFieldOrderAndRulesApply)
     EXPECT_FALSE(q.FieldByName(QStringLiteral("CREATE_NAME")).Visible); // no rule
 }
 
+TEST_F(FieldsLayoutTest, DisplayWidthsByKindTagAndWidth)
+{
+    struct Case {
+        const char* name;
+        const char* kind;
+        int tag;
+        int width;
+        int expected; // -1: the field's own width
+    };
+    const Case cases[] = {
+        {"number", "N", 0, 0, 13},
+        {"number with a Tag keeps its own", "N", 1, 0, -1},
+        {"date", "D", 0, 0, 10},
+        {"date with a Tag keeps its own", "D", 3, 0, -1},
+        {"text keeps its own", "C", 0, 0, -1},
+        {"width given", "N", 1, 7, 7},
+    };
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
+    q.OpenWithHooks();
+    zq::Field& f = q.FieldByName(QStringLiteral("DOC_NAME"));
+    const int own = 33;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFieldsData r = col("DOC_NAME", "", c.width);
+        r.Kind = QString::fromUtf8(c.kind);
+        q.SetFieldsData(MakeRules<TFieldsData>({r, col("DOC_ID")}));
+        f.Tag = c.tag;
+        f.DisplayWidth = own;
+        q.ApplyFieldsData();
+        EXPECT_EQ(f.DisplayWidth, c.expected < 0 ? own : c.expected);
+        EXPECT_EQ(f.DisplayLabel, QStringLiteral("doc_name"));
+    }
+}
+
 TEST(ApplyFieldsData, SingleFieldQueryIsLeftAlone)
 {
     zqtest::TestDatabase t;
