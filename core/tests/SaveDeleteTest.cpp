@@ -155,6 +155,43 @@ TEST_F(SaveDeleteTest, UpDateTableWritesTheQuerysTable)
     EXPECT_EQ(other.ModifySQL.first(), QStringLiteral("update ZQ_OTHER_TABLE")) << "the window's update object is left as it was";
 }
 
+TEST_F(SaveDeleteTest, TypedCompositeKeyFindsTheOneRow)
+{
+    zq::Schema::Apply(t.db(), {QStringLiteral(
+        "CREATE TABLE ZQ_KEYED_TABLE (K_NO INTEGER NOT NULL, K_DATE DATE NOT NULL, NOTE VARCHAR(20),"
+        " PRIMARY KEY (K_NO, K_DATE));"
+        "INSERT INTO ZQ_KEYED_TABLE VALUES (1, '2008-03-01', 'a'), (1, '2008-03-02', 'b'), (2, '2008-03-01', 'c');")});
+    zq::UpdateSql keyed = zq::UpdateSql::ForTable(QStringLiteral("ZQ_KEYED_TABLE"),
+                                                  {QStringLiteral("K_NO"), QStringLiteral("K_DATE"), QStringLiteral("NOTE")},
+                                                  {QStringLiteral("K_NO"), QStringLiteral("K_DATE")});
+    TZQQuery k;
+    k.SetTableName(QStringLiteral("ZQ_KEYED_TABLE"));
+    k.SetSQL(QStringLiteral("SELECT * FROM ZQ_KEYED_TABLE ORDER BY K_NO, K_DATE"));
+    k.CachedUpdates = true;
+    k.UpdateObject = &keyed;
+    k.OpenWithHooks();
+    auto rows = [&] {
+        QStringList out;
+        for (const auto& r : t.db().Select(QStringLiteral("SELECT K_NO, K_DATE, NOTE FROM ZQ_KEYED_TABLE ORDER BY K_NO, K_DATE")).rows)
+            out << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString().left(10), r[2].toString());
+        return out;
+    };
+    zqtest::ScopedResponder answers;
+    k.Next(); // 1, 2008-03-02
+    k.EditRecord();
+    k.FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("x"));
+    k.FieldByName(QStringLiteral("K_DATE")).SetAsString(QStringLiteral("2008-03-05")); // the key itself changes
+    k.SaveRecord();
+    EXPECT_TRUE(k.Saved);
+    EXPECT_EQ(rows(), (QStringList{"1 2008-03-01 a", "1 2008-03-05 x", "2 2008-03-01 c"}));
+    k.Last(); // 2, 2008-03-01
+    k.NoConfirm = true;
+    k.DeleteRecord();
+    EXPECT_TRUE(k.Saved);
+    EXPECT_EQ(rows(), (QStringList{"1 2008-03-01 a", "1 2008-03-05 x"}));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(SaveDeleteTest, TakenNumberIsRegeneratedOnceThenRefused)
 {
     struct Case {
