@@ -263,8 +263,9 @@ TEST_F(SaveDeleteTest, QueryChecks)
         QString value; // DOC_ID as edited
         QString message; // empty: passes
         QString filledName, filledCreator;
+        bool internal = false;
     };
-    auto lineExists = [](bool skipIfEmpty) {
+    auto lineExists = [](bool skipIfEmpty, bool whenInternal = false) {
         TCheckData c;
         c.FieldName = QStringLiteral("DOC_ID");
         c.Sql = QStringLiteral("SELECT LINE_ID, DOC_RECORD_ID FROM ZQ_DOC_LINE_TABLE WHERE ");
@@ -272,6 +273,7 @@ TEST_F(SaveDeleteTest, QueryChecks)
         c.Message = QStringLiteral("明细不存在");
         c.FillFields = QStringLiteral("DOC_NAME, CREATE_NAME");
         c.SkipIfEmpty = skipIfEmpty;
+        c.CheckWhenInternal = whenInternal;
         return c;
     };
     TCheckData unique;
@@ -288,6 +290,8 @@ TEST_F(SaveDeleteTest, QueryChecks)
         {"empty value checked", lineExists(false), "", "明细不存在", {}, {}},
         {"unchanged number not checked", unique, "1", {}, {}, {}},
         {"number of another row", unique, "2", "单据编号重复", {}, {}},
+        {"internal write skips an unmarked check", lineExists(false), "L9", {}, {}, {}, true},
+        {"internal write runs a marked check", lineExists(false, true), "L9", "明细不存在", {}, {}, true},
     };
     addDoc(QStringLiteral("R1"), QStringLiteral("1"));
     addDoc(QStringLiteral("R2"), QStringLiteral("2"));
@@ -299,6 +303,7 @@ TEST_F(SaveDeleteTest, QueryChecks)
         q.SetCheckData(MakeRules<TCheckData>({c.check}));
         q.EditRecord();
         q.FieldByName(QStringLiteral("DOC_ID")).SetAsString(c.value);
+        q.InternalAppend = c.internal;
         zqtest::ScopedResponder answers;
         EXPECT_EQ(q.ValidateRecord(), c.message.isEmpty());
         EXPECT_EQ(answers.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
