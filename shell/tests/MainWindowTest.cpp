@@ -1,6 +1,7 @@
 #include "shell/TMainForm.h"
 
 #include "core/Globals.h"
+#include "core/Registry.h"
 #include "core/Settings.h"
 #include "core/WindowMessages.h"
 #include "framework/DateFormat.h"
@@ -19,6 +20,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -504,6 +507,74 @@ TEST_F(MainWindowTest, SecondCopyIsRefusedAndTheRunningOneAskedForward)
     EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("程序已经运行")});
     EXPECT_TRUE(raised.count() > 0 || raised.wait(5000));
     EXPECT_FALSE(main.ZQMain->SecondCopy());
+}
+
+TEST_F(MainWindowTest, BackgroundPictureOfTheRegistry)
+{
+    // The registry values of this test in a folder of its own, out of other tests' way.
+    struct OwnConfigFolder {
+        QTemporaryDir folder;
+        QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        OwnConfigFolder() { qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit()); }
+        ~OwnConfigFolder()
+        {
+            if (before.isNull()) {
+                qunsetenv("XDG_CONFIG_HOME");
+            } else {
+                qputenv("XDG_CONFIG_HOME", before);
+            }
+        }
+    } config;
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("back.png"));
+    const QString gone = pictures.filePath(QStringLiteral("gone.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(file));
+    ASSERT_TRUE(image.save(gone));
+    ASSERT_TRUE(QFile::remove(gone));
+
+    const struct {
+        const char* name;
+        QString stored;
+        QString path;
+    } cases[] = {
+        {"picture there", file, file},
+        {"picture deleted since", gone, {}},
+        {"nothing stored", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRegString(QStringLiteral("ZQCharge"), c.stored);
+        TMainForm& main = open();
+        QString path = QStringLiteral("x");
+        EXPECT_EQ(main.ZQMain->GetBackgroundPicture(path), !c.path.isEmpty());
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(main.Image1->isVisibleTo(&main), !c.path.isEmpty());
+        if (!c.path.isEmpty()) {
+            EXPECT_EQ(main.Image1->pixmap().size(), QSize(40, 30));
+        }
+        main_.reset();
+        delete DM;
+        DM = nullptr;
+    }
+
+    // A chosen file that is gone by the time it is read is refused and nothing is stored.
+    WriteRegString(QStringLiteral("ZQCharge"), file);
+    TMainForm& main = open();
+    ASSERT_TRUE(image.save(gone));
+    zqtest::ScopedResponder responder;
+    responder.onDialog([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(gone);
+        d.accept();
+        QFile::remove(gone);
+    });
+    QString path = QStringLiteral("x");
+    EXPECT_FALSE(main.ZQMain->ChooseBackgroundPicture(path));
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("图像文件不存在")});
+    EXPECT_EQ(ReadRegString(QStringLiteral("ZQCharge")), file);
+
 }
 
 TEST_F(MainWindowTest, SecondShellOnOneWindowIsRefused)
