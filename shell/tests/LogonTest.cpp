@@ -109,6 +109,35 @@ TEST_F(LogonTest, OneTryByNumberOrName)
     }
 }
 
+TEST_F(LogonTest, ANameThatIsAnotherUsersNumberIsDecidedByThePassword)
+{
+    // "D04" is one user's number and another's name.
+    shelltest::AddUser(t.db(), QStringLiteral("D04"), QStringLiteral("赵六"), QStringLiteral("same"));
+    shelltest::AddUser(t.db(), QStringLiteral("A00"), QStringLiteral("D04"), QStringLiteral("same"));
+    shelltest::AddUser(t.db(), QStringLiteral("E05"), QStringLiteral("E06"), QStringLiteral("own5"));
+    shelltest::AddUser(t.db(), QStringLiteral("E06"), QStringLiteral("孙七"), QStringLiteral("own6"));
+    const struct {
+        const char* name;
+        QString user;
+        QString password;
+        QString userId;
+    } cases[] = {
+        {"the number's password", QStringLiteral("E06"), QStringLiteral("own6"), QStringLiteral("E06")},
+        {"the name's password", QStringLiteral("E06"), QStringLiteral("own5"), QStringLiteral("E05")},
+        {"both passwords alike: the first in key order", QStringLiteral("D04"), QStringLiteral("same"), QStringLiteral("A00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder responder;
+        TLogonForm form;
+        form.show();
+        attempt(form, c.user, c.password);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(CurrentUserId, c.userId);
+        EXPECT_TRUE(responder.texts().isEmpty());
+    }
+}
+
 TEST_F(LogonTest, ThreeWrongTriesAreRetriedAndTheFourthEnds)
 {
     for (int wrong = 1; wrong <= 4; ++wrong) {
