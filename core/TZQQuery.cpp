@@ -265,8 +265,9 @@ void TZQQuery::FocusField(const QString& fieldName)
     for (QWidget* w : ownerWidgets(owner_)) {
         const int tag = TagOf(w);
         if (tag != 0 && tag != 2 && tag != 500 && tag != 502) continue;
-        if (w->property("DataField").toString() != fieldName) continue;
-        if (w->property("DataSet").toString() != Name) continue;
+        // Inputs bound to a field show the field's name and their dataset on themselves.
+        if (w->property("DataField").toString().compare(fieldName, Qt::CaseInsensitive) != 0) continue;
+        if (w->property("DataSet").value<void*>() != static_cast<void*>(static_cast<zq::Dataset*>(this))) continue;
         w->setFocus();
         return;
     }

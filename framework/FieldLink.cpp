@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QLocale>
+#include <QWidget>
 
 FieldLink::FieldLink(FieldLinkTarget& edit) : edit_(edit) {}
 
@@ -19,13 +20,25 @@ void FieldLink::SetDataSet(zq::Dataset* ds)
     if (ds_) ds_->RemoveLink(this);
     ds_ = ds;
     if (ds_) ds_->AddLink(this);
+    publish();
     load();
 }
 
 void FieldLink::SetDataField(const QString& name)
 {
     fieldName_ = name;
+    publish();
     load();
+}
+
+void FieldLink::publish()
+{
+    // The binding shows on the control, so that a query whose field check fails can find
+    // the input of that field and give it the focus.
+    auto* control = dynamic_cast<QWidget*>(&edit_);
+    if (!control) return;
+    control->setProperty("DataField", fieldName_);
+    control->setProperty("DataSet", QVariant::fromValue(static_cast<void*>(ds_)));
 }
 
 zq::Field* FieldLink::GetField() const

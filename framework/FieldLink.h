@@ -62,6 +62,7 @@ public:
     void DataChanged(zq::Dataset& ds, zq::DataChange change, int row) override;
 
 private:
+    void publish();
     void load();
     void updateReadOnly();
     void bindMaxLength();

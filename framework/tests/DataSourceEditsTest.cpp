@@ -178,4 +178,55 @@ TEST_F(DataSourceEdits, TheFocusedInputKeepsTheFocusColourWhenRecoloured)
     EXPECT_EQ(base(name), Browse);
 }
 
+// A field check that fails without naming its control gives the focus to the input bound
+// to that field of that query, not to one bound to the same field of another query.
+class FailedFieldFocus : public QueryFixture {};
+
+TEST_F(FailedFieldFocus, TheInputOfTheFieldTakesTheFocus)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"), QString(), QStringLiteral("旧名"));
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    TZQQuery own(window.get());
+    // The window and its inputs go before the query they are bound to, however the test ends.
+    const struct WindowFirst {
+        std::unique_ptr<QWidget>& w;
+        ~WindowFirst() { w.reset(); }
+    } windowFirst{window};
+    own.Name = QStringLiteral("Query");
+    own.SetTableName(QStringLiteral("ZQ_DOC_TABLE"));
+    own.CachedUpdates = true;
+    own.UpdateObject = &update;
+    TFieldsData required;
+    required.FieldName = QStringLiteral("DOC_NAME");
+    required.Caption = QStringLiteral("名称");
+    required.Required = true;
+    own.SetFieldsData(MakeRules<TFieldsData>({required}));
+    q.OpenWithHooks();
+    own.OpenWithHooks();
+    auto bind = [&](zq::Dataset& ds, const char* field) {
+        auto* edit = new TZQDBEdit(window.get());
+        layout->addWidget(edit);
+        edit->SetDataSet(&ds);
+        edit->SetDataField(QString::fromLatin1(field));
+        return edit;
+    };
+    TZQDBEdit* otherQuerysName = bind(q, "DOC_NAME");
+    TZQDBEdit* id = bind(own, "DOC_ID");
+    TZQDBEdit* name = bind(own, "DOC_NAME");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    id->setFocus(Qt::TabFocusReason);
+
+    own.EditRecord();
+    own.FieldByName(QStringLiteral("DOC_NAME")).SetAsString(QString());
+    zqtest::ScopedResponder answers;
+    EXPECT_THROW(own.SaveRecord(), zq::EAbort);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("名称必须有一个值")});
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_FALSE(otherQuerysName->hasFocus());
+    own.CancelRecord();
+}
+
 } // namespace
