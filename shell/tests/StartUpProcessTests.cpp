@@ -1,7 +1,14 @@
+#include "core/Globals.h"
+#include "framework/TZQ3DLabel.h"
+#include "shell/ShellState.h"
+#include "shell/TShowForm.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +20,26 @@ QProcessEnvironment environment(const QString& conf)
     env.insert(QStringLiteral("ZQROOM_NONINTERACTIVE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+TEST(StartUp, SplashSetsTheWorkingDateAndWaitsForItsTimer)
+{
+    WorkDate.clear();
+    TShowForm splash;
+    EXPECT_EQ(WorkDate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(splash.size(), QSize(435, 257));
+    EXPECT_EQ(splash.tmMainTimer->interval(), 3000);
+    EXPECT_FALSE(splash.tmMainTimer->isActive());
+    auto* title = splash.findChild<TZQ3DLabel*>(QStringLiteral("ZQ3DLabel1"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->Caption(), ProductTitle);
+
+    splash.show();
+    EXPECT_TRUE(splash.tmMainTimer->isActive());
+    // The wait ends once the timer has fired.
+    splash.tmMainTimer->setInterval(1);
+    splash.WaitForTimer();
+    EXPECT_FALSE(splash.tmMainTimer->isActive());
 }
 
 TEST(StartUp, MissingAliasShowsTheSetupMessageAndFails)
