@@ -415,9 +415,11 @@ void Dataset::Cancel()
     editBuf_.clear();
     modified_ = false;
     if (wasInsert) {
-        notify(DataChange::RowAboutToRemove, cur_);
-        rows_.erase(rows_.begin() + cur_);
-        if (cur_ >= int(rows_.size())) cur_ = std::max(0, int(rows_.size()) - 1);
+        // As in Delete: the row taken back is the one inserted, whatever a view did meanwhile.
+        const int at = cur_;
+        notify(DataChange::RowAboutToRemove, at);
+        rows_.erase(rows_.begin() + at);
+        cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
         notify(DataChange::RowRemoved, cur_);
         bof_ = eof_ = rows_.empty();
     } else {
@@ -452,9 +454,12 @@ void Dataset::Delete()
     } else {
         applyChange(UpdateKind::Delete, r.data, r.data);
     }
-    notify(DataChange::RowAboutToRemove, cur_);
-    rows_.erase(rows_.begin() + cur_);
-    if (cur_ >= int(rows_.size())) cur_ = std::max(0, int(rows_.size()) - 1);
+    // A view told the row goes may move its current row, and so ours, before it goes: the
+    // row erased is the one deleted, and its neighbour becomes current.
+    const int at = cur_;
+    notify(DataChange::RowAboutToRemove, at);
+    rows_.erase(rows_.begin() + at);
+    cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
     bof_ = eof_ = rows_.empty();
     notify(DataChange::RowRemoved, cur_);
     if (AfterDelete) AfterDelete(*this);

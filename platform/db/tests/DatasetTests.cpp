@@ -267,4 +267,50 @@ TEST_F(DatasetTest, RevertedDeletionComesBackWithItsEdit)
     EXPECT_EQ(stored(), (QStringList{"A1=one", "A2=edited", "A3=three"}));
 }
 
+// A view that moves its current row off a row about to go, as Qt's item views do, and
+// with it the dataset's.
+class MovingView : public DataLink {
+public:
+    void DataChanged(Dataset& d, DataChange change, int row) override
+    {
+        if (change != DataChange::RowAboutToRemove) return;
+        if (row + 1 < d.RecordCount()) d.Next();
+        else d.Prior();
+    }
+};
+
+TEST_F(DatasetTest, TheRowRemovedIsTheOneDeletedOrCancelledWhateverAViewDoes)
+{
+    struct Case {
+        const char* name;
+        int row; // 0-based, -1 a row appended and cancelled
+        QStringList left;
+        QString current;
+    } cases[] = {
+        {"first row deleted", 0, {"A2", "A3"}, "A2"},
+        {"last row deleted", 2, {"A1", "A2"}, "A2"},
+        {"new row cancelled", -1, {"A1", "A2", "A3"}, "A3"},
+    };
+    MovingView view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.Close();
+        ds.Open();
+        ds.AddLink(&view);
+        if (c.row >= 0) {
+            ds.SetRecNo(c.row + 1);
+            ds.Delete();
+        } else {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N1"));
+            ds.Cancel();
+        }
+        ds.RemoveLink(&view);
+        QStringList ids;
+        for (int r = 0; r < ds.RecordCount(); ++r) ids << ds.CellText(r, ds.FieldByName(QStringLiteral("ID")));
+        EXPECT_EQ(ids, c.left);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsString(), c.current);
+    }
+}
+
 } // namespace
