@@ -113,24 +113,36 @@ void writeRoomFields(zq::Database& db, TRoomFieldVariant variant)
                  {QStringLiteral("FIELD_ORDER"), zq::Value(qint64(row.Order))}});
 }
 
-void writeCatalogue(zq::Database& db)
+// True when every row is in the catalogue. Each row is written under its own savepoint: a
+// row the database refuses is taken back alone, the catalogue ends there, and the rows
+// written before it stay with the rest of the enrolment.
+bool writeCatalogue(zq::Database& db, const TCatalogueProgress& progress, QString& detail)
 {
-    // A row already in the catalogue (a database enrolled before) is left as it is, so that
-    // a second enrolment does not fail on its key.
+    int written = 0;
     for (const TCatalogueRow& row : EnrolCatalogueRows()) {
-        const zq::Params key{{QStringLiteral("PRINT_INDEX"), row.PrintIndex}, {QStringLiteral("PRINT_ID"), row.PrintId}};
-        if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = :PRINT_INDEX "
-                                          "AND PRINT_ID = :PRINT_ID"),
-                           key)
-                .toInt() > 0)
-            continue;
-        db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
-                               "VALUES (:PRINT_INDEX, :PRINT_NAME, :PRINT_TYPE, :PRINT_ID)"),
-                {{QStringLiteral("PRINT_INDEX"), row.PrintIndex},
-                 {QStringLiteral("PRINT_NAME"), row.PrintName},
-                 {QStringLiteral("PRINT_TYPE"), row.PrintType},
-                 {QStringLiteral("PRINT_ID"), row.PrintId}});
+        try {
+            zq::Transaction one(db);
+            // A row already in the catalogue (a database enrolled before) is left as it is:
+            // the office may have renamed it.
+            const zq::Params key{{QStringLiteral("PRINT_INDEX"), row.PrintIndex}, {QStringLiteral("PRINT_ID"), row.PrintId}};
+            if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = :PRINT_INDEX "
+                                              "AND PRINT_ID = :PRINT_ID"),
+                               key)
+                    .toInt() == 0)
+                db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
+                                       "VALUES (:PRINT_INDEX, :PRINT_NAME, :PRINT_TYPE, :PRINT_ID)"),
+                        {{QStringLiteral("PRINT_INDEX"), row.PrintIndex},
+                         {QStringLiteral("PRINT_NAME"), row.PrintName},
+                         {QStringLiteral("PRINT_TYPE"), row.PrintType},
+                         {QStringLiteral("PRINT_ID"), row.PrintId}});
+            one.commit();
+        } catch (const zq::DbError& e) {
+            detail = QString::fromUtf8(e.what());
+            return false;
+        }
+        if (progress) progress(++written);
     }
+    return true;
 }
 
 } // namespace
@@ -147,7 +159,8 @@ QString EnrolFailureText(TEnrolStage stage)
     return {};
 }
 
-TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant)
+TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant,
+                          const TCatalogueProgress& progress)
 {
     TEnrolResult result;
     try {
@@ -156,7 +169,7 @@ TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomField
         stage(TEnrolStage::User, [&] { writeUser(db, input); });
         stage(TEnrolStage::Rights, [&] { writeRights(db, input); });
         stage(TEnrolStage::RoomFields, [&] { writeRoomFields(db, variant); });
-        stage(TEnrolStage::Catalogue, [&] { writeCatalogue(db); });
+        result.CatalogueIncomplete = !writeCatalogue(db, progress, result.Detail);
         t.commit();
         result.Ok = true;
     } catch (const StageFailed& f) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace zq {
@@ -12,7 +13,9 @@ class Database;
 // The first-run enrolment's writes: the company root, the first administrator, his full
 // set of rights, an empty state of the per-user layout tables, the room card's default
 // columns and the print catalogue. Everything is written in one transaction: a failure
-// leaves the database as it was (no administrator without rights, no partial catalogue).
+// leaves the database as it was (no administrator without rights). The catalogue alone
+// may stay incomplete: a row that cannot be written ends the catalogue, the rows before
+// it stay, and the enrolment is still committed.
 
 // The inputs as typed, blanks already removed.
 struct TEnrolInput {
@@ -30,7 +33,8 @@ struct TEnrolInput {
 // ("租户名称"); None writes no columns.
 enum class TRoomFieldVariant { None, General, Lease };
 
-// Which step failed; each has its own message for the user.
+// Which step failed; each has its own message for the user. Catalogue is the commit
+// itself when it fails, or, with Ok set, a catalogue left incomplete.
 enum class TEnrolStage { Company, User, Rights, RoomFields, Catalogue };
 
 // The message the user sees when that step failed.
@@ -39,13 +43,19 @@ QString EnrolFailureText(TEnrolStage stage);
 struct TEnrolResult {
     bool Ok = false;
     TEnrolStage FailedAt = TEnrolStage::Company;
+    // With Ok: a catalogue row could not be written; the rows before it were.
+    bool CatalogueIncomplete = false;
     QString Detail; // the database's own text, for the log
 };
+
+// Told the number of catalogue rows written so far, after each one.
+using TCatalogueProgress = std::function<void(int written)>;
 
 // Runs every write in one transaction on the database. Values are bound parameters; the
 // password is stored as its salted hash. Never throws for a database error: the result
 // says which step failed, and nothing was written.
-TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant);
+TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant,
+                          const TCatalogueProgress& progress = {});
 
 // The 33 (group, program) pairs the first administrator gets every right in.
 struct TProgramPair {

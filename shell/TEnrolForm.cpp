@@ -5,23 +5,19 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/Registry.h"
+#include "core/TSetAutoIDForm.h"
+#include "framework/OptionPickers.h"
 #include "framework/TZQComboBox.h"
 #include "framework/TZQEdit.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 
-#include <QButtonGroup>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -140,6 +136,7 @@ void TEnrolForm::FormCreate()
     }
     ZQComboBox1->addItems(installedInputMethods());
     ZQComboBox1->setCurrentIndex(-1);
+    ZQThread.Caption = QStringLiteral("正在建立报表数据......");
 }
 
 void TEnrolForm::showEvent(QShowEvent* event)
@@ -184,29 +181,13 @@ bool TEnrolForm::FormKeyDown(QKeyEvent* event)
 
 void TEnrolForm::Button_CloseClick() { reject(); }
 
-TRoomFieldVariant TEnrolForm::PickRoomFieldVariant(QWidget* owner)
+TRoomFieldVariant TEnrolForm::PickRoomFieldVariant()
 {
-    QDialog picker(owner);
-    picker.setObjectName(QStringLiteral("PickItemOfTwo"));
-    picker.setWindowTitle(QStringLiteral("操作选择"));
-    auto* layout = new QVBoxLayout(&picker);
-    auto* general = new QRadioButton(QStringLiteral("管理一般物业收费"), &picker);
-    general->setObjectName(QStringLiteral("RadioButton1"));
-    general->setChecked(true);
-    auto* lease = new QRadioButton(QStringLiteral("管理租赁物业收费"), &picker);
-    lease->setObjectName(QStringLiteral("RadioButton2"));
-    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
-    ok->setObjectName(QStringLiteral("Button_Ok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
-    cancel->setObjectName(QStringLiteral("Button_Cancel"));
-    layout->addWidget(general);
-    layout->addWidget(lease);
-    layout->addWidget(ok);
-    layout->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, &picker, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
-    if (ExecModal(picker) != QDialog::Accepted) return TRoomFieldVariant::None;
-    return lease->isChecked() ? TRoomFieldVariant::Lease : TRoomFieldVariant::General;
+    switch (PickItemOfTwo(QStringLiteral("操作选择"), QStringLiteral("管理一般物业收费"), QStringLiteral("管理租赁物业收费"), 1)) {
+    case 1: return TRoomFieldVariant::General;
+    case 2: return TRoomFieldVariant::Lease;
+    default: return TRoomFieldVariant::None;
+    }
 }
 
 void TEnrolForm::SeedRoomFields(TRoomFieldVariant variant)
@@ -253,13 +234,23 @@ void TEnrolForm::Button_OkClick()
     // The questions come first and the writes after them in one transaction, so that a
     // cancelled question or a failed write leaves nothing behind.
     hide();
-    if (const ModuleWindowFactory options = ModuleWindowFactoryOf(QStringLiteral("SetAutoIDForm"))) {
-        std::unique_ptr<QWidget> window(options(this));
-        if (auto* dialog = qobject_cast<QDialog*>(window.get())) ExecModal(*dialog);
+    {
+        TSetAutoIDForm options(this);
+        ExecModal(options);
     }
-    const TRoomFieldVariant variant = PickRoomFieldVariant(this);
+    const TRoomFieldVariant variant = PickRoomFieldVariant();
 
-    const TEnrolResult result = RunEnrolment(zq::Database::ByName(zq::kMainDatabase), in, variant);
+    // The catalogue rows are counted on the progress window: 1 when it opens, 2 after the
+    // first row and one more after each further row.
+    ZQThread.SetMax(26);
+    ZQThread.SetProgressBar1(true);
+    ZQThread.SetProgress(0);
+    ZQThread.Start();
+    ZQThread.SetProgress(1);
+    const TEnrolResult result =
+        RunEnrolment(zq::Database::ByName(zq::kMainDatabase), in, variant,
+                     [this](int written) { ZQThread.SetProgress(qMin(written == 1 ? 2 : written + 2, 26)); });
+    ZQThread.Stop();
     if (!result.Ok) {
         show();
         ShowHintBox(EnrolFailureText(result.FailedAt));
@@ -278,6 +269,7 @@ void TEnrolForm::Button_OkClick()
     // password is never shown.
     ShowHintBoxFor(nullptr, QStringLiteral("您的用户名称是：") + in.UserName + QStringLiteral("\n\r") +
                                 QStringLiteral("用户编号是：") + in.UserId);
+    if (result.CatalogueIncomplete) ShowHintBox(EnrolFailureText(TEnrolStage::Catalogue));
     if (!HelpFilePath.isEmpty() && QFileInfo::exists(HelpFilePath))
         zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
     accept();

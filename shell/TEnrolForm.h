@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/TZQThread.h"
 #include "shell/Enrolment.h"
 
 #include <QDialog>
@@ -12,7 +13,8 @@ class TZQEdit;
 // The first-run enrolment dialog, shown by start-up when the database has no
 // administrator. Accepted only after the whole enrolment was written; the administrator is
 // then logged on in the working state. After a refused input or a failed write it stays
-// open for another try with nothing written; any other way out rejects it.
+// open for another try with nothing written; any other way out rejects it. A print
+// catalogue left incomplete is reported and the enrolment still completes.
 class TEnrolForm : public QDialog {
     Q_OBJECT
 public:
@@ -31,9 +33,8 @@ public:
     QPushButton* Button_Ok = nullptr;
     QPushButton* Button_Close = nullptr;
 
-    // The room-card variant picker ("操作选择"); a dialog of that title goes through
-    // ExecModal, so tests answer it like any modal window.
-    static TRoomFieldVariant PickRoomFieldVariant(QWidget* owner);
+    // The progress window of the catalogue rows.
+    TZQThread ZQThread;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +48,8 @@ private:
     bool FormKeyDown(QKeyEvent* event);
     void Button_OkClick();
     void Button_CloseClick();
+    // The room-card variant the office picks ("操作选择"); None when the picker was left.
+    TRoomFieldVariant PickRoomFieldVariant();
     // Writes the room-card variant's caption into the working state.
     void SeedRoomFields(TRoomFieldVariant variant);
 };

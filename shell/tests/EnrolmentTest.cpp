@@ -1,6 +1,8 @@
 #include "shell/TEnrolForm.h"
 
 #include "core/Globals.h"
+#include "core/TSetAutoIDForm.h"
+#include "framework/TSelectItemForm.h"
 #include "framework/TZQEdit.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/Enrolment.h"
@@ -10,9 +12,9 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDate>
 #include <QDir>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,16 +38,28 @@ struct Typed {
     QString again = QStringLiteral("pw1");
 };
 
-// Answers the room-card variant question: 1 general, 2 lease, 0 cancel.
-std::function<void(QDialog&)> chooseVariant(int choice)
+// Answers the two windows of a confirmed enrolment: the system options window is left as
+// it comes, and the room-card variant question gets 1 general, 2 lease or 0 (left without
+// a choice).
+void answerQuestions(zqtest::ScopedResponder& answers, int choice)
 {
-    return [choice](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("操作选择"));
-        if (choice == 0) return d.reject();
-        d.findChild<QRadioButton*>(choice == 1 ? QStringLiteral("RadioButton1") : QStringLiteral("RadioButton2"))->setChecked(true);
-        d.accept();
-    };
+    answers.onDialog([](QDialog& d) {
+        auto* options = qobject_cast<TSetAutoIDForm*>(&d);
+        ASSERT_NE(options, nullptr);
+        options->button_ok->click();
+    });
+    answers.onDialog([choice](QDialog& d) {
+        auto* picker = qobject_cast<TSelectItemQueryForm*>(&d);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->RadioGroup->Count(), 2);
+        EXPECT_EQ(picker->RadioGroup->ItemIndex(), 0) << "the general variant comes preset";
+        if (choice == 0) return d.done(QDialog::Rejected);
+        picker->RadioGroup->SetItemIndex(choice - 1);
+        picker->Button_ok->click();
+    });
 }
+
+const QStringList kQuestions = {QStringLiteral("编号方式设置窗口"), QStringLiteral("操作选择")};
 
 class EnrolmentTest : public ::testing::Test {
 protected:
@@ -109,9 +123,10 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         ClientNameCaption = QStringLiteral("住户名称");
         fill({});
         zqtest::ScopedResponder answers;
-        answers.onDialog(chooseVariant(c.choice));
+        answerQuestions(answers, c.choice);
         confirm();
         EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(answers.dialogs(), kQuestions);
         EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
 
         const zq::ResultRows company = db().Select(QStringLiteral("SELECT * FROM SYS_COMPANY_TABLE"));
@@ -123,6 +138,10 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         EXPECT_EQ(row[company.columnIndex("COMPANY_FAX")].toString(), QString());
         EXPECT_EQ(row[company.columnIndex("COMPANY_PHONE")].toString(), QStringLiteral("010-1234"));
         EXPECT_EQ(row[company.columnIndex("CREATE_NAME")].toString(), QStringLiteral("管理员"));
+        EXPECT_EQ(row[company.columnIndex("ORDER_ID")].toString(), QStringLiteral("1"));
+        EXPECT_EQ(row[company.columnIndex("COMPANY_POSTCODE")].toString(), QStringLiteral("100080"));
+        EXPECT_EQ(row[company.columnIndex("COMPANY_ADDRESS")].toString(), QStringLiteral("北京路1号"));
+        EXPECT_EQ(row[company.columnIndex("CREATE_DATE")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
 
         const zq::ResultRows users = db().Select(QStringLiteral("SELECT * FROM SYS_USER_TABLE"));
         ASSERT_EQ(users.rows.size(), 1u);
@@ -214,7 +233,7 @@ TEST_F(EnrolmentTest, AFailedWriteLeavesTheDatabaseAsItWas)
     } cases[] = {
         {"administrator row", QStringLiteral("SYS_USER_TABLE"), QStringLiteral("用户注册错误")},
         {"rights row", QStringLiteral("SYS_RIGHT_TABLE"), QStringLiteral("用户权限注册错误")},
-        {"catalogue row", QStringLiteral("SYS_PRINT_NAME_TABLE"), QStringLiteral("报表建立过程发生错误")},
+        {"room column", QStringLiteral("SYS_ROOM_FIELD_TABLE"), QStringLiteral("物业字段设置错误")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +241,7 @@ TEST_F(EnrolmentTest, AFailedWriteLeavesTheDatabaseAsItWas)
         userstest::refuseWrites(fresh.db(), c.table, QStringLiteral("INSERT"));
         fill({});
         zqtest::ScopedResponder answers;
-        answers.onDialog(chooseVariant(1));
+        answerQuestions(answers, 1);
         confirm();
         EXPECT_EQ(answers.texts(), QStringList{c.message});
         EXPECT_TRUE(form->isVisible());
@@ -231,6 +250,49 @@ TEST_F(EnrolmentTest, AFailedWriteLeavesTheDatabaseAsItWas)
             EXPECT_EQ(count(fresh.db(), QString::fromLatin1(table)), 0) << table;
         EXPECT_FALSE(CurrentUserIsAdmin);
     }
+}
+
+TEST_F(EnrolmentTest, ACatalogueRowThatFailsEndsTheCatalogueOnly)
+{
+    // The fifth row is refused: the four before it stay, and the office is enrolled.
+    userstest::refuseWrites(db(), QStringLiteral("SYS_PRINT_NAME_TABLE"), QStringLiteral("INSERT"), false,
+                            QStringLiteral("NEW.PRINT_ID = '200700000011'"));
+    fill({});
+    zqtest::ScopedResponder answers;
+    answerQuestions(answers, 1);
+    confirm();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM"),
+                                            QStringLiteral("报表建立过程发生错误")}));
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE")), 4);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE"), QStringLiteral("PRINT_ID = '200700000010'")), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'ADM' AND SYS_USER = '是'")), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_RIGHT_TABLE")), 33);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_ROOM_FIELD_TABLE")), 11);
+    EXPECT_TRUE(CurrentUserIsAdmin);
+}
+
+TEST_F(EnrolmentTest, LayoutRowsGoAndTheLongestUserNameIsTaken)
+{
+    // Two of the per-user layout tables as their modules lay them out; the others are not
+    // installed and are passed over.
+    for (const char* table : {"SYS_ROOM_DBGRID_TABLE", "SYS_SUM_CLIENT_PAY_BILL_TABLE"}) {
+        db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(QString::fromLatin1(table)));
+        db().ExecRaw(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES ('U01', 'RoomForm')").arg(QString::fromLatin1(table)));
+    }
+    Typed in;
+    in.userName = QStringLiteral("一二三四五六七八九十"); // the full width of a user name
+    fill(in);
+    zqtest::ScopedResponder answers;
+    answerQuestions(answers, 1);
+    confirm();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("您的用户名称是：一二三四五六七八九十\n\r用户编号是：ADM")});
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_ROOM_DBGRID_TABLE")), 0);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")), 0);
+    EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT CREATE_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'")).toString(),
+              in.userName);
+    EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'ADM'")).toString(), in.userName);
 }
 
 TEST_F(EnrolmentTest, SecondEnrolmentReplacesAndKeeps)
@@ -244,7 +306,7 @@ TEST_F(EnrolmentTest, SecondEnrolmentReplacesAndKeeps)
 
     fill({});
     zqtest::ScopedResponder answers;
-    answers.onDialog(chooseVariant(2));
+    answerQuestions(answers, 2);
     confirm();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(count(db(), QStringLiteral("SYS_COMPANY_TABLE")), 1);

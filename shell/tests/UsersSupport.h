@@ -53,18 +53,33 @@ inline QString right(zq::Database& db, const QString& user, int group, int progr
 }
 
 // From now on every write of that kind into the table fails (abort) or, for "skip", is
-// silently passed over so that it changes no row.
-inline void refuseWrites(zq::Database& db, const QString& table, const QString& event, bool skip = false)
+// silently passed over so that it changes no row. With `when` (a condition over NEW) only
+// the rows that meet it.
+inline void refuseWrites(zq::Database& db, const QString& table, const QString& event, bool skip = false,
+                         const QString& when = {})
 {
     const QString name = QStringLiteral("refuse_") + table.toLower() + QLatin1Char('_') + event.toLower();
+    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(when);
     if (db.dialect() == zq::Dialect::Sqlite) {
-        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(%4); END")
-                       .arg(name, event, table, skip ? QStringLiteral("IGNORE") : QStringLiteral("ABORT, 'refused'")));
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%5 BEGIN SELECT RAISE(%4); END")
+                       .arg(name, event, table, skip ? QStringLiteral("IGNORE") : QStringLiteral("ABORT, 'refused'"), condition));
         return;
     }
     db.ExecRaw(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN %2 END $$ LANGUAGE plpgsql")
                    .arg(name, skip ? QStringLiteral("RETURN NULL;") : QStringLiteral("RAISE EXCEPTION 'refused';")));
-    db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, event, table));
+    db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION %1()").arg(name, event, table, condition));
+}
+
+// Takes back what refuseWrites put on the table for that kind of write.
+inline void allowWrites(zq::Database& db, const QString& table, const QString& event)
+{
+    const QString name = QStringLiteral("refuse_") + table.toLower() + QLatin1Char('_') + event.toLower();
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        db.ExecRaw(QStringLiteral("DROP TRIGGER %1").arg(name));
+        return;
+    }
+    db.ExecRaw(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    db.ExecRaw(QStringLiteral("DROP FUNCTION %1()").arg(name));
 }
 
 } // namespace userstest
