@@ -325,6 +325,10 @@ void TUserForm::FormCreate()
         canvas.setPen(selected ? ColorFromBgr(0x0040FF00) : QColor(Qt::black));
     };
     Query.BeforePost = [this](zq::Dataset& ds) { QueryBeforePost(ds); };
+    // A user's rights rows are deleted with him, or neither: rights left behind would pass
+    // to the next user given the same number.
+    Query.KeyValue = QStringLiteral("USE_ID");
+    Query.DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query.OpenWithHooks();
     DBGrid1->SetDataSet(&Query);
 
@@ -442,14 +446,9 @@ void TUserForm::button_deleteClick(QObject* Sender)
         ShowHintBox(QStringLiteral("该用户是系统管理员，不能被删除"));
         return;
     }
-    const QString id = Query.FieldByName(QStringLiteral("USE_ID")).AsString();
+    // The user's rights rows go with his row, in the query's one transaction (see
+    // FormCreate): a declined confirmation or a failed delete leaves both.
     TZQDForm::button_deleteClick(Sender);
-    zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
-    const zq::Params byUser{{QStringLiteral("USE_ID"), id}};
-    // A declined confirmation or a failed delete leaves the user, and so his rights.
-    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = :USE_ID"), byUser).toInt() > 0)
-        return;
-    db.Exec(QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = :USE_ID"), byUser);
     FillUserList();
 }
 

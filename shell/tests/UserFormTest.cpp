@@ -187,25 +187,67 @@ TEST_F(UserFormTest, AdministratorsCannotBeSuspendedOrDeleted)
     }
 }
 
-TEST_F(UserFormTest, DeletingAUserTakesHisRightsOnlyWhenConfirmed)
+TEST_F(UserFormTest, DeletingAUserTakesHisRightsOrNothing)
 {
+    struct Case {
+        const char* name;
+        bool confirm;
+        QString refusedTable; // a table whose deletes fail
+        bool gone;
+    } cases[] = {
+        {"declined", false, {}, false},
+        {"the user row cannot go", true, QStringLiteral("SYS_USER_TABLE"), false},
+        {"the rights rows cannot go", true, QStringLiteral("SYS_RIGHT_TABLE"), false},
+        {"confirmed", true, {}, true},
+    };
     t.db().Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES ('U01', 1, 1, '是')"));
-    ASSERT_TRUE(form->Query.Locate(QStringLiteral("USE_ID"), {QStringLiteral("U01")}));
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES ('ADM', 1, 1, '是')"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.refusedTable.isEmpty()) userstest::refuseWrites(t.db(), c.refusedTable, QStringLiteral("DELETE"));
+        ASSERT_TRUE(form->Query.Locate(QStringLiteral("USE_ID"), {QStringLiteral("U01")}));
+        {
+            zqtest::ScopedResponder answers;
+            c.confirm ? answers.answerYes() : answers.answerNo();
+            QTest::mouseClick(form->button_delete, Qt::LeftButton);
+            EXPECT_EQ(answers.texts().size(), c.refusedTable.isEmpty() ? 1 : 2) << answers.texts().join(u'|').toStdString();
+        }
+        if (!c.refusedTable.isEmpty()) userstest::allowWrites(t.db(), c.refusedTable, QStringLiteral("DELETE"));
+        EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'U01'")), c.gone ? 0 : 1);
+        EXPECT_EQ(count(t.db(), QStringLiteral("SYS_RIGHT_TABLE"), QStringLiteral("USE_ID = 'U01'")), c.gone ? 0 : 1);
+        QStringList shown;
+        for (int r = 0; r < form->Query.RecordCount(); ++r) shown << form->Query.CellText(r, form->Query.FieldByName(QStringLiteral("USE_ID")));
+        const QStringList expected = c.gone ? QStringList{QStringLiteral("ADM")} : QStringList{QStringLiteral("ADM"), QStringLiteral("U01")};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(count(t.db(), QStringLiteral("SYS_RIGHT_TABLE"), QStringLiteral("USE_ID = 'ADM'")), 1);
+    }
+}
+
+TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
+{
+    // Two per-user tables as their modules lay them out, and one of the same name without a
+    // user column; the others of the list are not installed and are passed over.
+    const QString tables[] = {QStringLiteral("SYS_CLIENT_DEMAND_QUERY_TABLE"), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")};
+    for (const QString& table : tables) {
+        t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(table));
+        for (const char* user : {"ADM", "U01", "X99"})
+            t.db().Exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES (:U, 'RoomForm')").arg(table),
+                        {{QStringLiteral("U"), QString::fromLatin1(user)}});
+    }
+    t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_ROOM_DBGRID_TABLE (FORM_NAME VARCHAR(40))"));
+    t.db().ExecRaw(QStringLiteral("INSERT INTO SYS_ROOM_DBGRID_TABLE (FORM_NAME) VALUES ('RoomForm')"));
     {
         zqtest::ScopedResponder answers;
-        answers.answerNo();
-        QTest::mouseClick(form->button_delete, Qt::LeftButton);
+        form->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE")), 2);
-    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_RIGHT_TABLE")), 1);
-    ASSERT_TRUE(form->Query.Locate(QStringLiteral("USE_ID"), {QStringLiteral("U01")}));
-    {
-        zqtest::ScopedResponder answers;
-        answers.answerYes();
-        QTest::mouseClick(form->button_delete, Qt::LeftButton);
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(t.db(), table), 2);
+        EXPECT_EQ(count(t.db(), table, QStringLiteral("USE_ID = 'X99'")), 0);
     }
-    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'U01'")), 0);
-    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_RIGHT_TABLE")), 0);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SYS_ROOM_DBGRID_TABLE")), 1);
 }
 
 TEST_F(UserFormTest, NewUsersGetTheInitialPasswordAndTextsAsTyped)
