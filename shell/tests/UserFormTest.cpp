@@ -250,6 +250,29 @@ TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
     EXPECT_EQ(count(t.db(), QStringLiteral("SYS_ROOM_DBGRID_TABLE")), 1);
 }
 
+TEST_F(UserFormTest, EditingKeepsTheNumberAndThePasswordAndStampsTheEditor)
+{
+    const QString before = t.db().SelectValue(QStringLiteral("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = 'U01'")).toString();
+    ASSERT_TRUE(form->Query.Locate(QStringLiteral("USE_ID"), {QStringLiteral("U01")}));
+    zqtest::ScopedResponder answers;
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+    ASSERT_TRUE(form->Query.Editing());
+    EXPECT_TRUE(form->EditUseId->isReadOnly());
+    form->EditUseId->setFocus(Qt::MouseFocusReason);
+    typeText(form->EditUseId, QStringLiteral("9"));
+    form->EditNote->setFocus(Qt::MouseFocusReason);
+    typeText(form->EditNote, QStringLiteral("调岗"));
+    QTest::mouseClick(form->button_save, Qt::LeftButton);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    const zq::ResultRows row = t.db().Select(QStringLiteral("SELECT * FROM SYS_USER_TABLE WHERE USE_ID = 'U01'"));
+    ASSERT_EQ(row.rows.size(), 1u);
+    EXPECT_EQ(row.rows[0][row.columnIndex("NOTE")].toString(), QStringLiteral("调岗"));
+    EXPECT_EQ(row.rows[0][row.columnIndex("EDIT_NAME")].toString(), QStringLiteral("管理员"));
+    EXPECT_EQ(row.rows[0][row.columnIndex("EDIT_DATE")].toString().left(10), WorkDate);
+    EXPECT_EQ(row.rows[0][row.columnIndex("USE_PASSWORD")].toString(), before);
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("x"), before));
+}
+
 TEST_F(UserFormTest, NewUsersGetTheInitialPasswordAndTextsAsTyped)
 {
     {
