@@ -1,7 +1,7 @@
 #pragma once
 
 // The backup container component: writes the files of a folder (or of a file
-// specification) into one "EC2" container, optionally split into numbered
+// name pattern) into one "EC2" container, optionally split into numbered
 // volumes, and restores them from there. It shows no window itself: its
 // hint, disk prompt and error box go through the Show* slots, which the shell
 // points at its message boxes.
@@ -124,7 +124,7 @@ public:
     QIODevice* InputStream = nullptr;
 
     // Writes a container of `source` (a folder when `sourceIsFolder`, else a
-    // file specification with wildcards in its file part and an optional
+    // file name pattern with wildcards in its file part and an optional
     // trailing " /s" for every sub-folder). True when the end mark was
     // written. Refused (false) while another operation of this component runs.
     bool Backup(const QString& source, const QString& backupFileName, bool sourceIsFolder);

@@ -345,7 +345,7 @@ TEST_F(Names, FolderSourceTakesFilesOnlyAndNotTheBackupItself)
     EXPECT_EQ(names, (QStringList{".hidden", "a.db", "star*name"}));
 }
 
-TEST_F(Names, SpecificationMatchesWithoutCaseAndListsSubFoldersFirst)
+TEST_F(Names, PatternMatchesWithoutCaseAndListsSubFoldersFirst)
 {
     const QString src = folder("src");
     WriteFile(src + "/top.db", "t");
