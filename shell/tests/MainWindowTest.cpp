@@ -410,6 +410,80 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
     EXPECT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window.png")));
 }
 
+TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME VARCHAR(30), FIELD_DISPLAY_NAME VARCHAR(20))"));
+    const struct {
+        const char* name;
+        QString company;
+        QStringList settings; // name, value, name, value, ...
+        QStringList fieldCaptions; // ROOM_ID, CLIENT_NAME, EMPLOYEE_ID, EMPLOYEE_NAME as stored
+        QString caption;
+        QString phone;
+        int billLineSource;
+        bool financeFormat;
+        bool autoLateFee, jiao, fen;
+        double lateFeeRate;
+        QStringList captions; // room number, resident, employee number, employee name
+    } cases[] = {
+        {"nothing stored", {}, {}, {}, QStringLiteral("物业管理系统"), {}, 1, true, false, false, false, 0.0,
+         {QStringLiteral("房号"), QStringLiteral("住户名称"), QStringLiteral("员工编号"), QStringLiteral("员工姓名")}},
+        {"everything stored", QStringLiteral("金桥花园"),
+         {QStringLiteral("物业收费项目选择"), QStringLiteral("2.6"), QStringLiteral("非财务格式"), QStringLiteral("是"),
+          QStringLiteral("自动计算滞纳金"), QStringLiteral("是"), QStringLiteral("角零钱自动结转"), QStringLiteral("是"),
+          QStringLiteral("分零钱自动结转"), QStringLiteral("否"), QStringLiteral("滞纳率"), QStringLiteral("0.005")},
+         {QStringLiteral("房间编号"), QString(), QStringLiteral("工号"), QStringLiteral("职员姓名")},
+         QStringLiteral("金桥花园物业管理系统"), QStringLiteral("0755-1"), 3, false, true, true, false, 0.005,
+         {QStringLiteral("房间编号"), QStringLiteral("住户名称"), QStringLiteral("工号"), QStringLiteral("职员姓名")}},
+        {"a bill line source of 0 is 1", {}, {QStringLiteral("物业收费项目选择"), QStringLiteral("0")}, {},
+         QStringLiteral("物业管理系统"), {}, 1, true, false, false, false, 0.0,
+         {QStringLiteral("房号"), QStringLiteral("住户名称"), QStringLiteral("员工编号"), QStringLiteral("员工姓名")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The data module of the last case disconnected the database.
+        zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+        db.ExecRaw(QStringLiteral("DELETE FROM SYS_COMPANY_TABLE"));
+        db.ExecRaw(QStringLiteral("DELETE FROM SYS_ID_TABLE"));
+        db.ExecRaw(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
+        db.ExecRaw(QStringLiteral("DELETE FROM SYS_EMPLOYEE_FIELD_TABLE"));
+        if (!c.company.isEmpty())
+            db.Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, COMPANY_NAME, COMPANY_PHONE) VALUES ('G001', :N, '0755-1')"),
+                    {{QStringLiteral("N"), c.company}});
+        for (int i = 0; i + 1 < c.settings.size(); i += 2) ASSERT_TRUE(SetParameter(c.settings[i], c.settings[i + 1]));
+        const char* fields[][2] = {{"SYS_ROOM_FIELD_TABLE", "ROOM_ID"},
+                                   {"SYS_ROOM_FIELD_TABLE", "CLIENT_NAME"},
+                                   {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_ID"},
+                                   {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_NAME"}};
+        for (int i = 0; i < c.fieldCaptions.size(); ++i)
+            db.Exec(QStringLiteral("INSERT INTO %1 (FIELD_NAME, FIELD_DISPLAY_NAME) VALUES (:F, :D)").arg(QString::fromLatin1(fields[i][0])),
+                    {{QStringLiteral("F"), QString::fromLatin1(fields[i][1])}, {QStringLiteral("D"), c.fieldCaptions[i]}});
+        // What an earlier run left in the working state must not survive the creation.
+        CompanyName = QStringLiteral("旧公司");
+        CompanyPhone = QStringLiteral("旧电话");
+        BillLineSource = 9;
+        RoomIdCaption = QStringLiteral("旧");
+
+        zqtest::ScopedResponder responder;
+        TMainForm& main = open();
+        main.show();
+        EXPECT_EQ(responder.texts(), QStringList());
+        EXPECT_EQ(main.windowTitle(), c.caption);
+        EXPECT_EQ(CompanyName, c.company);
+        EXPECT_EQ(CompanyPhone, c.phone);
+        EXPECT_EQ(BillLineSource, c.billLineSource);
+        EXPECT_EQ(FinanceFormat, c.financeFormat);
+        EXPECT_EQ(AutoLateFee, c.autoLateFee);
+        EXPECT_EQ(CarryForwardJiao, c.jiao);
+        EXPECT_EQ(CarryForwardFen, c.fen);
+        EXPECT_DOUBLE_EQ(LateFeeRate, c.lateFeeRate);
+        EXPECT_EQ((QStringList{RoomIdCaption, ClientNameCaption, EmployeeIdCaption, EmployeeNameCaption}), c.captions);
+        main_.reset();
+        delete DM;
+        DM = nullptr;
+    }
+}
+
 TEST_F(MainWindowTest, GroupButtonsShowTheChosenGroup)
 {
     TMainForm& main = open();
