@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QMenu>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -157,6 +158,10 @@ TEST_F(MainWindowTest, RenamedTitleChangesCaptionAndCheckedProgram)
     EXPECT_EQ(main.MenuItem(QStringLiteral("N65"))->text(), QStringLiteral("客户报修管理"));
     EXPECT_EQ(main.MenuItem(QStringLiteral("N61"))->text(), QStringLiteral("客户报修统计"));
     EXPECT_EQ(main.MenuItem(QStringLiteral("N63"))->text(), QStringLiteral("物业投诉管理"));
+    // The captions under the shortcut pictures follow the titles too.
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("ImageRepairCaption"))->text(), QStringLiteral("客户报修管理"));
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("ImageRepairSumCaption"))->text(), QStringLiteral("客户报修统计"));
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("ImageComplaintCaption"))->text(), QStringLiteral("物业投诉管理"));
 
     {
         zqtest::ScopedResponder responder;
@@ -404,6 +409,10 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
     EXPECT_EQ(main.StatusPanel0->minimumWidth(), qRound(QGuiApplication::primaryScreen()->geometry().width() / 5.0 * 3));
     EXPECT_TRUE(main.Timer->isActive());
     EXPECT_EQ(main.Timer->interval(), 100000);
+    // Each tick writes today's date, and only the date, into the second panel.
+    main.StatusPanel1->setText(QStringLiteral("x"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(main.Timer, "timeout", Qt::DirectConnection));
+    EXPECT_EQ(main.StatusPanel1->text(), QDate::currentDate().toString(QStringLiteral("yyyy'年'MM'月'dd'日'")));
     QTest::mouseClick(main.findChild<QWidget*>(QStringLiteral("ZQButton1")), Qt::LeftButton);
     EXPECT_EQ(main.SelectedGroup(), 1);
     const QImage image = main.grab().toImage();
