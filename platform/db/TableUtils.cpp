@@ -41,6 +41,8 @@ void Pack(Database& db, const QString& table)
         db.ExecRaw(table.isEmpty() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL %1").arg(table.toUpper()));
 }
 
+bool PacksWholeFile(Database& db) { return db.dialect() == Dialect::Sqlite; }
+
 QString Verify(Database& db, const QString& table)
 {
     if (!table.isEmpty()) RequireTable(db, table);

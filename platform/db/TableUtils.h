@@ -19,6 +19,8 @@ void BeginExclusive(Database& db, const QString& table);
 
 // Reclaims the space of deleted rows (all tables: SQLite packs the whole file).
 void Pack(Database& db, const QString& table = {});
+// True when one Pack of any table packs them all (SQLite keeps every table in one file).
+bool PacksWholeFile(Database& db);
 
 // Empty text when the table (or the whole file) is sound, else what is wrong.
 QString Verify(Database& db, const QString& table = {});
