@@ -4,6 +4,7 @@
 #include "core/DbHelpers.h"
 #include "core/ExceptionHandler.h"
 #include "core/MessageHooks.h"
+#include "shell/BackupCommands.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TDM.h"
@@ -51,6 +52,7 @@ int runProgram(QApplication& app)
 
     auto main = std::make_unique<TMainForm>();
     if (!main->CreatedAsRunningCopy()) return 0;
+    InstallBackupCommands(*main);
     auto about = std::make_unique<TAboutForm>(main.get());
 
     splash->WaitForTimer();

@@ -1,0 +1,393 @@
+#include "shell/BackupCommands.h"
+
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/ShellFiles.h"
+#include "framework/BackupFolder.h"
+#include "framework/TZQThread.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableUtils.h"
+#include "shell/ModuleWindows.h"
+#include "shell/TMainForm.h"
+#include "shell/TZQMain.h"
+#include "shell/TZQPackTable.h"
+#include "shell/backup/TZQBackupFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QString kFolderValue = QStringLiteral("ZQRoomData");
+const QString kTableFileSuffix = QStringLiteral(".db");
+
+// What the current user number and name become after a restore: longer than either
+// column may hold and led by a control character, so no stored user can match it.
+const QString kNoUserAfterRestore = QStringLiteral("\u0001已恢复数据库,请重新启动系统");
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(a)) == QDir::cleanPath(QDir::fromNativeSeparators(b));
+}
+
+QString fileNamePart(const QString& text)
+{
+    QString s = text;
+    for (QChar& c : s)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20) c = QLatin1Char('_');
+    return s;
+}
+
+QString stamped(const QString& folder, const QString& companyName, const QDateTime& at, const QString& ending)
+{
+    return withSeparator(folder) + fileNamePart(companyName) + QStringLiteral("voradov") +
+           at.toString(QStringLiteral("yyyy-MM-dd hh.mm")) + ending;
+}
+
+zq::Database& mainDatabase() { return zq::Database::ByName(zq::kMainDatabase); }
+
+// A table or column name as it may enter a statement.
+bool plainName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// Stops the progress window however the command ends.
+struct ProgressScope {
+    TZQThread& thread;
+    ~ProgressScope() { thread.Stop(); }
+};
+
+// The shell's backup-window flag while a command runs: module commands wait for it.
+struct BackupWindowScope {
+    TZQMain* shell;
+    bool before;
+    explicit BackupWindowScope(TZQMain* s) : shell(s), before(s && s->BackupWindowOpen)
+    {
+        if (shell) shell->BackupWindowOpen = true;
+    }
+    ~BackupWindowScope()
+    {
+        if (shell) shell->BackupWindowOpen = before;
+    }
+};
+
+// A one-table SQLite file, opened under a name of its own and closed with this object.
+class TableFile {
+public:
+    TableFile(const QString& folder, bool create)
+    {
+        static int serial = 0;
+        name_ = QStringLiteral("ZQBackupTableFile%1").arg(++serial);
+        zq::AliasConfig config;
+        config.driver = QStringLiteral("SQLITE");
+        config.path = folder;
+        db_ = &zq::Database::OpenWith(name_, config, create);
+    }
+    ~TableFile() { zq::Database::Remove(name_); }
+    zq::Database& db() { return *db_; }
+    // The file the database of that folder lives in.
+    static QString FileIn(const QString& folder) { return QDir(folder).filePath(QStringLiteral("ZQRoom.db")); }
+
+private:
+    QString name_;
+    zq::Database* db_ = nullptr;
+};
+
+QString insertText(const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+zq::Params rowParams(const std::vector<zq::Value>& row)
+{
+    zq::Params params;
+    for (size_t i = 0; i < row.size(); ++i) params.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(row[i]);
+    return params;
+}
+
+// Writes every table of the database into its own file "<TABLE>.db" in `files`.
+void exportTables(zq::Database& db, const QString& files, const QString& work)
+{
+    int n = 0;
+    for (const QString& listed : zq::TableUtils::ListTables(db)) {
+        const QString table = listed.toUpper();
+        if (!plainName(table)) throw std::runtime_error("table name not fit for a backup: " + listed.toStdString());
+        const zq::ResultRows rows = db.Select(QStringLiteral("SELECT * FROM %1").arg(table));
+        const QString folder = QDir(work).filePath(QString::number(++n));
+        if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the staging folder");
+        {
+            TableFile out(folder, true);
+            out.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, rows.columns.join(QLatin1Char(','))));
+            const QString insert = insertText(table, rows.columns);
+            zq::Transaction tx(out.db());
+            for (const auto& row : rows.rows) out.db().Exec(insert, rowParams(row));
+            tx.commit();
+        }
+        if (!QFile::rename(TableFile::FileIn(folder), QDir(files).filePath(table + kTableFileSuffix)))
+            throw std::runtime_error("cannot move the table file into the staging folder");
+    }
+}
+
+struct StagedTable {
+    QString table;
+    QStringList columns;
+    std::vector<std::vector<zq::Value>> rows;
+};
+
+// Reads and checks every file a container gave. Empty when any file is not a sound
+// table file of a table of the database (or when there is none at all).
+std::vector<StagedTable> readStagedTables(zq::Database& db, const QString& files, const QString& work)
+{
+    QSet<QString> live;
+    for (const QString& t : zq::TableUtils::ListTables(db)) live.insert(t.toUpper());
+    std::vector<StagedTable> staged;
+    const QFileInfoList entries = QDir(files).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    int n = 0;
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isFile() || entry.isSymLink() || !entry.fileName().endsWith(kTableFileSuffix, Qt::CaseInsensitive)) return {};
+        StagedTable t;
+        t.table = entry.fileName().chopped(kTableFileSuffix.size()).toUpper();
+        if (!plainName(t.table) || !live.contains(t.table)) return {};
+        const QString folder = QDir(work).filePath(QString::number(++n));
+        if (!QDir().mkpath(folder) || !QFile::rename(entry.filePath(), TableFile::FileIn(folder))) return {};
+        try {
+            TableFile in(folder, false);
+            const zq::ResultRows check = in.db().Select(QStringLiteral("PRAGMA integrity_check"));
+            if (check.rows.size() != 1 || check.rows[0].empty() || check.rows[0][0].toString() != QLatin1String("ok")) return {};
+            const zq::ResultRows tables = in.db().Select(QStringLiteral("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table'"));
+            if (tables.rows.size() != 1 || tables.rows[0].empty() || tables.rows[0][0].toString() != t.table) return {};
+            zq::ResultRows rows = in.db().Select(QStringLiteral("SELECT * FROM %1").arg(t.table));
+            for (const QString& column : rows.columns)
+                if (!plainName(column) || !db.HasColumn(t.table, column)) return {};
+            if (rows.columns.isEmpty()) return {};
+            t.columns = rows.columns;
+            t.rows = std::move(rows.rows);
+        } catch (const std::exception&) {
+            return {};
+        }
+        staged.push_back(std::move(t));
+    }
+    return staged;
+}
+
+// Replaces the rows of every staged table in one transaction; false (nothing changed)
+// when any row cannot be written.
+bool importTables(zq::Database& db, const std::vector<StagedTable>& staged)
+{
+    try {
+        zq::Transaction tx(db);
+        for (const StagedTable& t : staged) {
+            zq::TableUtils::EmptyTable(db, t.table);
+            const QString insert = insertText(t.table, t.columns);
+            for (const auto& row : t.rows) db.Exec(insert, rowParams(row));
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void setUpComponent(zq::TZQBackupFile& file)
+{
+    file.setBackupMode(zq::TZQBackupFile::bmAll);
+    file.setCompressionLevel(zq::TZQBackupFile::clFastest);
+    file.setRestoreMode(zq::TZQBackupFile::rmAll);
+    file.setMaxSize(0);
+    file.setSetArchiveFlag(false);
+    file.setSaveFileID(false);
+    file.setRestoreFullPath(true);
+    file.ShowHintBox = [](const QString& text) { ShowHintBox(text); };
+    file.ShowErrorBox = [](const QString& text) { ShowErrorBox(text); };
+}
+
+// A staging folder inside the database folder, removed when the command ends.
+std::unique_ptr<QTemporaryDir> stagingFolder(zq::Database& db)
+{
+    const QString folder = db.Folder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+    auto dir = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".zqbackup-XXXXXX")));
+    if (!dir->isValid()) return {};
+    if (!QDir(dir->path()).mkdir(QStringLiteral("files")) || !QDir(dir->path()).mkdir(QStringLiteral("work"))) return {};
+    return dir;
+}
+
+} // namespace
+
+// The container is written under a provisional name and gets its own name only once it
+// is complete, so that a failed backup never leaves a file that looks like a backup.
+bool WriteBackupContainer(zq::Database& db, const QString& backupName)
+{
+    const std::unique_ptr<QTemporaryDir> staging = stagingFolder(db);
+    if (!staging) return false;
+    const QString files = QDir(staging->path()).filePath(QStringLiteral("files"));
+    exportTables(db, files, QDir(staging->path()).filePath(QStringLiteral("work")));
+
+    const QString partial = backupName + QStringLiteral(".partial");
+    QFile::remove(partial);
+    struct PartialScope {
+        QString path;
+        ~PartialScope() { QFile::remove(path); }
+    } partialScope{partial};
+    zq::TZQBackupFile component;
+    setUpComponent(component);
+    if (!component.Backup(withSeparator(files), partial, true)) return false;
+    if (QFileInfo::exists(backupName) && !QFile::remove(backupName)) return false;
+    return QFile::rename(partial, backupName);
+}
+
+bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
+{
+    const std::unique_ptr<QTemporaryDir> staging = stagingFolder(db);
+    if (!staging) return false;
+    const QString files = QDir(staging->path()).filePath(QStringLiteral("files"));
+    zq::TZQBackupFile component;
+    setUpComponent(component);
+    if (!component.Restore(fileName, withSeparator(files))) return false;
+    const std::vector<StagedTable> staged = readStagedTables(db, files, QDir(staging->path()).filePath(QStringLiteral("work")));
+    return !staged.empty() && importTables(db, staged);
+}
+
+namespace {
+
+bool runBackup(TMainForm& main, bool checkWindows)
+{
+    if (checkWindows && main.ZQMain && main.ZQMain->HasOpenWindows()) {
+        ShowHintBox(QStringLiteral("请先关闭其它的窗口"));
+        return false;
+    }
+    BackupWindowScope flag(main.ZQMain);
+    zq::Database& db = mainDatabase();
+    db.CloseDatasets(true);
+
+    QString folder = ChooseBackupFolder(kFolderValue, true);
+    if (folder.isEmpty()) {
+        ShowHintBox(QStringLiteral("没有指定保存备份文件的位置,不能备份数据"));
+        return false;
+    }
+    // A backup is never written into the database folder.
+    if (sameFolder(folder, DatabaseFolder)) folder = withSeparator(DataRootFolder);
+    folder = CheckBackupFolder(kFolderValue, withSeparator(folder), true);
+    if (folder.isEmpty()) return false;
+
+    TZQThread thread;
+    thread.Caption = QStringLiteral("正在备份数据.....");
+    ProgressScope progress{thread};
+    thread.Start();
+    TZQPackTable packer;
+    packer.DataBase = &db;
+    packer.PackAll();
+    db.CloseDatasets(true);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString backupName = BackupFileName(folder, CompanyName, now);
+    if (!WriteBackupContainer(db, backupName)) {
+        thread.Stop();
+        ShowHintBox(QStringLiteral("数据备份失败"));
+        return false;
+    }
+
+    const QString done = QStringLiteral("数据库成功备份到：") + backupName;
+    const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
+    thread.Stop();
+    if (DataRootFolder.isEmpty() || !QFileInfo(attachments).isDir() || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
+        ShowHintBox(done);
+        return true;
+    }
+    thread.Start();
+    const bool copied = CopyFolder(attachments, AttachmentCopyName(folder, CompanyName, now));
+    thread.Stop();
+    if (copied)
+        ShowHintBox(done);
+    else
+        ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他地方保存起来"));
+    return true;
+}
+
+} // namespace
+
+QString BackupFileName(const QString& folder, const QString& companyName, const QDateTime& at)
+{
+    return stamped(folder, companyName, at, QStringLiteral("备份文件"));
+}
+
+QString AttachmentCopyName(const QString& folder, const QString& companyName, const QDateTime& at)
+{
+    return stamped(folder, companyName, at, QStringLiteral("电子文档备份文件"));
+}
+
+bool BackupDatabase(TMainForm& main) { return runBackup(main, true); }
+
+bool AutoBackupDatabase(TMainForm& main) { return runBackup(main, false); }
+
+bool RestoreDatabase(TMainForm& main)
+{
+    if (main.ZQMain && main.ZQMain->HasOpenWindows()) {
+        ShowHintBox(QStringLiteral("请先关闭其它的窗口"));
+        return false;
+    }
+    BackupWindowScope flag(main.ZQMain);
+    zq::Database& db = mainDatabase();
+    db.CloseDatasets(false);
+
+    QString chosen;
+    {
+        QFileDialog dialog(&main);
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        chosen = dialog.selectedFiles().constFirst();
+    }
+    if (!AskYesNo(QStringLiteral("如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n是否用文件：\"") + chosen +
+                  QStringLiteral("\" 恢复数据库")))
+        return false;
+
+    TZQThread thread;
+    thread.Caption = QStringLiteral("正在恢复数据.....");
+    ProgressScope progress{thread};
+    thread.Start();
+
+    const bool restored = RestoreBackupContainer(db, chosen);
+    db.CloseDatasets(false);
+    thread.Stop();
+    if (!restored) {
+        ShowHintBox(QStringLiteral("备份的数据库文件恢复失败"));
+        return false;
+    }
+    ShowHintBox(QStringLiteral("备份的数据库文件已成功恢复,请关闭软件后再打开软件"));
+    CurrentUserId = kNoUserAfterRestore;
+    CurrentUserName = kNoUserAfterRestore;
+    CurrentUserIsAdmin = false;
+    return true;
+}
+
+void InstallBackupCommands(TMainForm& main)
+{
+    RegisterShellCommand(QStringLiteral("BackupDatabase"), [](QWidget* w) {
+        if (auto* m = qobject_cast<TMainForm*>(w)) BackupDatabase(*m);
+    });
+    RegisterShellCommand(QStringLiteral("RestoreDatabase"), [](QWidget* w) {
+        if (auto* m = qobject_cast<TMainForm*>(w)) RestoreDatabase(*m);
+    });
+    main.AutoBackup = [&main] { AutoBackupDatabase(main); };
+    main.RefreshCommandStates();
+}
