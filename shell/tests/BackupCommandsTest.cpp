@@ -333,6 +333,25 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
         EXPECT_TRUE(texts[1].startsWith(kDone));
     }
 
+    // A backup of the same minute replaces the earlier file of that name.
+    {
+        QTemporaryDir again;
+        WriteRegString(QStringLiteral("ZQRoomData"), again.path());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime& at : {now, now.addSecs(60)}) {
+            QFile f(BackupFileName(again.path(), CompanyName, at));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        zqtest::ScopedResponder responder;
+        responder.answerYes();
+        ASSERT_TRUE(BackupDatabase(main()));
+        QFile file(responder.texts().last().mid(kDone.size()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), QByteArray("old"));
+        EXPECT_EQ(QDir(again.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+    }
+
     // A backup that cannot take its name fails and leaves no file behind.
     QTemporaryDir blocked;
     WriteRegString(QStringLiteral("ZQRoomData"), blocked.path());
