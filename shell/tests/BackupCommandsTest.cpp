@@ -2,7 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Registry.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Schema.h"
+#include "platform/db/TableUtils.h"
 #include "schema/SchemaTexts.h"
 #include "shell/ModuleWindows.h"
 #include "shell/TDM.h"
@@ -364,6 +366,23 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
     EXPECT_EQ(responder.texts().last(), QStringLiteral("数据备份失败"));
     EXPECT_EQ(QDir(blocked.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_FALSE(main().ZQMain->BackupWindowOpen);
+}
+
+TEST_F(BackupCommandsTest, ATableHeldElsewhereStopsTheBackupBeforeAnyFileIsWritten)
+{
+    zq::Database& other = t.openSecond();
+    if (t.db().dialect() == zq::Dialect::Sqlite) t.db().ExecRaw(QStringLiteral("PRAGMA busy_timeout = 0"));
+    zq::TableUtils::BeginExclusive(other, QStringLiteral("SYS_USER_TABLE"));
+    {
+        zqtest::ScopedResponder responder;
+        responder.answerYes();
+        EXPECT_THROW(BackupDatabase(main()), zq::DbError);
+        EXPECT_EQ(responder.pendingAnswers(), 0);
+    }
+    EXPECT_TRUE(inBackupFolder().isEmpty());
+    EXPECT_FALSE(main().ZQMain->BackupWindowOpen);
+    EXPECT_TRUE(QDir(DatabaseFolder).entryList({QStringLiteral(".zqbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    other.Rollback();
 }
 
 TEST_F(BackupCommandsTest, TheProgramRegistersBothCommandsAndTheAutomaticBackup)
