@@ -5,6 +5,7 @@
 #include "core/ExceptionHandler.h"
 #include "core/MessageHooks.h"
 #include "shell/BackupCommands.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TDM.h"
@@ -49,6 +50,7 @@ int runProgram(QApplication& app)
 
     DM = new TDM;
     if (DM->StartupFailed) return 1;
+    RegisterMaintenanceWindows();
 
     auto main = std::make_unique<TMainForm>();
     if (!main->CreatedAsRunningCopy()) return 0;
