@@ -1,6 +1,7 @@
 #include "framework/TZQDBGrid.h"
 
 #include "core/Guarded.h"
+#include "framework/DigitBorders.h"
 #include "framework/GridCellDelegate.h"
 #include "framework/GridNumbers.h"
 #include "framework/TFormMemo.h"
@@ -153,10 +154,7 @@ void TZQDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const
         // the digits start black whatever the cell's pen.
         p.fillRect(opt.rect, opt.backgroundBrush);
         const QFontMetrics fm(p.font());
-        // The standard grid draws its own line just past the cell, so cell 1's line goes on
-        // the cell's last pixel where the grid line cannot cover it.
-        DigitCellLayout layout = LayoutDigitCells(DigitCellValueText(text), rule->DigitCount, 1 << 20,
-                                                  opt.rect.adjusted(0, 0, -1, 0),
+        DigitCellLayout layout = LayoutDigitCells(DigitCellValueText(text), rule->DigitCount, 1 << 20, opt.rect,
                                                   fm.horizontalAdvance(QLatin1Char('0')), fm.height());
         if (int(layout.cells.size()) > rule->DigitCount) layout.cells.resize(rule->DigitCount);
         const QColor digits = layout.negative ? QColor(255, 0, 0) : QColor(0, 0, 0);
@@ -168,6 +166,20 @@ void TZQDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const
         }
     }
     p.restore();
+}
+
+// The standard grid draws its lines over the cells; the first digit line of each digit
+// cell, which is the column's border, goes on top again.
+void TZQDBGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!ds_ || !ds_->Active() || ds_->ControlsDisabled()) return;
+    QPainter p(viewport());
+    RedrawFirstDigitLines(*this, p, ds_->RecordCount(), [this](int c, int) {
+        zq::Field* field = FieldOfColumn(c);
+        const TFieldsData* rule = field ? ruleOf(*field) : nullptr;
+        return rule && rule->DigitCells && rule->DigitCount > 0;
+    });
 }
 
 bool TZQDBGrid::OpenCell(const QModelIndex& index)

@@ -4,6 +4,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "framework/DigitBorders.h"
 #include "framework/GridCellDelegate.h"
 #include "framework/GridNumbers.h"
 #include "platform/db/Database.h"
@@ -728,22 +729,15 @@ void TZQNDBGrid::paintEvent(QPaintEvent* event)
     if (!model_) return;
     const int rows = model_->rowCount();
     QPainter p(viewport());
-    if (datasetOpen() && !ds_->ControlsDisabled() && rows > 0) {
-        const int first = std::max(0, rowAt(0));
-        const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
-        for (int c = 0; c < int(fields_.size()); ++c) {
+    if (datasetOpen() && !ds_->ControlsDisabled()) {
+        RedrawFirstDigitLines(*this, p, std::min(rows, ds_->RecordCount()), [this](int c, int r) {
             const TFieldsData* rule = RuleOfColumn(c);
-            zq::Field* field = fields_[c];
-            if (!rule || !rule->DigitCells || !field || isColumnHidden(c) || columnWidth(c) <= 0) continue;
-            for (int r = first; r <= last && r < ds_->RecordCount(); ++r) {
-                const QRect cell = digitArea(QRect(columnViewportPosition(c), rowViewportPosition(r), columnWidth(c), rowHeight(r)));
-                const DigitCellLayout layout = LayoutDigitCells(DigitCellValueText(ds_->CellText(r, *field)), rule->DigitCount,
-                                                                cell.width(), cell, 0, 0);
-                if (layout.cells.empty()) continue;
-                p.setPen(layout.cells.front().line);
-                p.drawLine(layout.cells.front().right, cell.top(), layout.cells.front().right, cell.bottom());
-            }
-        }
+            zq::Field* field = c < int(fields_.size()) ? fields_[c] : nullptr;
+            if (!rule || !rule->DigitCells || !field) return false;
+            const QRect cell = digitArea(QRect(columnViewportPosition(c), rowViewportPosition(r), columnWidth(c), rowHeight(r)));
+            return !LayoutDigitCells(DigitCellValueText(ds_->CellText(r, *field)), rule->DigitCount, cell.width(), cell, 0, 0)
+                        .cells.empty();
+        });
     }
     if (!FillEmptyRows) return;
     const int rowH = verticalHeader()->defaultSectionSize();
