@@ -2,7 +2,7 @@
 // rows, and scrolling a 50,000-row grid page by page (frames drawn per second on the
 // offscreen platform); each beside the same work on a plain QTableView without footers.
 
-#include "framework/TZQNDBGrid.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"

@@ -32,4 +32,4 @@ void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const 
 std::unique_ptr<zq::Dataset> OpenPickValues(const PickValueSearch& search, const QString& text);
 
 // The window that lets the user choose one of them (PickValue, FindPayModel) is the
-// framework's pick-a-row window: framework/PickValueWindow.h.
+// framework's pick-a-row window: framework/find/PickValueWindow.h.

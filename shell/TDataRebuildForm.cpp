@@ -4,7 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/ShellFiles.h"
-#include "framework/TOpenDirDialog.h"
+#include "framework/dialogs/TOpenDirDialog.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableUtils.h"
 #include "shell/TDM.h"

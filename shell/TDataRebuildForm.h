@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TZQWindow.h"
+#include "framework/windows/TZQWindow.h"
 
 class QLabel;
 class QProgressBar;

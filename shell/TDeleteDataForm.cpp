@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/ShellFiles.h"
-#include "framework/TZQThread.h"
+#include "framework/windows/TZQThread.h"
 #include "platform/db/Database.h"
 #include "shell/OutdatedData.h"
 #include "shell/TDM.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TZQThread.h"
+#include "framework/windows/TZQThread.h"
 #include "shell/Enrolment.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
-#include "framework/TZQEdit.h"
+#include "framework/inputs/TZQEdit.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TZQBaseForm.h"
+#include "framework/windows/TZQBaseForm.h"
 
 class QPushButton;
 class TZQEdit;

@@ -1,7 +1,7 @@
 #include "shell/TShowForm.h"
 
 #include "core/Globals.h"
-#include "framework/TZQ3DLabel.h"
+#include "framework/inputs/TZQ3DLabel.h"
 #include "shell/ShellState.h"
 
 #include <QApplication>

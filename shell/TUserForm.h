@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/TFindSimpleFormDialog.h"
-#include "framework/TZQDForm.h"
+#include "framework/find/TFindSimpleFormDialog.h"
+#include "framework/windows/TZQDForm.h"
 #include "platform/db/Database.h"
 #include "platform/print/BandedReport.h"
 

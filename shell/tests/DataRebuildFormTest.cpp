@@ -1,7 +1,7 @@
 #include "shell/TDataRebuildForm.h"
 
 #include "core/Globals.h"
-#include "framework/TDirOpenForm.h"
+#include "framework/dialogs/TDirOpenForm.h"
 #include "shell/TDM.h"
 #include "shell/TErrorMsgForm.h"
 #include "tests/support/Responders.h"

@@ -2,8 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/TSetAutoIDForm.h"
-#include "framework/TSelectItemForm.h"
-#include "framework/TZQEdit.h"
+#include "framework/dialogs/TSelectItemForm.h"
+#include "framework/inputs/TZQEdit.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/Enrolment.h"
 #include "shell/PasswordRule.h"

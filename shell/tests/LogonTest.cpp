@@ -1,8 +1,8 @@
 #include "shell/TLogonForm.h"
 
 #include "core/Globals.h"
-#include "framework/TZQComboBox.h"
-#include "framework/TZQEdit.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQEdit.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"

@@ -1,7 +1,7 @@
 #include "shell/TPasswordChangeForm.h"
 
 #include "core/Globals.h"
-#include "framework/TZQEdit.h"
+#include "framework/inputs/TZQEdit.h"
 #include "shell/PasswordRule.h"
 #include "shell/tests/UsersSupport.h"
 #include "tests/support/Responders.h"

@@ -1,5 +1,5 @@
 #include "core/Globals.h"
-#include "framework/TZQ3DLabel.h"
+#include "framework/inputs/TZQ3DLabel.h"
 #include "shell/ShellState.h"
 #include "shell/TShowForm.h"
 

@@ -1,8 +1,0 @@
-#include "framework/TZQDBEdit.h"
-
-TZQDBEdit::TZQDBEdit(QWidget* parent) : TZQCustomEdit(parent), link_(*this)
-{
-    SetZQKind("dbedit");
-    SetLinkReadOnly(true); // until bound to an open field
-    connect(this, &QLineEdit::textEdited, this, [this] { link_.TextEdited(); });
-}

@@ -1,7 +1,0 @@
-#include "framework/TZQListBox.h"
-
-TZQListBox::TZQListBox(QWidget* parent) : TZQInput<QListWidget>(parent)
-{
-    setProperty("ZQKind", QStringLiteral("listbox"));
-    SetImeMode(ImePolicy::Unchanged);
-}

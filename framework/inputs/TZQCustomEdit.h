@@ -1,0 +1,76 @@
+#pragma once
+
+#include "framework/inputs/EditTypes.h"
+#include "framework/inputs/FieldLink.h"
+#include "framework/inputs/TZQInput.h"
+
+#include <QColor>
+#include <QLineEdit>
+
+// The single-line edit under the system's own edits: focus colour, key filter by input
+// kind, maximum length, input method on entry and the OnSelect hook. Data-aware edits
+// add their field through the protected hooks.
+class TZQCustomEdit : public TZQInput<QLineEdit>, public FieldLinkTarget {
+    Q_OBJECT
+    // What the window's data source writes (see TZQDataSource).
+    Q_PROPERTY(QColor ColorOnFocus READ FocusColor WRITE SetFocusColor)
+    Q_PROPERTY(QColor ExitColor READ Color WRITE SetColor)
+    Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+public:
+    explicit TZQCustomEdit(QWidget* parent = nullptr);
+
+    TSelectEvent OnSelect;
+
+    TEditTypes EditType() const { return InputKind(); }
+    void SetEditType(TEditTypes kind) { SetInputKind(kind); }
+
+    // 0 is no limit (QLineEdit's own default stands for it).
+    int MaxLength() const;
+    void SetMaxLength(int length);
+
+    // The input's own read-only switch; for data-aware inputs it is the binding's flag.
+    // The text field is read-only when this or the binding says so.
+    virtual bool ReadOnly() const { return ownReadOnly_; }
+    virtual void SetReadOnly(bool on);
+
+    // Lets OnSelect answer an Enter; true when it handled it.
+    bool Select();
+
+    // FieldLinkTarget
+    QString LinkText() const override { return text(); }
+    void SetLinkText(const QString& t) override { setText(t); }
+    void SelectLinkText() override { selectAll(); }
+    int LinkMaxLength() const override { return MaxLength(); }
+    void SetLinkMaxLength(int length) override { SetMaxLength(length); }
+    void SetLinkAlignment(Qt::Alignment a) override { setAlignment(a); }
+    void SetLinkReadOnly(bool on) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void BeforeEntry() override;
+    void SelectAllText() override { selectAll(); }
+
+    // A typed character or a key that changes the text (Delete, paste, cut) is about to
+    // act; false drops it. Data-aware edits put their dataset in edit mode here.
+    virtual bool BeforeModify() { return true; }
+    // A printable character that passed the kind's filter; false drops it with a beep.
+    virtual bool AcceptsChar(QChar) { return true; }
+    // Escape; true when it was used.
+    virtual bool HandleEscape() { return false; }
+    // Extra keys of a subclass, seen first; true consumes the key.
+    virtual bool HandleOwnKey(QKeyEvent*) { return false; }
+    // Works out the text field's read-only state; combo edits add their own switches.
+    virtual void RefreshReadOnly() { setReadOnly(linkReadOnly_ || ownReadOnly_); }
+    bool LinkReadOnly() const { return linkReadOnly_; }
+    // The kind the window's data source knows this input by.
+    void SetZQKind(const char* kind) { setProperty("ZQKind", QString::fromLatin1(kind)); }
+
+private:
+    bool linkReadOnly_ = false;
+    bool ownReadOnly_ = false;
+};
+
+// The character a key event types, as the key filter sees it: Ctrl with a letter gives
+// its control code (Ctrl+V is 22), Backspace 8, Enter 13, Escape 27; 0 for keys that type
+// nothing (arrows, Delete, function keys).
+QChar TypedChar(const QKeyEvent* event);

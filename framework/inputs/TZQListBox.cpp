@@ -1,0 +1,7 @@
+#include "framework/inputs/TZQListBox.h"
+
+TZQListBox::TZQListBox(QWidget* parent) : TZQInput<QListWidget>(parent)
+{
+    setProperty("ZQKind", QStringLiteral("listbox"));
+    SetImeMode(ImePolicy::Unchanged);
+}

@@ -1,0 +1,215 @@
+#include "framework/inputs/EditTypes.h"
+#include "framework/inputs/TZQEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    TEditTypes kind;
+    const char* text;
+    int selStart;
+    int selLength;
+    char16_t key;
+    int maxLength;
+    bool accepted;
+    char16_t result;
+    int maxAfter;
+};
+
+TEST(FilterEditKey, DecidesEachKeyByKind)
+{
+    const FilterCase cases[] = {
+        {"integer digit", etInteger, "1", -1, 0, u'2', 0, true, u'2', 0},
+        {"integer letter", etInteger, "12", -1, 0, u'a', 0, false, u'a', 0},
+        {"integer blank", etInteger, "12", -1, 0, u' ', 0, false, u' ', 0},
+        {"integer first minus widens to 11", etInteger, "", -1, 0, u'-', 0, true, u'-', 11},
+        {"integer second minus", etInteger, "-", -1, 0, u'-', 11, false, u'-', 11},
+        {"integer minus keeps a set length", etInteger, "", -1, 0, u'-', 5, true, u'-', 5},
+        {"integer text with minus widens", etInteger, "-1", -1, 0, u'2', 0, true, u'2', 11},
+        {"integer hash dollar percent quote", etInteger, "", -1, 0, u'%', 0, true, u'%', 0},
+        {"integer backspace", etInteger, "1", -1, 0, KeyBackspace, 0, true, KeyBackspace, 0},
+        {"integer enter", etInteger, "1", -1, 0, KeyEnter, 0, true, KeyEnter, 0},
+        {"integer ctrl+v", etInteger, "1", -1, 0, 22, 0, false, 22, 0},
+        {"integer ctrl+c", etInteger, "1", -1, 0, 3, 0, false, 3, 0},
+        {"integer selection from start takes anything", etInteger, "123", 0, 3, u'x', 0, true, u'x', 0},
+        {"integer selection inside is tested", etInteger, "123", 1, 2, u'x', 0, false, u'x', 0},
+        {"integer ctrl+v over a selection from start", etInteger, "123", 0, 1, 22, 0, true, 22, 0},
+        {"float point", etFloat, "3", -1, 0, u'.', 0, true, u'.', 0},
+        {"float comma becomes the separator", etFloat, "3", -1, 0, u',', 0, true, u'.', 0},
+        {"float second point", etFloat, "3.5", -1, 0, u'.', 0, false, u'.', 0},
+        {"float comma after point", etFloat, "3.5", -1, 0, u',', 0, false, u',', 0},
+        {"float minus leaves the length", etFloat, "", -1, 0, u'-', 0, true, u'-', 0},
+        {"float second minus", etFloat, "-3", -1, 0, u'-', 0, false, u'-', 0},
+        {"float letter", etFloat, "3", -1, 0, u'e', 0, false, u'e', 0},
+        {"date slash", etDate, "2006", -1, 0, u'/', 0, true, u'/', 0},
+        {"date many minus", etDate, "2006-01-", -1, 0, u'-', 0, true, u'-', 0},
+        {"date letter", etDate, "2006", -1, 0, u'a', 0, false, u'a', 0},
+        {"date point", etDate, "2006", -1, 0, u'.', 0, false, u'.', 0},
+        {"date ignores a selection", etDate, "2006", 0, 4, u'a', 0, false, u'a', 0},
+        {"date ctrl+v", etDate, "", -1, 0, 22, 0, false, 22, 0},
+        {"string anything", etString, "x", -1, 0, u'中', 0, true, u'中', 0},
+        {"time like string", etTime, "", -1, 0, u'a', 0, true, u'a', 0},
+        {"phone like string", etPhone, "", -1, 0, 22, 0, true, 22, 0},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyFilterResult r = FilterEditKey(c.kind, QString::fromUtf8(c.text), c.selStart, c.selLength,
+                                                QChar(c.key), c.maxLength, QChar(u'.'));
+        EXPECT_EQ(r.accepted, c.accepted);
+        if (r.accepted) {
+            EXPECT_EQ(r.key, QChar(c.result));
+        }
+        EXPECT_EQ(r.maxLength, c.maxAfter);
+    }
+}
+
+TEST(FilterEditKey, CommaOrPointBecomesTheGivenSeparator)
+{
+    EXPECT_EQ(FilterEditKey(etFloat, "3", -1, 0, u'.', 0, u',').key, QChar(u','));
+    EXPECT_FALSE(FilterEditKey(etFloat, "3,5", -1, 0, u'.', 0, u',').accepted);
+}
+
+// A shown window with an edit under test and a second edit to move the focus to.
+class TypedEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window_.get());
+        edit = new TZQEdit(window_.get());
+        edit->setObjectName("Edit");
+        other = new TZQEdit(window_.get());
+        other->setObjectName("Other");
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        other->setFocus(Qt::TabFocusReason);
+    }
+
+    void enter() { edit->setFocus(Qt::TabFocusReason); }
+    void leave() { other->setFocus(Qt::TabFocusReason); }
+
+    std::unique_ptr<QWidget> window_;
+    TZQEdit* edit = nullptr;
+    TZQEdit* other = nullptr;
+};
+
+struct TypingCase {
+    const char* name;
+    TEditTypes kind;
+    int designedMax;
+    const char* keys;
+    const char* text;
+    int maxAfter;
+};
+
+TEST_F(TypedEdit, KeysTypedByKind)
+{
+    const TypingCase cases[] = {
+        {"integer minus twice keeps one", etInteger, 0, "--5", "-5", 11},
+        {"integer letter dropped", etInteger, 0, "12a", "12", 0},
+        {"integer minus after digits", etInteger, 0, "12-3-", "12-3", 11},
+        {"integer blank dropped", etInteger, 0, "1 2", "12", 0},
+        {"float comma is the separator", etFloat, 0, "3,5", "3.5", 16},
+        {"float second point refused", etFloat, 0, "1.2.3", "1.23", 16},
+        {"float keeps a designed length", etFloat, 5, "123456", "12345", 5},
+        {"date with minus", etDate, 0, "2006-01-31", "2006-01-31", 10},
+        {"date with slash", etDate, 0, "2006/01/31", "2006/01/31", 10},
+        {"date stops at ten", etDate, 0, "2006/01/3199", "2006/01/31", 10},
+        {"date overrides a designed length", etDate, 20, "2006/01/31 12", "2006/01/31", 10},
+        {"date letter dropped", etDate, 0, "20x06", "2006", 10},
+        {"string takes all", etString, 0, "a b-c.", "a b-c.", 0},
+        {"phone takes all", etPhone, 0, "0571-88 x", "0571-88 x", 0},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        leave();
+        edit->clear();
+        edit->SetEditType(c.kind);
+        edit->SetMaxLength(c.designedMax);
+        enter();
+        QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(edit->MaxLength(), c.maxAfter);
+    }
+}
+
+TEST_F(TypedEdit, WholeSelectionIsReplacedByAnyKeyInANumberEdit)
+{
+    edit->SetEditType(etInteger);
+    edit->setText("123");
+    enter();
+    edit->selectAll();
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(edit->text(), "x");
+}
+
+TEST_F(TypedEdit, CtrlVPastesOnlyIntoTextOrOverASelectionFromTheStart)
+{
+    struct Case {
+        const char* name;
+        TEditTypes kind;
+        bool selectAll;
+        const char* text;
+    } const cases[] = {
+        {"string pastes", etString, false, "1x7"},
+        {"integer refuses", etInteger, false, "1"},
+        {"float refuses", etFloat, false, "1"},
+        {"date refuses", etDate, false, "1"},
+        {"integer over selection from start", etInteger, true, "x7"},
+        {"date even over a selection", etDate, true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText("x7");
+        leave();
+        edit->SetEditType(c.kind);
+        edit->setText("1");
+        enter();
+        if (c.selectAll)
+            edit->selectAll();
+        else
+            edit->end(false);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(TypedEdit, FocusColourWhileEnteredAndBackAfter)
+{
+    edit->SetColor(Qt::white);
+    enter();
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(edit->Color(), QColor(Qt::white));
+    leave();
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+
+    edit->FocusColorChange = false;
+    enter();
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(TypedEdit, EnterCallsOnlyTheSelectHookItIsGiven)
+{
+    int calls = 0;
+    edit->OnSelect = [&](bool& handled) {
+        ++calls;
+        handled = true;
+    };
+    EXPECT_TRUE(edit->Select());
+    EXPECT_EQ(calls, 1);
+    other->OnSelect = nullptr;
+    EXPECT_FALSE(other->Select());
+}
+
+} // namespace

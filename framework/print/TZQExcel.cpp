@@ -1,0 +1,132 @@
+#include "framework/print/TZQExcel.h"
+
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/sheet/XlsxWriter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace {
+
+// Width in the system code page: an ASCII character one byte, any other two.
+int byteLength(const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text) n += c.unicode() < 0x80 ? 1 : 2;
+    return n;
+}
+
+// Long codes and numbers keep their digits and leading zeros: a value of more than ten
+// bytes, or of nine or ten without a decimal point, goes into a text cell.
+bool wantsTextFormat(const QString& value)
+{
+    const int n = byteLength(value);
+    return n > 10 || ((n == 9 || n == 10) && !value.contains(QLatin1Char('.')));
+}
+
+// Any other value is written as the spreadsheet would read it typed in: a plain number
+// becomes a number, everything else stays text.
+void writeValue(zq::XlsxWriter& sheet, int row, int column, const QString& value)
+{
+    if (value.isEmpty()) return;
+    if (wantsTextFormat(value)) {
+        sheet.WriteText(row, column, value, true);
+        return;
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (ok && number.match(value).hasMatch())
+        sheet.WriteNumber(row, column, d);
+    else
+        sheet.WriteText(row, column, value);
+}
+
+} // namespace
+
+void TZQExcel::ExportDataSet(const TExcelFieldArray& columns, const TExcelFieldArray& header,
+                             const TExcelFieldArray& footer)
+{
+    if (!DataSet || !DataSet->Active()) return ShowHintBox(QStringLiteral("没有数据源"));
+    if (ReportName.trimmed().isEmpty()) return ShowHintBox(QStringLiteral("没有报表名称"));
+    if (DataSet->IsEmpty()) return ShowHintBox(QStringLiteral("没有数据"));
+
+    QFileDialog dialog(owner_, QStringLiteral("导到Excel"));
+    dialog.setObjectName(QStringLiteral("ExcelFileDialog"));
+    // The dialog of the toolkit, so that a test can answer it like any modal window.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Excel (*.xlsx)"));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (!lastFile_.isEmpty()) dialog.setDirectory(QFileInfo(lastFile_).absolutePath());
+    dialog.selectFile(ReportName.trimmed() + QStringLiteral(".xlsx"));
+    if (ExecModal(dialog) != QDialog::Accepted) return;
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty()) return;
+    if (!WriteFile(path, columns, header, footer)) return ShowHintBox(QStringLiteral("Excel打开过程发生错误"));
+    lastFile_ = path;
+}
+
+bool TZQExcel::WriteFile(const QString& path, const TExcelFieldArray& columns, const TExcelFieldArray& header,
+                         const TExcelFieldArray& footer) const
+{
+    if (!DataSet) return false;
+    zq::XlsxWriter sheet(path, ReportName.trimmed());
+    if (!sheet.Open()) return false;
+    bool complete = true;
+
+    // Rows and columns count from 0 here; the first row of the sheet is row 0.
+    int current = 0;
+    for (int i = 0; i < int(header.size()); ++i) {
+        const TExcelFieldName& h = header[i];
+        if (h.Value.isEmpty()) continue;
+        if (!h.Caption.isEmpty()) {
+            sheet.WriteText(0, i, h.Caption);
+            writeValue(sheet, 1, i, h.Value);
+            current = 2;
+        } else {
+            writeValue(sheet, 0, i, h.Value);
+            current = 1;
+        }
+    }
+
+    const int offset = ID ? 1 : 0;
+    if (ID) sheet.WriteText(current, 0, QStringLiteral("序号"));
+    for (int i = 0; i < int(columns.size()); ++i) sheet.WriteText(current, offset + i, columns[i].Caption);
+
+    std::vector<const zq::Field*> fields;
+    for (const TExcelFieldName& c : columns) {
+        const zq::Field* f = c.Value.isEmpty() ? nullptr : DataSet->FindField(c.Value);
+        if (!c.Value.isEmpty() && !f) complete = false;
+        fields.push_back(f);
+    }
+    int dataRow = current + 1;
+    if (complete) {
+        // Read by row number: the dataset's controls stay where the user left them.
+        for (int record = 0; record < DataSet->RecordCount(); ++record, ++dataRow) {
+            for (int i = 0; i < int(columns.size()); ++i) {
+                if (!fields[i]) continue;
+                if (ID) sheet.WriteNumber(dataRow, 0, record + 1);
+                writeValue(sheet, dataRow, offset + i, DataSet->CellText(record, *fields[i]).trimmed());
+            }
+        }
+    }
+
+    for (int i = 0; i < int(footer.size()); ++i) {
+        const TExcelFieldName& f = footer[i];
+        if (f.Value.isEmpty()) continue;
+        // Footer entries stand one column to the right of their position.
+        if (!f.Caption.isEmpty()) {
+            sheet.WriteText(dataRow, i + 1, f.Caption);
+            writeValue(sheet, dataRow + 1, i + 1, f.Value);
+        } else {
+            writeValue(sheet, dataRow, i + 1, f.Value);
+        }
+    }
+    return sheet.Close() && complete;
+}
