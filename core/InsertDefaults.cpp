@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 
+#include <limits>
+
 namespace {
 
 // Stamps are tried second by second; a workstation never makes this many in one go.
@@ -92,21 +94,27 @@ QString TZQQuery::nextNumber(int index, bool* failed)
         sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + r.Condition;
 
     const QString highest = db.SelectValue(sql, r.ConditionParams).toString();
-    if (kind == QLatin1String("C") && L == 0)
-        return QString::number(MoneyTextToNumber(highest).rounded(0).units() + 1);
+    auto overflow = [&](int width) {
+        // Wrapping round (to 000, or past the 64-bit limit to a negative number) would hand
+        // out a number that is already taken.
+        ShowHintBox(QStringLiteral("%1字段的编号已超出%2位,不能生成新的编号").arg(r.Caption).arg(width));
+        ruleReported_ = true;
+        *failed = true;
+        return QString();
+    };
+    if (kind == QLatin1String("C") && L == 0) {
+        // An unpadded counter may sit in an integer column: it stops at the 64-bit limit.
+        constexpr int kInt64Digits = 19;
+        const std::optional<std::int64_t> stored = MoneyTextToNumber(highest).toInt64();
+        if (!stored || *stored == std::numeric_limits<std::int64_t>::max()) return overflow(kInt64Digits);
+        return QString::number(*stored + 1);
+    }
 
     const int n = kind == QLatin1String("C") ? L : L - (kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8);
     if (n <= 0) return {};
     const QString digits = (highest + QString(n, QLatin1Char('0'))).left(n);
-    const qint64 next = MoneyTextToNumber(digits).rounded(0).units() + 1;
-    const QString text = QString::number(next);
-    if (text.size() > n) {
-        // Wrapping round to 000 would hand out a number that is already taken.
-        ShowHintBox(QStringLiteral("%1字段的编号已超出%2位,不能生成新的编号").arg(r.Caption).arg(n));
-        ruleReported_ = true;
-        *failed = true;
-        return {};
-    }
+    const QString text = (MoneyTextToNumber(digits).rounded(0) + Decimal(1)).toString();
+    if (text.size() > n) return overflow(n);
     return text.rightJustified(n, QLatin1Char('0'));
 }
 
