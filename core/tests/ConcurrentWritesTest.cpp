@@ -79,7 +79,9 @@ TEST_F(ConcurrentWritesTest, StatusChangeOverAnotherWorkstationsIsRefusedUntilRe
         const TZQQuery::StatusResult refused = c.change(q2);
         EXPECT_FALSE(refused.written);
         EXPECT_EQ(answers.texts(), c.quiet ? QStringList{} : QStringList{kChanged});
-        if (c.quiet) EXPECT_EQ(refused.stored, kVerified);
+        if (c.quiet) {
+            EXPECT_EQ(refused.stored, kVerified);
+        }
         // Nothing written; the second workstation keeps what it loaded.
         EXPECT_EQ(stored(QStringLiteral("STATUS"), QStringLiteral("R1")), kVerified);
         EXPECT_EQ(stored(QStringLiteral("VERIFY_NAME"), QStringLiteral("R1")), QStringLiteral("张三"));
@@ -206,8 +208,9 @@ TEST_F(ConcurrentWritesTest, NewRowsNeverUpdateAStoredRow)
         for (const auto& row : t.db().Select(QStringLiteral("SELECT DOC_RECORD_ID FROM ZQ_DOC_TABLE ORDER BY 1")).rows)
             keys << row[0].toString();
         EXPECT_EQ(keys, c.storedKeys);
-        if (c.takenMeanwhile)
+        if (c.takenMeanwhile) {
             EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QString::fromUtf8(c.takenMeanwhile)), QStringLiteral("stored"));
+        }
         if (q.Editing()) q.CancelRecord();
     }
 }
