@@ -63,7 +63,9 @@ void Database::connect(bool create)
 Database& Database::Open(const QString& databaseName, const QString& alias)
 {
     if (Database* db = Find(databaseName)) return *db;
-    const auto config = ReadAlias(alias);
+    QString problem;
+    const auto config = ReadAlias(alias, &problem);
+    if (!config && !problem.isEmpty()) throw DbError(DbErrorKind::Other, QStringLiteral("config"), problem);
     if (!config)
         throw DbError(DbErrorKind::NotFound, QStringLiteral("alias"), QStringLiteral("Unknown database alias: %1").arg(alias));
     return OpenWith(databaseName, *config);
