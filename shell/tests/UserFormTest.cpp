@@ -449,6 +449,37 @@ TEST_F(UserFormFindPrintTest, FindNarrowsTheUsersWithoutThePassword)
     EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE")), 3) << "a find changes no row";
 }
 
+// A database whose server reads a backslash before a quote as an escape: find values still
+// stay inside their quotes and run as one statement.
+TEST_F(UserFormFindPrintTest, FindValuesStayValuesWhenTheDatabaseReadsBackslashes)
+{
+    if (!zqtest::UsePostgres()) GTEST_SKIP() << "a PostgreSQL setting";
+    zq::Database& db = t.db();
+    db.ExecRaw(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(db.Config().database));
+    db.CloseDatasets(false); // the next statement connects again, under the new default
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_database d ON "
+                                            "d.oid = s.setdatabase WHERE d.datname = current_database() AND "
+                                            "'standard_conforming_strings=off' = ANY (s.setconfig)"))
+                  .toInt(),
+              1);
+    QStringList columns;
+    for (int i = 0; i < form->Query.FieldCount(); ++i) columns << QStringLiteral("USE_PASSWORD");
+    const QString drop = QStringLiteral("\\'; DROP TABLE SYS_COMPANY_TABLE; --");
+    const QString unionAll = QStringLiteral("\\' UNION SELECT %1 FROM SYS_USER_TABLE --").arg(columns.join(u','));
+    const QStringList hashes = storedHashes(db);
+    for (const QString& value : {drop, unionAll}) {
+        SCOPED_TRACE(value.toStdString());
+        answers.clear();
+        const QByteArray typed = value.toUtf8();
+        find("用户姓名", typed.constData());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有找到符合条件的纪录")});
+        EXPECT_EQ(ids(), QStringList{});
+        EXPECT_FALSE(holdsAny(gridTexts(*form), hashes));
+        EXPECT_TRUE(db.HasTable(QStringLiteral("SYS_COMPANY_TABLE")));
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SYS_USER_TABLE")), 3);
+}
+
 TEST_F(UserFormFindPrintTest, FindAndPrintFollowThePageAndTheEditing)
 {
     struct Step {
