@@ -352,6 +352,7 @@ bool RestoreDatabase(TMainForm& main)
     {
         QFileDialog dialog(&main);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setDirectory(DefaultBackupFolder(kFolderValue));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
