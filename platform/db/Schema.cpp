@@ -104,8 +104,12 @@ QString createTable(const QString& stmt, Dialect d, QStringList& textColumns)
         if (!cm.hasMatch()) { defs << def; continue; }
         const QString name = cm.captured(1).toUpper();
         const QString type = cm.captured(2);
-        defs << QStringLiteral("%1 %2%3").arg(name, mapType(type, d), cm.captured(3));
         const auto sm = sizedText().match(type);
+        // On PostgreSQL sized texts compare and sort by their bytes, as SQLite's do: one
+        // index on such a column then serves equality lookups and the prefix ranges of
+        // the tree codes alike, whatever collation the database was created with.
+        const QString collate = sm.hasMatch() && d == Dialect::Postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+        defs << QStringLiteral("%1 %2%3%4").arg(name, mapType(type, d), collate, cm.captured(3));
         if (sm.hasMatch()) {
             textColumns << table + QLatin1Char('.') + name;
             checks << QStringLiteral("CONSTRAINT zqsize_%1_%2 CHECK (zq_width(%2) <= %3)").arg(table, name, sm.captured(2));

@@ -65,6 +65,8 @@ TEST(FeeSchema, RefusesTheDuplicatesTheChecksForbid)
          bill("240301000002", "R2", "202403000001"), true},
         {"two bills whose numbers are still to be typed", bill("240301000001", "R1", nullptr),
          bill("240301000002", "R2", nullptr), false},
+        {"two bills holding the blanks to be typed over", bill("240301000001", "R1", "  "),
+         bill("240301000002", "R2", "  "), false},
         {"bill identifier used for another room", bill("240301000001", "R1", "202403000001"),
          bill("240301000001", "R2", "202403000002"), true},
         {"charge item name used by another item",
@@ -110,15 +112,47 @@ TEST(FeeSchema, RefusesTheDuplicatesTheChecksForbid)
     }
 }
 
+// The plan of a statement on the test database, one line per step.
+QString planOf(zq::Database& db, const QString& select)
+{
+    const bool pg = db.dialect() == zq::Dialect::Postgres;
+    QStringList plan;
+    for (const auto& row : db.Select((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + select).rows) {
+        QStringList cells;
+        for (const zq::Value& v : row) cells << v.toString();
+        plan << cells.join(QLatin1Char(' '));
+    }
+    return plan.join(QLatin1Char('\n'));
+}
+
+struct IndexedColumn {
+    const char* table;
+    const char* column;
+};
+
+// The tables are empty: on PostgreSQL a scan would always look cheapest, so scans are
+// priced out, and a condition that no index serves shows as a scan all the same.
+void priceOutScans(zq::Database& db)
+{
+    if (db.dialect() == zq::Dialect::Postgres) db.ExecRaw(QStringLiteral("SET enable_seqscan = off"));
+}
+
+bool servedByIndex(zq::Database& db, const QString& plan, const char* column, const char* op)
+{
+    if (plan.contains(QLatin1String("Seq Scan")) || plan.contains(QLatin1String("SCAN "))) return false;
+    if (db.dialect() == zq::Dialect::Sqlite) return plan.contains(QStringLiteral("(%1%2?").arg(QLatin1String(column), QLatin1String(op)));
+    // PostgreSQL names no collation where the index's own is the condition's.
+    const QString condition = QStringLiteral("(%1)::text %2 ").arg(QString::fromLatin1(column).toLower(), QLatin1String(op));
+    for (const QString& line : plan.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Index Cond:")) && line.contains(condition)) return true;
+    return false;
+}
+
 // The registers select a subtree by SUBSTRING(code FROM 1 FOR n) = 'L'; the layer makes
 // it a range on the code, which an index on the code must serve on either backend.
 TEST(FeeSchema, ServesEverySubtreeConditionFromAnIndex)
 {
-    struct TreeColumn {
-        const char* table;
-        const char* column;
-    };
-    const TreeColumn columns[] = {
+    const IndexedColumn columns[] = {
         {"ZQ_CHARGE_TYPE_TABLE", "CHARGE_TYPE_ID"},
         {"ZQ_CHARGE_ITEM_TABLE", "CHARGE_TYPE_ID"},
         {"ZQ_ROOM_CHARGE_ITEM_TABLE", "CHARGE_TYPE_ID"},
@@ -131,28 +165,48 @@ TEST(FeeSchema, ServesEverySubtreeConditionFromAnIndex)
         {"SYS_USER_REGION_RIGHT_TABLE", "ROOM_TYPE_ID"},
     };
     zqtest::TestDatabase fresh;
-    zq::Database& db = fresh.db();
-    const bool pg = db.dialect() == zq::Dialect::Postgres;
-    // The tables are empty: on PostgreSQL a scan would always look cheapest, so scans
-    // are priced out and a plan without an index for the range shows as a scan.
-    if (pg) db.ExecRaw(QStringLiteral("SET enable_seqscan = off"));
-    for (const TreeColumn& c : columns) {
+    priceOutScans(fresh.db());
+    for (const IndexedColumn& c : columns) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        const QString sql = QStringLiteral("%1SELECT * FROM %2 WHERE SUBSTRING(%3 FROM 1 FOR 6) = '001002'")
-                                .arg(pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "),
-                                     QLatin1String(c.table), QLatin1String(c.column));
-        QStringList plan;
-        for (const auto& row : db.Select(sql).rows) {
-            QStringList cells;
-            for (const zq::Value& v : row) cells << v.toString();
-            plan << cells.join(QLatin1Char(' '));
-        }
-        const QString text = plan.join(QLatin1Char('\n'));
-        // PostgreSQL names no collation where the index's own ("C") is the condition's.
-        const QString range = pg ? QStringLiteral("Index Cond: (((%1)::text >=").arg(QString::fromLatin1(c.column).toLower())
-                                 : QStringLiteral("(%1>?").arg(QLatin1String(c.column));
-        EXPECT_TRUE(text.contains(range) && !text.contains(QLatin1String("Seq Scan")) && !text.contains(QLatin1String("SCAN ")))
-            << text.toStdString();
+        const QString plan = planOf(fresh.db(), QStringLiteral("SELECT * FROM %1 WHERE SUBSTRING(%2 FROM 1 FOR 6) = '001002'")
+                                                    .arg(QLatin1String(c.table), QLatin1String(c.column)));
+        EXPECT_TRUE(servedByIndex(fresh.db(), plan, c.column, ">=") || servedByIndex(fresh.db(), plan, c.column, ">"))
+            << plan.toStdString();
+    }
+}
+
+// The registers and the status workflow reach a room's rows, an item's rows, a charge
+// due's bill lines and a bill's room by equality on these link columns.
+TEST(FeeSchema, ServesEveryLinkLookupFromAnIndex)
+{
+    const IndexedColumn columns[] = {
+        {"ZQ_CHARGE_ITEM_TABLE", "CHARGE_ITEM_NAME"},
+        {"ZQ_CHARGE_ITEM_PRICE_TABLE", "CHARGE_ITEM_RECORD_ID"},
+        {"ZQ_ROOM_CHARGE_ITEM_TABLE", "ROOM_RECORD_ID"},
+        {"ZQ_ROOM_CHARGE_ITEM_TABLE", "CHARGE_ITEM_NAME"},
+        {"ZQ_CHARGE_ITEM_MASTER_FILE_TABLE", "CHARGE_ITEM_RECORD_ID"},
+        {"ZQ_CHARGE_ITEM_MASTER_PICTURE_TABLE", "CHARGE_ITEM_RECORD_ID"},
+        {"ZQ_CLIENT_OUGHT_MONEY_TABLE", "ROOM_RECORD_ID"},
+        {"ZQ_CLIENT_OUGHT_MONEY_TABLE", "CHARGE_ITEM_NAME"},
+        {"ZQ_CLIENT_OUGHT_MONEY_TABLE", "STATUS"},
+        {"ZQ_CLIENT_OUGHT_MONEY_TABLE", "CHARGE_MONTH"},
+        {"ZQ_CLIENT_PAY_MASTER_TABLE", "ROOM_RECORD_ID"},
+        {"ZQ_CLIENT_PAY_MASTER_TABLE", "CLIENT_PAY_ID"},
+        {"ZQ_CLIENT_PAY_MASTER_TABLE", "STATUS"},
+        {"ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID"},
+        {"ZQ_CLIENT_PAY_DETAIL_TABLE", "CHARGE_OUGHT_ID"},
+        {"ZQ_CLIENT_PAY_DETAIL_TABLE", "CHARGE_ITEM_NAME"},
+        {"ZQ_CLIENT_FAMILY_TABLE", "ROOM_RECORD_ID"},
+        {"ZQ_FAMILY_MASTER_FILE_TABLE", "FAMILY_RECORD_ID"},
+        {"ZQ_FAMILY_MASTER_PICTURE_TABLE", "FAMILY_RECORD_ID"},
+    };
+    zqtest::TestDatabase fresh;
+    priceOutScans(fresh.db());
+    for (const IndexedColumn& c : columns) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const QString plan = planOf(fresh.db(), QStringLiteral("SELECT * FROM %1 WHERE %2 = 'R1'")
+                                                    .arg(QLatin1String(c.table), QLatin1String(c.column)));
+        EXPECT_TRUE(servedByIndex(fresh.db(), plan, c.column, "=")) << plan.toStdString();
     }
 }
 
