@@ -60,8 +60,11 @@ protected:
         DatabaseFolder = t.databaseFolder();
         DataRootFolder = t.programFolder();
         DM = new TDM;
-        for (const TableRow& r : Tables)
+        // One-column stand-ins, in place of the installed tables too: only the row counts matter.
+        for (const TableRow& r : Tables) {
+            t.db().ExecRaw(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QString::fromLatin1(r.table)));
             t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (ID VARCHAR(10))").arg(QString::fromLatin1(r.table)));
+        }
         fill();
         QDir(t.programFolder()).mkpath(QStringLiteral("DataFile/ROOM"));
         QFile file(attachment());
