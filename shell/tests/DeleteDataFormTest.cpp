@@ -60,8 +60,8 @@ protected:
         DatabaseFolder = t.databaseFolder();
         DataRootFolder = t.programFolder();
         DM = new TDM;
-        // One-column stand-ins, in place of the installed tables where the schema has them,
-        // so that one row can be put into every table alike.
+        // One-column stand-ins, in place of any the installed schema already lays out, so
+        // that every table takes the same one-row fill.
         for (const TableRow& r : Tables) {
             const QString table = QString::fromLatin1(r.table);
             if (t.db().HasTable(table)) t.db().ExecRaw(QStringLiteral("DROP TABLE ") + table);

@@ -422,7 +422,6 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
 
 TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
 {
-    t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME VARCHAR(30), FIELD_DISPLAY_NAME VARCHAR(20))"));
     const struct {
         const char* name;
         QString company;
