@@ -256,6 +256,16 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         // A new row whose key another workstation took meanwhile gets the next free stamp;
         // a few rounds are enough for any office.
         for (int round = 0;; ++round) {
+            // A taken key of a new row: a taken stamp moves on and the round starts again;
+            // any other key is refused.
+            auto nextFreeKey = [&] {
+                if (round < kKeyRounds && advanceTakenStamps()) {
+                    key = BuildChangeSql();
+                    return true;
+                }
+                ShowHintBox(kDuplicateKey);
+                return false;
+            };
             KeyCondition select = key;
             if (conditional) {
                 select.text += QStringLiteral(" AND COALESCE(%1, '') = :ZQLOADEDSTATUS").arg(kStatusField);
@@ -280,11 +290,7 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
             } else if (!editing) {
                 // A new row never takes a stored row's place.
                 sq.Close();
-                if (round < kKeyRounds && advanceTakenStamps()) {
-                    key = BuildChangeSql();
-                    continue;
-                }
-                ShowHintBox(kDuplicateKey);
+                if (nextFreeKey()) continue;
                 return false;
             } else {
                 sq.Edit();
@@ -308,11 +314,7 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
                 if (!editing && e.kind() == zq::DbErrorKind::KeyViolation) {
                     sq.CancelUpdates();
                     sq.Close();
-                    if (round < kKeyRounds && advanceTakenStamps()) {
-                        key = BuildChangeSql();
-                        continue;
-                    }
-                    ShowHintBox(kDuplicateKey);
+                    if (nextFreeKey()) continue;
                     return false;
                 }
                 throw;

@@ -118,6 +118,13 @@ TEST(DecimalArithmetic, IsExact)
     };
     const Case cases[] = {
         {"tenths add up", "0.1", '+', "0.2", "0.3"},
+        {"sum of the largest amounts", "999999999999.99999999", '+', "999999999999.99999999", "1999999999999.99999998"},
+        {"difference past twelve digits", "-999999999999.99999999", '-', "0.00000001", "-1000000000000.00000000"},
+        // The product has sixteen decimals before it is brought back to eight.
+        {"product at eight decimals each", "999999999999.99999999", '*', "999999999999.99999999",
+         "999999999999999999980000.00000000"},
+        {"product rounds once", "123456789012.12345678", '*', "0.00000001", "1234.56789012"},
+        {"beyond 64 bits", "9223372036854775807", '+', "1", "9223372036854775808"},
         {"scales align", "1.5", '+', "2.25", "3.75"},
         {"subtract to negative", "1.10", '-', "2.5", "-1.40"},
         {"multiply keeps decimals", "12.34", '*', "0.05", "0.6170"},
@@ -147,28 +154,6 @@ TEST(DecimalArithmetic, OverflowThrows)
 
 TEST(DecimalArithmetic, TwelveDigitsWithEightDecimalsStayExact)
 {
-    struct Case {
-        const char* name;
-        const char* a;
-        char op;
-        const char* b;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"sum of the largest amounts", "999999999999.99999999", '+', "999999999999.99999999", "1999999999999.99999998"},
-        {"difference", "-999999999999.99999999", '-', "0.00000001", "-1000000000000.00000000"},
-        // The product has sixteen decimals before it is brought back to eight.
-        {"product at eight decimals each", "999999999999.99999999", '*', "999999999999.99999999",
-         "999999999999999999980000.00000000"},
-        {"product rounds once", "123456789012.12345678", '*', "0.00000001", "1234.56789012"},
-        {"beyond 64 bits", "9223372036854775807", '+', "1", "9223372036854775808"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Decimal a = D(c.a), b = D(c.b);
-        const Decimal r = c.op == '+' ? a + b : (c.op == '-' ? a - b : a * b);
-        EXPECT_EQ(r.toStdString(), c.expected);
-    }
     EXPECT_EQ(D("123456789012.12345678").divided(D("0.00000002"), 8).toStdString(), "6172839450606172839.00000000");
     EXPECT_EQ(D("1").divided(D("170141183460469231731687303715884105727").rounded(0), 0).toStdString(), "0");
     EXPECT_LT(D("-999999999999.99999999"), D("-999999999999.99999998"));
