@@ -219,6 +219,10 @@ bool Database::HasColumn(const QString& table, const QString& column)
     return false;
 }
 
+QList<TableColumn> Database::Columns(const QString& table) { return Conn().tableColumns(table); }
+
+QStringList Database::Indexes(const QString& table) { return Conn().indexes(table); }
+
 void Database::RegisterDataset(Dataset* ds)
 {
     if (!datasets_.contains(ds)) datasets_.append(ds);

@@ -236,6 +236,43 @@ public:
         return out;
     }
 
+    QList<TableColumn> tableColumns(const QString& table) override
+    {
+        QList<TableColumn> out;
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        const QString sql = QStringLiteral(
+            "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale, is_nullable "
+            "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = lower(?) "
+            "ORDER BY ordinal_position");
+        q.prepare(sql);
+        q.bindValue(0, table);
+        if (!q.exec()) fail(q.lastError(), sql);
+        while (q.next()) {
+            QString declared = q.value(1).toString();
+            if (!q.value(2).isNull())
+                declared += QStringLiteral("(%1)").arg(q.value(2).toInt());
+            else if (declared == QLatin1String("numeric") && !q.value(3).isNull())
+                declared += QStringLiteral("(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
+            TableColumn c = DescribeColumn(q.value(0).toString(), declared);
+            c.notNull = q.value(5).toString() == QLatin1String("NO");
+            out << c;
+        }
+        return out;
+    }
+
+    QStringList indexes(const QString& table) override
+    {
+        QStringList out;
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        const QString sql = QStringLiteral(
+            "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = lower(?) ORDER BY indexname");
+        q.prepare(sql);
+        q.bindValue(0, table);
+        if (!q.exec()) fail(q.lastError(), sql);
+        while (q.next()) out << q.value(0).toString().toUpper();
+        return out;
+    }
+
 private:
     QString name_;
 };

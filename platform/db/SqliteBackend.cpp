@@ -210,6 +210,31 @@ public:
         return out;
     }
 
+    QList<TableColumn> tableColumns(const QString& table) override
+    {
+        QList<TableColumn> out;
+        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
+        st->bind(0, Value(table));
+        st->execute();
+        while (st->next()) {
+            TableColumn c = DescribeColumn(QString::fromUtf8(st->bytesAt(0).toByteArray()),
+                                           QString::fromUtf8(st->bytesAt(1).toByteArray()));
+            c.notNull = st->intAt(2) != 0;
+            out << c;
+        }
+        return out;
+    }
+
+    QStringList indexes(const QString& table) override
+    {
+        QStringList out;
+        auto st = prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"));
+        st->bind(0, Value(table));
+        st->execute();
+        while (st->next()) out << QString::fromUtf8(st->bytesAt(0).toByteArray()).toUpper();
+        return out;
+    }
+
 private:
     sqlite3* db_ = nullptr;
 };

@@ -16,6 +16,8 @@ bool UsePostgres();
 class TestDatabase {
 public:
     TestDatabase();
+    // A database laid out by the installer from these texts instead of the schema's.
+    explicit TestDatabase(const QStringList& schemaTexts);
     ~TestDatabase();
 
     zq::Database& db() { return *db_; }
