@@ -66,10 +66,16 @@ CREATE TABLE SYS_COMPANY_TABLE (
 );
 CREATE INDEX SYS_COMPANY_TABLE_PRIOR ON SYS_COMPANY_TABLE (PRIOR_ID);
 
+-- The print catalogue: one row per template of a register's key. The template store's
+-- widths hold, wider than the queries of the designer and the enrolment declare; the
+-- template's identifier is unique over the table.
 CREATE TABLE SYS_PRINT_NAME_TABLE (
-  PRINT_INDEX VARCHAR(30) NOT NULL,
-  PRINT_NAME VARCHAR(30),
+  PRINT_INDEX VARCHAR(80) NOT NULL,
+  PRINT_NAME VARCHAR(180),
   PRINT_TYPE VARCHAR(2),
-  PRINT_ID VARCHAR(16) NOT NULL,
+  PRINT_ID VARCHAR(26) NOT NULL,
+  EDIT_NAME VARCHAR(20),
+  EDIT_DATE DATE,
   PRIMARY KEY (PRINT_INDEX, PRINT_ID)
 );
+CREATE UNIQUE INDEX SYS_PRINT_NAME_TABLE_ID ON SYS_PRINT_NAME_TABLE (PRINT_ID);
