@@ -66,6 +66,18 @@ TestDatabase::~TestDatabase()
     }
 }
 
+void TestDatabase::close()
+{
+    zq::Database::Remove(zq::kMainDatabase);
+    db_ = nullptr;
+}
+
+zq::Database& TestDatabase::reopen()
+{
+    db_ = &zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+    return *db_;
+}
+
 QString TestDatabase::programFolder() const { return dir_.path(); }
 QString TestDatabase::databaseFolder() const { return config_.path; }
 

@@ -25,6 +25,11 @@ public:
     QString programFolder() const;
     QString databaseFolder() const;
 
+    // Closes the main connection, so that the database file can be replaced, and opens it
+    // again.
+    void close();
+    zq::Database& reopen();
+
     // Opens a second, independent connection to the same database under another name,
     // as another workstation would.
     zq::Database& openSecond(const QString& name = QStringLiteral("ZQSecondWorkstation"));
