@@ -181,35 +181,53 @@ struct IndexDef {
     QString table;
     QString column; // the one column, when there is only one
     bool unique = false;
+    bool partial = false; // with a WHERE clause
 };
 
 std::optional<IndexDef> parseCreateIndex(const QString& stmt)
 {
-    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\((.*)\\)\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(stmt);
+    static const QRegularExpression head(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(stmt);
     if (!m.hasMatch()) return std::nullopt;
-    IndexDef i{m.captured(2).toUpper(), m.captured(3).toUpper(), QString(), !m.captured(1).isEmpty()};
-    const QStringList columns = splitTopLevel(m.captured(4));
+    // The column list runs to the parenthesis that closes the one opened after the table.
+    int depth = 1, i = int(m.capturedEnd());
+    const int open = i;
+    for (; i < stmt.size() && depth > 0; ++i) {
+        const QChar c = stmt[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) i = quoteEnd(stmt, i);
+        else if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) --depth;
+    }
+    if (depth != 0) return std::nullopt;
+    static const QRegularExpression tail(QStringLiteral("^\\s*(WHERE\\s.*)?$"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto t = tail.match(stmt.mid(i));
+    if (!t.hasMatch()) return std::nullopt;
+    IndexDef index{m.captured(2).toUpper(), m.captured(3).toUpper(), QString(), !m.captured(1).isEmpty(), !t.captured(1).isEmpty()};
+    const QStringList columns = splitTopLevel(stmt.mid(open, i - 1 - open));
     static const QRegularExpression plain(QStringLiteral("^\\w+$"));
-    if (columns.size() == 1 && plain.match(columns[0]).hasMatch()) i.column = columns[0].toUpper();
-    return i;
+    if (columns.size() == 1 && plain.match(columns[0]).hasMatch()) index.column = columns[0].toUpper();
+    return index;
 }
 
-// On PostgreSQL a plain index on one text column is built in the "C" collation, so that
-// the prefix ranges of the tree codes (see RewriteSql) can use it.
-QString createIndexText(const QString& stmt, Dialect d, const QHash<QString, TableDef>& tables)
+// The name of the twin a plain index on one text column gets on PostgreSQL.
+QString collatedTwin(const QString& index) { return index + QStringLiteral("_C"); }
+
+// On PostgreSQL a plain index on one text column gets a twin in the "C" collation: the
+// prefix ranges of the tree codes (see RewriteSql) compare in "C" and can use only that
+// one, while equality tests and joins compare in the database's collation and can use only
+// the plain index.
+QStringList createIndexText(const QString& stmt, Dialect d, const QHash<QString, TableDef>& tables)
 {
-    if (d != Dialect::Postgres) return stmt;
+    if (d != Dialect::Postgres) return {stmt};
     const auto index = parseCreateIndex(stmt);
-    if (!index || index->unique || index->column.isEmpty()) return stmt;
+    if (!index || index->unique || index->partial || index->column.isEmpty()) return {stmt};
     const auto t = tables.constFind(index->table);
-    if (t == tables.constEnd()) return stmt;
+    if (t == tables.constEnd()) return {stmt};
     const ColumnDef* c = t->column(index->column);
-    if (!c || textWidth(c->type) < 0) return stmt;
-    static const QRegularExpression cols(QStringLiteral("\\(\\s*\\w+\\s*\\)\\s*$"));
-    QString out = stmt;
-    return out.replace(cols, QStringLiteral("(%1 COLLATE \"C\")").arg(index->column));
+    if (!c || textWidth(c->type) < 0) return {stmt};
+    return {stmt, QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE \"C\")").arg(collatedTwin(index->name), index->table, index->column)};
 }
 
 struct InsertDef {
@@ -394,9 +412,14 @@ private:
     {
         const auto i = parseCreateIndex(stmt);
         if (!i) unreadable(stmt);
-        if (db_.Indexes(i->table).contains(i->name)) return;
-        db_.ExecRaw(createIndexText(stmt, d_, tables_));
-        report_.changes << QStringLiteral("index %1 added").arg(i->name);
+        const QStringList have = db_.Indexes(i->table);
+        const QStringList stmts = createIndexText(stmt, d_, tables_);
+        for (int n = 0; n < stmts.size(); ++n) {
+            const QString name = n == 0 ? i->name : collatedTwin(i->name);
+            if (have.contains(name)) continue;
+            db_.ExecRaw(stmts[n]);
+            report_.changes << QStringLiteral("index %1 added").arg(name);
+        }
     }
 
     // An install row is added only when no row of its key is there: a row the office has

@@ -323,7 +323,6 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
     zq::Database& db = t.db();
     for (const char* day : {"2001-01-01", "2002-05-01", "2999-01-01"})
         zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_TABLE"), {{QStringLiteral("ROOM_DATE_FIELD1"), day}, {QStringLiteral("ROOM_TEXT_FIELD1"), "2001-01-01"}});
-    zqtest::EnsureTable(db, QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), QStringLiteral("ROOM_RECORD_ID VARCHAR(16), CHARGE_AWAKE_DATE DATE"));
     ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒"), QStringLiteral("是")));
     ServerToday();
     const QString today = QDate::fromString(WorkDate, Qt::ISODate).toString(QStringLiteral("yyyy'年'MM'月'dd'日'"));
@@ -360,7 +359,6 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 
 TEST_F(MainWindowTest, BackupOfferAndRemindersComeOncePerRealShowing)
 {
-    zqtest::EnsureTable(t.db(), QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), QStringLiteral("ROOM_RECORD_ID VARCHAR(16), CHARGE_AWAKE_DATE DATE"));
     zqtest::InsertRow(t.db(), QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), {{QStringLiteral("CHARGE_AWAKE_DATE"), "2001-01-01"}});
     TMainForm& main = open();
     int backups = 0;
@@ -420,7 +418,6 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
 
 TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
 {
-    zqtest::EnsureTable(t.db(), QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE"), QStringLiteral("FIELD_NAME VARCHAR(30), FIELD_DISPLAY_NAME VARCHAR(20)"));
     const struct {
         const char* name;
         QString company;

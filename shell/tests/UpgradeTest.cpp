@@ -185,6 +185,13 @@ private:
 
 TEST_F(EarlierDatabase, TheUpgradeKeepsEveryRowAndLaysOutWhatANewDatabaseHas)
 {
+    QStringList freshLayout;
+    t.close(); // the new database takes the main name for a while
+    {
+        zqtest::TestDatabase fresh;
+        freshLayout = layout(fresh.db());
+    }
+    t.reopen();
     rememberEarlierColumns();
     const QStringList before = earlierRows();
     const zq::Schema::UpgradeReport report = upgrade();
@@ -201,10 +208,11 @@ TEST_F(EarlierDatabase, TheUpgradeKeepsEveryRowAndLaysOutWhatANewDatabaseHas)
 
     EXPECT_EQ(earlierRows(), before);
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE EDIT_NAME IS NOT NULL OR EDIT_DATE IS NOT NULL")).toInt(), 0);
-    {
-        zqtest::TestDatabase fresh;
-        EXPECT_EQ(layout(t.db()), layout(fresh.db()));
-    }
+    const QStringList upgraded = layout(t.db());
+    for (const QString& line : freshLayout)
+        EXPECT_TRUE(upgraded.contains(line)) << "not as a new database has it: " << line.toStdString();
+    for (const QString& line : upgraded)
+        EXPECT_TRUE(freshLayout.contains(line)) << "not in a new database: " << line.toStdString();
     // The widened catalogue takes a key and a name of the new widths, and no wider.
     t.db().Exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_INDEX = :K, PRINT_NAME = :N WHERE PRINT_ID = 'BX240304101500'"),
                 {{QStringLiteral("K"), QString(80, QLatin1Char('K'))}, {QStringLiteral("N"), QString(90, QChar(0x540D))}});

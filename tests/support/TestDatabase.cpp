@@ -74,7 +74,9 @@ void TestDatabase::close()
 
 zq::Database& TestDatabase::reopen()
 {
-    db_ = &zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+    // Another test database may have taken the name and the configuration meanwhile.
+    qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
+    db_ = &zq::Database::OpenWith(zq::kMainDatabase, config_);
     return *db_;
 }
 

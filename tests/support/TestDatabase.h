@@ -26,7 +26,7 @@ public:
     QString databaseFolder() const;
 
     // Closes the main connection, so that the database file can be replaced, and opens it
-    // again.
+    // again (also after another test database took the main name and the configuration).
     void close();
     zq::Database& reopen();
 

@@ -70,6 +70,7 @@ const QString kLater = QStringLiteral(
     "  D DATE, PRIMARY KEY (ID));\n"
     "CREATE INDEX T_A_NAME ON T_A (NAME);\n"
     "CREATE INDEX T_A_D ON T_A (D);\n"
+    "CREATE UNIQUE INDEX T_A_NOTE ON T_A (NOTE) WHERE TRIM(NOTE) <> '';\n"
     "INSERT INTO T_A (ID, NAME, AMOUNT) VALUES ('1', '改过的名称', 9);\n"
     "INSERT INTO T_A (ID, NAME, AMOUNT) VALUES ('2', '乙', 2.5);\n"
     "CREATE TABLE T_KEEP (K INTEGER NOT NULL, V NUMERIC(20,8), PRIMARY KEY (K));\n"
@@ -134,7 +135,8 @@ TEST_F(SchemaUpgrade, AddsWhatIsMissingAndWidensWithEveryRowKept)
     EXPECT_EQ(report.changes, (QStringList{QStringLiteral("column T_A.NOTE added"), QStringLiteral("column T_A.D added"),
                                            QStringLiteral("column T_A.NAME widened from VARCHAR(10) to VARCHAR(30)"),
                                            QStringLiteral("column T_A.AMOUNT widened from NUMERIC(10,2) to NUMERIC(14,2)"),
-                                           QStringLiteral("index T_A_D added"), QStringLiteral("row added to T_A"),
+                                           QStringLiteral("index T_A_D added"), QStringLiteral("index T_A_NOTE added"),
+                                           QStringLiteral("row added to T_A"),
                                            QStringLiteral("table T_NEW added"), QStringLiteral("index T_NEW_N added")}));
     EXPECT_EQ(report.kept, QStringList{QStringLiteral("T_KEEP.V kept as DOUBLE (the schema has NUMERIC(20,8))")});
 
@@ -255,6 +257,44 @@ TEST(TableColumns, ReadBackAsTheSchemaWritesThem)
                                 "F DATE 0 0 0", "G TIMESTAMP 0 0 0", "H TEXT 0 0 0", "I BLOB 0 0 0"}));
     EXPECT_TRUE(t.db().Indexes(QStringLiteral("T_TYPES")).contains(QStringLiteral("T_TYPES_C")));
     EXPECT_TRUE(t.db().Columns(QStringLiteral("NO_SUCH_TABLE")).isEmpty());
+}
+
+// The plan the engine makes for a statement, as one text.
+QString planOf(zq::Database& db, const QString& sql)
+{
+    const bool pg = db.dialect() == Dialect::Postgres;
+    const zq::ResultRows rows = db.Select((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    QStringList lines;
+    for (const auto& row : rows.rows) lines << (pg ? row.front() : row.back()).toString();
+    return lines.join(u'\n');
+}
+
+// A link column's index serves equality tests and joins, and a tree code's index the
+// subtree prefix ranges, on both backends.
+TEST(Installer, TextIndexesServeEqualityAndPrefixRanges)
+{
+    zqtest::TestDatabase t;
+    zq::Database& db = t.db();
+    if (db.dialect() == Dialect::Postgres) db.ExecRaw(QStringLiteral("SET enable_seqscan = off"));
+    for (const QString& stmt : Schema::Statements(QStringLiteral("CREATE TABLE T_IDX2 (CODE VARCHAR(30), LINK VARCHAR(20));"
+                                                                 "CREATE INDEX T_IDX2_CODE ON T_IDX2 (CODE);"
+                                                                 "CREATE INDEX T_IDX2_LINK ON T_IDX2 (LINK)"),
+                                                  db.dialect()))
+        db.ExecRaw(stmt);
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"equality on a link", "SELECT * FROM T_IDX2 WHERE LINK = 'R001'"},
+        {"prefix range of a code", "SELECT * FROM T_IDX2 WHERE SUBSTRING(CODE FROM 1 FOR 3) = '001'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plan = planOf(db, QString::fromLatin1(c.sql));
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"), Qt::CaseInsensitive)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")) || plan.startsWith(QStringLiteral("SCAN"))) << plan.toStdString();
+    }
+    if (db.dialect() == Dialect::Postgres) db.ExecRaw(QStringLiteral("RESET enable_seqscan"));
 }
 
 } // namespace
