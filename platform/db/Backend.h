@@ -50,7 +50,6 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
     virtual void execDirect(const QString& sql) = 0;
     virtual QStringList tables() = 0;
-    virtual QList<ColumnInfo> columns(const QString& table) = 0;
     // The columns of a table as laid out, in their order; empty for no such table.
     virtual QList<TableColumn> tableColumns(const QString& table) = 0;
     // The names of the indexes of a table, upper case (those the engine makes for its

@@ -214,7 +214,7 @@ bool Database::HasTable(const QString& table)
 
 bool Database::HasColumn(const QString& table, const QString& column)
 {
-    for (const auto& c : Conn().columns(table))
+    for (const auto& c : Conn().tableColumns(table))
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
 }

@@ -215,27 +215,6 @@ public:
         return out;
     }
 
-    QList<ColumnInfo> columns(const QString& table) override
-    {
-        QList<ColumnInfo> out;
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        const QString sql = QStringLiteral(
-            "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
-            "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = lower(?) "
-            "ORDER BY ordinal_position");
-        q.prepare(sql);
-        q.bindValue(0, table);
-        if (!q.exec()) fail(q.lastError(), sql);
-        while (q.next()) {
-            QString decl = q.value(1).toString();
-            if (!q.value(2).isNull()) decl += QStringLiteral("(%1)").arg(q.value(2).toInt());
-            else if (decl == QLatin1String("numeric") && !q.value(3).isNull())
-                decl += QStringLiteral("(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
-            out << ColumnFromDeclared(q.value(0).toString().toUpper(), decl);
-        }
-        return out;
-    }
-
     QList<TableColumn> tableColumns(const QString& table) override
     {
         QList<TableColumn> out;

@@ -4,19 +4,28 @@
 
 namespace zq {
 
+DeclaredParts SplitDeclared(const QString& declared)
+{
+    DeclaredParts parts;
+    const QString d = declared.simplified().toUpper();
+    const int open = d.indexOf(QLatin1Char('('));
+    parts.base = (open < 0 ? d : d.left(open)).trimmed();
+    if (open >= 0) {
+        const int close = d.indexOf(QLatin1Char(')'), open);
+        const QStringList args = d.mid(open + 1, (close < 0 ? d.size() : close) - open - 1).split(QLatin1Char(','));
+        parts.first = args.value(0).trimmed().toInt();
+        parts.second = args.value(1).trimmed().toInt();
+    }
+    return parts;
+}
+
 TableColumn DescribeColumn(const QString& name, const QString& declared)
 {
     TableColumn c;
     c.name = name.toUpper();
-    const QString d = declared.simplified().toUpper();
-    const int open = d.indexOf(QLatin1Char('('));
-    const QString base = (open < 0 ? d : d.left(open)).trimmed();
-    QStringList args;
-    if (open >= 0) {
-        const int close = d.indexOf(QLatin1Char(')'), open);
-        args = d.mid(open + 1, (close < 0 ? d.size() : close) - open - 1).split(QLatin1Char(','));
-    }
-    auto arg = [&](int i) { return i < args.size() ? args[i].trimmed().toInt() : 0; };
+    const DeclaredParts parts = SplitDeclared(declared);
+    const QString& base = parts.base;
+    auto arg = [&](int i) { return i == 0 ? parts.first : parts.second; };
     if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHARACTER VARYING")) {
         c.type = QStringLiteral("VARCHAR");
         c.size = arg(0);

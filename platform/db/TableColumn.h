@@ -16,6 +16,15 @@ struct TableColumn {
     bool notNull = false;
 };
 
+// A declared type split into its name, upper case, and its numbers: "numeric(14, 2)" gives
+// "NUMERIC", 14 and 2.
+struct DeclaredParts {
+    QString base;
+    int first = 0;
+    int second = 0;
+};
+DeclaredParts SplitDeclared(const QString& declared);
+
 // A column of the declared type: "VARCHAR(20)", "NUMERIC(14,2)", "DOUBLE", or the
 // engine's spelling of them ("character varying(20)", "double precision", "bytea").
 TableColumn DescribeColumn(const QString& name, const QString& declared);
