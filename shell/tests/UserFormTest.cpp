@@ -11,6 +11,7 @@
 #include "shell/PasswordRule.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "shell/tests/UsersSupport.h"
+#include "tests/support/TestRows.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -226,17 +227,16 @@ TEST_F(UserFormTest, DeletingAUserTakesHisRightsOrNothing)
 
 TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
 {
-    // Two per-user tables as their modules lay them out, and one of the same name without a
-    // user column; the others of the list are not installed and are passed over.
+    // Two per-user tables with rows of kept and removed users; one of the list laid out
+    // without a user column and one missing are passed over.
     const QString tables[] = {QStringLiteral("SYS_CLIENT_DEMAND_QUERY_TABLE"), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")};
-    for (const QString& table : tables) {
-        t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(table));
+    for (const QString& table : tables)
         for (const char* user : {"ADM", "U01", "X99"})
-            t.db().Exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES (:U, 'RoomForm')").arg(table),
-                        {{QStringLiteral("U"), QString::fromLatin1(user)}});
-    }
+            zqtest::InsertRow(t.db(), table, {{QStringLiteral("USE_ID"), user}, {QStringLiteral("FORM_NAME"), "RoomForm"}});
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_ROOM_DBGRID_TABLE"));
     t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_ROOM_DBGRID_TABLE (FORM_NAME VARCHAR(40))"));
     t.db().ExecRaw(QStringLiteral("INSERT INTO SYS_ROOM_DBGRID_TABLE (FORM_NAME) VALUES ('RoomForm')"));
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_EMPLOYEE_DBGRID_TABLE"));
     {
         zqtest::ScopedResponder answers;
         form->close();
