@@ -127,18 +127,29 @@ void TReportCell::AddCoveredCell(TReportCell* cell)
 
 void TReportCell::RemoveCoveredCell(TReportCell* cell)
 {
-    if (CoveredCells.removeAll(cell) > 0 && cell->OwnerCell == this)
+    if (CoveredCells.removeAll(cell) == 0)
+        return;
+    if (cell->OwnerCell == this) {
         cell->OwnerCell = nullptr;
+        cell->CalcMinHeight();
+    }
+    // The last covered cell gone, the text is laid out in this cell's own line again.
+    if (CoveredCells.isEmpty())
+        CalcMinHeight();
 }
 
 void TReportCell::ReleaseCoveredCells()
 {
+    if (CoveredCells.isEmpty())
+        return;
     const QList<TReportCell*> covered = CoveredCells;
     CoveredCells.clear();
     for (TReportCell* c : covered) {
         c->OwnerCell = nullptr;
         c->CalcMinHeight();
     }
+    // The joined text stays here and must fit this cell's line now.
+    CalcMinHeight();
 }
 
 void TReportCell::Recalculate()
@@ -229,31 +240,17 @@ int TReportCell::GetHeightNeeded() const
 void TReportCell::CalcMinHeight()
 {
     const int bare = FitExtent(qint64(TopLineWidth) + 18 + BottomLineWidth);
-    if (qint64(CellWidth) <= 2 * qint64(LeftMargin)) {
-        MinHeight = bare;
+    if (OwnerCell) {
+        // A covered cell's height is its merged area's business.
+        OwnerCell->FitMergedArea();
         return;
     }
-    if (OwnerCell) {
-        // The bottom-most cell of a merged area takes what the lines of the area lack
-        // for the owner's text.
+    if (qint64(CellWidth) <= 2 * qint64(LeftMargin)) {
         MinHeight = bare;
-        TReportCell* owner = OwnerCell;
-        qint64 sum = 0;
-        int greatestTop = 0;
-        TReportCell* bottom = nullptr;
-        for (TReportCell* c : owner->CoveredCells) {
-            c->MinHeight = FitExtent(qint64(c->TopLineWidth) + 18 + c->BottomLineWidth);
-            if (c->OwnerLine)
-                c->OwnerLine->CalcLineHeight();
-            sum += c->GetCellHeight();
-            if (c->GetCellTop() > greatestTop) {
-                greatestTop = c->GetCellTop();
-                bottom = c;
-            }
+        if (!CoveredCells.isEmpty()) {
+            MergedTextHeight = bare;
+            FitMergedArea();
         }
-        const qint64 lacking = qint64(owner->MergedTextHeight) - owner->GetCellHeight() - sum;
-        if (bottom == this && lacking > 0)
-            MinHeight = FitExtent(GetCellHeight() + lacking);
         return;
     }
     zq::reports::TextMeasurer& measurer = zq::reports::Measurer();
@@ -269,10 +266,38 @@ void TReportCell::CalcMinHeight()
     }
     MergedTextHeight = FitExtent(needed);
     MinHeight = bare;
+    FitMergedArea();
+}
+
+void TReportCell::FitMergedArea()
+{
     if (OwnerLine)
         OwnerLine->CalcLineHeight();
-    for (TReportCell* c : QList<TReportCell*>(CoveredCells))
-        c->CalcMinHeight();
+    // Every covered cell at its bare height first; then the lowest of them (the greatest
+    // top, the first of equals) takes what the lines of the area lack for the owner's
+    // text. Worked out once for the whole area, so the order of the covered list does
+    // not decide who gets it.
+    qint64 sum = 0;
+    int greatestTop = 0;
+    TReportCell* bottom = nullptr;
+    for (TReportCell* c : CoveredCells) {
+        c->MinHeight = FitExtent(qint64(c->TopLineWidth) + 18 + c->BottomLineWidth);
+        if (c->OwnerLine)
+            c->OwnerLine->CalcLineHeight();
+    }
+    for (TReportCell* c : CoveredCells) {
+        sum += c->GetCellHeight();
+        if (c->GetCellTop() > greatestTop) {
+            greatestTop = c->GetCellTop();
+            bottom = c;
+        }
+    }
+    const qint64 lacking = qint64(MergedTextHeight) - GetCellHeight() - sum;
+    if (bottom && lacking > 0) {
+        bottom->MinHeight = FitExtent(bottom->GetCellHeight() + lacking);
+        if (bottom->OwnerLine)
+            bottom->OwnerLine->CalcLineHeight();
+    }
 }
 
 void TReportCell::CalcCellRects()

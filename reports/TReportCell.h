@@ -94,6 +94,7 @@ public:
     // emptied, the cells it covered come over to this cell. Nothing for none, this cell
     // itself or a cell already covered by this one.
     void AddCoveredCell(TReportCell* cell);
+    // Both measure this cell again once it covers nothing, so that its line holds its text.
     void RemoveCoveredCell(TReportCell* cell);
     void ReleaseCoveredCells();
 
@@ -124,6 +125,9 @@ public:
     int GetCellHeight() const;
     int GetHeightNeeded() const;
 
+    // The height the cell's content needs. For the owner of a merged area the text is
+    // measured over the whole area (MergedTextHeight) and the area refitted; for a
+    // covered cell its area is refitted.
     void CalcMinHeight();
     void CalcCellRects();
     // Background, borders, diagonals and text on a painter in page pixels; a covered cell
@@ -137,6 +141,8 @@ public:
 
 private:
     void Recalculate();
+    // Gives the lowest covered cell what the area's lines lack for the owner's text.
+    void FitMergedArea();
 
     QImage picture_;
     QByteArray pictureBmp_;

@@ -49,12 +49,22 @@ int TReportTemplate::IndexOfLine(const TReportLine* line) const
 
 void TReportTemplate::LayoutLines(const LineChanged& changed)
 {
-    // A merged area gives its shortfall to its covered cell with the greatest top, so
-    // the tops must stand in line order before the areas are measured, also for lines
-    // just inserted or read, whose tops are not yet worked out.
-    for (size_t i = 0; i < LineList.size(); ++i)
-        LineList[i]->LineTop = i == 0 ? TopMarginPx
-                                      : FitExtent(qint64(LineList[i - 1]->LineTop) + LineList[i - 1]->GetLineHeight());
+    // What a merged area's lowest cell needs depends on the heights of the lines it
+    // spans, which other areas' lowest cells also make. Every cell of an area starts
+    // from its bare height, so that the areas come out the same whatever they were before:
+    // a template laid out, written and read again keeps every height.
+    for (const auto& line : LineList)
+        for (const auto& c : line->Cells)
+            if (c->OwnerCell || c->CoveredCount() > 0)
+                c->MinHeight = FitExtent(qint64(c->TopLineWidth) + 18 + c->BottomLineWidth);
+    // The lowest cell of an area is the one with the greatest top, so the tops must stand
+    // in line order before the areas are fitted, also for lines just inserted or read.
+    qint64 top = TopMarginPx;
+    for (const auto& line : LineList) {
+        line->CalcLineHeight();
+        line->LineTop = FitExtent(top);
+        top += line->GetLineHeight();
+    }
     for (const auto& line : LineList)
         for (const auto& c : line->Cells)
             if (c->CoveredCount() > 0)
