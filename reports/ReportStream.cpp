@@ -17,7 +17,6 @@ namespace {
 constexpr qint32 kMaxExtent = 1 << 24;
 constexpr qint32 kMaxInset = 1000;
 
-constexpr qint64 kHeaderBytes = 2 + 11 * 4 + 1 + 2 * 4 + 4; // through the line count
 constexpr qint64 kLineRecordBytes = 4 * 4 + 16;
 constexpr qint64 kTrailerBytes = 5 * 4;
 
@@ -249,7 +248,36 @@ qint64 BmpExtent(const char* d, qint64 available)
     return extent + pixels;
 }
 
+namespace {
+
+ReadResult ReadInto(QIODevice& in, qint64 start, TReportTemplate& into);
+
+// A refused stream may have left links that point one way only; the cells would follow
+// them when they are freed.
+void Unlink(TReportTemplate& t)
+{
+    for (const auto& line : t.LineList)
+        for (const auto& c : line->Cells) {
+            c->OwnerCell = nullptr;
+            c->CoveredCells.clear();
+        }
+}
+
+} // namespace
+
 ReadResult ReadTemplate(QIODevice& in, qint64 start, TReportTemplate& into)
+{
+    try {
+        return ReadInto(in, start, into);
+    } catch (...) {
+        Unlink(into);
+        throw;
+    }
+}
+
+namespace {
+
+ReadResult ReadInto(QIODevice& in, qint64 start, TReportTemplate& into)
 {
     if (!in.seek(start))
         return ReadResult::WrongMagic;
@@ -382,6 +410,8 @@ ReadResult ReadTemplate(QIODevice& in, qint64 start, TReportTemplate& into)
     in.seek(start + r.pos());
     return ReadResult::Read;
 }
+
+} // namespace
 
 void WriteTemplate(QIODevice& out, qint64 start, const TReportTemplate& t)
 {

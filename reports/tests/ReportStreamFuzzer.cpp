@@ -25,6 +25,13 @@ QByteArray Written(const TReportTemplate& t)
 
 } // namespace
 
+// Fontconfig keeps what it looked up for the face names it was asked for until the
+// process ends; that is no leak of the reader's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The text layout needs fonts, which need an application.
