@@ -1,6 +1,7 @@
 #include "reports/TReportControl.h"
 
 #include "core/Colors.h"
+#include "core/Guarded.h"
 #include "core/MessageHooks.h"
 #include "platform/os/Cp936.h"
 #include "reports/PrinterSetup.h"
@@ -406,6 +407,11 @@ void TReportControl::paintEvent(QPaintEvent* event)
 
 void TReportControl::mouseMoveEvent(QMouseEvent* event)
 {
+    Guarded(this, [&] { HandleMouseMove(event); });
+}
+
+void TReportControl::HandleMouseMove(QMouseEvent* event)
+{
     const QPoint p = event->position().toPoint();
     switch (mouse_) {
     case MouseState::Selecting:
@@ -440,6 +446,11 @@ void TReportControl::mouseMoveEvent(QMouseEvent* event)
 
 void TReportControl::mousePressEvent(QMouseEvent* event)
 {
+    Guarded(this, [&] { HandleMousePress(event); });
+}
+
+void TReportControl::HandleMousePress(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -463,6 +474,11 @@ void TReportControl::mousePressEvent(QMouseEvent* event)
 }
 
 void TReportControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    Guarded(this, [&] { HandleMouseRelease(event); });
+}
+
+void TReportControl::HandleMouseRelease(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
@@ -507,6 +523,11 @@ void TReportControl::FinishPress(QMouseEvent* release)
 
 void TReportControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    Guarded(this, [&] { HandleMouseDoubleClick(event); });
+}
+
+void TReportControl::HandleMouseDoubleClick(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton)
         return;
     ClearSelect();
@@ -516,6 +537,11 @@ void TReportControl::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 void TReportControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    Guarded(this, [&] { HandleContextMenu(event); });
+}
+
+void TReportControl::HandleContextMenu(QContextMenuEvent* event)
 {
     event->accept();
     TReportCell* c = CellFromPoint(event->pos());

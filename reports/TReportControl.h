@@ -129,6 +129,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The event handlers proper; the overrides run them under the event-loop guard.
+    void HandleMouseMove(QMouseEvent* event);
+    void HandleMousePress(QMouseEvent* event);
+    void HandleMouseRelease(QMouseEvent* event);
+    void HandleMouseDoubleClick(QMouseEvent* event);
+    void HandleContextMenu(QContextMenuEvent* event);
+
     enum class MouseState { Idle, ZoomReset, Selecting, LineDrag, ColumnDrag };
 
     void SizeToPage();
