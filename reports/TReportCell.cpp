@@ -174,23 +174,23 @@ void TReportCell::SetCellWidth(int width)
     Recalculate();
 }
 
-#define ZQ_BORDER_SETTER(Name, Type)      \
-    void TReportCell::Set##Name(Type v)   \
-    {                                     \
-        if (Name == v)                    \
-            return;                       \
-        Name = v;                         \
-        Recalculate();                    \
-    }
-ZQ_BORDER_SETTER(LeftLine, bool)
-ZQ_BORDER_SETTER(LeftLineWidth, int)
-ZQ_BORDER_SETTER(TopLine, bool)
-ZQ_BORDER_SETTER(TopLineWidth, int)
-ZQ_BORDER_SETTER(RightLine, bool)
-ZQ_BORDER_SETTER(RightLineWidth, int)
-ZQ_BORDER_SETTER(BottomLine, bool)
-ZQ_BORDER_SETTER(BottomLineWidth, int)
-#undef ZQ_BORDER_SETTER
+template <typename T>
+void TReportCell::Change(T& field, T value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Recalculate();
+}
+
+void TReportCell::SetLeftLine(bool on) { Change(LeftLine, on); }
+void TReportCell::SetLeftLineWidth(int width) { Change(LeftLineWidth, width); }
+void TReportCell::SetTopLine(bool on) { Change(TopLine, on); }
+void TReportCell::SetTopLineWidth(int width) { Change(TopLineWidth, width); }
+void TReportCell::SetRightLine(bool on) { Change(RightLine, on); }
+void TReportCell::SetRightLineWidth(int width) { Change(RightLineWidth, width); }
+void TReportCell::SetBottomLine(bool on) { Change(BottomLine, on); }
+void TReportCell::SetBottomLineWidth(int width) { Change(BottomLineWidth, width); }
 
 void TReportCell::SetCellText(const QByteArray& text)
 {
@@ -351,8 +351,9 @@ void TReportCell::PaintCell(QPainter& painter, bool printLook) const
         {BottomLine, BottomLineWidth, true, {r.Left, r.Bottom}, {r.Right, r.Bottom}},
     };
     for (const Edge& e : edges) {
-        if (e.on && e.width > 0) {
-            painter.setPen(QPen(Qt::black, e.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        if (e.on) {
+            // A pen of width 0 draws one pixel, as it always did.
+            painter.setPen(QPen(Qt::black, qMax(1, e.width), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.drawLine(e.from, e.to);
         } else if (!e.on && !printLook && e.greyWhenOff) {
             painter.setPen(QPen(grey, 1));

@@ -141,6 +141,9 @@ public:
 
 private:
     void Recalculate();
+    // Stores a border value that differs and measures the cell again.
+    template <typename T>
+    void Change(T& field, T value);
     // Gives the lowest covered cell what the area's lines lack for the owner's text.
     void FitMergedArea();
 
