@@ -82,7 +82,8 @@ QByteArray Cp936(const char* utf8)
 int FakeMeasurer::TextHeight(const TLogFont& font, const QString& text, int width)
 {
     measured << text;
-    const int line = font.lfHeight == 0 ? 16 : qAbs(font.lfHeight);
+    // Within the sizes the real font map keeps to.
+    const int line = font.lfHeight == 0 ? 16 : int(qBound(qint64(1), qAbs(qint64(font.lfHeight)), qint64(1000)));
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList parts = t.split(QLatin1Char('\n'));
@@ -90,9 +91,9 @@ int FakeMeasurer::TextHeight(const TLogFont& font, const QString& text, int widt
         parts.removeLast();
     if (text.isEmpty())
         return 0;
-    int lines = 0;
+    qint64 lines = 0;
     for (const QString& p : parts) {
-        int x = 0, n = 1;
+        qint64 x = 0, n = 1;
         for (QChar ch : p) {
             const int w = ch.unicode() < 0x80 ? line / 2 : line;
             if (x > 0 && x + w > width) {
@@ -103,7 +104,7 @@ int FakeMeasurer::TextHeight(const TLogFont& font, const QString& text, int widt
         }
         lines += n;
     }
-    return lines * line;
+    return int(qMin<qint64>(lines * line, 1 << 28));
 }
 
 QByteArray TemplateSpec::Bytes() const

@@ -15,7 +15,7 @@
 
 namespace zq::reports::test {
 
-// Lines are |lfHeight| pixels high (16 for 0); an ASCII character is half as wide, any
+// Lines are |lfHeight| pixels high (16 for 0, at most 1000); an ASCII character is half as wide, any
 // other character as wide as the line is high; a line breaks at any character. A break
 // at the end of the text opens no line, as with the Windows text layout.
 class FakeMeasurer : public TextMeasurer {
