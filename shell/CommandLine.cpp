@@ -24,7 +24,12 @@ int RunInstallerCommand(const QStringList& args)
                                 << zq::ConfigFilePath() << "\n";
             return 0;
         }
-        const auto config = zq::ReadAlias();
+        QString problem;
+        const auto config = zq::ReadAlias(zq::kMainAlias, &problem);
+        if (!problem.isEmpty()) {
+            err << "zqroom: " << problem << "\n";
+            return 2;
+        }
         if (!config || !config->isPostgres()) {
             err << "zqroom: " << zq::ConfigFilePath()
                 << " has no [ZQARoomLink] section with Driver=POSTGRES, Host, Port, Database and User\n";

@@ -50,6 +50,8 @@ public:
     virtual void execDirect(const QString& sql) = 0;
     virtual QStringList tables() = 0;
     virtual QList<ColumnInfo> columns(const QString& table) = 0;
+    // True when nothing can be written (a write-protected file, a read-only server).
+    virtual bool readOnly() = 0;
 };
 
 std::unique_ptr<Connection> OpenSqlite(const QString& file, bool create);

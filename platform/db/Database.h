@@ -57,9 +57,13 @@ public:
     // Closes every registered dataset; without keepConnection also drops the
     // connection (a later statement reconnects).
     void CloseDatasets(bool keepConnection);
+    // True when the database takes no writes: its file or folder is write-protected, or
+    // the server runs read-only.
+    bool ReadOnly();
     void Reconnect();
 
-    // Runs a statement with ":NAME" parameters; returns the rows it changed.
+    // Runs a statement with ":NAME" parameters; returns the rows it changed. A text or a
+    // value holding a NUL character is refused (ConvertError) before it reaches the engine.
     qint64 Exec(const QString& sql, const Params& params = {});
     // Runs a text as it stands: no parameter parsing, colons are text.
     qint64 ExecRaw(const QString& sql);

@@ -1,6 +1,8 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Errors.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace zq::detail {
@@ -208,6 +210,17 @@ public:
             out << ColumnFromDeclared(QString::fromUtf8(st->bytesAt(0).toByteArray()).toUpper(),
                                       QString::fromUtf8(st->bytesAt(1).toByteArray()));
         return out;
+    }
+
+    bool readOnly() override
+    {
+        // SQLite opens a write-protected file for reading without a word; a folder that
+        // cannot take the journal fails every write just the same.
+        if (sqlite3_db_readonly(db_, "main") == 1) return true;
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return false;
+        const QFileInfo info(QString::fromUtf8(file));
+        return !QFileInfo(info.absolutePath()).isWritable();
     }
 
 private:
