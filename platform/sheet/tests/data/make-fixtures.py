@@ -2,7 +2,8 @@
 # Regenerates the workbook fixtures beside this script from rooms.fods with LibreOffice,
 # which the build does not need: the fixtures are committed. Run it with a python3 that
 # carries the uno module (Debian's /usr/bin/python3 with python3-uno). The locked copies
-# open with the password "secret".
+# open with the password "secret". The formulas in rooms.fods carry no results: loading
+# computes them, so that each format stores the results with their types.
 import hashlib, os, subprocess, sys, time, uno
 from com.sun.star.beans import NamedValue, PropertyValue
 
