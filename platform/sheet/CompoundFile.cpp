@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 namespace zq {
 
 namespace {
@@ -18,7 +20,14 @@ constexpr int kRootEntry = 5;
 
 quint32 CompoundFile::U32(qsizetype offset) const
 {
+    if (offset < 0 || offset + 4 > bytes_.size()) return kFreeSector;
     return qFromLittleEndian<quint32>(bytes_.constData() + offset);
+}
+
+quint16 CompoundFile::U16(qsizetype offset) const
+{
+    if (offset < 0 || offset + 2 > bytes_.size()) return 0;
+    return qFromLittleEndian<quint16>(bytes_.constData() + offset);
 }
 
 bool CompoundFile::Damage(const QString& reason)
@@ -47,9 +56,9 @@ CompoundFile::Status CompoundFile::Open(const QByteArray& bytes)
     if (!bytes_.startsWith(signature)) return Status::NotCompound;
     if (bytes_.size() < kHeaderSize) return Broken(QStringLiteral("the file is cut short inside its header"));
 
-    const quint16 major = qFromLittleEndian<quint16>(bytes_.constData() + 0x1A);
-    const quint16 shift = qFromLittleEndian<quint16>(bytes_.constData() + 0x1E);
-    const quint16 miniShift = qFromLittleEndian<quint16>(bytes_.constData() + 0x20);
+    const quint16 major = U16(0x1A);
+    const quint16 shift = U16(0x1E);
+    const quint16 miniShift = U16(0x20);
     if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)) || miniShift != 6)
         return Broken(QStringLiteral("the compound file's header is broken"));
     sectorSize_ = 1 << shift;
@@ -91,15 +100,15 @@ CompoundFile::Status CompoundFile::Open(const QByteArray& bytes)
         const qsizetype at = qsizetype(s + 1) * sectorSize_;
         if (at + sectorSize_ > bytes_.size()) return Broken(QStringLiteral("the file is cut short inside its directory"));
         for (int e = 0; e + kEntrySize <= sectorSize_; e += kEntrySize) {
-            const char* p = bytes_.constData() + at + e;
-            const quint16 nameBytes = qFromLittleEndian<quint16>(p + 64);
+            const qsizetype p = at + e;
+            const quint16 nameBytes = U16(p + 64);
             Entry entry;
-            entry.type = quint8(p[66]);
+            entry.type = quint8(bytes_.at(p + 66));
             if (entry.type == 0) continue;
             const int chars = nameBytes >= 2 && nameBytes <= 64 ? nameBytes / 2 - 1 : 0;
-            for (int c = 0; c < chars; ++c) entry.name += QChar(qFromLittleEndian<quint16>(p + 2 * c));
-            entry.start = qFromLittleEndian<quint32>(p + 116);
-            entry.size = qFromLittleEndian<quint64>(p + 120);
+            for (int c = 0; c < chars; ++c) entry.name += QChar(U16(p + 2 * c));
+            entry.start = U32(p + 116);
+            entry.size = quint64(U32(p + 120)) | quint64(U32(p + 124)) << 32;
             // Version 3 files may leave the upper half of the size undefined.
             if (sectorSize_ == 512) entry.size &= 0xFFFFFFFFu;
             entries_.push_back(entry);
@@ -204,6 +213,70 @@ std::optional<QByteArray> CompoundFile::Stream(const QString& name)
     if (quint64(out.size()) < found->size) {
         Damage(QStringLiteral("a stream of the compound file is cut short"));
         return std::nullopt;
+    }
+    return out;
+}
+
+QByteArray CompoundFile::Single(const QString& name, QByteArray stream)
+{
+    constexpr int kSector = 4096;
+    constexpr quint32 kFatSector = 0xFFFFFFFD;
+    // A stream under 4096 bytes belongs in the small-stream area, which this layout
+    // does without: the stream is padded with zeros to whole sectors instead.
+    stream.append(QByteArray((kSector - stream.size() % kSector) % kSector, '\0'));
+    const quint32 data = quint32(stream.size() / kSector);
+    quint32 fat = 1;
+    while (data + fat + 1 > fat * (kSector / 4)) ++fat;
+    const quint32 dir = data + fat;
+
+    QByteArray out(qsizetype(kSector) * (dir + 2), '\0');
+    char* p = out.data();
+    auto u16 = [&](qsizetype at, quint16 v) { qToLittleEndian(v, p + at); };
+    auto u32 = [&](qsizetype at, quint32 v) { qToLittleEndian(v, p + at); };
+    std::memcpy(p, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    u16(0x18, 0x003E);
+    u16(0x1A, 4);
+    u16(0x1C, 0xFFFE);
+    u16(0x1E, 12);
+    u16(0x20, 6);
+    u32(0x28, 1);
+    u32(0x2C, fat);
+    u32(0x30, dir);
+    u32(0x38, 4096);
+    u32(0x3C, kEndOfChain);
+    u32(0x44, kEndOfChain);
+    for (int i = 0; i < 109; ++i) u32(0x4C + 4 * i, quint32(i) < fat ? data + quint32(i) : kFreeSector);
+
+    std::memcpy(p + kSector, stream.constData(), size_t(stream.size()));
+    const qsizetype fatAt = qsizetype(data + 1) * kSector;
+    for (quint32 s = 0; s < fat * (kSector / 4); ++s) {
+        quint32 next = kFreeSector;
+        if (s < data) next = s + 1 == data ? kEndOfChain : s + 1;
+        else if (s < dir) next = kFatSector;
+        else if (s == dir) next = kEndOfChain;
+        u32(fatAt + 4 * qsizetype(s), next);
+    }
+    const qsizetype dirAt = qsizetype(dir + 1) * kSector;
+    auto entry = [&](int index, const QString& entryName, int type, quint32 child, quint32 start, quint64 size) {
+        const qsizetype at = dirAt + 128 * index;
+        const int chars = int(std::min<qsizetype>(entryName.size(), 31));
+        for (int c = 0; c < chars; ++c) u16(at + 2 * c, entryName.at(c).unicode());
+        u16(at + 64, quint16(2 * (chars + 1)));
+        p[at + 66] = char(type);
+        p[at + 67] = 1; // black in the directory's tree
+        u32(at + 68, kFreeSector);
+        u32(at + 72, kFreeSector);
+        u32(at + 76, child);
+        u32(at + 116, start);
+        qToLittleEndian(size, p + at + 120);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
+    entry(1, name, 2, kFreeSector, 0, quint64(stream.size()));
+    for (int i = 2; i < kSector / 128; ++i) {
+        const qsizetype at = dirAt + 128 * i;
+        u32(at + 68, kFreeSector);
+        u32(at + 72, kFreeSector);
+        u32(at + 76, kFreeSector);
     }
     return out;
 }

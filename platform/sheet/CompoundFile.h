@@ -28,6 +28,11 @@ public:
     // its chain of sectors is broken.
     std::optional<QByteArray> Stream(const QString& name);
 
+    // A compound file whose one stream, of that name, holds `stream` padded with zeros
+    // to whole 4096-byte sectors (a padding that reads as the end of a workbook's
+    // records). The 109 table sectors of the header cover streams of up to 400 MiB.
+    static QByteArray Single(const QString& name, QByteArray stream);
+
 private:
     struct Entry {
         QString name;
@@ -41,6 +46,7 @@ private:
     bool Damage(const QString& reason);
     Status Broken(const QString& reason);
     quint32 U32(qsizetype offset) const;
+    quint16 U16(qsizetype offset) const;
 
     QByteArray bytes_;
     QString reason_;

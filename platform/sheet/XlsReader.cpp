@@ -3,7 +3,9 @@
 #include "platform/sheet/CompoundFile.h"
 #include "platform/sheet/SheetBuilder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -28,6 +30,10 @@ enum RecordType : quint16 {
     kEof = 0x000A,
     kDate1904 = 0x0022,
     kFilePass = 0x002F,
+    kRString = 0x00D6,
+    kLabelSst = 0x00FD,
+    kDimensions = 0x0200,
+    kLabel = 0x0204,
     kContinue = 0x003C,
     kCodePage = 0x0042,
     kBoundSheet = 0x0085,
@@ -44,6 +50,9 @@ enum RecordType : quint16 {
 struct Record {
     quint16 type = 0;
     QByteArrayView data;
+    qsizetype offset = 0; // of its header in the stream
+    QByteArrayView Raw() const { return QByteArrayView(data.data() - 4, data.size() + 4); }
+    qsizetype End() const { return offset + 4 + data.size(); }
 };
 
 quint16 U16(QByteArrayView d, qsizetype at) { return qFromLittleEndian<quint16>(d.data() + at); }
@@ -69,6 +78,7 @@ public:
         if (size > kMaxRecord || at_ + 4 + size > stream_->size())
             Broken(QStringLiteral("the workbook's records are cut short or broken"));
         r->data = QByteArrayView(stream_->constData() + at_ + 4, size);
+        r->offset = at_;
         at_ += 4 + size;
         return true;
     }
@@ -147,8 +157,10 @@ struct Globals {
     int codePage = 1252;
     QHash<int, QString> formats;
     std::vector<int> formatOfXf;
-    int firstWorksheet = -1; // among all sheets, as FreeXL counts them
     quint32 firstWorksheetAt = 0;
+    // The globals as FreeXL is given them: every record but the other sheets' BOUNDSHEET.
+    QByteArray kept;
+    qsizetype keptSheetAt = -1; // where the first worksheet's BOUNDSHEET lies in `kept`
 
     std::optional<SheetDateKind> DateKind(int xf) const
     {
@@ -156,6 +168,8 @@ struct Globals {
         const int id = formatOfXf[size_t(xf)];
         return DateKindOfFormat(id, formats.value(id));
     }
+
+    QString Text8(QByteArrayView bytes) const { return DecodeCodePage(bytes, codePage); }
 };
 
 Globals ReadGlobals(const QByteArray& stream)
@@ -169,8 +183,9 @@ Globals ReadGlobals(const QByteArray& stream)
     if (version != 0x0600 && version != 0x0500)
         Fail(SheetError::NotWorkbook, QStringLiteral("the workbook is of a version older than Excel 5 or unknown"));
     g.excel8 = version == 0x0600;
-    int sheets = 0;
-    while (records.Next(&r) && r.type != kEof) {
+    g.kept.append(r.Raw());
+    bool ended = false;
+    while (records.Next(&r)) {
         switch (r.type) {
         case kFilePass: g.locked = true; return g;
         case kCodePage: Need(r, 2); g.codePage = U16(r.data, 0); break;
@@ -179,28 +194,42 @@ Globals ReadGlobals(const QByteArray& stream)
         case kFormat:
             Need(r, 3);
             if (g.excel8) g.formats.insert(U16(r.data, 0), UnicodeString(r, 2));
-            else g.formats.insert(U16(r.data, 0), DecodeCodePage(r.data.sliced(3, std::min<qsizetype>(quint8(r.data[2]), r.data.size() - 3)), g.codePage));
+            else g.formats.insert(U16(r.data, 0), g.Text8(r.data.sliced(3, std::min<qsizetype>(quint8(r.data[2]), r.data.size() - 3))));
             break;
         case kBoundSheet:
             Need(r, 6);
             // Chart, macro and module sheets hold no rows: the first sheet is the first worksheet.
-            if (g.firstWorksheet < 0 && quint8(r.data[5]) == 0) {
-                g.firstWorksheet = sheets;
+            if (g.keptSheetAt < 0 && quint8(r.data[5]) == 0) {
                 g.firstWorksheetAt = U32(r.data, 0);
+                g.keptSheetAt = g.kept.size();
+                g.kept.append(r.Raw());
             }
-            ++sheets;
-            break;
+            continue;
         default: break;
         }
+        g.kept.append(r.Raw());
+        if (r.type == kEof) {
+            ended = true;
+            break;
+        }
     }
-    if (g.firstWorksheet < 0) Broken(QStringLiteral("the workbook holds no worksheet"));
+    if (!ended) Broken(QStringLiteral("the workbook's records are cut short"));
+    if (g.keptSheetAt < 0) Broken(QStringLiteral("the workbook holds no worksheet"));
     return g;
 }
 
-// Numbers, booleans, dates and formulas' cached values of the first worksheet.
-std::map<std::pair<int, int>, SheetCell> ReadValues(const QByteArray& stream, const Globals& g)
-{
+struct SheetRecords {
     std::map<std::pair<int, int>, SheetCell> cells;
+    std::vector<std::pair<int, int>> sharedTexts; // cells whose text is in the shared table
+    QByteArray raw;                               // the sheet's records, BOF to EOF
+};
+
+// The first worksheet's records: numbers, booleans, dates, formulas' cached values and
+// the texts kept in the cells themselves; where the shared texts go.
+SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
+{
+    SheetRecords sheet;
+    auto& cells = sheet.cells;
     auto put = [&](int row, int column, SheetCell cell) {
         if (column >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
         cells[{row, column}] = std::move(cell);
@@ -211,12 +240,45 @@ std::map<std::pair<int, int>, SheetCell> ReadValues(const QByteArray& stream, co
             if (const auto dt = DateTimeOfSerial(value, g.date1904)) return put(row, column, SheetCell::DateTime(*dt, value, *kind));
         put(row, column, SheetCell::Number(value));
     };
+    // A cell's own text: Excel 8 writes it with a 16-bit length and its option byte,
+    // Excel 5 with a 16-bit length in the code page.
+    auto ownText = [&](const Record& r) {
+        Need(r, 8);
+        if (g.excel8) return UnicodeString(r, 6);
+        return g.Text8(r.data.sliced(8, std::min<qsizetype>(U16(r.data, 6), r.data.size() - 8)));
+    };
 
     Records records(stream, qsizetype(g.firstWorksheetAt));
     Record r;
     if (!records.Next(&r) || r.type != kBof) Broken(QStringLiteral("the first worksheet does not begin where the workbook says"));
+    const QByteArray bof = r.Raw().toByteArray();
+    // The cells' extent, for the size record FreeXL is given: the sheet's own may be
+    // missing or too small, and FreeXL then refuses or misplaces cells.
+    int lastRow = -1, lastColumn = -1;
+    auto extend = [&](int row, int column) {
+        lastRow = std::max(lastRow, row);
+        lastColumn = std::max(lastColumn, column);
+    };
+    QByteArray body;
     int textRow = -1, textColumn = 0; // a formula whose text result follows in a STRING record
     while (records.Next(&r) && r.type != kEof) {
+        if (r.type == kDimensions) continue;
+        body.append(r.Raw());
+        switch (r.type) {
+        case kMulRk:
+            if (r.data.size() >= 12) extend(U16(r.data, 0), std::min(U16(r.data, 2) + int((r.data.size() - 6) / 6) - 1, kColumns - 1));
+            break;
+        case kNumber:
+        case kRk:
+        case kBoolErr:
+        case kLabel:
+        case kRString:
+        case kLabelSst:
+        case kFormula:
+            if (r.data.size() >= 4) extend(U16(r.data, 0), std::min<int>(U16(r.data, 2), kColumns - 1));
+            break;
+        default: break;
+        }
         switch (r.type) {
         case kNumber:
             Need(r, 14);
@@ -244,6 +306,13 @@ std::map<std::pair<int, int>, SheetCell> ReadValues(const QByteArray& stream, co
             Need(r, 8);
             // An error value shows as no value, as it does in a formula's result.
             put(U16(r.data, 0), U16(r.data, 2), r.data[7] ? SheetCell() : SheetCell::Boolean(r.data[6] != 0));
+            break;
+        case kLabel:
+        case kRString: put(U16(r.data, 0), U16(r.data, 2), SheetCell::Text(ownText(r))); break;
+        case kLabelSst:
+            Need(r, 10);
+            if (U16(r.data, 2) >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
+            sheet.sharedTexts.emplace_back(U16(r.data, 0), U16(r.data, 2));
             break;
         case kFormula: {
             Need(r, 14);
@@ -278,10 +347,11 @@ std::map<std::pair<int, int>, SheetCell> ReadValues(const QByteArray& stream, co
                     qsizetype cat = 1;
                     text += Characters(c.data, cat, chars - int(text.size()), quint8(c.data[0]));
                     records = more;
+                    body.append(c.Raw());
                 }
             } else {
                 Need(r, 2);
-                text = DecodeCodePage(r.data.sliced(2, std::min<qsizetype>(U16(r.data, 0), r.data.size() - 2)), g.codePage);
+                text = g.Text8(r.data.sliced(2, std::min<qsizetype>(U16(r.data, 0), r.data.size() - 2)));
             }
             put(textRow, textColumn, SheetCell::Text(text));
             textRow = -1;
@@ -290,19 +360,27 @@ std::map<std::pair<int, int>, SheetCell> ReadValues(const QByteArray& stream, co
         default: break;
         }
     }
-    return cells;
+    const quint32 rows = quint32(lastRow + 1), columns = quint32(lastColumn + 1);
+    QByteArray dimensions = g.excel8 ? QByteArray("\x00\x02\x0E\x00", 4) + QByteArray(14, '\0') : QByteArray("\x00\x02\x0A\x00", 4) + QByteArray(10, '\0');
+    if (g.excel8) {
+        qToLittleEndian(rows, dimensions.data() + 8);
+        qToLittleEndian(quint16(columns), dimensions.data() + 14);
+    } else {
+        qToLittleEndian(quint16(rows), dimensions.data() + 6);
+        qToLittleEndian(quint16(columns), dimensions.data() + 10);
+    }
+    sheet.raw = bof + dimensions + body + QByteArray("\x0A\x00\x00\x00", 4);
+    return sheet;
 }
 
 QString FreeXlProblem(int code)
 {
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("the file cannot be read");
     case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("the workbook needs more memory than there is");
     case FREEXL_INVALID_CHARACTER: return QStringLiteral("the workbook has a text that is not valid in its code page");
     case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("the workbook's code page is not supported");
     case FREEXL_BIFF_INVALID_SST: return QStringLiteral("the workbook's table of texts is broken");
     case FREEXL_BIFF_ILLEGAL_SST_INDEX: return QStringLiteral("a cell names a text the workbook does not hold");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("the compound file holds no workbook");
     case FREEXL_ILLEGAL_CELL_ROW_COL: return QStringLiteral("a cell lies outside the sheet's stated size");
     default: return QStringLiteral("the workbook's records are broken (FreeXL error %1)").arg(code);
     }
@@ -312,34 +390,37 @@ struct FreeXlCloser {
     void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-// FreeXL's texts of the sheet (plain and shared texts; everything else comes from the
-// records), and the sheet's name.
-QString ReadTexts(const QString& path, int sheet, std::map<std::pair<int, int>, SheetCell>& cells)
+// The shared texts of the sheet, through FreeXL, from a compound file holding only the
+// globals and the first worksheet; and the sheet's name.
+QString ReadSharedTexts(const Globals& g, SheetRecords& sheet)
 {
+    QByteArray stream = g.kept;
+    qToLittleEndian(quint32(stream.size()), stream.data() + g.keptSheetAt + 4);
+    stream.append(sheet.raw);
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zqsheet-XXXXXX.xls"));
+    // FreeXL reads only files; this one is laid out plainly whatever the original's
+    // layout was, and holds no sheet but the one read.
+    const QByteArray compound = CompoundFile::Single(QStringLiteral("Workbook"), stream);
+    if (!file.open() || file.write(compound) != compound.size() || !file.flush())
+        Fail(SheetError::CannotOpen, QStringLiteral("the workbook's copy cannot be written to the temporary folder"));
+
     const void* raw = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
+    const int opened = freexl_open(QFile::encodeName(file.fileName()).constData(), &raw);
     // FreeXL hands back its handle even when it fails to open the file at all.
     const std::unique_ptr<const void, FreeXlCloser> handle(raw);
     if (opened != FREEXL_OK || !raw) Broken(FreeXlProblem(opened));
-    unsigned int obfuscated = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &obfuscated) == FREEXL_OK && obfuscated == FREEXL_BIFF_OBFUSCATED)
-        Fail(SheetError::PasswordProtected, QStringLiteral("the workbook is locked by a password"));
-    if (freexl_select_active_worksheet(raw, quint16(sheet)) != FREEXL_OK)
-        Broken(QStringLiteral("the workbook's first worksheet cannot be found"));
     const char* name = nullptr;
-    freexl_get_worksheet_name(raw, quint16(sheet), &name);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-        Broken(QStringLiteral("the first worksheet's size cannot be read"));
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns && column < kColumns; ++column) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(raw, row, column, &value) != FREEXL_OK) continue;
-            if (value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT) continue;
-            if (!value.value.text_value) continue;
-            cells.try_emplace({int(row), int(column)}, SheetCell::Text(QString::fromUtf8(value.value.text_value)));
-        }
+    if (freexl_select_active_worksheet(raw, 0) != FREEXL_OK || freexl_get_worksheet_name(raw, 0, &name) != FREEXL_OK ||
+        freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
+        Broken(QStringLiteral("the workbook's first worksheet cannot be read"));
+    for (const auto& [row, column] : sheet.sharedTexts) {
+        FreeXL_CellValue value;
+        if (unsigned(row) >= rows || column >= columns || freexl_get_cell_value(raw, unsigned(row), quint16(column), &value) != FREEXL_OK ||
+            value.type != FREEXL_CELL_SST_TEXT || !value.value.text_value)
+            Broken(QStringLiteral("the text of cell %1 cannot be read").arg(CellName(row, column)));
+        sheet.cells[{row, column}] = SheetCell::Text(QString::fromUtf8(value.value.text_value));
     }
     return name ? QString::fromUtf8(name) : QString();
 }
@@ -377,11 +458,11 @@ SheetResult XlsReader::ReadFirstSheet(const QString& path) const
 
         const Globals globals = ReadGlobals(*stream);
         if (globals.locked) Fail(SheetError::PasswordProtected, QStringLiteral("the workbook is locked by a password"));
-        std::map<std::pair<int, int>, SheetCell> cells = ReadValues(*stream, globals);
-        const QString name = ReadTexts(path, globals.firstWorksheet, cells);
+        SheetRecords records = ReadSheet(*stream, globals);
+        const QString name = ReadSharedTexts(globals, records);
 
         SheetBuilder sheet;
-        for (auto& [at, cell] : cells) sheet.Put(at.first, at.second, std::move(cell));
+        for (auto& [at, cell] : records.cells) sheet.Put(at.first, at.second, std::move(cell));
         SheetResult result;
         result.sheet = sheet.Take(name);
         return result;

@@ -22,9 +22,12 @@ inline bool WriteZipParts(const QString& path, const Parts& parts)
     if (!z) return false;
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
         // libzip keeps the buffer until zip_close, so it gets a copy it frees itself.
-        void* copy = malloc(size_t(std::max<qsizetype>(it.value().size(), 1)));
-        memcpy(copy, it.value().constData(), size_t(it.value().size()));
-        zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(it.value().size()), 1);
+        void* copy = nullptr;
+        if (!it.value().isEmpty()) {
+            copy = malloc(size_t(it.value().size()));
+            memcpy(copy, it.value().constData(), size_t(it.value().size()));
+        }
+        zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(it.value().size()), copy ? 1 : 0);
         if (!src || zip_file_add(z, it.key().toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
             if (src) zip_source_free(src);
             zip_discard(z);
