@@ -5,6 +5,8 @@
 
 #include "platform/sheet/SheetReader.h"
 
+#include <new>
+
 namespace zq::sheet_detail {
 
 // A failure inside a read; the reader's entry point turns it into its result.

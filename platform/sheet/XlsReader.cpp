@@ -30,16 +30,16 @@ enum RecordType : quint16 {
     kEof = 0x000A,
     kDate1904 = 0x0022,
     kFilePass = 0x002F,
-    kRString = 0x00D6,
-    kLabelSst = 0x00FD,
-    kDimensions = 0x0200,
-    kLabel = 0x0204,
     kContinue = 0x003C,
     kCodePage = 0x0042,
     kBoundSheet = 0x0085,
     kMulRk = 0x00BD,
+    kRString = 0x00D6,
     kXf = 0x00E0,
+    kLabelSst = 0x00FD,
+    kDimensions = 0x0200,
     kNumber = 0x0203,
+    kLabel = 0x0204,
     kBoolErr = 0x0205,
     kString = 0x0207,
     kRk = 0x027E,
@@ -50,9 +50,8 @@ enum RecordType : quint16 {
 struct Record {
     quint16 type = 0;
     QByteArrayView data;
-    qsizetype offset = 0; // of its header in the stream
+    // The record with its header, as it lies in the stream.
     QByteArrayView Raw() const { return QByteArrayView(data.data() - 4, data.size() + 4); }
-    qsizetype End() const { return offset + 4 + data.size(); }
 };
 
 quint16 U16(QByteArrayView d, qsizetype at) { return qFromLittleEndian<quint16>(d.data() + at); }
@@ -78,7 +77,6 @@ public:
         if (size > kMaxRecord || at_ + 4 + size > stream_->size())
             Broken(QStringLiteral("the workbook's records are cut short or broken"));
         r->data = QByteArrayView(stream_->constData() + at_ + 4, size);
-        r->offset = at_;
         at_ += 4 + size;
         return true;
     }
@@ -123,7 +121,8 @@ QString Characters(QByteArrayView d, qsizetype& at, int chars, quint8 options)
     return out;
 }
 
-// An Excel 8 string with a 16-bit length and its option byte: formats' codes.
+// An Excel 8 string with a 16-bit length and its option byte (format codes, cells'
+// own texts), without the rich-text and phonetic data that may follow it.
 QString UnicodeString(const Record& r, qsizetype at)
 {
     Need(r, at + 3);
@@ -233,6 +232,8 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
     auto put = [&](int row, int column, SheetCell cell) {
         if (column >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
         cells[{row, column}] = std::move(cell);
+        if (qint64(cells.size()) > SheetBuilder::kMaxCells)
+            Fail(SheetError::TooLarge, QStringLiteral("the sheet holds more than %1 cells").arg(SheetBuilder::kMaxCells));
     };
     auto number = [&](int row, int column, int xf, double value) {
         if (!std::isfinite(value)) Broken(QStringLiteral("cell %1 holds no number").arg(CellName(row, column)));
@@ -313,6 +314,7 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
             Need(r, 10);
             if (U16(r.data, 2) >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
             sheet.sharedTexts.emplace_back(U16(r.data, 0), U16(r.data, 2));
+            put(U16(r.data, 0), U16(r.data, 2), SheetCell()); // its text comes from FreeXL
             break;
         case kFormula: {
             Need(r, 14);
