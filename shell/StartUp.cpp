@@ -6,6 +6,7 @@
 #include "core/MessageHooks.h"
 #include "shell/BackupCommands.h"
 #include "shell/MaintenanceWindows.h"
+#include "shell/QtTranslation.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TDM.h"
@@ -92,6 +93,7 @@ int RunApplication(int argc, char** argv)
     }
     TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
+    LoadQtChineseTranslation();
     if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();
 
     int rc = 1;

@@ -310,6 +310,12 @@ void TUserForm::FormCreate()
         rule("EDIT_NAME", "修改人员"),
         rule("EDIT_DATE", "修改日期", "D"),
     });
+    // Widths that show each caption and its widest value whole in the CJK font.
+    const QHash<QString, int> valueChars = {{"USE_ID", 6},       {"USE_NAME", 20},    {"STOP_RIGHT", 4},
+                                            {"NOTE", 30},        {"CREATE_NAME", 20}, {"CREATE_DATE", 10},
+                                            {"EDIT_NAME", 20},   {"EDIT_DATE", 10}};
+    for (TFieldsData& r : *fields)
+        if (r.Visible && valueChars.contains(r.FieldName)) r.Width = DBGrid1->FittingChars(r.Caption, valueChars.value(r.FieldName));
     Query.SetFieldsData(fields);
     DBGrid1->SetFieldsData(fields);
     FindSimpleFormDialog1.SetFieldsData(fields);

@@ -103,6 +103,18 @@ bool TZQNDBGrid::datasetOpen() const { return ds_ && ds_->Active(); }
 
 int TZQNDBGrid::PixelsOfChars(int c) { return int(std::nearbyint(c * 6.25)); }
 
+// Display widths count characters of the office's old 9-point font; the CJK font that
+// stands in for it is wider, so a window that must show its captions and values whole
+// asks for the characters that fit them in the grid's own fonts.
+int TZQNDBGrid::FittingChars(const QString& caption, int valueChars) const
+{
+    const QFontMetrics cells(font());
+    const QFontMetrics captions(horizontalHeader()->font());
+    const int value = cells.horizontalAdvance(QString(std::max(0, valueChars), QLatin1Char('0'))) + 6;
+    const int title = captions.horizontalAdvance(caption) + 10;
+    return std::max(valueChars, int(std::ceil(std::max(value, title) / 6.25)));
+}
+
 // ---------------------------------------------------------------- columns
 
 void TZQNDBGrid::rebuildColumns()
@@ -696,6 +708,8 @@ void TZQNDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, cons
     zq::Field* field = FieldOfColumn(index.column());
     if (!field || index.row() >= ds_->RecordCount()) return;
     QStyleOptionViewItem opt = option;
+    // The view hands over no index; the window's cell handler finds its row through it.
+    opt.index = index;
     const bool selected = opt.state & QStyle::State_Selected;
     opt.backgroundBrush = selected ? palette().brush(QPalette::Highlight) : palette().brush(QPalette::Base);
     p.save();

@@ -114,18 +114,19 @@ QString createTable(const QString& stmt, Dialect d, QStringList& textColumns)
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, (defs + checks).join(QStringLiteral(",\n  ")));
 }
 
-// On PostgreSQL a text index is built in the "C" collation so that the prefix ranges of
-// the tree codes (see RewriteSql) can use it.
-QString createIndex(const QString& stmt, Dialect d, const QStringList& textColumns)
+// On PostgreSQL a plain text index gets a twin in the "C" collation: the prefix ranges of
+// the tree codes (see RewriteSql) compare in "C" and can use only that one, while equality
+// tests and joins compare in the database's collation and can use only the plain index.
+QStringList createIndex(const QString& stmt, Dialect d, const QStringList& textColumns)
 {
-    if (d != Dialect::Postgres) return stmt;
-    static const QRegularExpression re(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+\\w+\\s+ON\\s+(\\w+)\\s*)\\(\\s*(\\w+)\\s*\\)\\s*$"),
+    if (d != Dialect::Postgres) return {stmt};
+    static const QRegularExpression re(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*)\\(\\s*(\\w+)\\s*\\)\\s*$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(stmt);
-    if (!m.hasMatch() || stmt.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) return stmt;
-    const QString key = m.captured(2).toUpper() + QLatin1Char('.') + m.captured(3).toUpper();
-    if (!textColumns.contains(key)) return stmt;
-    return QStringLiteral("%1(%2 COLLATE \"C\")").arg(m.captured(1), m.captured(3));
+    if (!m.hasMatch() || stmt.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) return {stmt};
+    const QString key = m.captured(3).toUpper() + QLatin1Char('.') + m.captured(4).toUpper();
+    if (!textColumns.contains(key)) return {stmt};
+    return {stmt, QStringLiteral("CREATE INDEX %1_C ON %2 (%3 COLLATE \"C\")").arg(m.captured(2), m.captured(3), m.captured(4))};
 }
 
 const QString kPgWidthFunction = QStringLiteral(

@@ -60,8 +60,13 @@ protected:
         DatabaseFolder = t.databaseFolder();
         DataRootFolder = t.programFolder();
         DM = new TDM;
-        for (const TableRow& r : Tables)
-            t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (ID VARCHAR(10))").arg(QString::fromLatin1(r.table)));
+        // One-column stand-ins, in place of any the installed schema already lays out, so
+        // that every table takes the same one-row fill.
+        for (const TableRow& r : Tables) {
+            const QString table = QString::fromLatin1(r.table);
+            if (t.db().HasTable(table)) t.db().ExecRaw(QStringLiteral("DROP TABLE ") + table);
+            t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (ID VARCHAR(10))").arg(table));
+        }
         fill();
         QDir(t.programFolder()).mkpath(QStringLiteral("DataFile/ROOM"));
         QFile file(attachment());

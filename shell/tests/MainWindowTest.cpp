@@ -324,7 +324,6 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
     db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('1', '2001-01-01', '2001-01-01')"));
     db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('2', '2002-05-01', '2001-01-01')"));
     db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('3', '2999-01-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
     ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒"), QStringLiteral("是")));
     ServerToday();
     const QString today = QDate::fromString(WorkDate, Qt::ISODate).toString(QStringLiteral("yyyy'年'MM'月'dd'日'"));
@@ -349,7 +348,9 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒字段"), c.field));
         db.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE"));
-        if (c.chargeDue) db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+        if (c.chargeDue)
+            db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_AWAKE_DATE) "
+                                      "VALUES ('1', '水费', '2001-01-01')"));
         CurrentUserId = c.user;
         zqtest::ScopedResponder responder;
         main.show();
@@ -361,8 +362,8 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 
 TEST_F(MainWindowTest, BackupOfferAndRemindersComeOncePerRealShowing)
 {
-    t.db().ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
-    t.db().ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+    t.db().ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_AWAKE_DATE) "
+                                  "VALUES ('1', '水费', '2001-01-01')"));
     TMainForm& main = open();
     int backups = 0;
     main.AutoBackup = [&] { ++backups; };
@@ -421,7 +422,6 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
 
 TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
 {
-    t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME VARCHAR(30), FIELD_DISPLAY_NAME VARCHAR(20))"));
     const struct {
         const char* name;
         QString company;

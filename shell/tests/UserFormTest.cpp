@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -578,6 +579,37 @@ TEST_F(UserFormFindPrintTest, ExportHoldsTheCaptionsAndRowsAndNoPassword)
     EXPECT_EQ(r.cells.size(), 10) << "the users found, nothing more";
     EXPECT_FALSE(holdsAny(r.allTexts(), storedHashes(t.db())));
     preview->close();
+}
+
+} // namespace
+
+namespace {
+
+// The users grid shows each caption whole, and the administrators' rows in their tint.
+TEST_F(UserFormTest, CaptionsFitAndAdministratorsAreTinted)
+{
+    TZQNDBGrid* grid = form->DBGrid1;
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        zq::Field* field = grid->FieldOfColumn(c);
+        ASSERT_NE(field, nullptr);
+        SCOPED_TRACE(field->FieldName().toStdString());
+        EXPECT_GE(grid->columnWidth(c), header.horizontalAdvance(field->DisplayLabel) + 6);
+    }
+    const int dateColumn = grid->ColumnOfField(QStringLiteral("CREATE_DATE"));
+    ASSERT_GE(dateColumn, 0);
+    EXPECT_GE(grid->columnWidth(dateColumn), QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("2026-12-21")) + 4);
+
+    // The clerk's row is current, so the administrator's row shows its tint unselected.
+    const int adminRow = form->Query.Locate(QStringLiteral("USE_ID"), {zq::Value(QStringLiteral("ADM"))}) ? form->Query.CurrentRow() : -1;
+    ASSERT_GE(adminRow, 0);
+    ASSERT_TRUE(form->Query.Locate(QStringLiteral("USE_ID"), {zq::Value(QStringLiteral("U01"))}));
+    QApplication::processEvents();
+    const int noteColumn = grid->ColumnOfField(QStringLiteral("NOTE"));
+    const QRect cell = grid->visualRect(grid->model()->index(adminRow, noteColumn));
+    const QImage shot = grid->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(cell.center()).rgb() & 0xFFFFFF, 0xC8FFD6u);
 }
 
 } // namespace

@@ -53,3 +53,45 @@ TEST(Installer, RefusesAnExistingDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// The plan the engine makes for a statement, as one text.
+QString planOf(zq::Database& db, const QString& sql)
+{
+    const bool pg = db.dialect() == Dialect::Postgres;
+    const zq::ResultRows rows = db.Select((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    QStringList lines;
+    for (const auto& row : rows.rows) lines << (pg ? row.front() : row.back()).toString();
+    return lines.join(u'\n');
+}
+
+// A link column's index serves equality tests and joins, and a tree code's index the
+// subtree prefix ranges, on both backends.
+TEST(Installer, TextIndexesServeEqualityAndPrefixRanges)
+{
+    zqtest::TestDatabase t;
+    zq::Database& db = t.db();
+    if (db.dialect() == Dialect::Postgres) db.ExecRaw(QStringLiteral("SET enable_seqscan = off"));
+    for (const QString& stmt : Schema::Statements(QStringLiteral("CREATE TABLE T_IDX2 (CODE VARCHAR(30), LINK VARCHAR(20));"
+                                                                 "CREATE INDEX T_IDX2_CODE ON T_IDX2 (CODE);"
+                                                                 "CREATE INDEX T_IDX2_LINK ON T_IDX2 (LINK)"),
+                                                  db.dialect()))
+        db.ExecRaw(stmt);
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"equality on a link", "SELECT * FROM T_IDX2 WHERE LINK = 'R001'"},
+        {"prefix range of a code", "SELECT * FROM T_IDX2 WHERE SUBSTRING(CODE FROM 1 FOR 3) = '001'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plan = planOf(db, QString::fromLatin1(c.sql));
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"), Qt::CaseInsensitive)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")) || plan.startsWith(QStringLiteral("SCAN"))) << plan.toStdString();
+    }
+    if (db.dialect() == Dialect::Postgres) db.ExecRaw(QStringLiteral("RESET enable_seqscan"));
+}
+
+} // namespace
