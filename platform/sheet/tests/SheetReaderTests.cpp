@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/sheet/XlsxReader.h"
+#include "platform/sheet/tests/SheetCases.h"
 #include "platform/sheet/tests/ZipParts.h"
 
 #include <QFile>
@@ -25,15 +26,9 @@ bool Write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-using T = SheetCellType;
-
-struct CellCase {
-    const char* name;
-    int row;
-    int column;
-    SheetCellType type;
-    const char* text; // AsString
-};
+using sheettest::CellCase;
+using sheettest::ExpectCells;
+using sheettest::T;
 
 // The cells LibreOffice saved from rooms.fods, the same in both formats.
 const CellCase kRoomCells[] = {
@@ -71,12 +66,7 @@ void ExpectRooms(const SheetResult& r)
     EXPECT_EQ(r.sheet.RowCount(), 5);
     EXPECT_EQ(r.sheet.ColumnCount(), 8);
     EXPECT_TRUE(r.sheet.rows[2].empty());
-    for (const CellCase& c : kRoomCells) {
-        SCOPED_TRACE(c.name);
-        const SheetCell& cell = r.sheet.Cell(c.row, c.column);
-        EXPECT_EQ(cell.type, c.type);
-        EXPECT_EQ(cell.AsString(), QString::fromUtf8(c.text));
-    }
+    ExpectCells(r.sheet, kRoomCells);
     EXPECT_EQ(r.sheet.Cell(1, 3).dateTime, QDateTime(QDate(2021, 3, 15), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(r.sheet.Cell(1, 3).number, 44270);
     EXPECT_EQ(r.sheet.Cell(3, 3).dateTime, QDateTime(QDate(2020, 12, 1), QTime(14, 30), Qt::UTC));
@@ -207,12 +197,7 @@ TEST(XlsxReader, CraftedPartsReadAsTheSpreadsheetShowsThem)
         {"style the file lacks", 4, 6, T::Number, "7"},
         {"formatted cell without a value", 4, 7, T::Empty, ""},
     };
-    for (const CellCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SheetCell& cell = r.sheet.Cell(c.row, c.column);
-        EXPECT_EQ(cell.type, c.type);
-        EXPECT_EQ(cell.AsString(), QString::fromUtf8(c.text));
-    }
+    ExpectCells(r.sheet, cases);
     EXPECT_EQ(r.sheet.rows[4].size(), 7u);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sheet/CompoundFile.h"
 #include "platform/sheet/XlsReader.h"
+#include "platform/sheet/tests/SheetCases.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -133,24 +134,8 @@ QString Write(const QTemporaryDir& dir, const QString& stream, const QByteArray&
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
 }
 
-using T = SheetCellType;
-
-struct CellCase {
-    const char* name;
-    int row;
-    int column;
-    SheetCellType type;
-    const char* text;
-};
-
-void ExpectCells(const Sheet& sheet, std::initializer_list<CellCase> cases)
-{
-    for (const CellCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(sheet.Cell(c.row, c.column).type, c.type);
-        EXPECT_EQ(sheet.Cell(c.row, c.column).AsString(), QString::fromUtf8(c.text));
-    }
-}
+using sheettest::ExpectCells;
+using sheettest::T;
 
 Book Excel8Book()
 {
