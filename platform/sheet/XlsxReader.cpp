@@ -124,18 +124,19 @@ public:
                 Fail(SheetError::PasswordProtected, QStringLiteral("the package is locked by a password"));
             Fail(SheetError::Damaged, QStringLiteral("the part %1 cannot be opened: %2").arg(part, ErrorText(code)));
         }
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        zip_int64_t done = 0;
-        while (zip_uint64_t(done) < st.size) {
-            const zip_int64_t n = zip_fread(file, data.data() + done, st.size - zip_uint64_t(done));
-            if (n <= 0) break;
-            done += n;
-        }
-        // Reading past the stated size is what tells a part that inflates to more than it
-        // claims; libzip checks the checksum once the end is reached.
-        char extra;
-        const bool exact = zip_uint64_t(done) == st.size && zip_fread(file, &extra, 1) == 0;
-        const QString problem = QString::fromUtf8(zip_file_strerror(file));
+        // Read in pieces, so that a stated size nothing backs costs no memory up front;
+        // reading on past it is what tells a part that inflates to more than it claims,
+        // and libzip checks the checksum once the end is reached.
+        QByteArray data;
+        data.reserve(qsizetype(std::min<zip_uint64_t>(st.size, 1u << 20)));
+        char piece[1 << 16];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file, piece, sizeof piece)) > 0 && zip_uint64_t(data.size()) + zip_uint64_t(n) <= st.size)
+            data.append(piece, qsizetype(n));
+        const bool exact = n == 0 && zip_uint64_t(data.size()) == st.size;
+        const QString problem = n > 0    ? QStringLiteral("it holds more than it states")
+                                : n == 0 ? QStringLiteral("it holds less than it states")
+                                         : QString::fromUtf8(zip_file_strerror(file));
         zip_fclose(file);
         if (!exact) Fail(SheetError::Damaged, QStringLiteral("the part %1 is broken: %2").arg(part, problem));
         return data;
