@@ -36,6 +36,7 @@ enum RecordType : quint16 {
     kMulRk = 0x00BD,
     kRString = 0x00D6,
     kXf = 0x00E0,
+    kSst = 0x00FC,
     kLabelSst = 0x00FD,
     kDimensions = 0x0200,
     kNumber = 0x0203,
@@ -149,6 +150,92 @@ bool DecodeRk(quint32 rk, double* out)
     return std::isfinite(value);
 }
 
+// The characters of the shared-text table, which may run on in CONTINUE records: where
+// a text's characters cross into the next record, that record opens with a new option
+// byte; anything else crosses without one.
+class Segments {
+public:
+    explicit Segments(std::vector<QByteArrayView> parts) : parts_(std::move(parts)) {}
+
+    void Skip(qint64 bytes)
+    {
+        while (bytes > 0) {
+            Advance();
+            const qsizetype n = qsizetype(std::min<qint64>(bytes, Left()));
+            at_ += n;
+            bytes -= n;
+        }
+    }
+
+    quint32 Unsigned(int bytes)
+    {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i) {
+            Advance();
+            v |= quint32(quint8(parts_[part_][at_++])) << (8 * i);
+        }
+        return v;
+    }
+
+    QString Characters(int chars, bool wide)
+    {
+        QString out;
+        out.reserve(chars);
+        while (out.size() < chars) {
+            if (Left() == 0) {
+                Next();
+                wide = quint8(parts_[part_][at_++]) & 0x01;
+                continue;
+            }
+            const qsizetype width = wide ? 2 : 1;
+            const qsizetype n = std::min<qsizetype>(chars - out.size(), Left() / width);
+            if (n == 0) Broken(QStringLiteral("the workbook's table of texts is broken"));
+            const char* p = parts_[part_].data() + at_;
+            for (qsizetype i = 0; i < n; ++i) out += wide ? QChar(qFromLittleEndian<quint16>(p + 2 * i)) : QChar(uchar(p[i]));
+            at_ += n * width;
+        }
+        return out;
+    }
+
+private:
+    qsizetype Left() const { return part_ < parts_.size() ? parts_[part_].size() - at_ : 0; }
+    void Next()
+    {
+        ++part_;
+        at_ = 0;
+        if (part_ >= parts_.size() || parts_[part_].isEmpty()) Broken(QStringLiteral("the workbook's table of texts is cut short"));
+    }
+    void Advance()
+    {
+        if (Left() == 0) Next();
+    }
+
+    std::vector<QByteArrayView> parts_;
+    size_t part_ = 0;
+    qsizetype at_ = 0;
+};
+
+// The texts of the shared-text table, each read whole: its option byte, the counts of
+// its formatting runs and of its phonetic data, which are passed over.
+QStringList ReadSharedStrings(std::vector<QByteArrayView> parts)
+{
+    Segments in(std::move(parts));
+    in.Skip(4);
+    const quint32 count = in.Unsigned(4);
+    QStringList strings;
+    for (quint32 i = 0; i < count; ++i) {
+        const int chars = int(in.Unsigned(2));
+        const quint8 options = quint8(in.Unsigned(1));
+        const quint32 runs = options & 0x08 ? in.Unsigned(2) : 0;
+        const quint32 phonetic = options & 0x04 ? in.Unsigned(4) : 0;
+        strings << in.Characters(chars, options & 0x01);
+        in.Skip(qint64(runs) * 4 + phonetic);
+        if (strings.size() > SheetBuilder::kMaxCells)
+            Fail(SheetError::TooLarge, QStringLiteral("the workbook holds more than %1 texts").arg(SheetBuilder::kMaxCells));
+    }
+    return strings;
+}
+
 struct Globals {
     bool excel8 = true;
     bool date1904 = false;
@@ -156,10 +243,10 @@ struct Globals {
     int codePage = 1252;
     QHash<int, QString> formats;
     std::vector<int> formatOfXf;
+    QStringList shared;
     quint32 firstWorksheetAt = 0;
-    // The globals as FreeXL is given them: every record but the other sheets' BOUNDSHEET.
-    QByteArray kept;
-    qsizetype keptSheetAt = -1; // where the first worksheet's BOUNDSHEET lies in `kept`
+    QString firstWorksheetName;
+    bool worksheetFound = false;
 
     std::optional<SheetDateKind> DateKind(int xf) const
     {
@@ -182,10 +269,10 @@ Globals ReadGlobals(const QByteArray& stream)
     if (version != 0x0600 && version != 0x0500)
         Fail(SheetError::NotWorkbook, QStringLiteral("the workbook is of a version older than Excel 5 or unknown"));
     g.excel8 = version == 0x0600;
-    g.kept.append(r.Raw());
     bool ended = false;
-    while (records.Next(&r)) {
+    while (!ended && records.Next(&r)) {
         switch (r.type) {
+        case kEof: ended = true; break;
         case kFilePass: g.locked = true; return g;
         case kCodePage: Need(r, 2); g.codePage = U16(r.data, 0); break;
         case kDate1904: Need(r, 2); g.date1904 = U16(r.data, 0) != 0; break;
@@ -195,40 +282,45 @@ Globals ReadGlobals(const QByteArray& stream)
             if (g.excel8) g.formats.insert(U16(r.data, 0), UnicodeString(r, 2));
             else g.formats.insert(U16(r.data, 0), g.Text8(r.data.sliced(3, std::min<qsizetype>(quint8(r.data[2]), r.data.size() - 3))));
             break;
-        case kBoundSheet:
-            Need(r, 6);
-            // Chart, macro and module sheets hold no rows: the first sheet is the first worksheet.
-            if (g.keptSheetAt < 0 && quint8(r.data[5]) == 0) {
-                g.firstWorksheetAt = U32(r.data, 0);
-                g.keptSheetAt = g.kept.size();
-                g.kept.append(r.Raw());
+        case kSst: {
+            std::vector<QByteArrayView> parts{r.data};
+            Records more = records;
+            Record c;
+            while (more.Next(&c) && c.type == kContinue) {
+                parts.push_back(c.data);
+                records = more;
             }
-            continue;
-        default: break;
-        }
-        g.kept.append(r.Raw());
-        if (r.type == kEof) {
-            ended = true;
+            g.shared = ReadSharedStrings(std::move(parts));
             break;
+        }
+        case kBoundSheet:
+            Need(r, 8);
+            // Chart, macro and module sheets hold no rows: the first sheet is the first worksheet.
+            if (!g.worksheetFound && quint8(r.data[5]) == 0) {
+                g.worksheetFound = true;
+                g.firstWorksheetAt = U32(r.data, 0);
+                const int chars = quint8(r.data[6]);
+                if (g.excel8) {
+                    qsizetype at = 8;
+                    g.firstWorksheetName = Characters(r.data, at, chars, quint8(r.data[7]));
+                } else {
+                    g.firstWorksheetName = g.Text8(r.data.sliced(7, std::min<qsizetype>(chars, r.data.size() - 7)));
+                }
+            }
+            break;
+        default: break;
         }
     }
     if (!ended) Broken(QStringLiteral("the workbook's records are cut short"));
-    if (g.keptSheetAt < 0) Broken(QStringLiteral("the workbook holds no worksheet"));
+    if (!g.worksheetFound) Broken(QStringLiteral("the workbook holds no worksheet"));
     return g;
 }
 
-struct SheetRecords {
-    std::map<std::pair<int, int>, SheetCell> cells;
-    std::vector<std::pair<int, int>> sharedTexts; // cells whose text is in the shared table
-    QByteArray raw;                               // the sheet's records, BOF to EOF
-};
-
-// The first worksheet's records: numbers, booleans, dates, formulas' cached values and
-// the texts kept in the cells themselves; where the shared texts go.
-SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
+// The cells of the first worksheet: numbers, booleans, dates, texts and formulas'
+// cached values. Which shared texts the cells use goes to `used`.
+std::map<std::pair<int, int>, SheetCell> ReadSheet(const QByteArray& stream, const Globals& g, std::vector<int>* used)
 {
-    SheetRecords sheet;
-    auto& cells = sheet.cells;
+    std::map<std::pair<int, int>, SheetCell> cells;
     auto put = [&](int row, int column, SheetCell cell) {
         if (column >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
         cells[{row, column}] = std::move(cell);
@@ -252,34 +344,8 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
     Records records(stream, qsizetype(g.firstWorksheetAt));
     Record r;
     if (!records.Next(&r) || r.type != kBof) Broken(QStringLiteral("the first worksheet does not begin where the workbook says"));
-    const QByteArray bof = r.Raw().toByteArray();
-    // The cells' extent, for the size record FreeXL is given: the sheet's own may be
-    // missing or too small, and FreeXL then refuses or misplaces cells.
-    int lastRow = -1, lastColumn = -1;
-    auto extend = [&](int row, int column) {
-        lastRow = std::max(lastRow, row);
-        lastColumn = std::max(lastColumn, column);
-    };
-    QByteArray body;
     int textRow = -1, textColumn = 0; // a formula whose text result follows in a STRING record
     while (records.Next(&r) && r.type != kEof) {
-        if (r.type == kDimensions) continue;
-        body.append(r.Raw());
-        switch (r.type) {
-        case kMulRk:
-            if (r.data.size() >= 12) extend(U16(r.data, 0), std::min(U16(r.data, 2) + int((r.data.size() - 6) / 6) - 1, kColumns - 1));
-            break;
-        case kNumber:
-        case kRk:
-        case kBoolErr:
-        case kLabel:
-        case kRString:
-        case kLabelSst:
-        case kFormula:
-            if (r.data.size() >= 4) extend(U16(r.data, 0), std::min<int>(U16(r.data, 2), kColumns - 1));
-            break;
-        default: break;
-        }
         switch (r.type) {
         case kNumber:
             Need(r, 14);
@@ -310,12 +376,15 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
             break;
         case kLabel:
         case kRString: put(U16(r.data, 0), U16(r.data, 2), SheetCell::Text(ownText(r))); break;
-        case kLabelSst:
+        case kLabelSst: {
             Need(r, 10);
-            if (U16(r.data, 2) >= kColumns) Broken(QStringLiteral("the sheet has a cell beyond its last column"));
-            sheet.sharedTexts.emplace_back(U16(r.data, 0), U16(r.data, 2));
-            put(U16(r.data, 0), U16(r.data, 2), SheetCell()); // its text comes from FreeXL
+            const quint32 index = U32(r.data, 6);
+            if (index >= quint32(g.shared.size()))
+                Broken(QStringLiteral("cell %1 names shared text %2 of %3").arg(CellName(U16(r.data, 0), U16(r.data, 2))).arg(index).arg(g.shared.size()));
+            put(U16(r.data, 0), U16(r.data, 2), SheetCell::Text(g.shared.at(qsizetype(index))));
+            used->push_back(int(index));
             break;
+        }
         case kFormula: {
             Need(r, 14);
             const int row = U16(r.data, 0), column = U16(r.data, 2);
@@ -339,18 +408,17 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
             QString text;
             if (g.excel8) {
                 Need(r, 3);
-                const int chars = U16(r.data, 0);
-                qsizetype at = 3;
-                text = Characters(r.data, at, chars, quint8(r.data[2]));
-                // A long text goes on in CONTINUE records, each opening with its own option byte.
+                std::vector<QByteArrayView> parts{r.data};
                 Records more = records;
                 Record c;
-                while (text.size() < chars && more.Next(&c) && c.type == kContinue && !c.data.isEmpty()) {
-                    qsizetype cat = 1;
-                    text += Characters(c.data, cat, chars - int(text.size()), quint8(c.data[0]));
+                while (more.Next(&c) && c.type == kContinue) {
+                    parts.push_back(c.data);
                     records = more;
-                    body.append(c.Raw());
                 }
+                Segments in(std::move(parts));
+                const int chars = int(in.Unsigned(2));
+                const quint8 options = quint8(in.Unsigned(1));
+                text = in.Characters(chars, options & 0x01);
             } else {
                 Need(r, 2);
                 text = g.Text8(r.data.sliced(2, std::min<qsizetype>(U16(r.data, 0), r.data.size() - 2)));
@@ -362,69 +430,119 @@ SheetRecords ReadSheet(const QByteArray& stream, const Globals& g)
         default: break;
         }
     }
-    const quint32 rows = quint32(lastRow + 1), columns = quint32(lastColumn + 1);
-    QByteArray dimensions = g.excel8 ? QByteArray("\x00\x02\x0E\x00", 4) + QByteArray(14, '\0') : QByteArray("\x00\x02\x0A\x00", 4) + QByteArray(10, '\0');
-    if (g.excel8) {
-        qToLittleEndian(rows, dimensions.data() + 8);
-        qToLittleEndian(quint16(columns), dimensions.data() + 14);
-    } else {
-        qToLittleEndian(quint16(rows), dimensions.data() + 6);
-        qToLittleEndian(quint16(columns), dimensions.data() + 10);
-    }
-    sheet.raw = bof + dimensions + body + QByteArray("\x0A\x00\x00\x00", 4);
-    return sheet;
+    return cells;
 }
 
-QString FreeXlProblem(int code)
+QByteArray RecordBytes(quint16 type, const QByteArray& data)
 {
-    switch (code) {
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("the workbook needs more memory than there is");
-    case FREEXL_INVALID_CHARACTER: return QStringLiteral("the workbook has a text that is not valid in its code page");
-    case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("the workbook's code page is not supported");
-    case FREEXL_BIFF_INVALID_SST: return QStringLiteral("the workbook's table of texts is broken");
-    case FREEXL_BIFF_ILLEGAL_SST_INDEX: return QStringLiteral("a cell names a text the workbook does not hold");
-    case FREEXL_ILLEGAL_CELL_ROW_COL: return QStringLiteral("a cell lies outside the sheet's stated size");
-    default: return QStringLiteral("the workbook's records are broken (FreeXL error %1)").arg(code);
+    QByteArray out(4, '\0');
+    qToLittleEndian(type, out.data());
+    qToLittleEndian(quint16(data.size()), out.data() + 2);
+    return out + data;
+}
+
+template <typename T>
+void Put(QByteArray& out, T value)
+{
+    char b[sizeof(T)];
+    qToLittleEndian(value, b);
+    out.append(b, sizeof b);
+}
+
+// A workbook in the plainest form FreeXL reads: one worksheet, a shared-text table of
+// the given texts as UTF-16 (each text's characters split across CONTINUE records with
+// the option byte the format wants), and one cell per text, down the first columns.
+QByteArray PlainWorkbook(const QStringList& texts)
+{
+    auto bof = [](quint16 kind) {
+        QByteArray d;
+        Put<quint16>(d, 0x0600);
+        Put<quint16>(d, kind);
+        Put<quint16>(d, 0x0DBB);
+        Put<quint16>(d, 0x07CC);
+        Put<quint32>(d, 0);
+        Put<quint32>(d, 6);
+        return RecordBytes(kBof, d);
+    };
+    QByteArray globals = bof(0x0005);
+    QByteArray codePage;
+    Put<quint16>(codePage, 1200);
+    globals += RecordBytes(kCodePage, codePage);
+    QByteArray sheet;
+    Put<quint32>(sheet, 0); // its offset, set below
+    sheet += QByteArray("\x00\x00\x01\x00" "A", 5); // visible worksheet "A"
+    const qsizetype sheetAt = globals.size() + 4;
+    globals += RecordBytes(kBoundSheet, sheet);
+
+    QList<QByteArray> records{QByteArray()};
+    Put<quint32>(records.last(), quint32(texts.size()));
+    Put<quint32>(records.last(), quint32(texts.size()));
+    for (const QString& text : texts) {
+        if (kMaxRecord - records.last().size() < 5) records << QByteArray();
+        Put<quint16>(records.last(), quint16(text.size()));
+        records.last().append('\x01');
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (kMaxRecord - records.last().size() < 2) {
+                records << QByteArray(1, '\x01');
+            }
+            Put<quint16>(records.last(), text.at(i).unicode());
+        }
     }
+    globals += RecordBytes(kSst, records.first());
+    for (qsizetype i = 1; i < records.size(); ++i) globals += RecordBytes(kContinue, records.at(i));
+    globals += RecordBytes(kEof, {});
+
+    const quint32 rows = quint32(std::min<qsizetype>(texts.size(), 65536));
+    const quint16 columns = quint16((texts.size() + 65535) / 65536);
+    QByteArray body = bof(0x0010);
+    QByteArray size;
+    Put<quint32>(size, 0);
+    Put<quint32>(size, rows);
+    Put<quint16>(size, 0);
+    Put<quint16>(size, columns);
+    Put<quint16>(size, 0);
+    body += RecordBytes(kDimensions, size);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray cell;
+        Put<quint16>(cell, quint16(i % 65536));
+        Put<quint16>(cell, quint16(i / 65536));
+        Put<quint16>(cell, 0);
+        Put<quint32>(cell, quint32(i));
+        body += RecordBytes(kLabelSst, cell);
+    }
+    body += RecordBytes(kEof, {});
+    qToLittleEndian(quint32(globals.size()), globals.data() + sheetAt);
+    return globals + body;
 }
 
 struct FreeXlCloser {
     void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-// The shared texts of the sheet, through FreeXL, from a compound file holding only the
-// globals and the first worksheet; and the sheet's name.
-QString ReadSharedTexts(const Globals& g, SheetRecords& sheet)
+// The shared texts the sheet uses, read again through FreeXL from a plain workbook
+// holding them alone. FreeXL 1.0 reads past its buffers on a broken table of texts, so
+// it never sees the file itself, only a table built from texts read and checked here;
+// a text FreeXL gives back otherwise is damage.
+void ConfirmThroughFreeXl(const QStringList& texts)
 {
-    QByteArray stream = g.kept;
-    qToLittleEndian(quint32(stream.size()), stream.data() + g.keptSheetAt + 4);
-    stream.append(sheet.raw);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zqsheet-XXXXXX.xls"));
-    // FreeXL reads only files; this one is laid out plainly whatever the original's
-    // layout was, and holds no sheet but the one read.
-    const QByteArray compound = CompoundFile::Single(QStringLiteral("Workbook"), stream);
+    const QByteArray compound = CompoundFile::Single(QStringLiteral("Workbook"), PlainWorkbook(texts));
     if (!file.open() || file.write(compound) != compound.size() || !file.flush())
-        Fail(SheetError::CannotOpen, QStringLiteral("the workbook's copy cannot be written to the temporary folder"));
+        Fail(SheetError::CannotOpen, QStringLiteral("the workbook's texts cannot be written to the temporary folder"));
 
     const void* raw = nullptr;
     const int opened = freexl_open(QFile::encodeName(file.fileName()).constData(), &raw);
     // FreeXL hands back its handle even when it fails to open the file at all.
     const std::unique_ptr<const void, FreeXlCloser> handle(raw);
-    if (opened != FREEXL_OK || !raw) Broken(FreeXlProblem(opened));
-    const char* name = nullptr;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(raw, 0) != FREEXL_OK || freexl_get_worksheet_name(raw, 0, &name) != FREEXL_OK ||
-        freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-        Broken(QStringLiteral("the workbook's first worksheet cannot be read"));
-    for (const auto& [row, column] : sheet.sharedTexts) {
+    if (opened != FREEXL_OK || !raw || freexl_select_active_worksheet(raw, 0) != FREEXL_OK)
+        Broken(QStringLiteral("the workbook's texts cannot be read (FreeXL error %1)").arg(opened));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         FreeXL_CellValue value;
-        if (unsigned(row) >= rows || column >= columns || freexl_get_cell_value(raw, unsigned(row), quint16(column), &value) != FREEXL_OK ||
-            value.type != FREEXL_CELL_SST_TEXT || !value.value.text_value)
-            Broken(QStringLiteral("the text of cell %1 cannot be read").arg(CellName(row, column)));
-        sheet.cells[{row, column}] = SheetCell::Text(QString::fromUtf8(value.value.text_value));
+        if (freexl_get_cell_value(raw, unsigned(i % 65536), quint16(i / 65536), &value) != FREEXL_OK ||
+            value.type != FREEXL_CELL_SST_TEXT || !value.value.text_value ||
+            QString::fromUtf8(value.value.text_value) != texts.at(i).section(QChar(0), 0, 0))
+            Broken(QStringLiteral("the workbook's text \"%1\" cannot be read").arg(texts.at(i)));
     }
-    return name ? QString::fromUtf8(name) : QString();
 }
 
 } // namespace
@@ -460,13 +578,18 @@ SheetResult XlsReader::ReadFirstSheet(const QString& path) const
 
         const Globals globals = ReadGlobals(*stream);
         if (globals.locked) Fail(SheetError::PasswordProtected, QStringLiteral("the workbook is locked by a password"));
-        SheetRecords records = ReadSheet(*stream, globals);
-        const QString name = ReadSharedTexts(globals, records);
+        std::vector<int> used;
+        std::map<std::pair<int, int>, SheetCell> cells = ReadSheet(*stream, globals, &used);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        QStringList texts;
+        for (int i : used) texts << globals.shared.at(i);
+        if (!texts.isEmpty()) ConfirmThroughFreeXl(texts);
 
         SheetBuilder sheet;
-        for (auto& [at, cell] : records.cells) sheet.Put(at.first, at.second, std::move(cell));
+        for (auto& [at, cell] : cells) sheet.Put(at.first, at.second, std::move(cell));
         SheetResult result;
-        result.sheet = sheet.Take(name);
+        result.sheet = sheet.Take(globals.firstWorksheetName);
         return result;
     });
 }

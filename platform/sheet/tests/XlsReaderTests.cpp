@@ -54,7 +54,8 @@ struct Book {
     bool locked = false;
     int codePage = 1200;
     QStringList shared;
-    QByteArray cells; // the worksheet's cell records
+    QList<QByteArray> sstParts; // in place of `shared`: the table's record and its CONTINUE records
+    QByteArray cells;           // the worksheet's cell records
 };
 
 // Globals, then the sheets: BOUNDSHEET offsets are fixed up once their places are known.
@@ -100,11 +101,21 @@ QByteArray WorkbookStream(const Book& book)
     worksheet += book.cells + Record(0x000A, {});
     sheets << worksheet;
     if (!book.shared.isEmpty()) {
-        Bytes sst;
-        sst.u32(quint32(book.shared.size())).u32(quint32(book.shared.size()));
-        for (const QString& s : book.shared) sst.text(s);
-        globals += Record(0x00FC, sst.b);
+        // Records hold at most 8224 bytes: a text's characters go on in the next record
+        // behind an option byte, a text that would start in the last few bytes moves on.
+        QList<Bytes> parts(1);
+        parts[0].u32(quint32(book.shared.size())).u32(quint32(book.shared.size()));
+        for (const QString& s : book.shared) {
+            if (parts.last().b.size() > 8224 - 5) parts.append(Bytes());
+            parts.last().u16(int(s.size())).u8(1);
+            for (QChar c : s) {
+                if (parts.last().b.size() > 8224 - 2) parts.append(Bytes().u8(1));
+                parts.last().u16(c.unicode());
+            }
+        }
+        for (qsizetype i = 0; i < parts.size(); ++i) globals += Record(i == 0 ? 0x00FC : 0x003C, parts.at(i).b);
     }
+    for (qsizetype i = 0; i < book.sstParts.size(); ++i) globals += Record(i == 0 ? 0x00FC : 0x003C, book.sstParts.at(i));
     globals += Record(0x000A, {});
     QByteArray stream = globals;
     for (int i = 0; i < sheets.size(); ++i) {
@@ -198,6 +209,60 @@ TEST(XlsReader, CraftedRecordsReadAsTheSpreadsheetShowsThem)
     }
 }
 
+QByteArray Utf16(const QString& s)
+{
+    Bytes b;
+    for (QChar c : s) b.u16(c.unicode());
+    return b.b;
+}
+
+QByteArray SharedTextCells(int count)
+{
+    QByteArray cells;
+    for (int i = 0; i < count; ++i) cells += Cell(0x00FD, i / 4, i % 4, 0, Bytes().u32(quint32(i)).b);
+    return cells;
+}
+
+TEST(XlsReader, SharedTextsReadWholeAcrossRecords)
+{
+    QTemporaryDir dir;
+    Book book;
+    // A text whose characters cross into the next record, which opens with its own
+    // option byte (one byte per character, then two); formatting runs and phonetic data
+    // passed over, the phonetic data itself crossing into the next record.
+    Bytes first;
+    first.u32(5).u32(4);
+    first.text(QStringLiteral("房号"));
+    first.u16(2).u8(0x09).u16(1).raw(Utf16(QStringLiteral("面积"))).u32(0x00050000);
+    first.u16(6).u8(0x00).raw("ABC");
+    Bytes second;
+    second.u8(0x01).raw(Utf16(QStringLiteral("DEF")));
+    second.u16(2).u8(0x05).u32(6).raw(Utf16(QStringLiteral("东区"))).raw("ph");
+    Bytes third;
+    third.raw("onet");
+    book.sstParts = {first.b, second.b, third.b};
+    book.cells = SharedTextCells(4);
+    const SheetResult r = XlsReader().ReadFirstSheet(Write(dir, QStringLiteral("Workbook"), WorkbookStream(book)));
+    ASSERT_TRUE(r.Ok()) << r.reason.toStdString();
+    ExpectCells(r.sheet, {
+        {"plain", 0, 0, T::Text, "房号"},
+        {"with formatting runs", 0, 1, T::Text, "面积"},
+        {"split with a change of width", 0, 2, T::Text, "ABCDEF"},
+        {"with phonetic data", 0, 3, T::Text, "东区"},
+    });
+
+    // Many texts and a long one: the table FreeXL is given runs over several records.
+    Book many;
+    for (int i = 0; i < 3000; ++i) many.shared << QStringLiteral("房%1").arg(i);
+    many.shared << QString(5000, QChar(u'长'));
+    many.cells = SharedTextCells(int(many.shared.size()));
+    const SheetResult m = XlsReader().ReadFirstSheet(Write(dir, QStringLiteral("Workbook"), WorkbookStream(many)));
+    ASSERT_TRUE(m.Ok()) << m.reason.toStdString();
+    EXPECT_EQ(m.sheet.Cell(0, 0).text, QStringLiteral("房0"));
+    EXPECT_EQ(m.sheet.Cell(749, 3).text, QStringLiteral("房2999"));
+    EXPECT_EQ(m.sheet.Cell(750, 0).text, QString(5000, QChar(u'长')));
+}
+
 TEST(XlsReader, Excel5WorkbooksReadInTheirCodePage)
 {
     QTemporaryDir dir;
@@ -225,6 +290,10 @@ TEST(XlsReader, ForeignLockedAndBrokenRecordsAreErrors)
     QTemporaryDir dir;
     Book locked = Excel8Book();
     locked.locked = true;
+    Book cutTable = Excel8Book();
+    cutTable.shared.clear();
+    cutTable.sstParts = {Bytes().u32(2).u32(2).text(QStringLiteral("房号")).u16(400).u8(1).raw(Utf16(QStringLiteral("面积"))).b};
+    const QByteArray shortTable = WorkbookStream(cutTable);
     QByteArray overlong = WorkbookStream(Excel8Book());
     // The last cell's record claims more than the format allows.
     const qsizetype last = overlong.lastIndexOf(QByteArray::fromHex("06001600"));
@@ -250,6 +319,7 @@ TEST(XlsReader, ForeignLockedAndBrokenRecordsAreErrors)
         {"a record longer than the format allows", QStringLiteral("Workbook"), overlong, SheetError::Damaged},
         {"a sheet outside the stream", QStringLiteral("Workbook"), astray, SheetError::Damaged},
         {"a shared text it lacks", QStringLiteral("Workbook"), badText, SheetError::Damaged},
+        {"a table of texts cut short", QStringLiteral("Workbook"), shortTable, SheetError::Damaged},
         {"a version before Excel 5", QStringLiteral("Workbook"), Record(0x0809, Bytes().u16(0x0400).u16(5).b), SheetError::NotWorkbook},
         {"no records", QStringLiteral("Workbook"), QByteArray(64, '\0'), SheetError::Damaged},
     };
