@@ -20,6 +20,10 @@ struct ReadFailure {
 // "B3" for row 2, column 1.
 QString CellName(int row, int column);
 
+// The text with each half of a surrogate pair that stands alone (a text cut in the
+// middle of a character) replaced by U+FFFD, so that it converts to UTF-8 and back.
+QString WholeCharacters(const QString& text);
+
 class SheetBuilder {
 public:
     // The most cells (empty ones before a row's last cell included) a sheet may hold:

@@ -14,7 +14,7 @@ SheetCell SheetCell::Text(const QString& text)
     SheetCell c;
     if (text.isEmpty()) return c;
     c.type = SheetCellType::Text;
-    c.text = text;
+    c.text = sheet_detail::WholeCharacters(text);
     return c;
 }
 
@@ -120,6 +120,17 @@ QString CellName(int row, int column)
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QString::number(row + 1);
+}
+
+QString WholeCharacters(const QString& text)
+{
+    if (QStringView(text).isValidUtf16()) return text;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out.at(i).isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) ++i;
+        else if (out.at(i).isSurrogate()) out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 void SheetBuilder::Put(int row, int column, SheetCell cell)

@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -150,9 +151,9 @@ bool DecodeRk(quint32 rk, double* out)
     return std::isfinite(value);
 }
 
-// The characters of the shared-text table, which may run on in CONTINUE records: where
-// a text's characters cross into the next record, that record opens with a new option
-// byte; anything else crosses without one.
+// A record's data and that of the CONTINUE records behind it, read as one: where a
+// text's characters cross into the next record, that record opens with a new option
+// byte; anything else crosses without one. Reading past the last is damage.
 class Segments {
 public:
     explicit Segments(std::vector<QByteArrayView> parts) : parts_(std::move(parts)) {}
@@ -228,7 +229,7 @@ QStringList ReadSharedStrings(std::vector<QByteArrayView> parts)
         const quint8 options = quint8(in.Unsigned(1));
         const quint32 runs = options & 0x08 ? in.Unsigned(2) : 0;
         const quint32 phonetic = options & 0x04 ? in.Unsigned(4) : 0;
-        strings << in.Characters(chars, options & 0x01);
+        strings << WholeCharacters(in.Characters(chars, options & 0x01));
         in.Skip(qint64(runs) * 4 + phonetic);
         if (strings.size() > SheetBuilder::kMaxCells)
             Fail(SheetError::TooLarge, QStringLiteral("the workbook holds more than %1 texts").arg(SheetBuilder::kMaxCells));
@@ -541,7 +542,7 @@ void ConfirmThroughFreeXl(const QStringList& texts)
         if (freexl_get_cell_value(raw, unsigned(i % 65536), quint16(i / 65536), &value) != FREEXL_OK ||
             value.type != FREEXL_CELL_SST_TEXT || !value.value.text_value ||
             QString::fromUtf8(value.value.text_value) != texts.at(i).section(QChar(0), 0, 0))
-            Broken(QStringLiteral("the workbook's text \"%1\" cannot be read").arg(texts.at(i)));
+            Broken(QStringLiteral("the workbook's text \"%1\" cannot be read").arg(texts.at(i).left(40)));
     }
 }
 

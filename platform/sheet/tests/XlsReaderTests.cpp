@@ -231,7 +231,7 @@ TEST(XlsReader, SharedTextsReadWholeAcrossRecords)
     // option byte (one byte per character, then two); formatting runs and phonetic data
     // passed over, the phonetic data itself crossing into the next record.
     Bytes first;
-    first.u32(5).u32(4);
+    first.u32(5).u32(5);
     first.text(QStringLiteral("房号"));
     first.u16(2).u8(0x09).u16(1).raw(Utf16(QStringLiteral("面积"))).u32(0x00050000);
     first.u16(6).u8(0x00).raw("ABC");
@@ -240,8 +240,9 @@ TEST(XlsReader, SharedTextsReadWholeAcrossRecords)
     second.u16(2).u8(0x05).u32(6).raw(Utf16(QStringLiteral("东区"))).raw("ph");
     Bytes third;
     third.raw("onet");
+    third.u16(2).u8(0x01).u16(0xD800).u16(u'x'); // half a character: a text cut short
     book.sstParts = {first.b, second.b, third.b};
-    book.cells = SharedTextCells(4);
+    book.cells = SharedTextCells(5);
     const SheetResult r = XlsReader().ReadFirstSheet(Write(dir, QStringLiteral("Workbook"), WorkbookStream(book)));
     ASSERT_TRUE(r.Ok()) << r.reason.toStdString();
     ExpectCells(r.sheet, {
@@ -249,6 +250,7 @@ TEST(XlsReader, SharedTextsReadWholeAcrossRecords)
         {"with formatting runs", 0, 1, T::Text, "面积"},
         {"split with a change of width", 0, 2, T::Text, "ABCDEF"},
         {"with phonetic data", 0, 3, T::Text, "东区"},
+        {"half a character replaced", 1, 0, T::Text, "\xEF\xBF\xBDx"},
     });
 
     // Many texts and a long one: the table FreeXL is given runs over several records.
