@@ -83,6 +83,20 @@ public:
         return true;
     }
 
+    // The data of `r`, just read, and of the CONTINUE records behind it, which are
+    // taken too.
+    std::vector<QByteArrayView> WithContinues(const Record& r)
+    {
+        std::vector<QByteArrayView> parts{r.data};
+        Records more = *this;
+        Record c;
+        while (more.Next(&c) && c.type == kContinue) {
+            parts.push_back(c.data);
+            *this = more;
+        }
+        return parts;
+    }
+
 private:
     const QByteArray* stream_;
     qsizetype at_;
@@ -283,17 +297,7 @@ Globals ReadGlobals(const QByteArray& stream)
             if (g.excel8) g.formats.insert(U16(r.data, 0), UnicodeString(r, 2));
             else g.formats.insert(U16(r.data, 0), g.Text8(r.data.sliced(3, std::min<qsizetype>(quint8(r.data[2]), r.data.size() - 3))));
             break;
-        case kSst: {
-            std::vector<QByteArrayView> parts{r.data};
-            Records more = records;
-            Record c;
-            while (more.Next(&c) && c.type == kContinue) {
-                parts.push_back(c.data);
-                records = more;
-            }
-            g.shared = ReadSharedStrings(std::move(parts));
-            break;
-        }
+        case kSst: g.shared = ReadSharedStrings(records.WithContinues(r)); break;
         case kBoundSheet:
             Need(r, 8);
             // Chart, macro and module sheets hold no rows: the first sheet is the first worksheet.
@@ -409,14 +413,7 @@ std::map<std::pair<int, int>, SheetCell> ReadSheet(const QByteArray& stream, con
             QString text;
             if (g.excel8) {
                 Need(r, 3);
-                std::vector<QByteArrayView> parts{r.data};
-                Records more = records;
-                Record c;
-                while (more.Next(&c) && c.type == kContinue) {
-                    parts.push_back(c.data);
-                    records = more;
-                }
-                Segments in(std::move(parts));
+                Segments in(records.WithContinues(r));
                 const int chars = int(in.Unsigned(2));
                 const quint8 options = quint8(in.Unsigned(1));
                 text = in.Characters(chars, options & 0x01);
