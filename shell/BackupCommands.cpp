@@ -8,7 +8,7 @@
 #include "framework/windows/TZQThread.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableUtils.h"
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/TMainForm.h"
 #include "shell/TZQMain.h"
 #include "shell/TZQPackTable.h"
@@ -382,11 +382,13 @@ bool RestoreDatabase(TMainForm& main)
 
 void InstallBackupCommands(TMainForm& main)
 {
-    RegisterShellCommand(QStringLiteral("BackupDatabase"), [](QWidget* w) {
-        if (auto* m = qobject_cast<TMainForm*>(w)) BackupDatabase(*m);
+    // The commands run on the main window that calls them, so one registration serves
+    // every main window of the process.
+    RegisterWindowCommand(QStringLiteral("BackupDatabase"), [](const TWindowContext& c) {
+        if (auto* m = qobject_cast<TMainForm*>(c.Owner)) BackupDatabase(*m);
     });
-    RegisterShellCommand(QStringLiteral("RestoreDatabase"), [](QWidget* w) {
-        if (auto* m = qobject_cast<TMainForm*>(w)) RestoreDatabase(*m);
+    RegisterWindowCommand(QStringLiteral("RestoreDatabase"), [](const TWindowContext& c) {
+        if (auto* m = qobject_cast<TMainForm*>(c.Owner)) RestoreDatabase(*m);
     });
     main.AutoBackup = [&main] { AutoBackupDatabase(main); };
     main.RefreshCommandStates();

@@ -19,10 +19,10 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQButton.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/MainCommands.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TPasswordChangeForm.h"
@@ -81,11 +81,11 @@ private:
 };
 
 // The shell's own module windows go the module road like those of the modules.
-const ModuleRegistrar userFormRegistrar(QStringLiteral("UserForm"), [](QWidget* owner) -> QWidget* {
-    return CreateForm<TUserForm>(owner);
+const ModuleRegistrar userFormRegistrar(QStringLiteral("UserForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TUserForm>(c.Owner);
 });
-const ModuleRegistrar passwordFormRegistrar(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
-    return CreateForm<TPasswordChangeForm>(owner);
+const ModuleRegistrar passwordFormRegistrar(QStringLiteral("PasswordChangeForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TPasswordChangeForm>(c.Owner);
 });
 
 QString longDate(const QDate& d) { return d.toString(QStringLiteral("yyyy'年'MM'月'dd'日'")); }
@@ -345,9 +345,12 @@ TMainForm::Handler TMainForm::OwnHandler(const QString& item)
 
 bool TMainForm::Available(const TMainCommand& command) const
 {
-    if (!command.WindowName.isEmpty()) return bool(ModuleWindowFactoryOf(command.WindowName));
-    if (!command.ModalWindow.isEmpty()) return bool(ModalWindowFactoryOf(command.ModalWindow));
-    if (!command.Action.isEmpty()) return bool(ShellCommandOf(command.Action));
+    // A command of a later subsystem stays disabled until that subsystem registers its
+    // window or command under the name, as what the command expects.
+    TWindowKind kind;
+    if (!command.WindowName.isEmpty()) return RegisteredKind(command.WindowName, kind) && kind == TWindowKind::Module;
+    if (!command.ModalWindow.isEmpty()) return RegisteredKind(command.ModalWindow, kind) && kind == TWindowKind::Modal;
+    if (!command.Action.isEmpty()) return RegisteredKind(command.Action, kind) && kind == TWindowKind::Command;
     return OwnHandler(command.Item) != nullptr;
 }
 
@@ -436,15 +439,17 @@ bool TMainForm::Permitted(const TMainCommand& command)
 
 void TMainForm::RunModuleCommand(const TMainCommand& command, QAction* sender)
 {
-    const ModuleWindowFactory factory = ModuleWindowFactoryOf(command.WindowName);
-    if (!factory) return;
+    if (!IsWindowRegistered(command.WindowName)) return;
     if (CanOpenChild()) return;
     if (ZQMain->ActivateChild(command.WindowName)) {
         if (TZQChild* child = controllerOf(registeredWindow(*ZQMain, command.WindowName))) child->ShowCentred(ChildShowMode);
         return;
     }
     if (!Permitted(command)) return;
-    QWidget* window = factory(this);
+    TWindowContext context;
+    context.Owner = this;
+    context.Caption = command.Caption();
+    QWidget* window = CreateModuleWindow(command.WindowName, context);
     if (!window) return;
     if (window->objectName().isEmpty()) window->setObjectName(command.WindowName);
     QWidget* handle = ShowModuleWindow(window);
@@ -475,16 +480,19 @@ void TMainForm::RunOtherCommand(const TMainCommand& command)
         ShowHintBoxFor(nullptr, QStringLiteral("请先关闭其它的窗口"));
         return;
     }
+    TWindowContext context;
+    context.Owner = this;
+    context.Caption = command.Caption();
     if (!command.ModalWindow.isEmpty()) {
-        const ModalWindowFactory factory = ModalWindowFactoryOf(command.ModalWindow);
-        std::unique_ptr<QDialog> window(factory(command.OwnedByApplication ? nullptr : this));
-        if (!window) return;
-        if (TZQChild* child = controllerOf(window.get()); child && command.NotTopShow) child->NotTopShow = true;
-        ExecModal(*window);
+        if (command.OwnedByApplication) context.Owner = nullptr;
+        const bool notTop = command.NotTopShow;
+        ShowModalWindow(command.ModalWindow, context, [notTop](QDialog& window) {
+            if (TZQChild* child = controllerOf(&window); child && notTop) child->NotTopShow = true;
+        });
         return;
     }
     if (!command.Action.isEmpty()) {
-        ShellCommandOf(command.Action)(this);
+        RunWindowCommand(command.Action, context);
         return;
     }
     if (const Handler handler = OwnHandler(command.Item)) (this->*handler)();

@@ -6,7 +6,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableUtils.h"
 #include "schema/SchemaTexts.h"
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/TDM.h"
 #include "shell/TMainForm.h"
 #include "shell/TZQMain.h"
@@ -56,8 +56,8 @@ protected:
 
     void TearDown() override
     {
-        UnregisterShellCommand(QStringLiteral("BackupDatabase"));
-        UnregisterShellCommand(QStringLiteral("RestoreDatabase"));
+        UnregisterWindow(QStringLiteral("BackupDatabase"));
+        UnregisterWindow(QStringLiteral("RestoreDatabase"));
         main_.reset();
         delete DM;
         DM = nullptr;
@@ -387,8 +387,10 @@ TEST_F(BackupCommandsTest, ATableHeldElsewhereStopsTheBackupBeforeAnyFileIsWritt
 
 TEST_F(BackupCommandsTest, TheProgramRegistersBothCommandsAndTheAutomaticBackup)
 {
-    EXPECT_TRUE(ShellCommandOf(QStringLiteral("BackupDatabase")));
-    EXPECT_TRUE(ShellCommandOf(QStringLiteral("RestoreDatabase")));
+    for (const QString& name : {QStringLiteral("BackupDatabase"), QStringLiteral("RestoreDatabase")}) {
+        TWindowKind kind = TWindowKind::Module;
+        EXPECT_TRUE(RegisteredKind(name, kind) && kind == TWindowKind::Command) << name.toStdString();
+    }
     EXPECT_TRUE(main().MenuItem(QStringLiteral("N3"))->isEnabled());
     EXPECT_TRUE(main().MenuItem(QStringLiteral("N54"))->isEnabled());
     ASSERT_TRUE(main().AutoBackup);

@@ -11,12 +11,12 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/MainCommands.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
 #include "shell/TZQMain.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -118,9 +118,6 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& name : modules_) UnregisterModuleWindow(name);
-        for (const QString& name : modals_) UnregisterModalWindow(name);
-        for (const QString& name : actions_) UnregisterShellCommand(name);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<StandInModule*>(w)) delete w;
         main_.reset();
@@ -154,35 +151,30 @@ protected:
     // A stand-in factory for the module window of that name, counting its creations.
     void standInModule(const QString& name)
     {
-        modules_ << name;
-        RegisterModuleWindow(name, [this, name](QWidget* owner) {
+        windows_.module(name, [this, name](const TWindowContext& c) -> QWidget* {
             ++created_[name];
-            return new StandInModule(owner, name);
+            return new StandInModule(c.Owner, name);
         });
     }
 
     // A stand-in modal window, remembering its owner and whether it still exists.
     void standInModal(const QString& name)
     {
-        modals_ << name;
-        RegisterModalWindow(name, [this, name](QWidget* owner) {
-            ++created_[name];
-            owners_[name] = owner;
-            auto* dialog = new StandInDialog(owner, name);
-            lastModal_ = dialog;
-            return dialog;
-        });
+        windows_.modal(name, {[this, name](const TWindowContext& c) -> QDialog* {
+                                  ++created_[name];
+                                  owners_[name] = c.Owner;
+                                  auto* dialog = new StandInDialog(c.Owner, name);
+                                  lastModal_ = dialog;
+                                  return dialog;
+                              },
+                              {}});
     }
-
-    // Unregistered when the test ends.
-    void modulesToForget(const QString& name) { modules_ << name; }
 
     void standInAction(const QString& name)
     {
-        actions_ << name;
-        RegisterShellCommand(name, [this, name](QWidget* mainWindow) {
+        windows_.command(name, [this, name](const TWindowContext& c) {
             ++created_[name];
-            owners_[name] = mainWindow;
+            owners_[name] = c.Owner;
         });
     }
 
@@ -222,12 +214,11 @@ protected:
     std::map<QString, QWidget*> owners_;
     QPointer<QDialog> lastModal_;
 
+    zqtest::ScopedWindows windows_;
+
 private:
     QTemporaryDir config_;
     QByteArray savedConfig_;
-    QStringList modules_;
-    QStringList modals_;
-    QStringList actions_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -425,8 +416,7 @@ TEST_F(MainCommandsTest, ModuleCommandsWaitForTheBackupWindowButTheRoomStatusCol
 
 TEST_F(MainCommandsTest, AWindowThatFailsToBeCreatedIsNotRegistered)
 {
-    modulesToForget(QStringLiteral("RoomForm"));
-    RegisterModuleWindow(QStringLiteral("RoomForm"), [](QWidget*) -> QWidget* { throw std::runtime_error("no room table"); });
+    windows_.module(QStringLiteral("RoomForm"), [](const TWindowContext&) -> QWidget* { throw std::runtime_error("no room table"); });
     grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
     TMainForm& main = openShown();
     zqtest::ScopedResponder responder;
@@ -470,10 +460,7 @@ TEST_F(OtherCommands, MenuItemsOfUnbuiltWindowsAndCommandsFollowTheirRegistratio
     for (const char* item : items) EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
     EXPECT_TRUE(main.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->isEnabled());
-    for (const char* name : names) {
-        UnregisterModalWindow(QString::fromLatin1(name));
-        UnregisterShellCommand(QString::fromLatin1(name));
-    }
+    for (const char* name : names) windows_.forget(QString::fromLatin1(name));
     main.RefreshCommandStates();
     for (const char* item : items) EXPECT_FALSE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
