@@ -9,6 +9,7 @@
 #include "framework/print/TSelectReportForm.h"
 #include "framework/windows/TZQChild.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "platform/db/Dataset.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
@@ -327,6 +328,79 @@ TEST_P(ModuleRoad, RefusesWithoutTheRightThenOpensOneWindowAndBringsItForward)
 
 INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRoad, ::testing::ValuesIn(kModuleCases),
                          [](const ::testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.item); });
+
+// Every module command waits for its window's registration, and the window opens with the
+// context of whoever opens it: the main menu, or another module's window for one room.
+enum class Opener { Menu, RoomWindow };
+
+class ModuleRegistration : public MainCommandsTest,
+                           public ::testing::WithParamInterface<std::tuple<ModuleCase, Opener>> {};
+
+TEST_P(ModuleRegistration, CommandIsDisabledUntilItsWindowIsRegisteredThenOpensWithItsContext)
+{
+    const auto& [c, opener] = GetParam();
+    const QString item = QString::fromLatin1(c.item);
+    const QString name = QString::fromLatin1(c.windowName);
+    grant(QStringLiteral("A01"), QString::fromUtf8(c.group), QString::fromUtf8(c.program));
+    TMainForm& main = openShown();
+    // Every control that runs the item follows it.
+    std::vector<QWidget*> controls;
+    for (const TGroupPanel& group : MainGroupPanels())
+        for (const TShortcut& shortcut : group.Shortcuts)
+            if (shortcut.Runs == item) controls.push_back(main.findChild<QWidget*>(shortcut.Name));
+    for (const TToolCommand& tool : MainToolButtons())
+        if (tool.Runs == item) controls.push_back(main.findChild<QToolButton*>(tool.Button));
+
+    EXPECT_FALSE(main.MenuItem(item)->isEnabled());
+    for (QWidget* control : controls) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    zqtest::ScopedResponder responder;
+    main.RunCommand(item);
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+
+    standInModule(name);
+    main.RefreshCommandStates();
+    EXPECT_TRUE(main.MenuItem(item)->isEnabled());
+    for (QWidget* control : controls) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+
+    zq::Dataset rooms;
+    TWindowContext expected;
+    if (opener == Opener::Menu) {
+        main.RunCommand(item);
+        settle();
+        ASSERT_TRUE(window(name));
+        expected.Owner = &main;
+        expected.Caption = main.MenuItem(item)->text();
+    } else {
+        expected.Owner = &main;
+        expected.RoomRecordId = QStringLiteral("E240101120000");
+        expected.RoomId = QStringLiteral("101");
+        expected.DataSet = &rooms;
+        expected.RoomDataSet = &rooms;
+        expected.Rights.Browse = true;
+        expected.Mode = 1;
+        std::unique_ptr<QWidget> opened(CreateModuleWindow(name, expected));
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(main.ZQMain->HasOpenWindows()) << "the shell's list is for its own commands";
+    }
+    EXPECT_TRUE(responder.texts().isEmpty());
+    ASSERT_EQ(windows_.opened(name), 1);
+    const TWindowContext& got = windows_.contexts(name).front();
+    EXPECT_EQ(got.Owner, expected.Owner);
+    EXPECT_EQ(got.Caption, expected.Caption);
+    EXPECT_EQ(got.RoomRecordId, expected.RoomRecordId);
+    EXPECT_EQ(got.RoomId, expected.RoomId);
+    EXPECT_EQ(got.DataSet, expected.DataSet);
+    EXPECT_EQ(got.RoomDataSet, expected.RoomDataSet);
+    EXPECT_EQ(got.Rights.Browse, expected.Rights.Browse);
+    EXPECT_EQ(got.Mode, expected.Mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRegistration,
+                         ::testing::Combine(::testing::ValuesIn(kModuleCases), ::testing::Values(Opener::Menu, Opener::RoomWindow)),
+                         [](const ::testing::TestParamInfo<std::tuple<ModuleCase, Opener>>& info) {
+                             return std::string(std::get<0>(info.param).item) +
+                                    (std::get<1>(info.param) == Opener::Menu ? "_FromTheMenu" : "_ForOneRoom");
+                         });
 
 TEST_F(MainCommandsTest, EveryModuleCommandOfTheTableIsCovered)
 {
