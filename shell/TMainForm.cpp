@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/MoneyText.h"
+#include "core/ProgramTitles.h"
 #include "core/Registry.h"
 #include "core/Settings.h"
 #include "core/ShellFiles.h"
@@ -129,6 +130,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     ZQMain->MainMenuIndex = 7;
     ZQMain->ImageFile = QStringLiteral("ZQCharge");
     connect(ZQMain, &TZQMain::RaiseRequested, this, &TMainForm::BringForward);
+    // A module title renamed anywhere: the titles, the program names the commands check
+    // rights by, and every caption built from them follow at once.
+    connect(&TProgramTitles::Instance(), &TProgramTitles::Changed, this, [this] {
+        Guarded(this, [this] {
+            LoadModuleTitles();
+            ApplyCaptions();
+        });
+    });
     SetApplicationMainWindow(this);
     // An error ends the creation at the failing step; start-up goes on without the rest.
     Guarded(this, [this] { FormCreate(); });
@@ -632,6 +641,12 @@ void TMainForm::ApplyCaptions()
 {
     for (const TMainCommand& command : MainCommandTable())
         if (QAction* item = MenuItem(command.Item)) item->setText(command.Caption());
+    // A tool button's hint names the item it runs.
+    for (const TToolCommand& tool : MainToolButtons()) {
+        auto* button = ToolBar1->findChild<QToolButton*>(tool.Button);
+        QAction* item = MenuItem(tool.Runs);
+        if (button && item && !tool.Hint.isEmpty()) button->setToolTip(item->text());
+    }
     for (const TGroupPanel& group : MainGroupPanels())
         for (const TShortcut& shortcut : group.Shortcuts) {
             if (QLabel* caption = shortcutCaptions_.value(shortcut.Name)) caption->setText(shortcut.Caption());

@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/ProgramTitles.h"
 #include "core/Registry.h"
 #include "core/WindowMessages.h"
 #include "framework/inputs/InputMethods.h"
@@ -401,6 +402,56 @@ INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRegistration,
                              return std::string(std::get<0>(info.param).item) +
                                     (std::get<1>(info.param) == Opener::Menu ? "_FromTheMenu" : "_ForOneRoom");
                          });
+
+TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRights)
+{
+    standInModule(QStringLiteral("ClientDemandForm"));
+    standInModule(QStringLiteral("ClientDemandQueryForm"));
+    // The right was given under the old name; it belongs to the program row, not the text.
+    grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修管理"));
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    auto captions = [&main] {
+        QStringList texts;
+        for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
+        for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
+            texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
+        return texts;
+    };
+    auto toolHints = [&main] {
+        QStringList hints;
+        for (const TToolCommand& tool : MainToolButtons()) hints << main.findChild<QToolButton*>(tool.Button)->toolTip();
+        return hints;
+    };
+    const QStringList before = {"客户报修管理", "客户报修统计", "客户投诉管理", "客户报修管理", "客户报修统计", "客户投诉管理"};
+    ASSERT_EQ(captions(), before);
+    const QStringList hints = toolHints();
+    const std::vector<TProgramTitleRow> repairRows = {{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("管理")},
+                                                      {QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("统计")}};
+
+    // A write that fails (the statistics row is missing here) renames nothing.
+    std::vector<TProgramTitleRow> broken = repairRows;
+    broken[1].Program = QStringLiteral("99");
+    EXPECT_FALSE(SetProgramTitle(QStringLiteral("坏标题"), broken));
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(RepairTitle, QStringLiteral("客户报修"));
+    EXPECT_EQ(RepairProgramName, QStringLiteral("客户报修管理"));
+
+    ASSERT_TRUE(SetProgramTitle(QStringLiteral("业主报修"), repairRows));
+    EXPECT_EQ(captions(), (QStringList{"业主报修管理", "业主报修统计", "客户投诉管理", "业主报修管理", "业主报修统计", "客户投诉管理"}));
+    EXPECT_EQ(toolHints(), hints) << "no tool button runs a repair command";
+    EXPECT_EQ(RepairTitle, QStringLiteral("业主报修"));
+    EXPECT_EQ(RepairStatProgramName, QStringLiteral("业主报修统计"));
+
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N65"));
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_TRUE(window(QStringLiteral("ClientDemandForm")));
+    main.RunCommand(QStringLiteral("N61"));
+    EXPECT_EQ(responder.texts(), QStringList{refusal(QStringLiteral("业主报修统计"))}) << "named by its new title";
+    EXPECT_EQ(created(QStringLiteral("ClientDemandQueryForm")), 0);
+}
 
 TEST_F(MainCommandsTest, EveryModuleCommandOfTheTableIsCovered)
 {
