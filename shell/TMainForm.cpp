@@ -556,8 +556,8 @@ void TMainForm::N44Click()
     QPalette pal = Panel1->palette();
     pal.setColor(QPalette::Window, colour);
     Panel1->setPalette(pal);
-    // The creation reads the value back through ColorFromBgr: the same 0x00BBGGRR integer.
-    WriteRegStringB(QStringLiteral("ZQRoomColor"), QString::number(ColorToBgr(colour)));
+    // Stored as a decimal colour text, 0x00BBGGRR, which the creation reads back.
+    WriteRegStringB(QStringLiteral("ZQRoomColor"), WriteColorText(ColorToBgr(colour), ColorTextForm::Decimal));
 }
 
 void TMainForm::N19Click()
@@ -625,10 +625,11 @@ void TMainForm::FormCreate()
         Image1->show();
     }
 
+    // A stored value that is no colour keeps the panel's own colour rather than black.
     const QString colour = ReadRegNumber(QStringLiteral("ZQRoomColor"));
-    if (!colour.isEmpty()) {
+    if (const ColorTextResult stored = ReadColorText(colour); !colour.isEmpty() && stored.Ok) {
         QPalette pal = Panel1->palette();
-        pal.setColor(QPalette::Window, ColorFromBgr(quint32(colour.toLongLong())));
+        pal.setColor(QPalette::Window, stored.Colour.Color);
         Panel1->setPalette(pal);
     }
 

@@ -839,6 +839,18 @@ TEST_F(OtherCommands, ColourChangesThePanelAtOnceAndAgainOnTheNextStart)
     EXPECT_EQ(next.Panel1->palette().color(QPalette::Window), chosen);
 }
 
+TEST_F(OtherCommands, AStoredColourThatIsNoColourKeepsThePanelsOwn)
+{
+    const QColor own = open().Panel1->palette().color(QPalette::Window);
+    main_.reset();
+    delete DM;
+    DM = nullptr;
+    WriteRegStringB(QStringLiteral("ZQRoomColor"), QStringLiteral("蓝色"));
+    TMainForm& next = open();
+    EXPECT_EQ(next.Panel1->palette().color(QPalette::Window), own);
+    EXPECT_NE(own, QColor(Qt::black));
+}
+
 TEST_F(OtherCommands, BackgroundPictureIsSetAndCleared)
 {
     QTemporaryDir pictures;
