@@ -38,8 +38,10 @@ struct TMainCommand {
     // For administrator commands: the hint others get; empty gives them the refusal
     // message for Program.
     QString AdminRefusal;
-    // Refused with "请先关闭其它的窗口" while a module window is open (after the access check).
+    // Refused with "请先关闭其它的窗口" while a module window is open: before the access
+    // check, or after it for `AloneAfterAccess`.
     bool AloneOnly = false;
+    bool AloneAfterAccess = false;
     // A modal window registered under this name in the window registry, shown and freed.
     QString ModalWindow;
     bool OwnedByApplication = false; // the modal window's owner: the application, not the main window

@@ -484,11 +484,14 @@ QWidget* TMainForm::ShowModuleWindow(QWidget* window)
 
 void TMainForm::RunOtherCommand(const TMainCommand& command)
 {
-    if (!Permitted(command)) return;
-    if (command.AloneOnly && ZQMain->HasOpenWindows()) {
+    auto alone = [this, &command] {
+        if (!command.AloneOnly || !ZQMain->HasOpenWindows()) return true;
         ShowHintBoxFor(nullptr, QStringLiteral("请先关闭其它的窗口"));
-        return;
-    }
+        return false;
+    };
+    if (!command.AloneAfterAccess && !alone()) return;
+    if (!Permitted(command)) return;
+    if (command.AloneAfterAccess && !alone()) return;
     TWindowContext context;
     context.Owner = this;
     context.Caption = command.Caption();

@@ -723,14 +723,15 @@ TEST_F(OtherCommands, DeletionRepairAndNumberingWaitUntilEveryModuleWindowIsClos
         EXPECT_TRUE(responder.dialogs().isEmpty());
         EXPECT_EQ(opened(), 0);
     }
-    // A non-administrator hears about the administrators first.
-    logOn(QStringLiteral("A01"), false);
+    // Someone without the right hears about the open windows first for the deletion and
+    // the repair, about the administrators first for the numbering.
+    logOn(QStringLiteral("B02"), false);
     {
         zqtest::ScopedResponder responder;
-        main.RunCommand(QStringLiteral("N19"));
-        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("只有系统管理员才能有设置修改编号方式的权限")});
-        main.RunCommand(QStringLiteral("N15"));
-        EXPECT_EQ(responder.texts().last(), refusal(QStringLiteral("数据修复")));
+        for (const char* item : items) main.RunCommand(QString::fromLatin1(item));
+        EXPECT_EQ(responder.texts(),
+                  (QStringList{kCloseOthers, kCloseOthers, QStringLiteral("只有系统管理员才能有设置修改编号方式的权限")}));
+        EXPECT_EQ(opened(), 0);
     }
     logOn(QStringLiteral("A01"), true);
 
