@@ -23,6 +23,7 @@
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
+#include "shell/BackupCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
@@ -591,8 +592,10 @@ void TMainForm::FormCreate()
     ZQMain->DataBaseName = zq::kMainDatabase;
     HelpFilePath = GetPathFolder(QCoreApplication::applicationFilePath()) + HelpFileName;
 
-    DM->MainDatabase();
+    zq::Database& db = DM->MainDatabase();
     DatabaseFolder = GetAliasPath(DM->AliasName);
+    // What a backup or restore killed midway left behind.
+    RemoveStaleBackupRuns(db.Folder());
     // The program folder holds the database folder, with or without a trailing separator.
     QString folder = QDir::cleanPath(DatabaseFolder);
     const QFileInfo info(folder);

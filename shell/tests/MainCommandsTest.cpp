@@ -12,6 +12,7 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/ShellOpen.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
@@ -744,6 +745,34 @@ TEST_F(OtherCommands, DeletionRepairAndNumberingWaitUntilEveryModuleWindowIsClos
     EXPECT_TRUE(responder.texts().isEmpty());
     EXPECT_EQ(responder.dialogs(),
               (QStringList{QStringLiteral("DeleteDataForm"), QStringLiteral("DataRebuildForm"), QStringLiteral("编号方式设置窗口")}));
+}
+
+TEST_F(OtherCommands, NoModuleWindowOpensWhileTheDeletionOrTheRepairIsShown)
+{
+    for (const char* name : {"DeleteDataForm", "DataRebuildForm"}) windows_.forget(QString::fromLatin1(name));
+    RegisterMaintenanceWindows();
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    grant(QStringLiteral("A01"), QStringLiteral("系统管理"), QStringLiteral("过时数据删除"));
+    TMainForm& main = openShown();
+    const struct {
+        const char* item;
+        const char* title;
+    } cases[] = {{"N6", "数据删除选择窗口"}, {"N15", "数据修复管理窗口"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        zqtest::ScopedResponder responder;
+        responder.onDialog([&main](QDialog& d) {
+            EXPECT_TRUE(main.ZQMain->BackupWindowOpen);
+            main.RunCommand(QStringLiteral("N27"));
+            d.reject();
+        });
+        main.RunCommand(QString::fromLatin1(c.item));
+        EXPECT_EQ(responder.dialogs(), QStringList{QString::fromUtf8(c.title)});
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("当数据备份与恢复窗口打开时,不能打开其它的窗口")});
+        EXPECT_EQ(created(QStringLiteral("RoomForm")), 0);
+        EXPECT_FALSE(main.ZQMain->BackupWindowOpen) << "put back when the window closes";
+    }
+    for (const char* name : {"DeleteDataForm", "DataRebuildForm"}) UnregisterWindow(QString::fromLatin1(name));
 }
 
 TEST_F(OtherCommands, UsersWindowForAdministratorsPasswordChangeForEveryone)
