@@ -176,6 +176,9 @@ TUserForm::TUserForm(QWidget* parent) : TZQDForm(parent)
 
 TUserForm::~TUserForm()
 {
+    // The base windows close the users query as they go: by then this window is gone, and
+    // its handler of the data source's state must not run.
+    DS.OnStateChange = {};
     // A preview still open reads the list and the users query, which go with this window.
     qDeleteAll(findChildren<TPrevForm*>(Qt::FindDirectChildrenOnly));
     ZQChild->RemoveFindDialog(&FindSimpleFormDialog1);
@@ -575,9 +578,10 @@ void TUserForm::ZQDBComboBoxComposeClick()
         checked_cancel();
         return;
     }
+    zq::Params group;
+    group.ParamByName(QStringLiteral("COMPOSE_ID")).SetAsInteger(currentGroupId().toLongLong());
     programs_ = zq::Database::ByName(zq::kMainDatabase)
-                    .Select(QStringLiteral("SELECT  *  FROM  SYS_PROGRAM_TABLE   WHERE COMPOSE_ID = :COMPOSE_ID ORDER BY PROGRAM_ID"),
-                            {{QStringLiteral("COMPOSE_ID"), zq::Value(currentGroupId().toLongLong())}});
+                    .Select(QStringLiteral("SELECT  *  FROM  SYS_PROGRAM_TABLE   WHERE COMPOSE_ID = :COMPOSE_ID ORDER BY PROGRAM_ID"), group);
     ZQDBListBoxProgram->clear();
     const int name = programs_.columnIndex(QStringLiteral("PROGRAM_NAME"));
     for (const auto& p : programs_.rows) ZQDBListBoxProgram->addItem(p[name].toString());

@@ -118,7 +118,12 @@ TEST_F(Hostile, BrokenContainersEndWithTheirCodeAndLeaveNothingOpen)
                 const bool ok = viaFile ? bf.Restore(file, target) : restoreFromMemory(c.container, target);
                 outcome = ok ? Outcome::Restored : Outcome::Failed;
                 code = bf.errorCode();
-                EXPECT_EQ(errors, code ? QList<int>{code} : QList<int>{});
+                // (An empty list is compared by its emptiness: this Qt's list compare
+                // hands memcmp a null pointer for two empty lists.)
+                if (code)
+                    EXPECT_EQ(errors, QList<int>{code});
+                else
+                    EXPECT_TRUE(errors.isEmpty());
             } catch (const EZQBackupError& e) {
                 outcome = Outcome::Raised;
                 code = e.code();
@@ -189,7 +194,10 @@ TEST_F(Hostile, EntriesThatInflateBeyondWhatWasListedStopBeforeTheExcessIsWritte
         errors.clear();
         EXPECT_EQ(bf.Restore(file, target), c.restored);
         EXPECT_EQ(bf.errorCode(), c.restored ? 0 : TZQBackupFile::errInvalidBackup);
-        EXPECT_EQ(errors, c.restored ? QList<int>{} : QList<int>{TZQBackupFile::errInvalidBackup});
+        if (c.restored)
+            EXPECT_TRUE(errors.isEmpty());
+        else
+            EXPECT_EQ(errors, QList<int>{TZQBackupFile::errInvalidBackup});
         const QString names[] = {"x.db", "y.db"};
         for (int i = 0; i < 2; ++i) {
             const QFileInfo fi(target + u'/' + names[i]);
