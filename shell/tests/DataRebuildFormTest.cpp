@@ -168,7 +168,7 @@ TEST_F(DataRebuildFormTest, TheDatabaseFolderIsCopiedAsideThenEveryTableRebuilt)
         zq::TZQBackupFile component;
         ASSERT_TRUE(component.Restore(target, unpacked.path()));
         QStringList expected;
-        for (const QString& table : t.db().Tables()) expected << table.toUpper() + QStringLiteral(".db");
+        for (const QString& table : t.db().Tables()) expected << table.toLower() + QStringLiteral(".db"); // stored names are lower case
         expected.sort();
         QStringList files = QDir(unpacked.path()).entryList(QDir::Files);
         files.sort();
