@@ -48,7 +48,10 @@ CREATE TABLE SYS_RIGHT_TABLE (
 );
 CREATE INDEX SYS_RIGHT_TABLE_USER ON SYS_RIGHT_TABLE (USE_ID);
 
--- The audit names hold a user name at its full width, as the users table does.
+-- The audit names hold a user name at its full width, as the users table does. The columns
+-- of the department window's company card follow the audit columns, where an upgrade of an
+-- older database adds them. Siblings never share an order number; the plain index on the
+-- code serves the subtree ranges.
 CREATE TABLE SYS_COMPANY_TABLE (
   COMPANY_ID VARCHAR(16) NOT NULL,
   PRIOR_ID VARCHAR(16),
@@ -62,14 +65,26 @@ CREATE TABLE SYS_COMPANY_TABLE (
   CREATE_DATE DATE,
   EDIT_NAME VARCHAR(20),
   EDIT_DATE DATE,
+  COMPANY_EMAIL VARCHAR(30),
+  ACCOUNT_NUMBER VARCHAR(20),
+  COMPANY_BANK VARCHAR(30),
+  NOTE VARCHAR(20),
   PRIMARY KEY (COMPANY_ID)
 );
 CREATE INDEX SYS_COMPANY_TABLE_PRIOR ON SYS_COMPANY_TABLE (PRIOR_ID);
+CREATE INDEX SYS_COMPANY_TABLE_CODE ON SYS_COMPANY_TABLE (COMPANY_ID);
+CREATE UNIQUE INDEX SYS_COMPANY_TABLE_ORDER ON SYS_COMPANY_TABLE (PRIOR_ID, ORDER_ID);
 
+-- The print catalogue: one row per template of a register's key. The template store's
+-- widths hold, wider than the queries of the designer and the enrolment declare; the
+-- template's identifier is unique over the table.
 CREATE TABLE SYS_PRINT_NAME_TABLE (
-  PRINT_INDEX VARCHAR(30) NOT NULL,
-  PRINT_NAME VARCHAR(30),
+  PRINT_INDEX VARCHAR(80) NOT NULL,
+  PRINT_NAME VARCHAR(180),
   PRINT_TYPE VARCHAR(2),
-  PRINT_ID VARCHAR(16) NOT NULL,
+  PRINT_ID VARCHAR(26) NOT NULL,
+  EDIT_NAME VARCHAR(20),
+  EDIT_DATE DATE,
   PRIMARY KEY (PRINT_INDEX, PRINT_ID)
 );
+CREATE UNIQUE INDEX SYS_PRINT_NAME_TABLE_ID ON SYS_PRINT_NAME_TABLE (PRINT_ID);

@@ -47,11 +47,15 @@ bool sameFolder(const QString& a, const QString& b)
     return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(a)) == QDir::cleanPath(QDir::fromNativeSeparators(b));
 }
 
+// The company name as part of a file name: separators, control characters and the
+// characters a clerk cannot type back into a file dialog or another system's file name
+// become "_".
 QString fileNamePart(const QString& text)
 {
+    static const QString awkward = QStringLiteral("/\\\"*?<>|:");
     QString s = text;
     for (QChar& c : s)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20) c = QLatin1Char('_');
+        if (awkward.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('_');
     return s;
 }
 
@@ -427,6 +431,7 @@ bool RestoreDatabase(TMainForm& main)
     {
         QFileDialog dialog(&main);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setDirectory(DefaultBackupFolder(kFolderValue));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

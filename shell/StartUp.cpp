@@ -6,6 +6,7 @@
 #include "core/MessageHooks.h"
 #include "shell/BackupCommands.h"
 #include "shell/MaintenanceWindows.h"
+#include "shell/QtTranslation.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TDM.h"
@@ -85,13 +86,15 @@ int RunApplication(int argc, char** argv)
         // The installer runs without a display.
         QStringList args;
         for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-        if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--create-database-pg"))) {
+        if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--create-database-pg"))
+            || args.contains(QStringLiteral("--upgrade-database"))) {
             QCoreApplication core(argc, argv);
             return RunInstallerCommand(QCoreApplication::arguments());
         }
     }
     TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
+    LoadQtChineseTranslation();
     if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();
 
     int rc = 1;

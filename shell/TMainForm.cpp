@@ -572,6 +572,10 @@ void TMainForm::N19Click()
 
 void TMainForm::F11Click()
 {
+    if (!QFileInfo::exists(HelpFilePath)) {
+        ShowErrorBoxFor(this, QStringLiteral("帮助文件不存在"));
+        return;
+    }
     zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
 }
 

@@ -313,6 +313,12 @@ void TUserForm::FormCreate()
         rule("EDIT_NAME", "修改人员"),
         rule("EDIT_DATE", "修改日期", "D"),
     });
+    // Widths that show each caption and its widest value whole in the CJK font.
+    const QHash<QString, int> valueChars = {{"USE_ID", 6},       {"USE_NAME", 20},    {"STOP_RIGHT", 4},
+                                            {"NOTE", 30},        {"CREATE_NAME", 20}, {"CREATE_DATE", 10},
+                                            {"EDIT_NAME", 20},   {"EDIT_DATE", 10}};
+    for (TFieldsData& r : *fields)
+        if (r.Visible && valueChars.contains(r.FieldName)) r.Width = DBGrid1->FittingChars(r.Caption, valueChars.value(r.FieldName));
     Query.SetFieldsData(fields);
     DBGrid1->SetFieldsData(fields);
     FindSimpleFormDialog1.SetFieldsData(fields);
@@ -389,8 +395,7 @@ void TUserForm::FormClose()
     // Rows of users that no longer exist; a table a module has not installed yet, or any
     // other failure, is passed over.
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
-    for (const char* table : kPerUserTables) {
-        const QString name = QString::fromLatin1(table);
+    for (const QString& name : UserFormPerUserTables()) {
         if (!db.HasTable(name) || !db.HasColumn(name, QStringLiteral("USE_ID"))) continue;
         ExecSql(zq::kMainDatabase,
                 QStringLiteral("DELETE FROM %1 WHERE USE_ID NOT IN (SELECT USE_ID FROM SYS_USER_TABLE)").arg(name));
@@ -722,4 +727,14 @@ void TUserForm::SpeedButton4Click()
         cb->setChecked(!cb->isChecked());
         CBClick(n);
     }
+}
+
+const QStringList& UserFormPerUserTables()
+{
+    static const QStringList tables = [] {
+        QStringList out;
+        for (const char* table : kPerUserTables) out << QString::fromLatin1(table);
+        return out;
+    }();
+    return tables;
 }

@@ -6,6 +6,7 @@
 #include "platform/os/RegistryStore.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -81,4 +82,16 @@ QString CheckBackupFolder(const QString& valueName, const QString& path, bool in
     ShowHintBox(QStringLiteral("选择的保存数据备份文件的路径是:") + chosen + QStringLiteral("\n\r") +
                 QStringLiteral("此路径不存在,不能保存数据备份文件"));
     return {};
+}
+
+QString DefaultBackupFolder(const QString& valueName)
+{
+    zq::RegistryStore key;
+    if (key.open()) {
+        const QString stored = key.read(valueName).trimmed();
+        if (!stored.isEmpty() && IsFolder(stored)) return QDir::fromNativeSeparators(stored);
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zqroom/backup");
+    QDir().mkpath(folder);
+    return folder;
 }

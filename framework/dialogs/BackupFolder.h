@@ -15,3 +15,8 @@ QString ChooseBackupFolder(const QString& valueName, bool confirm);
 // with `interactive`, offers to choose another, stores it and returns it when it exists;
 // every refusal is explained in a hint box and gives empty text.
 QString CheckBackupFolder(const QString& valueName, const QString& path, bool interactive);
+
+// Where the folder and file dialogs open: the stored backup folder (`valueName`) when it
+// exists, else the "backup" folder under the user's data folder, made when missing. Never
+// the current folder, which may be the program's source tree.
+QString DefaultBackupFolder(const QString& valueName = QStringLiteral("ZQRoomData"));

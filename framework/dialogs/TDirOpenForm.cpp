@@ -2,6 +2,7 @@
 
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
+#include "framework/dialogs/BackupFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +55,6 @@ TDirOpenForm::TDirOpenForm(QWidget* parent) : QDialog(parent)
     name->setGeometry(220, 46, 60, 18);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setReadOnly(true);
     Edit1->setGeometry(220, 68, 202, 22);
     button_ok = new QPushButton(QStringLiteral("确定"), this);
     button_ok->setObjectName("button_ok");
@@ -79,15 +79,9 @@ TDirOpenForm::TDirOpenForm(QWidget* parent) : QDialog(parent)
         if (row > 0) DirectoryListBox1->setCurrentRow(row - 1);
         showSelected();
     });
-    connect(button_ok, &QPushButton::clicked, this, [this] {
-        if (Edit1->text().trimmed().isEmpty()) {
-            ShowHintBox(QStringLiteral("必须选择一个目录"));
-            return;
-        }
-        accept();
-    });
+    connect(button_ok, &QPushButton::clicked, this, [this] { Guarded(this, [&] { confirmTyped(); }); });
     connect(button_close, &QPushButton::clicked, this, &QDialog::reject);
-    SetDirectory(QDir::currentPath());
+    SetDirectory(DefaultBackupFolder());
 }
 
 void TDirOpenForm::SetDirectory(const QString& folder)
@@ -132,6 +126,30 @@ int TDirOpenForm::EntryOf(const QString& folder) const
     for (int i = 0; i < DirectoryListBox1->count(); ++i)
         if (DirectoryListBox1->item(i)->data(PathRole).toString() == path) return i;
     return -1;
+}
+
+void TDirOpenForm::confirmTyped()
+{
+    const QString typed = Edit1->text().trimmed();
+    if (typed.isEmpty()) {
+        ShowHintBox(QStringLiteral("必须选择一个目录"));
+        return;
+    }
+    // A folder typed by hand counts from the open one when it is not absolute.
+    const QString folder = QDir::cleanPath(QDir(open_).absoluteFilePath(QDir::fromNativeSeparators(typed)));
+    if (!QFileInfo(folder).isDir()) {
+        if (QFileInfo::exists(folder)) {
+            ShowHintBox(QStringLiteral("不是一个目录:") + native(folder));
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("目录不存在,是否建立目录:") + native(folder))) return;
+        if (!QDir().mkpath(folder)) {
+            ShowErrorBox(QStringLiteral("不能建立目录:") + native(folder));
+            return;
+        }
+    }
+    Edit1->setText(native(folder));
+    accept();
 }
 
 void TDirOpenForm::showSelected()

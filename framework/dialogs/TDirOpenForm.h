@@ -12,7 +12,8 @@ class QToolButton;
 
 // The folder chooser's window: a drive list over the folder list, which shows the
 // folders from the drive's root down to the open one and then the open one's subfolders.
-// Edit1 always shows the folder of the selected entry; OK needs one.
+// Edit1 shows the folder of the selected entry and takes a folder typed by hand; OK
+// needs one, and makes a typed folder that is missing once the user agrees.
 class TDirOpenForm : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ protected:
 
 private:
     void showSelected();
+    void confirmTyped();
     void fill(const QString& folder);
     QString open_;
 };

@@ -103,6 +103,18 @@ bool TZQNDBGrid::datasetOpen() const { return ds_ && ds_->Active(); }
 
 int TZQNDBGrid::PixelsOfChars(int c) { return int(std::nearbyint(c * 6.25)); }
 
+// Display widths count characters of the office's old 9-point font; the CJK font that
+// stands in for it is wider, so a window that must show its captions and values whole
+// asks for the characters that fit them in the grid's own fonts.
+int TZQNDBGrid::FittingChars(const QString& caption, int valueChars) const
+{
+    const QFontMetrics cells(font());
+    const QFontMetrics captions(horizontalHeader()->font());
+    const int value = cells.horizontalAdvance(QString(std::max(0, valueChars), QLatin1Char('0'))) + 6;
+    const int title = captions.horizontalAdvance(caption) + 10;
+    return std::max(valueChars, int(std::ceil(std::max(value, title) / 6.25)));
+}
+
 // ---------------------------------------------------------------- columns
 
 void TZQNDBGrid::rebuildColumns()
@@ -250,12 +262,15 @@ void TZQNDBGrid::fillCache(bool byOrder)
     c.current = SavedGridLayout();
     c.syncCurrent = false;
     if (!isIdentifier(TableName)) throw zq::DbError(zq::DbErrorKind::NotFound, QString(), QStringLiteral("no layout table ") + TableName);
+    zq::Database& db = zq::Database::ByName(DataBaseName);
+    // A database not yet brought up to date may lack the layout table: the grid then opens
+    // with the rules' layout and keeps none.
+    if (!db.HasTable(TableName)) return;
     const QString sql = QStringLiteral("SELECT FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME "
                                        "AND DBGRID_NAME = :DBGRID_NAME ORDER BY %3")
                             .arg(saveFieldOrder_ ? QStringLiteral(", FIELD_ORDER") : QString(), TableName,
                                  byOrder ? QStringLiteral("FIELD_ORDER") : QStringLiteral("FIELD_NAME"));
-    const zq::ResultRows rows = zq::Database::ByName(DataBaseName).Select(
-        sql, {{"USE_ID", UseID}, {"FORM_NAME", FormName}, {"DBGRID_NAME", objectName()}});
+    const zq::ResultRows rows = db.Select(sql, {{"USE_ID", UseID}, {"FORM_NAME", FormName}, {"DBGRID_NAME", objectName()}});
     for (const auto& row : rows.rows) {
         const QString name = row[1].toString();
         if (name.isEmpty()) continue;
@@ -446,6 +461,7 @@ void TZQNDBGrid::SaveGridLayout()
     if (c->syncCurrent) c->current = c->loaded;
     if (c->current.fieldNames.size() < 2 || !isIdentifier(TableName)) return;
     zq::Database& db = zq::Database::ByName(DataBaseName);
+    if (!db.HasTable(TableName)) return;
     const SavedGridLayout& now = c->current;
     const SavedGridLayout& was = c->loaded;
     for (int i = 0; i < now.fieldNames.size(); ++i) {
@@ -696,6 +712,8 @@ void TZQNDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, cons
     zq::Field* field = FieldOfColumn(index.column());
     if (!field || index.row() >= ds_->RecordCount()) return;
     QStyleOptionViewItem opt = option;
+    // The view hands over no index; the window's cell handler finds its row through it.
+    opt.index = index;
     const bool selected = opt.state & QStyle::State_Selected;
     opt.backgroundBrush = selected ? palette().brush(QPalette::Highlight) : palette().brush(QPalette::Base);
     p.save();

@@ -100,6 +100,9 @@ public:
     const TFieldsData* RuleOfColumn(int column) const;
     // Pixels of a display width in characters, and back as the query counts them.
     static int PixelsOfChars(int chars);
+    // The display width in characters at which a column shows its caption and a value of
+    // `valueChars` characters whole in this grid's fonts.
+    int FittingChars(const QString& caption, int valueChars) const;
 
     // --- TZQNDBGridHooks
     int GridTag() const override { return Tag; }

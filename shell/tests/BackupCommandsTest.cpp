@@ -171,6 +171,9 @@ TEST(BackupFileNames, FolderCompanyDateAndEnding)
               QStringLiteral("/b/测试物业公司voradov2026-03-05 09.07电子文档备份文件"));
     // A company name cannot lead the file out of the backup folder.
     EXPECT_EQ(BackupFileName(QStringLiteral("/b/"), QStringLiteral("../x\\y/"), at), QStringLiteral("/b/.._x_y_voradov2026-03-05 09.07备份文件"));
+    // Nor carry characters a clerk cannot type back into a file dialog.
+    EXPECT_EQ(BackupFileName(QStringLiteral("/b/"), QStringLiteral("\"A\"*?<>|:\x7f物业"), at),
+              QStringLiteral("/b/_A________物业voradov2026-03-05 09.07备份文件"));
 }
 
 TEST_F(BackupCommandsTest, ARestoreBringsBackTheRowsOfTheBackupAndEndsTheLogon)

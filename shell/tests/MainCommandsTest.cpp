@@ -938,7 +938,20 @@ TEST_F(OtherCommands, HelpOpensTheHelpFileThroughTheShell)
     });
     TMainForm& main = openShown();
     ASSERT_FALSE(HelpFilePath.isEmpty());
+
+    // Without the help file beside the program the clerk is told so.
+    QFile::remove(HelpFilePath);
+    zqtest::ScopedResponder missing;
     main.RunCommand(QStringLiteral("F11"));
+    EXPECT_TRUE(requests.empty());
+    ASSERT_EQ(missing.texts().size(), 1);
+    EXPECT_EQ(missing.texts()[0], QStringLiteral("帮助文件不存在"));
+
+    QFile help(HelpFilePath);
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    main.RunCommand(QStringLiteral("F11"));
+    QFile::remove(HelpFilePath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].verb, QStringLiteral("open"));
     EXPECT_EQ(requests[0].file, HelpFilePath);

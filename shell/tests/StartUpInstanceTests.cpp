@@ -1,4 +1,6 @@
 #include "platform/db/AliasConfig.h"
+#include "shell/ShellState.h"
+#include "shell/SingleInstance.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -29,6 +31,9 @@ public:
             process.kill();
             process.waitForFinished(5000);
         }
+        // A killed copy leaves its lock file and socket behind; taking them over and
+        // letting go removes both, as the next real start would.
+        SingleInstance(ProductTitle).Acquire();
     }
 
     // Waits until stderr holds the text (the splash alone stays 3 seconds).
@@ -47,6 +52,19 @@ public:
     QProcess process;
     QString err;
 };
+
+// The lock file and socket of the installation the test runs on.
+QStringList instanceFiles()
+{
+    const QString key = SingleInstance(ProductTitle).Key();
+    QStringList found;
+    for (const QString& folder : {QDir::tempPath(), qEnvironmentVariable("XDG_RUNTIME_DIR")}) {
+        if (folder.isEmpty()) continue;
+        for (const QString& name : QDir(folder).entryList({key + u'*'}, QDir::AllEntries | QDir::System | QDir::Hidden))
+            found << QDir(folder).filePath(name);
+    }
+    return found;
+}
 
 void touch(const QString& path)
 {
@@ -98,6 +116,18 @@ TEST(StartUpInstance, SecondCopyRefusesQuicklyAndDeletesNothing)
     EXPECT_TRUE(QFile::exists(stray));
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE")).toInt(), 1);
     EXPECT_EQ(first.process.state(), QProcess::Running);
+}
+
+TEST(StartUpInstance, LeavesNoLockOrSocketBehind)
+{
+    zqtest::TestDatabase t;
+    shelltest::AddUser(t.db(), QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("pass1"), true);
+    {
+        ProgramProcess program;
+        ASSERT_TRUE(program.waitFor(QStringLiteral("窗口: 用户登陆窗口"))) << program.err.toStdString();
+        EXPECT_FALSE(instanceFiles().isEmpty());
+    }
+    EXPECT_TRUE(instanceFiles().isEmpty()) << instanceFiles().join(u' ').toStdString();
 }
 
 } // namespace

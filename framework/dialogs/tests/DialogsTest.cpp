@@ -8,6 +8,7 @@
 
 #include "core/MessageHooks.h"
 #include "platform/db/Dataset.h"
+#include "platform/os/RegistryStore.h"
 #include "platform/db/Schema.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -21,7 +22,10 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -206,7 +210,7 @@ TEST(OpenDirDialog, UpButtonClimbsAndOkNeedsAFolder)
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     form.SetDirectory(dir.path() + "/a/b");
     EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/a/b")) << "the open folder is selected";
-    EXPECT_TRUE(form.Edit1->isReadOnly());
+    EXPECT_FALSE(form.Edit1->isReadOnly()) << "a folder can be typed";
     form.SpeedButton1->click();
     EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/a"));
     form.DirectoryListBox1->setCurrentRow(0);
@@ -230,6 +234,85 @@ TEST(OpenDirDialog, UpButtonClimbsAndOkNeedsAFolder)
         form.button_close->click();
     });
     EXPECT_EQ(ExecModal(form), QDialog::Rejected);
+}
+
+TEST(OpenDirDialog, ATypedFolderIsUsedMadeWhenAgreedOrRefused)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("here");
+    QFile plain(dir.filePath("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        const char* name;
+        QString typed;
+        std::optional<MessageAnswer> answer; // the question whether to make it
+        bool accepted;
+        QString result; // the folder the dialog gives, relative to the temporary folder
+        QString message;
+    };
+    const Case cases[] = {
+        {"an existing folder", QDir::toNativeSeparators(dir.path() + "/here"), {}, true, "here", {}},
+        {"relative to the open folder", "here", {}, true, "here", {}},
+        {"missing, made after asking", dir.path() + "/new/deep", MessageAnswer::Yes, true, "new/deep",
+         "目录不存在,是否建立目录:" + QDir::toNativeSeparators(dir.path() + "/new/deep") + " ?"},
+        {"missing, not made", dir.path() + "/never", MessageAnswer::No, false, {},
+         "目录不存在,是否建立目录:" + QDir::toNativeSeparators(dir.path() + "/never") + " ?"},
+        {"a file is no folder", dir.path() + "/plain.txt", {}, false, {}, "不是一个目录:" + QDir::toNativeSeparators(dir.path() + "/plain.txt")},
+        {"cannot be made", dir.path() + "/plain.txt/sub", MessageAnswer::Yes, false, {},
+         "不能建立目录:" + QDir::toNativeSeparators(dir.path() + "/plain.txt/sub")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder answers;
+        if (c.answer) answers.answer(*c.answer);
+        TDirOpenForm form;
+        form.SetDirectory(dir.path());
+        bool stayed = false;
+        answers.onDialog([&](QDialog& dlg) {
+            form.Edit1->clear();
+            QTest::keyClicks(form.Edit1, c.typed);
+            form.button_ok->click();
+            stayed = dlg.isVisible();
+            if (stayed) form.button_close->click();
+        });
+        EXPECT_EQ(ExecModal(form) == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(stayed, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(dir.path() + "/" + c.result));
+        }
+        const QStringList texts = answers.texts();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(texts.contains(c.message)) << texts.join("|").toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.path() + "/new/deep").isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/never"));
+}
+
+TEST(OpenDirDialog, OpensInTheBackupFolderNeverTheCurrentOne)
+{
+    QTemporaryDir stored;
+    zq::RegistryStore key;
+    ASSERT_TRUE(key.open());
+    key.write("ZQRoomData", QString());
+    const QString dataBackup = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zqroom/backup";
+    {
+        TDirOpenForm form;
+        EXPECT_EQ(form.OpenFolder(), dataBackup) << "no stored folder: the data folder's backup folder";
+        EXPECT_TRUE(QFileInfo(dataBackup).isDir());
+    }
+    key.write("ZQRoomData", QDir::toNativeSeparators(stored.path()));
+    {
+        TDirOpenForm form;
+        EXPECT_EQ(form.OpenFolder(), stored.path()) << "the stored backup folder";
+    }
+    key.write("ZQRoomData", stored.path() + "/gone");
+    {
+        TDirOpenForm form;
+        EXPECT_EQ(form.OpenFolder(), dataBackup) << "a stored folder that is gone";
+    }
+    key.write("ZQRoomData", QString());
 }
 
 TEST(ShowPicture, FitIntoThePanel)
