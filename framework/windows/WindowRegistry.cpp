@@ -11,10 +11,10 @@ namespace {
 
 struct Entry {
     TWindowKind kind = TWindowKind::Module;
-    ModuleWindowFactory module;
-    TModalWindow modal;
-    WindowCommand command;
-    ModulePickerFactory picker;
+    ModuleWindowFactory module = {};
+    TModalWindow modal = {};
+    WindowCommand command = {};
+    ModulePickerFactory picker = {};
 };
 
 // Function-local so that the static registrars of the module libraries find it built,
@@ -77,38 +77,22 @@ TRowPicker* TWindowContext::RowPicker(const QString& windowName) const
 
 bool RegisterModuleWindow(const QString& name, ModuleWindowFactory factory)
 {
-    if (!factory) return false;
-    Entry e;
-    e.kind = TWindowKind::Module;
-    e.module = std::move(factory);
-    return Add(name, std::move(e));
+    return factory && Add(name, {.kind = TWindowKind::Module, .module = std::move(factory)});
 }
 
 bool RegisterModalWindow(const QString& name, TModalWindow window)
 {
-    if (!window.Create) return false;
-    Entry e;
-    e.kind = TWindowKind::Modal;
-    e.modal = std::move(window);
-    return Add(name, std::move(e));
+    return window.Create && Add(name, {.kind = TWindowKind::Modal, .modal = std::move(window)});
 }
 
 bool RegisterWindowCommand(const QString& name, WindowCommand command)
 {
-    if (!command) return false;
-    Entry e;
-    e.kind = TWindowKind::Command;
-    e.command = std::move(command);
-    return Add(name, std::move(e));
+    return command && Add(name, {.kind = TWindowKind::Command, .command = std::move(command)});
 }
 
 bool RegisterModulePicker(const QString& name, ModulePickerFactory factory)
 {
-    if (!factory) return false;
-    Entry e;
-    e.kind = TWindowKind::Picker;
-    e.picker = std::move(factory);
-    return Add(name, std::move(e));
+    return factory && Add(name, {.kind = TWindowKind::Picker, .picker = std::move(factory)});
 }
 
 void UnregisterWindow(const QString& name) { Entries().erase(name); }

@@ -233,12 +233,8 @@ TEST_F(Volumes, StreamIsNeverSplit)
     EXPECT_TRUE(asked.isEmpty());
 }
 
-} // namespace
-
-namespace {
-
-// A mark in volume 1 changed to name volume 3: the old reader went on in volume 3 and
-// reported a file that lacked the bytes of volume 2.
+// A mark in volume 1 changed to name volume 3: reading on in volume 3 would give a file
+// without the bytes of volume 2.
 TEST_F(Volumes, AMarkThatSkipsAVolumeStopsTheRestore)
 {
     const QString src = folder("src");
