@@ -221,7 +221,8 @@ void TReportRunTime::FillCell(bool empty, TReportCell& filled, const TReportCell
             text = EvaluateFunction(plan.text);
             break;
         case CellPlan::Serial:
-            text = QString::number(serial_);
+            // Only the record lines are numbered.
+            text = serial_ > 0 ? QString::number(serial_) : QString();
             break;
         case CellPlan::PageTime:
         case CellPlan::Plain:
@@ -449,6 +450,7 @@ int TReportRunTime::BuildPages(bool produce, int totalPages)
 
             serial_ = row + 1;
             std::unique_ptr<TReportLine> line = NewPageLine(detailLine, false, detail);
+            serial_ = 0;
             RecordLine record;
             record.values.assign(PageSums.size(), Decimal());
             for (int i = 0; i < detailLine.CellCount(); ++i) {
