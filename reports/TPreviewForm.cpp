@@ -4,6 +4,7 @@
 #include "core/MessageHooks.h"
 #include "reports/TReportRunTime.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QEvent>
 #include <QFont>
@@ -59,8 +60,11 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     auto* top = new QFrame(this);
     top->setObjectName(QStringLiteral("Panel1"));
     top->setFixedHeight(32);
+    // The tool bar and the status bar keep the usual face; the page lies on the dark ground.
+    QPalette face = pal;
+    face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     top->setAutoFillBackground(true);
-    top->setPalette(QApplication::palette());
+    top->setPalette(face);
     auto* bar = new QHBoxLayout(top);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(1);
@@ -115,6 +119,8 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setAutoFillBackground(true);
+    StatusBar1->setPalette(face);
     StatusPanel = new QLabel(StatusBar1);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusPanel->setFixedWidth(150);
