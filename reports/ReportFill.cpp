@@ -343,6 +343,19 @@ int TReportRunTime::BuildPages(bool produce, int totalPages)
         if (!detail)
             detail = DefaultDataSet;
         const int recordCount = detail ? detail->RecordCount() : 0;
+        // The run that counts and the run that stores see the same rows: each leaves the
+        // detail data set where it found it, so a master field of the same data set shows
+        // the same record in both.
+        const zq::Bookmark start = detail && detail->Active() ? detail->GetBookmark() : 0;
+        struct Back {
+            zq::Dataset* ds;
+            zq::Bookmark at;
+            ~Back()
+            {
+                if (ds && at && ds->Active() && ds->BookmarkValid(at))
+                    ds->GotoBookmark(at);
+            }
+        } back{detail, start};
         if (detail)
             detail->First();
         PageSums.assign(size_t(detailLine.CellCount()), Decimal());

@@ -242,6 +242,6 @@ private:
     int pageTail_ = 0; // header and detail lines of the page being stored
     bool previewing_ = false;
     QPointer<TPreviewForm> preview_;
-    TREPmessform* progress_ = nullptr;
+    QPointer<TREPmessform> progress_; // a child of the owner window, which may free it first
     QPrinter* printer_ = nullptr;
 };

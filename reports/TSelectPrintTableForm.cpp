@@ -195,6 +195,7 @@ void TSelectPrintTableForm::FillTemplateList()
         item->setObjectName(QStringLiteral("RadioItem%1").arg(id));
         RadioGroup1->layout()->addWidget(item);
         RadioItems->addButton(item, id++);
+        item->show();
         entryIds_ << Query.FieldByName(QStringLiteral("PRINT_ID")).AsString();
         Query.Next();
     }
