@@ -63,7 +63,23 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
+    // A text shortcut is underlined while its command is there.
+    void showAsLink(bool link)
+    {
+        QFont f = font();
+        f.setUnderline(link);
+        setFont(f);
+    }
+
 protected:
+    // A command that is not there looks and feels like plain text, not like a link.
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() != QEvent::EnabledChange) return;
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (!text().isEmpty()) showAsLink(isEnabled());
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QLabel::mouseReleaseEvent(event);
@@ -205,10 +221,15 @@ void TMainForm::CreateToolBar()
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(tool.Button);
         button->setAutoRaise(true);
-        button->setFixedSize(62 + 30, 37 + 14);
+        // Every picture at one size, so none sits smaller or out of line, and the button as
+        // wide as its caption in the CJK font.
+        const QSize iconSize(24, 24);
+        const QPixmap picture = style()->standardIcon(pictures[n++ % 6]).pixmap(iconSize);
+        button->setIconSize(iconSize);
+        button->setIcon(QIcon(picture.scaled(iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIcon(style()->standardIcon(pictures[n++ % 6]));
         button->setText(tool.Caption);
+        button->setFixedSize(std::max(62 + 30, button->fontMetrics().horizontalAdvance(tool.Caption) + 16), 37 + 14);
         button->setToolTip(tool.Hint);
         const QString runs = tool.Runs;
         connect(button, &QToolButton::clicked, this, [this, runs] {
@@ -320,8 +341,9 @@ void TMainForm::CreatePanels()
                 const int line = labels / 3;
                 ++labels;
                 control->setText(shortcut.Caption());
-                control->setStyleSheet(QStringLiteral("color: #0000C0; text-decoration: underline;"));
+                control->setStyleSheet(QStringLiteral("QLabel:enabled { color: #0000C0; } QLabel:disabled { color: #A0A0A0; }"));
                 control->setGeometry(40 + column * 230, 400 + line * 34, 220, 28);
+                control->showAsLink(control->isEnabled());
             }
         }
     }

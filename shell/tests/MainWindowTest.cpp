@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <QToolButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -414,6 +416,38 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
     EXPECT_EQ(main.SelectedGroup(), 1);
     const QImage image = main.grab().toImage();
     EXPECT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window.png")));
+}
+
+// Tool captions whole, every tool picture at one size, and the shortcut labels of commands
+// that are not there look like plain text.
+TEST_F(MainWindowTest, ToolButtonsAndShortcutLabelsReadAsTheyAre)
+{
+    TMainForm& main = open();
+    main.show();
+    QApplication::processEvents();
+    QSize iconSize;
+    for (QToolButton* button : main.ToolBar1->findChildren<QToolButton*>()) {
+        if (button->text().isEmpty()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        const QSize actual = button->icon().actualSize(button->iconSize());
+        if (iconSize.isEmpty()) iconSize = actual;
+        EXPECT_EQ(actual, iconSize);
+    }
+    const QImage whole = main.grab().toImage();
+    EXPECT_TRUE(whole.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window-tools.png")));
+    int plainLabels = 0;
+    for (QLabel* label : main.findChildren<QLabel*>()) {
+        if (label->isEnabled() || !label->styleSheet().contains(QStringLiteral("#0000C0"))) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++plainLabels;
+        EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(label->font().underline());
+        const QImage shot = label->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) ASSERT_NE(shot.pixelColor(x, y).rgb() & 0xFFFFFF, 0x0000C0u);
+    }
+    EXPECT_GT(plainLabels, 0) << "no module is there, so every shortcut label is disabled";
 }
 
 TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
