@@ -346,16 +346,7 @@ int TReportRunTime::BuildPages(bool produce, int totalPages)
         // The run that counts and the run that stores see the same rows: each leaves the
         // detail data set where it found it, so a master field of the same data set shows
         // the same record in both.
-        const zq::Bookmark start = detail && detail->Active() ? detail->GetBookmark() : 0;
-        struct Back {
-            zq::Dataset* ds;
-            zq::Bookmark at;
-            ~Back()
-            {
-                if (ds && at && ds->Active() && ds->BookmarkValid(at))
-                    ds->GotoBookmark(at);
-            }
-        } back{detail, start};
+        const TScopedRecord back(detail);
         if (detail)
             detail->First();
         PageSums.assign(size_t(detailLine.CellCount()), Decimal());
@@ -605,31 +596,13 @@ void TReportRunTime::WritePage(QBuffer& into, int pageNumber, int totalPages)
         }
     page_.LayoutLines();
 
-    page_.PageWidth = Template.PageWidth;
-    page_.PageHeight = Template.PageHeight;
     if (FitPage) {
         qint64 h = qint64(Template.TopMarginPx) + Template.BottomMarginPx;
         for (const auto& line : page_.LineList)
             h += line->GetLineHeight();
         SetPageSize(Template.PageWidth, FitExtent(h));
-        page_.PageHeight = Template.PageHeight;
     }
-    page_.Zoom = Template.Zoom;
-    page_.LeftMarginPx = Template.LeftMarginPx;
-    page_.TopMarginPx = Template.TopMarginPx;
-    page_.RightMarginPx = Template.RightMarginPx;
-    page_.BottomMarginPx = Template.BottomMarginPx;
-    page_.LeftMarginMm = Template.LeftMarginMm;
-    page_.TopMarginMm = Template.TopMarginMm;
-    page_.RightMarginMm = Template.RightMarginMm;
-    page_.BottomMarginMm = Template.BottomMarginMm;
-    page_.Reserved1 = Template.Reserved1;
-    page_.Reserved2 = Template.Reserved2;
-    page_.Reserved3 = Template.Reserved3;
-    page_.PaperSize = Template.PaperSize;
-    page_.Orientation = Template.Orientation;
-    page_.PaperLength = Template.PaperLength;
-    page_.PaperWidth = Template.PaperWidth;
+    page_.CopyValues(Template);
     page_.TailLineIndex = pageTail_;
     zq::reports::WriteTemplate(into, 0, page_);
 

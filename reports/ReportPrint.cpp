@@ -170,19 +170,26 @@ void TReportRunTime::Preview()
 
 void TReportRunTime::EditTemplate() {}
 
+bool TReportRunTime::PagesToPrint(bool checkPrinter)
+{
+    // A print from the preview prints the pages it shows, as they may have been edited
+    // there; any other run builds them first.
+    if (previewing_)
+        return true;
+    if (!CommonStart(checkPrinter))
+        return false;
+    if (CountAndProduce(false) < 0) {
+        ClearDataSets();
+        return false;
+    }
+    return true;
+}
+
 bool TReportRunTime::PrintReport(bool direct)
 {
     try {
-        // A print from the preview prints the pages it shows, as they may have been
-        // edited there; any other run builds them first.
-        if (!previewing_) {
-            if (!CommonStart(direct))
-                return false;
-            if (CountAndProduce(false) < 0) {
-                ClearDataSets();
-                return false;
-            }
-        }
+        if (!PagesToPrint(direct))
+            return false;
         const int count = PageCount();
         QPrinter printer(QPrinter::HighResolution);
         if (!zq::reports::PrinterInstalled())
@@ -213,10 +220,7 @@ bool TReportRunTime::PrintReport(bool direct)
             QPrinter*& p;
             ~Forget() { p = nullptr; }
         } forget{printer_};
-        DrawPages(printer, first, qMin(last, count));
-        if (!previewing_)
-            ClearDataSets();
-        return true;
+        return DrawPages(printer, first, qMin(last, count));
     } catch (...) {
         ReportRunError();
         return false;
@@ -226,47 +230,40 @@ bool TReportRunTime::PrintReport(bool direct)
 bool TReportRunTime::PrintToDevice(QPagedPaintDevice& device, int firstPage, int lastPage)
 {
     try {
-        if (!previewing_) {
-            if (!CommonStart(false))
-                return false;
-            if (CountAndProduce(false) < 0) {
-                ClearDataSets();
-                return false;
-            }
-        }
+        if (!PagesToPrint(false))
+            return false;
         const int count = PageCount();
         if (lastPage <= 0 || lastPage > count)
             lastPage = count;
         firstPage = qMax(1, firstPage);
         device.setPageLayout(zq::reports::PageLayoutOf(PaperDevMode()));
-        if (firstPage > lastPage) {
-            if (!previewing_)
-                ClearDataSets();
-            return false;
-        }
-        DrawPages(device, firstPage, lastPage);
-        if (!previewing_)
-            ClearDataSets();
-        return true;
+        return DrawPages(device, firstPage, lastPage);
     } catch (...) {
         ReportRunError();
         return false;
     }
 }
 
-void TReportRunTime::DrawPages(QPagedPaintDevice& device, int first, int last)
+bool TReportRunTime::DrawPages(QPagedPaintDevice& device, int first, int last)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw std::runtime_error("the device takes no pages");
-    for (int n = first; n <= last; ++n) {
-        if (!LoadPage(n))
-            break;
-        PrintPage(painter, QRect(0, 0, device.width(), device.height()));
-        if (n < last)
-            device.newPage();
+    const bool any = first <= last;
+    if (any) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            throw std::runtime_error("the device takes no pages");
+        for (int n = first; n <= last; ++n) {
+            if (!LoadPage(n))
+                break;
+            PrintPage(painter, QRect(0, 0, device.width(), device.height()));
+            if (n < last)
+                device.newPage();
+        }
+        painter.end();
     }
-    painter.end();
+    // The data sets stay registered while the preview that printed shows its pages.
+    if (!previewing_)
+        ClearDataSets();
+    return any;
 }
 
 void TReportRunTime::PrintPage(QPainter& painter, const QRect& target)

@@ -51,6 +51,18 @@ zq::Dataset* DataSetOfWindow(const QWidget* window, const QString& name)
 
 } // namespace
 
+TScopedRecord::TScopedRecord(zq::Dataset* dataset) : dataset_(dataset)
+{
+    if (dataset_ && dataset_->Active())
+        bookmark_ = dataset_->GetBookmark();
+}
+
+TScopedRecord::~TScopedRecord()
+{
+    if (dataset_ && bookmark_ && dataset_->Active() && dataset_->BookmarkValid(bookmark_))
+        dataset_->GotoBookmark(bookmark_);
+}
+
 TREPmessform::TREPmessform(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("REPmessform"));
@@ -353,22 +365,12 @@ bool TReportRunTime::LoadPage(int n)
     }
     cellTable_.clear();
     page_.TakeTemplate(fresh);
+    // The page's own size and values; the zoom and the tail stay the template's.
     const int zoom = Template.Zoom;
-    Template.PageWidth = page_.PageWidth;
-    Template.PageHeight = page_.PageHeight;
-    Template.LeftMarginPx = page_.LeftMarginPx;
-    Template.TopMarginPx = page_.TopMarginPx;
-    Template.RightMarginPx = page_.RightMarginPx;
-    Template.BottomMarginPx = page_.BottomMarginPx;
-    Template.LeftMarginMm = page_.LeftMarginMm;
-    Template.TopMarginMm = page_.TopMarginMm;
-    Template.RightMarginMm = page_.RightMarginMm;
-    Template.BottomMarginMm = page_.BottomMarginMm;
-    Template.PaperSize = page_.PaperSize;
-    Template.Orientation = page_.Orientation;
-    Template.PaperLength = page_.PaperLength;
-    Template.PaperWidth = page_.PaperWidth;
+    const int tail = Template.TailLineIndex;
+    Template.CopyValues(page_);
     Template.Zoom = zoom;
+    Template.TailLineIndex = tail;
     PaginationWidth = page_.PageWidth;
     PaginationHeight = page_.PageHeight;
     page_.LayoutLines();

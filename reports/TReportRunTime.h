@@ -43,6 +43,20 @@ struct TVarTableItem {
     QString Value;
 };
 
+// Keeps a data set's current row and returns to it when it goes (when the row is still
+// there and the data set open).
+class TScopedRecord {
+public:
+    explicit TScopedRecord(zq::Dataset* dataset);
+    ~TScopedRecord();
+    TScopedRecord(const TScopedRecord&) = delete;
+    TScopedRecord& operator=(const TScopedRecord&) = delete;
+
+private:
+    zq::Dataset* dataset_;
+    quint64 bookmark_ = 0;
+};
+
 // The small window shown while the pages of a preview are produced.
 class TREPmessform : public QDialog {
     Q_OBJECT
@@ -224,10 +238,15 @@ private:
     void WritePage(QBuffer& into, int pageNumber, int totalPages);
     bool CommonStart(bool checkPrinter);
     int CountAndProduce(bool progress);
+    // The pages a print takes: those the preview shows, else a new build. False after
+    // the build's message.
+    bool PagesToPrint(bool checkPrinter);
     void RunScript(bool disableControls, bool apply);
     void ReportRunError();
-    // Draws stored pages first to last onto the device; throws when it cannot be drawn on.
-    void DrawPages(QPagedPaintDevice& device, int first, int last);
+    // Draws stored pages first to last onto the device, then releases the data sets
+    // unless a preview shows the pages; false when the range is empty. Throws when the
+    // device cannot be drawn on.
+    bool DrawPages(QPagedPaintDevice& device, int first, int last);
     void ShowPagesInPreview();
 
     QString reportFile_;

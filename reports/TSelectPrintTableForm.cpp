@@ -329,18 +329,7 @@ void TSelectPrintTableForm::RunReport(bool preview)
     engine.FitPage = FitPage;
     engine.DefaultDataSet = SourceDataSet;
     engine.AddSpace = CheckBox1->isChecked();
-    zq::Bookmark position = 0;
-    if (SourceDataSet && SourceDataSet->Active())
-        position = SourceDataSet->GetBookmark();
-    struct Back {
-        zq::Dataset* ds;
-        zq::Bookmark at;
-        ~Back()
-        {
-            if (ds && at && ds->Active() && ds->BookmarkValid(at))
-                ds->GotoBookmark(at);
-        }
-    } back{SourceDataSet, position};
+    const TScopedRecord back(SourceDataSet);
     if (preview)
         engine.PrintPreview(true);
     else

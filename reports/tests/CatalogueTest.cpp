@@ -33,13 +33,6 @@ using namespace zq::reports::test;
 
 namespace {
 
-QString ArtifactFolder()
-{
-    const QString folder = QStringLiteral(ZQ_REPORTS_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void Catalogue(zq::Database& db, const QString& index, const QString& name, const QString& type, const QString& id)
 {
     db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
@@ -479,13 +472,7 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
         QTest::mouseClick(preview.PrintBtn, Qt::LeftButton);
         QTest::mouseClick(preview.CloseBtn, Qt::LeftButton);
     });
-    answers.onDialog([&](QDialog& d) {
-        auto& print = dynamic_cast<QPrintDialog&>(d);
-        print.printer()->setOutputFileName(pdf);
-        print.printer()->setPrintRange(QPrinter::PageRange);
-        print.printer()->setFromTo(2, 3);
-        print.done(QDialog::Accepted);
-    });
+    answers.onDialog(PrintRangeToPdf(pdf, 2, 3));
     QTest::mouseClick(registerForm.Button_Print, Qt::LeftButton);
 
     EXPECT_EQ(answers.dialogs().size(), 3);
@@ -494,9 +481,7 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
     EXPECT_EQ(seen[0], QStringLiteral("第1／3页"));
     EXPECT_EQ(seen[1], QStringLiteral("第2／3页"));
     EXPECT_EQ(answers.texts(), PrinterInstalled() ? QStringList() : QStringList({"未安装打印机"}));
-    QFile printed(pdf);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_EQ(printed.readAll().count(QByteArrayLiteral("/Type /Page\n")), 2);
+    EXPECT_EQ(PdfPages(pdf), 2);
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                    QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                                                    QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,

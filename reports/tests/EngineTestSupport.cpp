@@ -6,6 +6,10 @@
 #include "reports/TReportControl.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace zq::reports::test {
 
@@ -104,6 +108,32 @@ QStringList PageTexts(TReportRunTime& engine, int n)
 QString PageText(TReportRunTime& engine, int n)
 {
     return PageTexts(engine, n).join(QLatin1Char('/'));
+}
+
+QString ArtifactFolder()
+{
+    const QString folder = QStringLiteral(ZQ_REPORTS_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+std::function<void(QDialog&)> PrintRangeToPdf(const QString& path, int first, int last)
+{
+    return [=](QDialog& d) {
+        auto& print = dynamic_cast<QPrintDialog&>(d);
+        print.printer()->setOutputFileName(path);
+        print.printer()->setPrintRange(QPrinter::PageRange);
+        print.printer()->setFromTo(first, last);
+        print.done(QDialog::Accepted);
+    };
+}
+
+int PdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(f.readAll().count(QByteArrayLiteral("/Type /Page\n")));
 }
 
 } // namespace zq::reports::test

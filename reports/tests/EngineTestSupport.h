@@ -11,8 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QDialog;
 
 namespace zq {
 class Database;
@@ -59,5 +62,12 @@ int Build(TReportRunTime& engine);
 QStringList PageTexts(TReportRunTime& engine, int n);
 // The whole page's text in one line.
 QString PageText(TReportRunTime& engine, int n);
+
+// The folder of the screenshots a test takes, in the build folder.
+QString ArtifactFolder();
+// Answers the print dialog as a user choosing pages first to last, printed to a PDF file.
+std::function<void(QDialog&)> PrintRangeToPdf(const QString& path, int first, int last);
+// The number of pages of a PDF file (-1 when it cannot be read).
+int PdfPages(const QString& path);
 
 } // namespace zq::reports::test

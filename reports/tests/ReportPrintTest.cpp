@@ -28,21 +28,6 @@ using namespace zq::reports::test;
 
 namespace {
 
-QString ArtifactFolder()
-{
-    const QString folder = QStringLiteral(ZQ_REPORTS_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-int PdfPages(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(f.readAll().count(QByteArrayLiteral("/Type /Page\n")));
-}
-
 // The text of a PDF as pdftotext reads it, without blanks. The CJK font names some
 // characters by the radicals of the same shape (户 as U+2F3E, 页 as U+2EDA): they are
 // read back as the characters.
@@ -137,13 +122,7 @@ TEST_F(Printing, APrintFromThePreviewPrintsItsPagesAndKeepsThePreview)
         preview.grab().save(ArtifactFolder() + QStringLiteral("/engine-preview-page-2.png"));
         QTest::mouseClick(preview.CloseBtn, Qt::LeftButton);
     });
-    answers.onDialog([&](QDialog& d) {
-        auto& print = dynamic_cast<QPrintDialog&>(d);
-        print.printer()->setOutputFileName(pdf);
-        print.printer()->setPrintRange(QPrinter::PageRange);
-        print.printer()->setFromTo(2, 3);
-        print.done(QDialog::Accepted);
-    });
+    answers.onDialog(PrintRangeToPdf(pdf, 2, 3));
     engine.PrintPreview(true);
     EXPECT_EQ(answers.dialogs().size(), 2);
     EXPECT_EQ(status, QStringLiteral("第2／5页"));
