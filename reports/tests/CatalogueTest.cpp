@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -401,6 +403,8 @@ public:
         select->PrintIndex = QStringLiteral("TestRegisterForm");
         select->NewTemplateKind = 1;
         select->ExcelSerial = true;
+        select->ExcelColumns = {{QStringLiteral("NAME"), QString(), QStringLiteral("户名")},
+                                {QStringLiteral("AMOUNT"), QString(), QStringLiteral("应收金额")}};
         select->Button_Excel->setEnabled(true);
         select->ZQExcel.DataSet = &Query;
         select->ZQExcel.ReportName = QStringLiteral("测试资料报表");
@@ -456,6 +460,7 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
         ::CompanyName = QStringLiteral("测试物业管理公司");
         select.grab().save(shots + QStringLiteral("/catalogue.png"));
         QTest::mouseClick(select.Button_Pre, Qt::LeftButton);
+        QTest::mouseClick(select.Button_Excel, Qt::LeftButton);
         if (!PrinterInstalled())
             QTest::keyClick(&select, Qt::Key_F11);
         QTest::keyClick(&select, Qt::Key_F12);
@@ -473,9 +478,16 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
         QTest::mouseClick(preview.CloseBtn, Qt::LeftButton);
     });
     answers.onDialog(PrintRangeToPdf(pdf, 2, 3));
+    const QString workbook = folder.filePath(QStringLiteral("rooms.xlsx"));
+    answers.onDialog([&](QDialog& d) {
+        auto& files = dynamic_cast<QFileDialog&>(d);
+        files.selectFile(workbook);
+        d.accept();
+    });
     QTest::mouseClick(registerForm.Button_Print, Qt::LeftButton);
 
-    EXPECT_EQ(answers.dialogs().size(), 3);
+    EXPECT_EQ(answers.dialogs().size(), 4);
+    EXPECT_GT(QFileInfo(workbook).size(), 1000);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], QStringLiteral("第1／3页"));

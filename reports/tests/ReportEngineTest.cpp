@@ -228,6 +228,22 @@ TEST_F(Engine, CellCodes)
     }
 }
 
+TEST_F(Engine, SumsCoverEveryCellOfTheDetailLine)
+{
+    // Forty-five cells, the amounts in the last one.
+    std::vector<TCell> detailCells(45, TCell{"#D.NAME"});
+    detailCells.back() = TCell{"#D.AMOUNT"};
+    std::vector<TCell> totals(45);
+    totals[0] = TCell{"`SUM(45)"};
+    totals[1] = TCell{"`SUM(46)"};
+    Records({{"甲", "12.25", 0}, {"乙", "0.75", 0}});
+    ASSERT_TRUE(LoadTemplate(engine, TemplateBytes({detailCells, totals})));
+    ASSERT_EQ(Build(engine), 1);
+    const QStringList cells = PageTexts(engine, 1).last().split(QLatin1Char('|'));
+    EXPECT_EQ(cells[0], QStringLiteral("13"));
+    EXPECT_EQ(cells[1], QString());
+}
+
 TEST_F(Engine, DateFunctionsAndPageNumbers)
 {
     Records(Amounts(5));
