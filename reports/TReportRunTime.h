@@ -93,7 +93,7 @@ public:
     bool AddSpace = false;
 
     // --- public state
-    TPrintFieldsArray FieldMap;
+    TPrintFieldList FieldMap;
     zq::Dataset* DefaultDataSet = nullptr;
     bool FitPage = false;
     QString ReportTitle;

@@ -32,8 +32,8 @@ public:
     int NewTemplateKind = 0; // 1 "M", 2 "MD"
     QString MasterCaption;
     QString DetailCaption;
-    TPrintFieldsArray MasterFields;
-    TPrintFieldsArray DetailFields;
+    TPrintFieldList MasterFields;
+    TPrintFieldList DetailFields;
     // "alias,Form.Component" statements of the engine's script, as "M,RoomForm.Query".
     QString DataSetStatement1;
     QString DataSetStatement2;
