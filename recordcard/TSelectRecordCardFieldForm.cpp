@@ -245,15 +245,13 @@ void TSelectRecordCardFieldForm::defineSlot(const QString& caption)
         return;
     }
     QString type, width, displayWidth, findType;
-    if (!d_.GetFieldTypeInfo(column, type, width, displayWidth, findType)) {
-        ShowHintBox(QStringLiteral("字段类别错误"));
-        return;
-    }
+    // The two refusals of the chosen column send the user back to the kind.
+    if (!d_.GetFieldTypeInfo(column, type, width, displayWidth, findType))
+        return refuse(QStringLiteral("字段类别错误"), ZQComboBox1);
     // The note may be taken from another slot: its row moves to the last one.
-    if (present && present->Order != n && kind->Kind != TCardColumnKind::Note) {
-        ShowHintBox(QStringLiteral("该字段已被定义为：") + present->DisplayName + QStringLiteral("\r\n不能重复定义"));
-        return;
-    }
+    if (present && present->Order != n && kind->Kind != TCardColumnKind::Note)
+        return refuse(QStringLiteral("该字段已被定义为：") + present->DisplayName + QStringLiteral("\r\n不能重复定义"),
+                      ZQComboBox1);
 
     if (type == QLatin1String("String") && ZQComboBox2->currentText() == Picked && findType != QLatin1String("D"))
         findType = QStringLiteral("DT");
