@@ -47,6 +47,9 @@ TSelectEditForm::TSelectEditForm(QWidget* parent) : TZQAppPopForm(parent)
 {
     setObjectName(QStringLiteral("SelectEditForm"));
     resize(404, 293);
+    // The window refuses a close during an edit with its own words (FormCloseQuery), not
+    // the controller's.
+    Query.Tag = 1;
 
     Panel400->setFixedHeight(32);
     Label1 = new QLabel(SearchHint, Panel400);
