@@ -54,15 +54,15 @@ TSelectEditForm::TSelectEditForm(QWidget* parent) : TZQAppPopForm(parent)
     Panel400->setFixedHeight(32);
     Label1 = new QLabel(SearchHint, Panel400);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 8, 110, 16);
+    Label1->setGeometry(4, 8, 100, 16);
     // The value editor and the search box share one place; the state brings one forward.
     ZQDBEdit1 = new TZQDBEdit(Panel400);
     ZQDBEdit1->setObjectName(QStringLiteral("ZQDBEdit1"));
     ZQDBEdit1->SetDataSet(&Query);
-    ZQDBEdit1->setGeometry(118, 6, 278, 20);
+    ZQDBEdit1->setGeometry(104, 6, 278, 20);
     ZQEdit1 = new TZQEdit(Panel400);
     ZQEdit1->setObjectName(QStringLiteral("ZQEdit1"));
-    ZQEdit1->setGeometry(118, 6, 278, 20);
+    ZQEdit1->setGeometry(104, 6, 278, 20);
     // The search box is the window's own, never locked or recoloured by the data source.
     SetTag(ZQEdit1, 100);
 

@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,7 +82,8 @@ TSetRecordCardFieldForm::TSetRecordCardFieldForm(const TRecordCardDescriptor& de
 
     Label10 = new QLabel(d_.SetupHint, Panel3);
     Label10->setObjectName(QStringLiteral("Label10"));
-    Label10->setGeometry(147, NoteTop() + 36, 516, 16);
+    // As wide as its text takes in the font at hand, from where the window places it.
+    Label10->setGeometry(147, NoteTop() + 36, std::max(516, Label10->sizeHint().width()), 16);
     Label10->setStyleSheet(QStringLiteral("color: red"));
     Label10->setVisible(hint);
 
