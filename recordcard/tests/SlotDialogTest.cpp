@@ -375,3 +375,95 @@ TEST_F(SlotDialogTest, CaptionsAreCutAtTwelveBytesAndEscapeRunsTheChecks)
 }
 
 } // namespace
+
+namespace {
+
+// The entries of the rooms' and the parking spaces' catalogues that the two instances lack:
+// a name fixed in slot 2, areas typed as numbers, a location picked.
+TRecordCardDescriptor roomsAndParking()
+{
+    TRecordCardDescriptor d = Repairs();
+    TStandardCatalogue c;
+    c.Prefix = QStringLiteral("ROOM_");
+    c.PickTablePattern = QStringLiteral("ZQ_ROOM_TEXT_FIELD%1_TABLE");
+    c.DateColumns = 4;
+    c.KeyColumn = QStringLiteral("ROOM_ID");
+    c.NoteColumn = QStringLiteral("ROOM_TEXT_NOTE");
+    c.SlotCount = 21;
+    TRecordCardKind area;
+    area.Label = QStringLiteral("建筑面积");
+    area.Column = QStringLiteral("ROOM_BUILD_AREA");
+    area.Kind = TCardColumnKind::Number;
+    area.FieldType = QStringLiteral("Float");
+    area.DisplayWidth = 10;
+    area.FindType = QStringLiteral("T");
+    area.FirstSlot = 3;
+    area.WhenChosen = TInputModeRule::Typed;
+    TRecordCardKind name;
+    name.Label = QStringLiteral("名称字段");
+    name.Column = QStringLiteral("CLIENT_NAME");
+    name.Kind = TCardColumnKind::Name;
+    name.FieldType = QStringLiteral("String");
+    name.Width = name.DisplayWidth = 20;
+    name.FindType = QStringLiteral("T");
+    name.FirstSlot = name.LastSlot = 2;
+    name.WhenChosen = name.WhenShown = TInputModeRule::Typed;
+    name.LocksKind = true;
+    TRecordCardKind location;
+    location.Label = QStringLiteral("物业位置字段");
+    location.Column = QStringLiteral("PARKING_ROOM_ADD");
+    location.Kind = TCardColumnKind::Special;
+    location.FieldType = QStringLiteral("String");
+    location.Width = 50;
+    location.DisplayWidth = 20;
+    location.FindType = QStringLiteral("DT");
+    location.WhenChosen = location.WhenShown = TInputModeRule::Pick;
+    c.Extra = {area, name, location};
+    d.Catalogue = BuildCatalogue(c);
+    d.SlotCount = 21;
+    d.FixedSlot2Column = name.Column;
+    return d;
+}
+
+TEST_F(SlotDialogTest, TheDescriptorCarriesAFixedNameAreasAndALocation)
+{
+    const TRecordCardDescriptor d = roomsAndParking();
+    EXPECT_EQ(d.KindLabels().mid(22), (QStringList{"编号字段", "建筑面积", "名称字段", "物业位置字段", "备注字段"}));
+    struct Case {
+        const char* name;
+        Preset preset;
+        const char* kind;
+        bool modeEnabled;
+        const char* mode;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the name outside slot 2", {{}, {}, {}, 5}, "名称字段", false, "直接输入",
+         QStringLiteral("第二个字段才能是\"名称字段\"")},
+        {"an area is typed", {{}, {}, QStringLiteral("DT"), 5}, "建筑面积", false, "直接输入", {}},
+        {"the location is picked", {{}, {}, {}, 5}, "物业位置字段", false, "选择输入", {}},
+        {"the note outside slot 21", {{}, {}, {}, 20}, "备注字段", false, "直接输入",
+         QStringLiteral("最后一个字段才能是\"备注字段\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSelectRecordCardFieldForm dialog(d);
+        dialog.Create();
+        dialog.FieldOrder = QString::number(c.preset.slot);
+        dialog.FieldFindType = c.preset.findType;
+        zqtest::ScopedResponder answers;
+        answers.onDialog([&](QDialog& shown) {
+            ASSERT_TRUE(formtest::ShowActive(&shown));
+            dialog.ZQComboBox1->setCurrentIndex(dialog.ZQComboBox1->findText(QString::fromUtf8(c.kind)));
+            EXPECT_EQ(dialog.ZQComboBox2->isEnabled(), c.modeEnabled);
+            EXPECT_EQ(dialog.ZQComboBox2->currentText(), QString::fromUtf8(c.mode));
+            if (c.refusal.isEmpty()) return;
+            formtest::TypeText(dialog.ZQEdit1, QStringLiteral("业主"));
+            dialog.Button_ok->click();
+        });
+        ExecModal(dialog);
+        EXPECT_EQ(answers.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
+
+} // namespace
