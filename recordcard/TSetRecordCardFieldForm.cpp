@@ -241,6 +241,14 @@ QWidget* TSetRecordCardFieldForm::place(QWidget* editor, double slot, const QStr
     return editor;
 }
 
+QWidget* TSetRecordCardFieldForm::placeTextEditor(QWidget* shown, QWidget* other, double slot, const QString& caption)
+{
+    // A text column has a typed and a picked editor; the one not used waits out of sight.
+    if (!shown) return nullptr;
+    park(other);
+    return place(shown, slot, caption);
+}
+
 QWidget* TSetRecordCardFieldForm::PreviewDateField(const QString& column, const QString& findType, double slot,
                                                    const QString& caption)
 {
@@ -251,9 +259,8 @@ QWidget* TSetRecordCardFieldForm::PreviewDateField(const QString& column, const 
 QWidget* TSetRecordCardFieldForm::PreviewPickTextField(const QString& column, const QString& findType, double slot,
                                                        const QString& caption)
 {
-    if (findType != QLatin1String("DT") || !pick_.contains(column.toUpper())) return nullptr;
-    park(plain_.value(column.toUpper()));
-    return place(pick_.value(column.toUpper()), slot, caption);
+    if (findType != QLatin1String("DT")) return nullptr;
+    return placeTextEditor(pick_.value(column.toUpper()), plain_.value(column.toUpper()), slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewTextField(const QString& column, const QString& findType, double slot,
@@ -268,9 +275,7 @@ QWidget* TSetRecordCardFieldForm::PreviewTextField(const QString& column, const 
         SpeedButton(d_.LastSlot())->setText(caption);
         return NoteEditor;
     }
-    if (!plain_.contains(column.toUpper())) return nullptr;
-    park(pick_.value(column.toUpper()));
-    return place(plain_.value(column.toUpper()), slot, caption);
+    return placeTextEditor(plain_.value(column.toUpper()), pick_.value(column.toUpper()), slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewNumberField(const QString& column, const QString& findType, double slot,

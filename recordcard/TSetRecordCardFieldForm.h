@@ -88,6 +88,7 @@ private:
     TZQDBEdit* addEdit(const QString& name);
     TZQDBComboEdit* addComboEdit(const QString& name);
     QWidget* place(QWidget* editor, double slot, const QString& caption);
+    QWidget* placeTextEditor(QWidget* shown, QWidget* other, double slot, const QString& caption);
     static QString shortName(const TRecordCardDescriptor& d, const QString& column);
 
     const TRecordCardDescriptor& d_;
