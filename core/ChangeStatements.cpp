@@ -39,6 +39,11 @@ void bindTyped(zq::Param& p, const QString& text, const QString& kind)
 }
 
 const QString kSaveError = QStringLiteral("数据保存过程发生错误");
+const QString kStatusField = QStringLiteral("STATUS");
+const QString kChangedByOther = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+const QString kDeletedByOther = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+const QString kDuplicateKey = QStringLiteral("数据库主键重复");
+constexpr int kKeyRounds = 5;
 
 } // namespace
 
@@ -205,37 +210,122 @@ KeyCondition TZQQuery::BuildChangeSql()
     return key;
 }
 
-bool TZQQuery::ApplyChangeSql(const KeyCondition& key, bool editing)
+bool TZQQuery::statusConditional() const
+{
+    // A status write, and any edit of a row under the status guard, is saved only over the
+    // status it was loaded with.
+    return State() == zq::DatasetState::Edit && (statusWrite_ || ActiveStatus) && HasField(kStatusField);
+}
+
+QString TZQQuery::loadedStatus() const
+{
+    const zq::Field* f = FindField(kStatusField);
+    if (!f || f->Index() >= oldValues_.size()) return {};
+    return oldValues_[f->Index()];
+}
+
+QString TZQQuery::storedStatus(const KeyCondition& key, bool* exists)
+{
+    const bool hasStatus = HasField(kStatusField);
+    const zq::ResultRows rows = Db().Select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(hasStatus ? kStatusField : QStringLiteral("1"), tableName_, key.text),
+        key.params);
+    *exists = !rows.isEmpty();
+    return *exists && hasStatus ? rows.rows.front().front().toString() : QString();
+}
+
+bool TZQQuery::refuseChanged(const KeyCondition& key)
+{
+    bool exists = false;
+    statusStored_ = storedStatus(key, &exists);
+    if (!(statusWrite_ && statusQuiet_)) {
+        ShowHintBox(exists ? kChangedByOther : kDeletedByOther);
+    }
+    return false;
+}
+
+bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
 {
     zq::Dataset& sq = *shadowQuery_;
+    const bool conditional = editing && statusConditional();
+    const QString loaded = loadedStatus();
+    KeyCondition key = firstKey;
     try {
         if (windowBeforePost_) windowBeforePost_(*this);
         InPost = true;
-        const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tableName_, key.text);
-        sq.Close();
-        sq.SetDatabaseName(DatabaseName());
-        sq.SetSQL(select);
-        sq.GetParams() = key.params;
-        sq.Open();
-        if (sq.IsEmpty()) {
-            if (!editing || AppendIfMissing) {
-                sq.Append();
-                AppendIfMissing = false;
-            } else {
-                sq.Close();
-                if (SkipChecks) CancelRecord();
-                ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        // A new row whose key another workstation took meanwhile gets the next free stamp;
+        // a few rounds are enough for any office.
+        for (int round = 0;; ++round) {
+            // A taken key of a new row: a taken stamp moves on and the round starts again;
+            // any other key is refused.
+            auto nextFreeKey = [&] {
+                if (round < kKeyRounds && advanceTakenStamps()) {
+                    key = BuildChangeSql();
+                    return true;
+                }
+                ShowHintBox(kDuplicateKey);
                 return false;
+            };
+            KeyCondition select = key;
+            if (conditional) {
+                select.text += QStringLiteral(" AND COALESCE(%1, '') = :ZQLOADEDSTATUS").arg(kStatusField);
+                select.params.ParamByName(QStringLiteral("ZQLOADEDSTATUS")).SetAsString(loaded);
             }
-        } else {
-            sq.Edit();
+            sq.Close();
+            sq.SetDatabaseName(DatabaseName());
+            sq.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tableName_, select.text));
+            sq.GetParams() = select.params;
+            sq.Open();
+            if (sq.IsEmpty()) {
+                if (!editing || AppendIfMissing) {
+                    sq.Append();
+                    AppendIfMissing = false;
+                } else {
+                    sq.Close();
+                    if (SkipChecks) CancelRecord();
+                    if (conditional) return refuseChanged(key);
+                    ShowHintBox(kDeletedByOther);
+                    return false;
+                }
+            } else if (!editing) {
+                // A new row never takes a stored row's place.
+                sq.Close();
+                if (nextFreeKey()) continue;
+                return false;
+            } else {
+                sq.Edit();
+            }
+            for (const zq::Field* f : Fields())
+                if (zq::Field* target = sq.FindField(f->FieldName())) target->SetValue(f->AsValue());
+            if (conditional)
+                shadowUpdate_->ModifySQL << QStringLiteral("  AND COALESCE(%1, '') = COALESCE(:OLD_%1, '')").arg(kStatusField);
+            sq.Post();
+            try {
+                sq.ApplyUpdates();
+            } catch (const zq::DbError& e) {
+                if (conditional) shadowUpdate_->ModifySQL.removeLast();
+                if (e.kind() == zq::DbErrorKind::RowChanged) {
+                    // Changed or deleted between the select and the write (another server
+                    // connection): nothing was written.
+                    sq.Cancel();
+                    sq.Close();
+                    return refuseChanged(key);
+                }
+                if (!editing && e.kind() == zq::DbErrorKind::KeyViolation) {
+                    sq.CancelUpdates();
+                    sq.Close();
+                    if (nextFreeKey()) continue;
+                    return false;
+                }
+                throw;
+            }
+            if (conditional) shadowUpdate_->ModifySQL.removeLast();
+            sq.Close();
+            break;
         }
-        for (const zq::Field* f : Fields())
-            if (zq::Field* target = sq.FindField(f->FieldName())) target->SetValue(f->AsValue());
-        sq.Post();
-        sq.ApplyUpdates();
-        sq.Close();
         if (!editing) {
+            sq.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tableName_, key.text));
+            sq.GetParams() = key.params;
             sq.Open();
             const bool stored = !sq.IsEmpty();
             sq.Close();

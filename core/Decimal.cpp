@@ -7,49 +7,98 @@
 
 namespace {
 
-using Wide = __int128;
+using Units = Decimal::Units;
+using U128 = unsigned __int128;
 
-constexpr std::int64_t Pow10[19] = {
-    1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
-    1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-    100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
-    1000000000000000000LL,
-};
+// The mantissa is symmetric: -MaxUnits .. MaxUnits, so negating never overflows.
+constexpr U128 MaxUnits = (static_cast<U128>(1) << 127) - 1;
 
-Wide WidePow10(int n)
+constexpr U128 Pow10(int n)
 {
-    Wide r = 1;
+    U128 r = 1;
     while (n-- > 0)
         r *= 10;
     return r;
 }
 
-bool FitsUnits(Wide v)
+U128 Magnitude(Units v)
 {
-    return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
+    return v < 0 ? static_cast<U128>(0) - static_cast<U128>(v) : static_cast<U128>(v);
 }
 
-std::int64_t CheckedUnits(Wide v)
+Units Signed(bool negative, U128 magnitude)
 {
-    if (!FitsUnits(v))
+    if (magnitude > MaxUnits)
         throw std::overflow_error("Decimal overflow");
-    return static_cast<std::int64_t>(v);
+    const Units v = static_cast<Units>(magnitude);
+    return negative ? -v : v;
 }
 
-// num / den rounded half away from zero; den is non-zero.
-Wide DivRound(Wide num, Wide den)
+// A 256-bit unsigned number as two 128-bit halves.
+struct U256 {
+    U128 hi = 0;
+    U128 lo = 0;
+};
+
+U256 Multiply(U128 a, U128 b)
 {
-    if (den < 0) {
-        num = -num;
-        den = -den;
+    const U128 mask = std::numeric_limits<std::uint64_t>::max();
+    const U128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    const U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const U128 mid = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+    U256 r;
+    r.lo = (mid << 64) | (p00 & mask);
+    r.hi = p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
+    return r;
+}
+
+bool Less(const U256& a, const U256& b)
+{
+    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+}
+
+// n / d rounded half away from zero (d > 0); false when the quotient does not fit 128 bits.
+bool DivideRound(const U256& n, U128 d, U128* quotient)
+{
+    if (n.hi >= d)
+        return false;
+    // Shift-subtract over the low half; the high half is already below d.
+    U128 rem = n.hi;
+    U128 q = 0;
+    for (int i = 127; i >= 0; --i) {
+        const bool carry = (rem >> 127) != 0;
+        rem = (rem << 1) | ((n.lo >> i) & 1);
+        q <<= 1;
+        if (carry || rem >= d) {
+            rem -= d;
+            q |= 1;
+        }
     }
-    Wide q = num / den;
-    Wide r = num % den;
-    if (r < 0)
-        r = -r;
-    if (r * 2 >= den)
-        q += num < 0 ? -1 : 1;
-    return q;
+    if (rem >= d - rem) {
+        if (q == std::numeric_limits<U128>::max())
+            return false;
+        ++q;
+    }
+    *quotient = q;
+    return true;
+}
+
+// magnitude × 10^up, or false when it leaves the mantissa.
+bool ScaleUp(U128 magnitude, int up, U128* out)
+{
+    const U256 p = Multiply(magnitude, Pow10(up));
+    if (p.hi != 0 || p.lo > MaxUnits)
+        return false;
+    *out = p.lo;
+    return true;
+}
+
+Units Rescaled(Units units, int up)
+{
+    U128 m = 0;
+    if (!ScaleUp(Magnitude(units), up, &m))
+        throw std::overflow_error("Decimal overflow");
+    return units < 0 ? -static_cast<Units>(m) : static_cast<Units>(m);
 }
 
 int ClampScale(int s)
@@ -59,23 +108,26 @@ int ClampScale(int s)
 
 } // namespace
 
-Decimal Decimal::fromUnits(std::int64_t units, int scale)
+Decimal Decimal::fromUnits(Units units, int scale)
 {
     if (scale < 0 || scale > MaxScale)
         throw std::invalid_argument("Decimal scale out of range");
+    if (Magnitude(units) > MaxUnits)
+        throw std::overflow_error("Decimal overflow");
     Decimal d;
     d.units_ = units;
     d.scale_ = scale;
     return d;
 }
 
-std::optional<Decimal> Decimal::parse(std::string_view text, ParseStatus* status)
+std::optional<Decimal> Decimal::parse(std::string_view text, ParseStatus* status, int maxDecimals)
 {
     auto fail = [status](ParseStatus why) -> std::optional<Decimal> {
         if (status)
             *status = why;
         return std::nullopt;
     };
+    maxDecimals = ClampScale(maxDecimals);
     std::size_t i = 0;
     const std::size_t n = text.size();
     bool negative = false;
@@ -124,7 +176,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text, ParseStatus* status
         return fail(ParseStatus::Invalid);
 
     const long long written = exponent < 0 ? -exponent : 0;
-    const int scale = static_cast<int>(written > MaxScale ? MaxScale : written);
+    const int scale = static_cast<int>(written > maxDecimals ? maxDecimals : written);
     Decimal d;
     d.scale_ = scale;
     if (digits.empty()) {
@@ -132,53 +184,50 @@ std::optional<Decimal> Decimal::parse(std::string_view text, ParseStatus* status
             *status = ParseStatus::Ok;
         return d;
     }
-    // Shift so that value = digits × 10^-scale, dropping (and rounding on) the digits
-    // beyond eight decimals, or appending zeros for a positive exponent.
-    long long shift = exponent + scale; // digits × 10^shift units
+    // value = digits × 10^shift units: drop (and round on the first dropped digit) what
+    // lies beyond the kept decimals, or append zeros for a positive exponent. Rounding
+    // half away from zero depends on that first dropped digit alone.
+    const long long shift = exponent + scale;
+    bool up = false;
     if (shift < 0) {
         const long long drop = -shift;
         if (drop > static_cast<long long>(digits.size())) {
             if (status)
                 *status = ParseStatus::Ok;
-            return d; // well below half a unit of the eighth decimal
+            return d; // well below half a unit of the last kept decimal
         }
         const std::size_t keep = digits.size() - static_cast<std::size_t>(drop);
-        const bool up = digits[keep] >= '5';
+        up = digits[keep] >= '5';
         digits.resize(keep);
-        if (digits.size() > 19)
-            return fail(ParseStatus::OutOfRange);
-        Wide v = 0;
-        for (char c : digits)
-            v = v * 10 + (c - '0');
-        if (up)
-            v += 1;
-        if (negative)
-            v = -v;
-        if (!FitsUnits(v))
-            return fail(ParseStatus::OutOfRange);
-        d.units_ = static_cast<std::int64_t>(v);
-    } else {
-        if (static_cast<long long>(digits.size()) + shift > 19)
-            return fail(ParseStatus::OutOfRange);
-        Wide v = 0;
-        for (char c : digits)
-            v = v * 10 + (c - '0');
-        v *= WidePow10(static_cast<int>(shift));
-        if (negative)
-            v = -v;
-        if (!FitsUnits(v))
-            return fail(ParseStatus::OutOfRange);
-        d.units_ = static_cast<std::int64_t>(v);
+    } else if (static_cast<long long>(digits.size()) + shift > 39) {
+        return fail(ParseStatus::OutOfRange);
     }
+    if (digits.size() > 39)
+        return fail(ParseStatus::OutOfRange);
+    U128 v = 0;
+    for (char c : digits) {
+        // 39 digits may pass 2^128: check each step against the mantissa.
+        if (v > (MaxUnits - static_cast<U128>(c - '0')) / 10)
+            return fail(ParseStatus::OutOfRange);
+        v = v * 10 + static_cast<U128>(c - '0');
+    }
+    if (shift > 0 && !ScaleUp(v, static_cast<int>(shift), &v))
+        return fail(ParseStatus::OutOfRange);
+    if (up) {
+        if (v == MaxUnits)
+            return fail(ParseStatus::OutOfRange);
+        ++v;
+    }
+    d.units_ = negative ? -static_cast<Units>(v) : static_cast<Units>(v);
     if (status)
         *status = ParseStatus::Ok;
     return d;
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text, ParseStatus* status)
+std::optional<Decimal> Decimal::parse(const QString& text, ParseStatus* status, int maxDecimals)
 {
     const QByteArray bytes = text.toUtf8();
-    return parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), status);
+    return parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), status, maxDecimals);
 }
 
 std::optional<Decimal> Decimal::fromDouble(double value)
@@ -193,34 +242,64 @@ std::optional<Decimal> Decimal::fromDouble(double value)
     return d->normalized();
 }
 
+std::optional<std::int64_t> Decimal::toInt64() const
+{
+    const Units v = rounded(0).units_;
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
 Decimal Decimal::operator-() const
 {
-    return fromUnits(CheckedUnits(-static_cast<Wide>(units_)), scale_);
+    return fromUnits(-units_, scale_);
 }
+
+namespace {
+
+// a ± b at the larger scale; the sum of two mantissas may pass 128 bits, so it is
+// formed with the overflow builtins.
+Decimal AddScaled(const Decimal& a, const Decimal& b, bool subtract)
+{
+    const int s = a.scale() > b.scale() ? a.scale() : b.scale();
+    const Units x = Rescaled(a.units(), s - a.scale());
+    const Units y = Rescaled(b.units(), s - b.scale());
+    Units r = 0;
+    if (subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r))
+        throw std::overflow_error("Decimal overflow");
+    return Decimal::fromUnits(r, s);
+}
+
+} // namespace
 
 Decimal operator+(const Decimal& a, const Decimal& b)
 {
-    const int s = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
-    const Wide v = static_cast<Wide>(a.units_) * Pow10[s - a.scale_] + static_cast<Wide>(b.units_) * Pow10[s - b.scale_];
-    return Decimal::fromUnits(CheckedUnits(v), s);
+    return AddScaled(a, b, false);
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b)
 {
-    const int s = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
-    const Wide v = static_cast<Wide>(a.units_) * Pow10[s - a.scale_] - static_cast<Wide>(b.units_) * Pow10[s - b.scale_];
-    return Decimal::fromUnits(CheckedUnits(v), s);
+    return AddScaled(a, b, true);
 }
 
 Decimal operator*(const Decimal& a, const Decimal& b)
 {
-    Wide v = static_cast<Wide>(a.units_) * static_cast<Wide>(b.units_);
+    const bool negative = (a.units_ < 0) != (b.units_ < 0);
+    const U256 p = Multiply(Magnitude(a.units_), Magnitude(b.units_));
     int s = a.scale_ + b.scale_;
+    U128 m = 0;
     if (s > Decimal::MaxScale) {
-        v = DivRound(v, Pow10[s - Decimal::MaxScale]);
+        // The full product is kept until it is brought back to eight decimals, so
+        // 10^12 × 10^12 at eight decimals each comes out exact.
+        if (!DivideRound(p, Pow10(s - Decimal::MaxScale), &m))
+            throw std::overflow_error("Decimal overflow");
         s = Decimal::MaxScale;
+    } else {
+        if (p.hi != 0)
+            throw std::overflow_error("Decimal overflow");
+        m = p.lo;
     }
-    return Decimal::fromUnits(CheckedUnits(v), s);
+    return Decimal::fromUnits(Signed(negative, m), s);
 }
 
 Decimal Decimal::divided(const Decimal& divisor, int scale) const
@@ -230,21 +309,36 @@ Decimal Decimal::divided(const Decimal& divisor, int scale) const
     scale = ClampScale(scale);
     // this / divisor = (u1 / u2) × 10^(s2 - s1); want it × 10^scale.
     const int k = divisor.scale_ - scale_ + scale;
-    Wide num = units_;
-    Wide den = divisor.units_;
-    if (k >= 0)
-        num *= WidePow10(k);
-    else
-        den *= WidePow10(-k);
-    return fromUnits(CheckedUnits(DivRound(num, den)), scale);
+    const bool negative = (units_ < 0) != (divisor.units_ < 0);
+    const U128 num = Magnitude(units_);
+    const U128 den = Magnitude(divisor.units_);
+    U128 q = 0;
+    if (k >= 0) {
+        if (!DivideRound(Multiply(num, Pow10(k)), den, &q))
+            throw std::overflow_error("Decimal overflow");
+    } else {
+        const U256 scaledDen = Multiply(den, Pow10(-k));
+        if (scaledDen.hi == 0) {
+            if (!DivideRound(U256{0, num}, scaledDen.lo, &q))
+                throw std::overflow_error("Decimal overflow");
+        } else {
+            // The divisor alone passes 128 bits, so the quotient is below one: it rounds
+            // to one when it is at least half.
+            const U256 twice = Multiply(num, 2);
+            q = Less(twice, scaledDen) ? 0 : 1;
+        }
+    }
+    return fromUnits(Signed(negative, q), scale);
 }
 
 Decimal Decimal::rounded(int decimals) const
 {
     decimals = ClampScale(decimals);
     if (decimals >= scale_)
-        return fromUnits(CheckedUnits(static_cast<Wide>(units_) * Pow10[decimals - scale_]), decimals);
-    return fromUnits(CheckedUnits(DivRound(units_, Pow10[scale_ - decimals])), decimals);
+        return fromUnits(Rescaled(units_, decimals - scale_), decimals);
+    U128 q = 0;
+    DivideRound(U256{0, Magnitude(units_)}, Pow10(scale_ - decimals), &q);
+    return fromUnits(Signed(units_ < 0, q), decimals);
 }
 
 Decimal Decimal::normalized() const
@@ -268,20 +362,28 @@ bool operator==(const Decimal& a, const Decimal& b)
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
 {
+    if (a.sign() != b.sign())
+        return a.sign() <=> b.sign();
+    // Same sign: compare magnitudes at the larger scale in 256 bits, so no rescaling
+    // can overflow.
     const int s = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
-    const Wide x = static_cast<Wide>(a.units_) * Pow10[s - a.scale_];
-    const Wide y = static_cast<Wide>(b.units_) * Pow10[s - b.scale_];
-    return x < y ? std::strong_ordering::less : (x > y ? std::strong_ordering::greater : std::strong_ordering::equal);
+    const U256 x = Multiply(Magnitude(a.units_), Pow10(s - a.scale_));
+    const U256 y = Multiply(Magnitude(b.units_), Pow10(s - b.scale_));
+    const bool negative = a.units_ < 0;
+    if (Less(x, y))
+        return negative ? std::strong_ordering::greater : std::strong_ordering::less;
+    if (Less(y, x))
+        return negative ? std::strong_ordering::less : std::strong_ordering::greater;
+    return std::strong_ordering::equal;
 }
 
 std::string Decimal::toStdString() const
 {
-    // Magnitude through unsigned arithmetic, so the most negative mantissa prints too.
-    std::uint64_t mag = units_ < 0 ? 0 - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
-    char digits[32];
+    U128 mag = Magnitude(units_);
+    char digits[48];
     int len = 0;
     do {
-        digits[len++] = static_cast<char>('0' + mag % 10);
+        digits[len++] = static_cast<char>('0' + static_cast<int>(mag % 10));
         mag /= 10;
     } while (mag != 0);
     while (len <= scale_)

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
-// A decimal number for money and quantities: a 64-bit mantissa ("units") and a scale of
-// 0 to 8 decimals, value = units × 10^-scale. Addition, subtraction and multiplication
-// are exact; a result that does not fit throws std::overflow_error. Values compare by
-// value, so 1.5 == 1.50.
+// A decimal number for money and quantities: a 128-bit mantissa ("units") and a scale of
+// 0 to 8 decimals, value = units × 10^-scale. Any amount of 12 integer digits with 8
+// decimals (and far more: 38 digits in all) is held exactly. Addition, subtraction and
+// multiplication are exact; a result beyond the mantissa (|units| above 2^127 - 1) throws
+// std::overflow_error. Values compare by value, so 1.5 == 1.50.
 class Decimal {
 public:
+    using Units = __int128;
     static constexpr int MaxScale = 8;
 
     enum class ParseStatus {
@@ -25,21 +27,26 @@ public:
     constexpr Decimal() noexcept = default;
     constexpr Decimal(int value) noexcept : units_(value) {}
 
-    // units × 10^-scale; a scale outside 0 to 8 throws std::invalid_argument.
-    static Decimal fromUnits(std::int64_t units, int scale);
+    // units × 10^-scale; a scale outside 0 to 8 throws std::invalid_argument, a mantissa
+    // of -2^127 std::overflow_error.
+    static Decimal fromUnits(Units units, int scale);
 
     // Reads "[+|-]digits[.digits][e[+|-]digits]" with no blanks or separators. More than
-    // eight decimals are rounded half away from zero; the scale is the number of
-    // decimals written (at most eight), so "1.50" keeps two.
-    static std::optional<Decimal> parse(std::string_view text, ParseStatus* status = nullptr);
-    static std::optional<Decimal> parse(const QString& text, ParseStatus* status = nullptr);
+    // `maxDecimals` decimals (clamped to 0..8) are rounded half away from zero, once, from
+    // the text's own digits; the scale is the number of decimals written (at most
+    // `maxDecimals`), so "1.50" keeps two.
+    static std::optional<Decimal> parse(std::string_view text, ParseStatus* status = nullptr,
+                                        int maxDecimals = MaxScale);
+    static std::optional<Decimal> parse(const QString& text, ParseStatus* status = nullptr, int maxDecimals = MaxScale);
 
     // The double's shortest round-trip decimal text, rounded half away from zero to eight
     // decimals and stripped of trailing zeros: 0.1 + 0.2 gives 0.3, 2.675 gives 2.675.
     // Infinity, NaN and magnitudes beyond the mantissa give nothing.
     static std::optional<Decimal> fromDouble(double value);
 
-    std::int64_t units() const noexcept { return units_; }
+    Units units() const noexcept { return units_; }
+    // The value rounded to an integer, when it fits 64 bits.
+    std::optional<std::int64_t> toInt64() const;
     int scale() const noexcept { return scale_; }
     bool isZero() const noexcept { return units_ == 0; }
     int sign() const noexcept { return units_ > 0 ? 1 : (units_ < 0 ? -1 : 0); }
@@ -77,6 +84,6 @@ public:
     double toDouble() const;
 
 private:
-    std::int64_t units_ = 0;
+    Units units_ = 0;
     int scale_ = 0;
 };

@@ -35,8 +35,9 @@ QString KindText(zq::DbErrorKind kind)
         return QStringLiteral("数据太大,不能保存数据");
     case zq::DbErrorKind::Locked:
         return QStringLiteral("有未关闭的数据表");
-    case zq::DbErrorKind::NotFound:
+    case zq::DbErrorKind::RowChanged:
         return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    case zq::DbErrorKind::NotFound: // a missing column or table is no user's doing: details follow
     case zq::DbErrorKind::Other:
         break;
     }

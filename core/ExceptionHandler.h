@@ -9,8 +9,10 @@ class QObject;
 // The application-wide handler of errors no window catches. One exception gives one box:
 // - zq::EAbort: nothing at all;
 // - zq::DbError: the fixed Chinese text of its kind in a hint box ("数据库打开过程发生错误"
-//   for a database that could not be opened); a kind without one gives "数据库操作错误"
-//   and then an error box with the native code and text;
+//   for a database that could not be opened; the "changed by another user" text only for
+//   a write that found its row changed or gone); a kind without one (a missing field,
+//   column or table among them) gives "数据库操作错误" and then an error box with the
+//   native code and text;
 // - zq::ConvertError: the date-format hint for a bad date, else its message, in a hint box;
 // - anything else: an error box with the class name, ":" and the message.
 // Never throws.

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 
+#include <limits>
+
 namespace {
 
 // Stamps are tried second by second; a workstation never makes this many in one go.
@@ -40,22 +42,58 @@ bool TZQQuery::ApplyInsertRuleFor(const QString& fieldName)
     return result;
 }
 
-QString TZQQuery::freeTimeStamp(const TInsertData& rule)
+bool TZQQuery::stampTaken(const TInsertData& rule, const QString& stamp)
 {
-    QDateTime at = Clock();
-    auto stampOf = [&](const QDateTime& t) { return rule.Prefix + t.toString(QStringLiteral("yyMMddHHmmss")); };
-    if (tableName_.trimmed().isEmpty()) return stampOf(at);
+    // Rows waiting in the cache (new rows not applied yet) hold stamps the table does not.
+    const zq::Field* f = FindField(rule.FieldName);
+    if (f) {
+        const int current = Editing() ? CurrentRow() : -1;
+        for (int row = 0; row < RecordCount(); ++row)
+            if (row != current && CellValue(row, f->FieldNo()).toString() == stamp) return true;
+    }
+    if (tableName_.trimmed().isEmpty()) return false;
     zq::Database& db = Db();
-    if (!db.HasColumn(tableName_, rule.FieldName)) return stampOf(at);
-    // Another workstation may have taken this second: move on to the next free one.
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :STAMP").arg(tableName_, rule.FieldName);
+    if (!db.HasColumn(tableName_, rule.FieldName)) return false;
+    zq::Params ps;
+    ps.ParamByName(QStringLiteral("STAMP")).SetAsString(stamp);
+    return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :STAMP").arg(tableName_, rule.FieldName), ps)
+               .toInt() != 0;
+}
+
+QString TZQQuery::nextFreeStamp(const TInsertData& rule, QDateTime at)
+{
+    auto stampOf = [&](const QDateTime& t) { return rule.Prefix + t.toString(QStringLiteral("yyMMddHHmmss")); };
+    // Another workstation, or a row still in the cache, may have taken this second: move
+    // on to the next free one.
     for (int i = 0; i < kMaxStampTries; ++i, at = at.addSecs(1)) {
         const QString stamp = stampOf(at);
-        zq::Params ps;
-        ps.ParamByName(QStringLiteral("STAMP")).SetAsString(stamp);
-        if (db.SelectValue(sql, ps).toInt() == 0) return stamp;
+        if (!stampTaken(rule, stamp)) return stamp;
     }
     return stampOf(at);
+}
+
+QString TZQQuery::freeTimeStamp(const TInsertData& rule)
+{
+    return nextFreeStamp(rule, Clock());
+}
+
+bool TZQQuery::advanceTakenStamps()
+{
+    if (!insertData_) return false;
+    bool advanced = false;
+    for (const TInsertData& r : *insertData_) {
+        if (r.Kind.toUpper() != QLatin1String("T")) continue;
+        zq::Field* f = FindField(r.FieldName);
+        if (!f) continue;
+        const QString stamp = f->AsString();
+        if (!stampTaken(r, stamp)) continue;
+        // Past the taken stamp, not back at the clock: the stamps of one save stay in order.
+        QDateTime at = QDateTime::fromString(stamp.mid(r.Prefix.size()), QStringLiteral("yyMMddHHmmss"));
+        at = at.isValid() ? at.addYears(100).addSecs(1) : Clock();
+        f->SetAsString(nextFreeStamp(r, at));
+        advanced = true;
+    }
+    return advanced;
 }
 
 QString TZQQuery::nextNumber(int index, bool* failed)
@@ -92,21 +130,27 @@ QString TZQQuery::nextNumber(int index, bool* failed)
         sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + r.Condition;
 
     const QString highest = db.SelectValue(sql, r.ConditionParams).toString();
-    if (kind == QLatin1String("C") && L == 0)
-        return QString::number(MoneyTextToNumber(highest).rounded(0).units() + 1);
+    auto overflow = [&](int width) {
+        // Wrapping round (to 000, or past the 64-bit limit to a negative number) would hand
+        // out a number that is already taken.
+        ShowHintBox(QStringLiteral("%1字段的编号已超出%2位,不能生成新的编号").arg(r.Caption).arg(width));
+        ruleReported_ = true;
+        *failed = true;
+        return QString();
+    };
+    if (kind == QLatin1String("C") && L == 0) {
+        // An unpadded counter may sit in an integer column: it stops at the 64-bit limit.
+        constexpr int kInt64Digits = 19;
+        const std::optional<std::int64_t> stored = MoneyTextToNumber(highest).toInt64();
+        if (!stored || *stored == std::numeric_limits<std::int64_t>::max()) return overflow(kInt64Digits);
+        return QString::number(*stored + 1);
+    }
 
     const int n = kind == QLatin1String("C") ? L : L - (kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8);
     if (n <= 0) return {};
     const QString digits = (highest + QString(n, QLatin1Char('0'))).left(n);
-    const qint64 next = MoneyTextToNumber(digits).rounded(0).units() + 1;
-    const QString text = QString::number(next);
-    if (text.size() > n) {
-        // Wrapping round to 000 would hand out a number that is already taken.
-        ShowHintBox(QStringLiteral("%1字段的编号已超出%2位,不能生成新的编号").arg(r.Caption).arg(n));
-        ruleReported_ = true;
-        *failed = true;
-        return {};
-    }
+    const QString text = (MoneyTextToNumber(digits).rounded(0) + Decimal(1)).toString();
+    if (text.size() > n) return overflow(n);
     return text.rightJustified(n, QLatin1Char('0'));
 }
 

@@ -62,7 +62,7 @@ int EffectiveDecimals(int decimals)
 
 } // namespace
 
-Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status)
+QString MoneyTextPlain(const QString& text)
 {
     QString s = text;
     const qsizetype sign = s.indexOf(QStringLiteral("￥"));
@@ -70,13 +70,18 @@ Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status)
         s.remove(0, sign + 1);
     s = s.trimmed();
     s.remove(QLatin1Char(','));
-    s = s.trimmed();
+    return s.trimmed();
+}
+
+Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status, int decimals)
+{
+    const QString s = MoneyTextPlain(text);
     if (s.isEmpty()) {
         if (status)
             *status = Decimal::ParseStatus::Invalid;
         return Decimal();
     }
-    return Decimal::parse(s, status).value_or(Decimal());
+    return Decimal::parse(s, status, decimals).value_or(Decimal());
 }
 
 QString FormatMoney(int decimals, bool withSign, const Decimal& value)

@@ -7,7 +7,13 @@
 // The number in an amount text: everything up to and including a "￥" sign is dropped,
 // then blanks and every comma. Empty or unreadable text ("abc", "inf", "1e400") gives 0.
 // Never throws. `status`, when given, tells a number too large (read as 0) from no number.
-Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status = nullptr);
+// More than `decimals` decimals (clamped to 0..8) are rounded half away from zero once,
+// from the text's own digits.
+Decimal MoneyTextToNumber(const QString& text, Decimal::ParseStatus* status = nullptr, int decimals = Decimal::MaxScale);
+
+// The number text inside an amount text, as MoneyTextToNumber reads it: the "￥" sign and
+// what stands before it, blanks and commas removed.
+QString MoneyTextPlain(const QString& text);
 
 // The amount with thousands separators, rounded by "四舍五入": `decimals` 0 to 4 keep that
 // many decimals (5 or more, other than 10, mean 4); 10 means up to two decimals without

@@ -38,13 +38,27 @@ QHash<QString, PickValueSearch> BuildSearches()
     return searches;
 }
 
+const QHash<QString, PickValueSearch>& Searches()
+{
+    static const QHash<QString, PickValueSearch> searches = BuildSearches();
+    return searches;
+}
+
 } // namespace
 
 const PickValueSearch* FindPickValueSearch(const QString& fieldName)
 {
-    static const QHash<QString, PickValueSearch> searches = BuildSearches();
-    auto it = searches.constFind(fieldName.toUpper());
-    return it == searches.constEnd() ? nullptr : &it.value();
+    auto it = Searches().constFind(fieldName.toUpper());
+    return it == Searches().constEnd() ? nullptr : &it.value();
+}
+
+QList<PickValueSearch> AllPickValueSearches()
+{
+    QList<PickValueSearch> out;
+    QStringList fields = Searches().keys();
+    fields.sort();
+    for (const QString& f : fields) out << Searches().value(f);
+    return out;
 }
 
 void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const QString& text)
@@ -52,9 +66,12 @@ void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const 
     // Table and column come from the fixed list above, never from the user.
     query.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
     query.ParamCheck = true;
-    query.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :PATTERN ESCAPE '\\' ORDER BY %1")
+    // '!' needs no escaping in a literal under any setting of the server's
+    // standard_conforming_strings, where a backslash would.
+    query.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE :PATTERN ESCAPE '!' ORDER BY %1")
                      .arg(search.column, search.table));
-    query.ParamByName(QStringLiteral("PATTERN")).SetAsString(QLatin1Char('%') + zq::EscapeLike(text) + QLatin1Char('%'));
+    query.ParamByName(QStringLiteral("PATTERN"))
+        .SetAsString(QLatin1Char('%') + zq::EscapeLike(text, QLatin1Char('!')) + QLatin1Char('%'));
 }
 
 std::unique_ptr<zq::Dataset> OpenPickValues(const PickValueSearch& search, const QString& text)

@@ -4,24 +4,28 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
-using Wide = __int128;
+using U128 = unsigned __int128;
 
 // A value as sign × mantissa × 10^exponent, read from its decimal digits.
 struct DecimalDigits {
     bool negative = false;
-    std::uint64_t mantissa = 0;
+    U128 mantissa = 0;
     int exponent = 0;
 };
 
-constexpr std::uint64_t Pow10[20] = {
-    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
-    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
-    1000000000000000000ULL, 10000000000000000000ULL,
-};
+constexpr int MaxDigits = 38; // 10^38 still fits the mantissa with room to round up
+
+U128 Pow10(int n)
+{
+    U128 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
 
 DecimalDigits DigitsOf(double value)
 {
@@ -38,7 +42,7 @@ DecimalDigits DigitsOf(double value)
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (*p == '.')
             continue;
-        d.mantissa = d.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        d.mantissa = d.mantissa * 10 + static_cast<U128>(*p - '0');
         ++count;
     }
     int exp = 0;
@@ -51,7 +55,7 @@ DecimalDigits DigitsOf(const Decimal& value)
 {
     DecimalDigits d;
     d.negative = value.units() < 0;
-    d.mantissa = d.negative ? 0 - static_cast<std::uint64_t>(value.units()) : static_cast<std::uint64_t>(value.units());
+    d.mantissa = d.negative ? static_cast<U128>(0) - static_cast<U128>(value.units()) : static_cast<U128>(value.units());
     d.exponent = -value.scale();
     return d;
 }
@@ -83,16 +87,16 @@ bool RuleShift(const QString& rule, int* shift)
 
 // "-ddd.dd": the integer units × 10^zeros written with `decimals` decimals; zero has
 // no sign. One allocation: the text is written straight into the result.
-QString Emit(bool negative, std::uint64_t units, int zeros, int decimals)
+QString Emit(bool negative, U128 units, int zeros, int decimals)
 {
-    char digits[24]; // least significant first
+    char digits[48]; // least significant first
     int n = 0;
     if (units == 0) {
         negative = false;
         zeros = 0;
     }
     do {
-        digits[n++] = static_cast<char>('0' + units % 10);
+        digits[n++] = static_cast<char>('0' + static_cast<int>(units % 10));
         units /= 10;
     } while (units != 0);
     const int total = n + zeros;
@@ -118,13 +122,13 @@ QString Emit(bool negative, std::uint64_t units, int zeros, int decimals)
 }
 
 // mantissa × 10^-cut rounded half away from zero to an integer (cut > 0).
-std::uint64_t RoundOff(std::uint64_t mantissa, int cut)
+U128 RoundOff(U128 mantissa, int cut)
 {
-    if (cut > 19)
-        return 0; // the mantissa is below 2 × 10^19, below half of 10^cut
-    const std::uint64_t unit = Pow10[cut];
-    std::uint64_t q = mantissa / unit;
-    const std::uint64_t r = mantissa % unit;
+    if (cut > MaxDigits)
+        return 0; // the mantissa is below 3.5 × 10^38, below half of 10^cut
+    const U128 unit = Pow10(cut);
+    U128 q = mantissa / unit;
+    const U128 r = mantissa % unit;
     if (r >= unit - r)
         ++q;
     return q;
@@ -144,15 +148,96 @@ QString RoundDigits(const DecimalDigits& v, int decimals, const QString& rule)
 
     // t: the value rounded half away from zero to one more decimal, signed.
     const int cut = -(decimals + 1) - v.exponent;
-    const std::uint64_t t = cut > 0 ? RoundOff(v.mantissa, cut) : v.mantissa;
-    Wide adjusted = v.negative ? -static_cast<Wide>(t) : static_cast<Wide>(t);
-    adjusted += shift;
-    const bool negative = adjusted < 0;
-    const std::uint64_t mag = static_cast<std::uint64_t>(negative ? -adjusted : adjusted);
-    std::uint64_t q = mag / 10;
+    const U128 t = cut > 0 ? RoundOff(v.mantissa, cut) : v.mantissa;
+    // The signed sum -t + shift or t + shift, kept as sign and magnitude: t may use the
+    // whole unsigned mantissa.
+    const U128 step = static_cast<U128>(shift < 0 ? -shift : shift);
+    const bool towardZero = (shift < 0) != v.negative;
+    bool negative = v.negative;
+    U128 mag = t;
+    if (!towardZero) {
+        mag = t + step;
+    } else if (t >= step) {
+        mag = t - step;
+    } else {
+        mag = step - t;
+        negative = !negative;
+    }
+    U128 q = mag / 10;
     if (mag % 10 >= 5)
         ++q;
     return Emit(negative, q, 0, decimals);
+}
+
+// The digits of a number text ("[+|-]digits[.digits][e[+|-]digits]"), keeping at most
+// `keep` decimals. What lies beyond is cut, not rounded: every rule rounds half away from
+// zero on the first digit it drops, and `keep` leaves that digit in place, so the text is
+// rounded once, from its own digits.
+std::optional<DecimalDigits> DigitsOfText(const QString& text, int keep, Decimal::ParseStatus* status)
+{
+    auto fail = [status](Decimal::ParseStatus why) -> std::optional<DecimalDigits> {
+        if (status)
+            *status = why;
+        return std::nullopt;
+    };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    DecimalDigits d;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        d.negative = text[i] == u'-';
+        ++i;
+    }
+    auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
+    std::string digits;
+    long long exponent = 0;
+    bool anyDigit = false;
+    for (; isDigit(i); ++i) {
+        anyDigit = true;
+        if (!digits.empty() || text[i] != u'0')
+            digits.push_back(static_cast<char>(text[i].unicode()));
+    }
+    if (i < n && text[i] == u'.') {
+        for (++i; isDigit(i); ++i) {
+            anyDigit = true;
+            --exponent;
+            if (!digits.empty() || text[i] != u'0')
+                digits.push_back(static_cast<char>(text[i].unicode()));
+        }
+    }
+    if (!anyDigit)
+        return fail(Decimal::ParseStatus::Invalid);
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            expNegative = text[i] == u'-';
+            ++i;
+        }
+        if (!isDigit(i))
+            return fail(Decimal::ParseStatus::Invalid);
+        long long e = 0;
+        for (; isDigit(i); ++i)
+            if (e < 100000)
+                e = e * 10 + (text[i].unicode() - u'0');
+        exponent += expNegative ? -e : e;
+    }
+    if (i != n)
+        return fail(Decimal::ParseStatus::Invalid);
+    if (exponent < -keep) {
+        const long long drop = -keep - exponent;
+        digits.resize(drop >= static_cast<long long>(digits.size()) ? 0 : digits.size() - static_cast<std::size_t>(drop));
+        exponent = -keep;
+    }
+    if (static_cast<long long>(digits.size()) + (exponent > 0 ? exponent : 0) > MaxDigits)
+        return fail(Decimal::ParseStatus::OutOfRange);
+    for (char c : digits)
+        d.mantissa = d.mantissa * 10 + static_cast<U128>(c - '0');
+    d.exponent = static_cast<int>(exponent);
+    if (d.mantissa == 0)
+        d.negative = false;
+    if (status)
+        *status = Decimal::ParseStatus::Ok;
+    return d;
 }
 
 const QString DigitWords[] = {
@@ -236,6 +321,16 @@ QString RoundByRule(int decimals, const QString& rule, const Decimal& value)
     return RoundDigits(DigitsOf(value), decimals, rule);
 }
 
+std::optional<QString> RoundTextByRule(int decimals, const QString& rule, const QString& text,
+                                       Decimal::ParseStatus* status)
+{
+    const int kept = decimals >= 1 && decimals <= 9 ? decimals : 0;
+    const auto digits = DigitsOfText(MoneyTextPlain(text), kept + 2, status);
+    if (!digits)
+        return std::nullopt;
+    return RoundDigits(*digits, decimals, rule);
+}
+
 Decimal RoundDecimalByRule(int decimals, const QString& rule, const Decimal& value)
 {
     // A Decimal has at most eight decimals, so nine leave it as it is.
@@ -250,15 +345,17 @@ std::optional<QString> AmountInWords(const QString& amount)
         negative = true;
         text.remove(0, 1);
     }
-    // Numbers beyond the mantissa read as 0 in money texts; here they are out of range.
+    // Rounded to fen once, from the text's own digits; a number too large for any amount
+    // is out of range, text that is no number reads as 0.
     Decimal::ParseStatus status = Decimal::ParseStatus::Ok;
-    const Decimal number = MoneyTextToNumber(text, &status);
-    if (status == Decimal::ParseStatus::OutOfRange)
-        return std::nullopt;
-    if (number.sign() < 0)
+    const std::optional<QString> rounded = RoundTextByRule(2, QString(), text, &status);
+    if (!rounded)
+        return status == Decimal::ParseStatus::OutOfRange ? std::nullopt : std::optional<QString>(QString());
+    QString fixed = *rounded;
+    if (fixed.startsWith(QLatin1Char('-'))) {
         negative = true;
-
-    const QString fixed = number.abs().rounded(2).toString();
+        fixed.remove(0, 1);
+    }
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
     const QString integer = fixed.left(point);
     const int jiao = fixed[point + 1].digitValue();

@@ -21,6 +21,14 @@ inline constexpr const char* RoundingRuleNames[] = {"四舍五入", "五舍六�
 QString RoundByRule(int decimals, const QString& rule, double value);
 QString RoundByRule(int decimals, const QString& rule, const Decimal& value);
 
+// The same rounding of a number text (a "￥" sign, blanks and thousands separators
+// allowed, as MoneyTextToNumber reads it), from the text's own digits however many
+// decimals it has: "1.234999999" to two decimals gives 1.23, never 1.24 by a first
+// rounding to eight. Nothing, with `status` Invalid, for text that is no number, and with
+// OutOfRange for a value of more than 38 digits. Never throws.
+std::optional<QString> RoundTextByRule(int decimals, const QString& rule, const QString& text,
+                                       Decimal::ParseStatus* status = nullptr);
+
 // The same rounding, as a Decimal of min(decimals, 8) decimals (0 when decimals is
 // outside 1 to 9).
 Decimal RoundDecimalByRule(int decimals, const QString& rule, const Decimal& value);

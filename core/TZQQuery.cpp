@@ -28,6 +28,8 @@ TZQQuery::TZQQuery(QWidget* owner)
     shadowQuery_->RequestLive = true;
     shadowQuery_->ParamCheck = true;
     shadowQuery_->UpdateObject = shadowUpdate_.get();
+    // The one row was just read: a write that changes nothing found it changed or gone.
+    shadowQuery_->CheckRowsAffected = true;
 }
 
 TZQQuery::~TZQQuery() = default;
@@ -382,6 +384,9 @@ void TZQQuery::SaveRecord()
     } finally{this};
     if (!SkipChecks && !ValidateRecord()) zq::Abort();
     const bool editing = State() == zq::DatasetState::Edit;
+    // A stamp taken since the row was added (by another workstation, or by a row waiting in
+    // the cache) moves on before the key is built.
+    if (!editing) advanceTakenStamps();
     const KeyCondition key = BuildChangeSql();
     if (CachedUpdates && SqlType == urStandard && !NoApply) {
         if (!tableName_.isEmpty() && !key.isEmpty()) {
@@ -453,6 +458,18 @@ void TZQQuery::deleteDetailRows(const QString& detailKey)
 
 void TZQQuery::DeleteRecord()
 {
+    // The flags were set for this one delete: a declined question or a refusal must not
+    // leave them for the next edit or save.
+    struct ClearFlags {
+        TZQQuery* q;
+        ~ClearFlags()
+        {
+            q->SkipChecks = false;
+            q->NoApply = false;
+            q->InternalAppend = false;
+            q->NoConfirm = false;
+        }
+    } clearFlags{this};
     Saved = false;
     InPost = false;
     if (!Active() || IsEmpty()) zq::Abort();
@@ -510,32 +527,52 @@ void TZQQuery::DeleteRecord()
         deleteFromDataset();
         deleteDetailRows(detailKey);
     }
-    SkipChecks = false;
-    NoApply = false;
-    InternalAppend = false;
     Saved = true;
+}
+
+TZQQuery::StatusResult TZQQuery::ChangeStatus(const StatusChange& change)
+{
+    StatusResult result;
+    if (!Active() || IsEmpty()) return result;
+    SkipChecks = true;
+    statusWrite_ = true;
+    statusQuiet_ = change.quiet;
+    statusStored_.reset();
+    DisableControls();
+    struct Finally {
+        TZQQuery* q;
+        ~Finally()
+        {
+            q->statusWrite_ = false;
+            q->statusQuiet_ = false;
+            if (q->Editing()) q->CancelRecord();
+            q->EnableControls();
+        }
+    } finally{this};
+    EditRecord();
+    FieldByName(kStatusField).SetAsString(change.status);
+    if (change.verifier) {
+        FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(UserName);
+        FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(WorkDate);
+    }
+    for (const auto& [field, text] : change.fields) FieldByName(field).SetAsString(text);
+    SaveRecord();
+    result.written = Saved;
+    SkipChecks = false;
+    if (result.written) {
+        result.stored = change.status;
+    } else if (statusStored_) {
+        result.stored = *statusStored_;
+    } else if (!tableName_.isEmpty()) {
+        // Refused for another reason (a failed write): the caller still learns what is stored.
+        bool exists = false;
+        const KeyCondition key = BuildChangeSql();
+        if (!key.isEmpty()) result.stored = storedStatus(key, &exists);
+    }
+    return result;
 }
 
 bool TZQQuery::VerifyRecord(const QString& status)
 {
-    if (!Active() || IsEmpty()) return false;
-    SkipChecks = true;
-    DisableControls();
-    bool saved = false;
-    try {
-        EditRecord();
-        FieldByName(kStatusField).SetAsString(status);
-        FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(UserName);
-        FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(WorkDate);
-        SaveRecord();
-        saved = Saved;
-        SkipChecks = false;
-    } catch (...) {
-        if (Editing()) CancelRecord();
-        EnableControls();
-        throw;
-    }
-    if (Editing()) CancelRecord();
-    EnableControls();
-    return saved;
+    return ChangeStatus({status, true, {}, false}).written;
 }

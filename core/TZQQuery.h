@@ -98,9 +98,28 @@ public:
     void EditRecord();
     void SaveRecord();
     void CancelRecord();
+    // Every way out clears SkipChecks, NoApply, InternalAppend and NoConfirm, a refused
+    // or declined delete included.
     void DeleteRecord();
-    // Writes the status and the verifier; bypasses the status guard and validation.
-    // True when the row was saved.
+
+    // A status change of the current row, written only when the stored STATUS still equals
+    // the status as loaded (one conditional UPDATE): no module writes a status over another
+    // workstation's. It bypasses the status guard and validation.
+    struct StatusChange {
+        QString status;
+        bool verifier = true;                  // also VERIFY_NAME = UserName, VERIFY_DATE = WorkDate
+        QList<QPair<QString, QString>> fields; // further columns written with it, as text
+        bool quiet = false;                    // the caller shows its own refusal text
+    };
+    struct StatusResult {
+        bool written = false;
+        QString stored; // the status stored now, re-read after a refusal; empty when the row is gone
+    };
+    // Refused (the row was changed or deleted meanwhile): nothing is written, the row keeps
+    // its loaded values and, unless `quiet`, the user reads that another user changed it
+    // (or deleted it) and is asked to refresh.
+    StatusResult ChangeStatus(const StatusChange& change);
+    // ChangeStatus with the verifier; true when the row was saved.
     bool VerifyRecord(const QString& status);
 
     void FocusField(const QString& fieldName);
@@ -154,6 +173,13 @@ private:
     void deleteFromDataset();
     QString nextNumber(int index, bool* failed);
     QString freeTimeStamp(const TInsertData& rule);
+    bool stampTaken(const TInsertData& rule, const QString& stamp);
+    QString nextFreeStamp(const TInsertData& rule, QDateTime from);
+    bool advanceTakenStamps();
+    bool statusConditional() const;
+    QString loadedStatus() const;
+    QString storedStatus(const KeyCondition& key, bool* exists);
+    bool refuseChanged(const KeyCondition& key);
     void setActiveColor(bool on);
     bool runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found);
     void focusCheck(const TCheckData& c);
@@ -172,6 +198,9 @@ private:
     QStringList savedOrder_; // the user's saved column order, applied after each open
     QString confirmedCheck_;
     bool ruleReported_ = false; // the failing insert rule has shown its own message
+    bool statusWrite_ = false;  // a ChangeStatus is saving
+    bool statusQuiet_ = false;
+    std::optional<QString> statusStored_; // what a refused status write found stored
     bool hooked_ = false;
     bool opening_ = false;
     zq::DatasetEvent windowBeforeInsert_, windowBeforeEdit_, windowAfterOpen_, windowAfterScroll_, windowBeforePost_;

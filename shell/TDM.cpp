@@ -23,8 +23,11 @@ TDM::~TDM() { DataModuleDestroy(); }
 
 void TDM::DataModuleCreate()
 {
-    if (!zq::ReadAlias(AliasName)) {
-        ShowHintBox(SetupMessage);
+    QString problem;
+    if (!zq::ReadAlias(AliasName, &problem)) {
+        // A section that is there but cannot work is named, key and file, rather than
+        // taken for a missing one.
+        ShowHintBox(problem.isEmpty() ? SetupMessage : problem);
         StartupFailed = true;
         return;
     }

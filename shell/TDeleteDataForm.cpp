@@ -127,14 +127,14 @@ void TDeleteDataForm::Button_okClick(QObject*)
     if (!AskYesNo(QString::fromUtf8(Options[option].question))) return;
     try {
         ZQThread->Start();
-        DeleteOutdatedData(*ZQPackTable->DataBase, option);
+        const TOutdatedDataResult result = DeleteOutdatedData(*ZQPackTable->DataBase, option);
         // The attachment files go only once their rows are gone for good, and never a
         // folder outside the program folder: without a database folder there is none.
         if (option == AttachmentOption && !DataRootFolder.isEmpty() && !DatabaseFolder.isEmpty())
             DeleteFolder(QDir(DataRootFolder).filePath(QStringLiteral("DataFile")));
         ZQPackTable->PackAll();
         ZQThread->Stop();
-        ShowHintBoxFor(nullptr, QStringLiteral("数据成功删除"));
+        ShowHintBoxFor(nullptr, OutdatedDataMessage(result));
     } catch (...) {
         ZQThread->Stop();
         ShowErrorBoxFor(nullptr, QStringLiteral("数据删除过程发生错误"));

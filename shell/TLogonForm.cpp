@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "shell/PasswordRule.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,38 @@
 namespace {
 
 const QString kActive = QStringLiteral("有效");
+
+// A stored form of fewer rounds than today's is replaced by a new one of the password just
+// checked. Only the form that was checked is replaced (another workstation may have
+// changed the password meanwhile); a failing write leaves the old form, which still works.
+void renewStoredForm(zq::Database& db, const QString& userId, const QString& password, const QString& stored)
+{
+    if (!PasswordNeedsRehash(stored)) return;
+    try {
+        db.Exec(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = :NEW WHERE USE_ID = :USE_ID AND USE_PASSWORD = :OLD"),
+                {{QStringLiteral("NEW"), PasswordStoredForm(password)},
+                 {QStringLiteral("USE_ID"), userId},
+                 {QStringLiteral("OLD"), stored}});
+    } catch (const std::exception&) {
+    }
+}
+
+// Said once at the logon, rather than at every save that would fail. True when read-only.
+bool reportReadOnly(zq::Database& db)
+{
+    bool readOnly = false;
+    try {
+        readOnly = db.ReadOnly();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!readOnly) return false;
+    const QString where = db.dialect() == zq::Dialect::Sqlite
+                              ? QDir::toNativeSeparators(QDir(db.Folder()).filePath(QStringLiteral("ZQRoom.db")))
+                              : db.Config().database + QStringLiteral(" (") + db.Config().host + QLatin1Char(')');
+    ShowHintBox(QStringLiteral("数据库是只读的,所有的修改都不能保存,请检查数据库文件或目录的写权限: ") + where);
+    return true;
+}
 
 } // namespace
 
@@ -145,8 +178,8 @@ void TLogonForm::ButtonOKClick()
     const QString password = PasswordEdit->text().trimmed();
     // The typed text is a parameter, never part of the statement; the key order decides
     // between two active users whose number and name collide.
-    const zq::ResultRows rows = zq::Database::ByName(zq::kMainDatabase)
-                                    .Select(QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD "
+    zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
+    const zq::ResultRows rows = db.Select(QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD "
                                                            "FROM SYS_USER_TABLE "
                                                            "WHERE (USE_ID = :USE_ID OR USE_NAME = :USE_NAME) "
                                                            "AND STOP_RIGHT = :STOP_RIGHT ORDER BY USE_ID"),
@@ -155,9 +188,11 @@ void TLogonForm::ButtonOKClick()
                                              {QStringLiteral("STOP_RIGHT"), kActive}});
     const int passwordColumn = rows.columnIndex(QStringLiteral("USE_PASSWORD"));
     for (const auto& row : rows.rows) {
-        if (!PasswordMatches(password, row[passwordColumn].toString())) continue;
+        const QString stored = row[passwordColumn].toString();
+        if (!PasswordMatches(password, stored)) continue;
         CurrentUserName = row[rows.columnIndex(QStringLiteral("USE_NAME"))].toString();
         CurrentUserId = row[rows.columnIndex(QStringLiteral("USE_ID"))].toString();
+        if (!reportReadOnly(db)) renewStoredForm(db, CurrentUserId, password, stored);
         CurrentUserIsAdmin = row[rows.columnIndex(QStringLiteral("SYS_USER"))].toString() == QStringLiteral("是");
         CurrentImeName = ReadRegString(QStringLiteral("ZQRoomImes"));
         accept();

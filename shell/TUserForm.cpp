@@ -388,8 +388,7 @@ void TUserForm::FormClose()
     // Rows of users that no longer exist; a table a module has not installed yet, or any
     // other failure, is passed over.
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
-    for (const char* table : kPerUserTables) {
-        const QString name = QString::fromLatin1(table);
+    for (const QString& name : UserFormPerUserTables()) {
         if (!db.HasTable(name) || !db.HasColumn(name, QStringLiteral("USE_ID"))) continue;
         ExecSql(zq::kMainDatabase,
                 QStringLiteral("DELETE FROM %1 WHERE USE_ID NOT IN (SELECT USE_ID FROM SYS_USER_TABLE)").arg(name));
@@ -720,4 +719,14 @@ void TUserForm::SpeedButton4Click()
         cb->setChecked(!cb->isChecked());
         CBClick(n);
     }
+}
+
+const QStringList& UserFormPerUserTables()
+{
+    static const QStringList tables = [] {
+        QStringList out;
+        for (const char* table : kPerUserTables) out << QString::fromLatin1(table);
+        return out;
+    }();
+    return tables;
 }

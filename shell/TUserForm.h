@@ -18,6 +18,10 @@ class TZQNDBGrid;
 // The setting that holds the stored form (salted hash) of the password new users get.
 inline const QString InitialPasswordSetting = QStringLiteral("新用户初始口令");
 
+// The per-user tables from which the users window, when it closes, removes the rows of
+// users that no longer exist, in that order.
+const QStringList& UserFormPerUserTables();
+
 // The users window: the users register and, on its second page, the rights of a user in
 // one program. Opened by administrators only. The users query never holds USE_PASSWORD
 // (after a find neither): a new user's row gets the stored form of the initial password

@@ -69,7 +69,7 @@ TEST_F(DbHelpers, QueryNumberReadsAmounts)
         const char* expected;
     };
     const Case cases[] = {
-        {"sum over no rows", "SELECT SUM(DECIMAL_NUMBER) FROM ZQ_DECIMAL_TABLE", "0"},
+        {"sum over no rows", "SELECT SUM(DECIMAL_NUMBER) FROM ZQ_DECIMAL_TABLE WHERE FORM_NAME = 'none'", "0"},
         {"no row", "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'", "0"},
         {"amount text", "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'money'", "1234.5"},
         {"no number", "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'word'", "0"},

@@ -36,9 +36,16 @@ TEST(DecimalParse, ReadsTextsAndKeepsTheirScale)
         {"nine decimals round half away", "0.123456785", "0.12345679", Decimal::ParseStatus::Ok},
         {"nine decimals round half away, negative", "-0.123456785", "-0.12345679", Decimal::ParseStatus::Ok},
         {"tiny value is zero", "1e-30", "0.00000000", Decimal::ParseStatus::Ok},
-        {"largest mantissa", "9223372036854775807", "9223372036854775807", Decimal::ParseStatus::Ok},
-        {"smallest mantissa", "-9223372036854775808", "-9223372036854775808", Decimal::ParseStatus::Ok},
-        {"one past the mantissa", "9223372036854775808", nullptr, Decimal::ParseStatus::OutOfRange},
+        {"beyond 64 bits", "9223372036854775808", "9223372036854775808", Decimal::ParseStatus::Ok},
+        {"twelve digits and eight decimals", "123456789012.12345678", "123456789012.12345678", Decimal::ParseStatus::Ok},
+        {"largest mantissa", "170141183460469231731687303715884105727", "170141183460469231731687303715884105727",
+         Decimal::ParseStatus::Ok},
+        {"smallest mantissa", "-170141183460469231731687303715884105727", "-170141183460469231731687303715884105727",
+         Decimal::ParseStatus::Ok},
+        {"one past the mantissa", "170141183460469231731687303715884105728", nullptr, Decimal::ParseStatus::OutOfRange},
+        {"rounding up past the mantissa", "17014118346046923173168730371588410572.75", nullptr,
+         Decimal::ParseStatus::OutOfRange},
+        {"far past the mantissa", "1e39", nullptr, Decimal::ParseStatus::OutOfRange},
         {"huge exponent", "1e400", nullptr, Decimal::ParseStatus::OutOfRange},
         {"empty", "", nullptr, Decimal::ParseStatus::Invalid},
         {"letters", "abc", nullptr, Decimal::ParseStatus::Invalid},
@@ -96,7 +103,8 @@ TEST(DecimalFromDouble, UsesTheShortestDecimalText)
     }
     EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::infinity()).has_value());
     EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()).has_value());
-    EXPECT_FALSE(Decimal::fromDouble(1e30).has_value());
+    EXPECT_EQ(Decimal::fromDouble(1e30)->toStdString(), "1000000000000000000000000000000");
+    EXPECT_FALSE(Decimal::fromDouble(1e40).has_value());
 }
 
 TEST(DecimalArithmetic, IsExact)
@@ -110,6 +118,13 @@ TEST(DecimalArithmetic, IsExact)
     };
     const Case cases[] = {
         {"tenths add up", "0.1", '+', "0.2", "0.3"},
+        {"sum of the largest amounts", "999999999999.99999999", '+', "999999999999.99999999", "1999999999999.99999998"},
+        {"difference past twelve digits", "-999999999999.99999999", '-', "0.00000001", "-1000000000000.00000000"},
+        // The product has sixteen decimals before it is brought back to eight.
+        {"product at eight decimals each", "999999999999.99999999", '*', "999999999999.99999999",
+         "999999999999999999980000.00000000"},
+        {"product rounds once", "123456789012.12345678", '*', "0.00000001", "1234.56789012"},
+        {"beyond 64 bits", "9223372036854775807", '+', "1", "9223372036854775808"},
         {"scales align", "1.5", '+', "2.25", "3.75"},
         {"subtract to negative", "1.10", '-', "2.5", "-1.40"},
         {"multiply keeps decimals", "12.34", '*', "0.05", "0.6170"},
@@ -127,13 +142,23 @@ TEST(DecimalArithmetic, IsExact)
 
 TEST(DecimalArithmetic, OverflowThrows)
 {
-    const Decimal max = Decimal::fromUnits(std::numeric_limits<std::int64_t>::max(), 0);
+    const Decimal max = Decimal::fromUnits(std::numeric_limits<Decimal::Units>::max(), 0);
     EXPECT_THROW(max + Decimal(1), std::overflow_error);
     EXPECT_THROW(-max - Decimal(2), std::overflow_error);
     EXPECT_THROW(max * Decimal(2), std::overflow_error);
-    EXPECT_THROW(-Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 0), std::overflow_error);
-    EXPECT_THROW(D("100000000000").rounded(8), std::overflow_error);
+    EXPECT_THROW(Decimal::fromUnits(std::numeric_limits<Decimal::Units>::min(), 0), std::overflow_error);
+    EXPECT_THROW(D("1e31").rounded(8), std::overflow_error);
     EXPECT_THROW(Decimal::fromUnits(1, 9), std::invalid_argument);
+    EXPECT_EQ((-max).toStdString(), "-170141183460469231731687303715884105727");
+}
+
+TEST(DecimalArithmetic, TwelveDigitsWithEightDecimalsStayExact)
+{
+    EXPECT_EQ(D("123456789012.12345678").divided(D("0.00000002"), 8).toStdString(), "6172839450606172839.00000000");
+    EXPECT_EQ(D("1").divided(D("170141183460469231731687303715884105727").rounded(0), 0).toStdString(), "0");
+    EXPECT_LT(D("-999999999999.99999999"), D("-999999999999.99999998"));
+    EXPECT_EQ(D("9223372036854775807").toInt64(), std::optional<std::int64_t>(9223372036854775807LL));
+    EXPECT_FALSE(D("9223372036854775808").toInt64().has_value());
 }
 
 TEST(DecimalArithmetic, DivisionRoundsHalfAwayFromZero)
@@ -152,7 +177,8 @@ TEST(DecimalArithmetic, DivisionRoundsHalfAwayFromZero)
         {"negative half away", "-1", "8", 2, "-0.13"},
         {"divisor with decimals", "1.00", "0.25", 0, "4"},
         {"scale above eight clamps", "1", "3", 12, "0.33333333"},
-        {"large by small", "100000000000", "0.00000001", 0, nullptr},
+        {"large by small", "100000000000", "0.00000001", 0, "10000000000000000000"},
+        {"beyond the mantissa", "1e30", "0.00000001", 8, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +196,10 @@ TEST(DecimalCompare, ByValue)
     EXPECT_LT(D("-2"), D("-1.99"));
     EXPECT_GT(D("0.00000001"), D("0"));
     EXPECT_EQ(D("0"), D("-0.000"));
-    EXPECT_LT(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 8),
-              Decimal::fromUnits(std::numeric_limits<std::int64_t>::max(), 0));
+    EXPECT_LT(Decimal::fromUnits(-std::numeric_limits<Decimal::Units>::max(), 8),
+              Decimal::fromUnits(std::numeric_limits<Decimal::Units>::max(), 0));
+    EXPECT_GT(Decimal::fromUnits(std::numeric_limits<Decimal::Units>::max(), 0),
+              Decimal::fromUnits(std::numeric_limits<Decimal::Units>::max(), 8));
 }
 
 TEST(DecimalFormat, RoundedAndNormalized)
@@ -183,6 +211,8 @@ TEST(DecimalFormat, RoundedAndNormalized)
     EXPECT_EQ(D("0.000").normalized().toStdString(), "0");
     EXPECT_EQ(D("-0.004").rounded(2).toStdString(), "0.00");
     EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 8).toStdString(), "-92233720368.54775808");
+    EXPECT_EQ(Decimal::fromUnits(-std::numeric_limits<Decimal::Units>::max(), 8).toStdString(),
+              "-1701411834604692317316873037158.84105727");
     EXPECT_EQ(D("-12.5").toString(), QStringLiteral("-12.5"));
     EXPECT_DOUBLE_EQ(D("0.3").toDouble(), 0.3);
     EXPECT_EQ(D("2.675").toDouble(), 2.675);

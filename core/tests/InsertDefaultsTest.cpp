@@ -86,6 +86,8 @@ TEST_F(InsertDefaultsTest, SerialThatWouldOverflowIsRefusedAndTheRowCancelled)
         {"counter", rule(QStringLiteral("DOC_ID"), "C", "", 3), "999"},
         {"month", rule(QStringLiteral("DOC_ID"), "M", "SF", 7), "SF2008039"},
         {"day", rule(QStringLiteral("DOC_ID"), "D", "", 10), "2008030199"},
+        {"unpadded counter at the 64-bit limit", rule(QStringLiteral("DOC_ID"), "C", "", 0), "9223372036854775807"},
+        {"unpadded counter beyond 64 bits", rule(QStringLiteral("DOC_ID"), "C", "", 0), "99999999999999999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

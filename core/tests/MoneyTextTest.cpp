@@ -27,7 +27,9 @@ TEST(MoneyTextToNumber, ReadsAmountTexts)
         {"infinity", "inf", "0"},
         {"not a number", "nan", "0"},
         {"too large", "1e400", "0"},
-        {"too many digits", "123456789012345678901234", "0"},
+        {"too many digits", "1234567890123456789012345678901234567890", "0"},
+        {"twelve digits and eight decimals", "123456789012.12345678", "123456789012.12345678"},
+        {"beyond 64 bits", "123456789012345678901234", "123456789012345678901234"},
         {"exponent", "1.5e3", "1500"},
         {"digits then letters", "12abc", "0"},
     };

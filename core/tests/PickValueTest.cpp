@@ -88,6 +88,7 @@ TEST_F(PickValues, TypedTextIsMatchedLiterally)
         {"underscore is no wildcard", "0_", {"10_0"}},
         {"backslash is text", "\\", {"a\\b"}},
         {"backslash before a wildcard", "\\%", {}},
+        {"the escape character is text", "!", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +98,20 @@ TEST_F(PickValues, TypedTextIsMatchedLiterally)
         want.sort();
         EXPECT_EQ(got, want);
     }
+}
+
+// A server, database or role set to read backslashes in literals changes nothing: the
+// connection sets its own session, and the search's escape is no backslash.
+TEST_F(PickValues, WorksWhenTheDatabaseReadsBackslashesInLiterals)
+{
+    if (!zqtest::UsePostgres()) GTEST_SKIP() << "a PostgreSQL setting";
+    auto& db = tdb.db();
+    db.ExecRaw(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(db.Config().database));
+    db.CloseDatasets(false); // the next statement connects again, under the new default
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    EXPECT_EQ(listed(QStringLiteral("\\")), QStringList{QStringLiteral("a\\b")});
+    EXPECT_EQ(listed(QStringLiteral("O'B")), QStringList{QStringLiteral("O'Brien")});
+    EXPECT_EQ(listed(QStringLiteral("50%")), QStringList{QStringLiteral("50%")});
 }
 
 } // namespace

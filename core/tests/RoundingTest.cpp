@@ -1,3 +1,4 @@
+#include "core/MoneyText.h"
 #include "core/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +325,72 @@ TEST(AmountInWords, RefusesTwelveDigitsOrMore)
     for (const char* amount : {"1000000000000", "-1000000000000", "999999999999.995", "1e400", "99999999999999999999999"}) {
         SCOPED_TRACE(amount);
         EXPECT_FALSE(AmountInWords(QString::fromLatin1(amount)).has_value());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Texts at the edges of what an amount can be: the words, the number read back and, where
+// a rule is named, the text rounded by it. Nothing here may throw.
+TEST(MoneyEdges, HugeValuesAndLongDecimalsAsWordsNumbersAndRules)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* words;  // nullptr: out of range
+        const char* number; // MoneyTextToNumber, as text
+        const char* rule;   // nullptr: no rounding case
+        int decimals;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"ten to the seventeenth", "100000000000000000", nullptr, "100000000000000000", nullptr, 0, nullptr},
+        {"ten to the seventeenth written short", "1e17", nullptr, "100000000000000000", nullptr, 0, nullptr},
+        {"nine decimals rounded once", "1.234999999", "壹元贰角叁分", "1.23500000", "四舍五入", 2, "1.23"},
+        {"negative beyond ten to the sixteenth", "-123456789012345678", nullptr, "-123456789012345678", "四舍五入", 2,
+         "-123456789012345678.00"},
+        {"positive beyond 64 bits", "92233720368547758070", nullptr, "92233720368547758070", nullptr, 0, nullptr},
+        // The sign before "￥" goes with everything before it, as for every money text.
+        {"negative beyond 64 bits with separators", "-￥92,233,720,368,547,758,070.5", nullptr, "92233720368547758070.5",
+         nullptr, 0, nullptr},
+        {"twelve digits and eight decimals", "123456789012.12345678", "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元壹角贰分",
+         "123456789012.12345678", "四舍五入", 8, "123456789012.12345678"},
+        {"twelve nines round to thirteen digits", "-999999999999.99999999", nullptr, "-999999999999.99999999", nullptr, 0,
+         nullptr},
+        {"nine decimals below the twelve-digit limit", "999999999999.994999999",
+         "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分", "999999999999.99500000", nullptr, 0, nullptr},
+        {"five-six below its boundary", "1.235499999", "壹元贰角肆分", "1.23550000", "五舍六入", 2, "1.23"},
+        {"five-six at its boundary", "1.2355", "壹元贰角肆分", "1.2355", "五舍六入", 2, "1.24"},
+        {"three-four below its boundary", "1.233499999", "壹元贰角叁分", "1.23350000", "三舍四入", 2, "1.23"},
+        {"two-three below its boundary", "1.232499999", "壹元贰角叁分", "1.23250000", "二舍三入", 2, "1.23"},
+        {"one-two below its boundary", "1.231499999", "壹元贰角叁分", "1.23150000", "一舍二入", 2, "1.23"},
+        {"one-two at its boundary, eleven decimals", "-1.23150000001", "负壹元贰角叁分", "-1.23150000", "一舍二入", 2,
+         "-1.23"},
+        {"half-up at eight decimals from eleven", "0.00000000499", "", "0.00000000", "四舍五入", 8, "0.00000000"},
+        {"seven decimals by three-four from ten", "0.0000000349", "", "0.00000003", "三舍四入", 7, "0.0000000"},
+        {"far beyond every mantissa", "1e60", nullptr, "0", "四舍五入", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        std::optional<QString> words;
+        ASSERT_NO_THROW(words = AmountInWords(text));
+        if (c.words) {
+            ASSERT_TRUE(words.has_value());
+            EXPECT_EQ(*words, QString::fromUtf8(c.words));
+        } else {
+            EXPECT_FALSE(words.has_value());
+        }
+        Decimal number;
+        ASSERT_NO_THROW(number = MoneyTextToNumber(text));
+        EXPECT_EQ(number.toStdString(), c.number);
+        if (c.rule) {
+            std::optional<QString> rounded;
+            ASSERT_NO_THROW(rounded = RoundTextByRule(c.decimals, QString::fromUtf8(c.rule), text));
+            EXPECT_EQ(rounded, c.rounded ? std::optional<QString>(QString::fromUtf8(c.rounded)) : std::nullopt);
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(SettingsStore, AFailedStoreIsReportedOnce)
 
 TEST_F(SettingsStore, DecimalRules)
 {
-    ASSERT_TRUE(ExecSql(Db, QStringLiteral("INSERT INTO ZQ_DECIMAL_TABLE (FORM_NAME, DECIMAL_NUMBER, SET_ABANDON) "
-                                           "VALUES ('物业收费管理', 2, '五舍六入')")));
+    // The installed rule of 物业收费管理, changed as the decimal rules window does.
+    ASSERT_TRUE(ExecSql(Db, QStringLiteral("UPDATE ZQ_DECIMAL_TABLE SET DECIMAL_NUMBER = 2, SET_ABANDON = '五舍六入' "
+                                           "WHERE FORM_NAME = '物业收费管理'")));
     ASSERT_TRUE(ExecSql(Db, QStringLiteral("INSERT INTO ZQ_DECIMAL_TABLE (FORM_NAME) VALUES ('物业收费')")));
     struct Case {
         const char* name;

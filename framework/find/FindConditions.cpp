@@ -106,11 +106,19 @@ struct Builder {
         return true;
     }
 
+    // A pattern on a date or number column compares the column's text, on every backend
+    // (PostgreSQL has no LIKE for dates and numbers).
+    QString likeSide(const QString& column) const
+    {
+        if (!like() || !(isNumberColumn(rule) || isDateColumn(rule))) return column;
+        return QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(40))");
+    }
+
     bool textCondition(const QString& value, FindInput focus, bool allowIsNull, QString* cond)
     {
         QString rhs;
         if (!valueSide(value, focus, &rhs)) return false;
-        QString lhs = FindColumnExpr(rule);
+        QString lhs = likeSide(FindColumnExpr(rule));
         if (allowIsNull && !single() && sqlType == urSql_Server && !isTextColumn(rule))
             lhs = QStringLiteral("ISNULL(") + lhs + QStringLiteral(",0)");
         *cond = join(lhs, rhs);
@@ -191,7 +199,8 @@ struct Builder {
             return true;
         }
         if (kind == QLatin1String("BT")) {
-            out.condition = F + QStringLiteral(" LIKE '%") + QString(v.text.trimmed()).replace(QLatin1Char('\''), QStringLiteral("''"))
+            out.condition = (isNumberColumn(rule) || isDateColumn(rule) ? QStringLiteral("CAST(") + F + QStringLiteral(" AS VARCHAR(40))") : F)
+                            + QStringLiteral(" LIKE '%") + QString(v.text.trimmed()).replace(QLatin1Char('\''), QStringLiteral("''"))
                             + QStringLiteral("%'");
             return true;
         }

@@ -3,7 +3,9 @@
 #include "core/MoneyText.h"
 #include "core/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +23,26 @@ Decimal readNumber(const QString& text)
     return d ? *d : Decimal();
 }
 
+// "12.50" from "12.5000", "3" from "3.00".
+QString withoutTrailingZeros(QString text)
+{
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// The "0.00" text of a digit cell: unreadable text draws as 0.00, a value too large for
+// any amount draws nothing rather than a wrong digit.
+QString digitValueText(const QString& text)
+{
+    Decimal::ParseStatus status = Decimal::ParseStatus::Ok;
+    const std::optional<QString> rounded = RoundTextByRule(2, QString(), text, &status);
+    if (rounded) return *rounded;
+    return status == Decimal::ParseStatus::OutOfRange ? QString() : QStringLiteral("0.00");
+}
+
 } // namespace
 
 void FooterSums::Add(int column, const QString& text, bool isNull)
@@ -30,10 +52,15 @@ void FooterSums::Add(int column, const QString& text, bool isNull)
     const int f = decimalsOf(text);
     const int s = decimalsOf(GeneralNumberText(total));
     decimals_ = std::min(8, std::max({decimals_, f, s}));
-    total += readNumber(text);
-    // Rounding each step keeps the total on the decimals the texts carry, as the office's
-    // footers always were; the decimal arithmetic makes 0.1 + 0.2 exactly 0.3.
-    total = RoundDecimalByRule(decimals_, QStringLiteral("四舍五入"), total);
+    // A sum beyond every amount (only absurd texts get there) leaves the total as it was,
+    // like an unreadable text: the footer never fails.
+    try {
+        const Decimal sum = total + readNumber(text);
+        // Rounding each step keeps the total on the decimals the texts carry, as the
+        // office's footers always were; the decimal arithmetic makes 0.1 + 0.2 exactly 0.3.
+        total = RoundDecimalByRule(decimals_, QStringLiteral("四舍五入"), sum);
+    } catch (const std::overflow_error&) {
+    }
 }
 
 QString GeneralNumberText(const Decimal& value) { return value.normalized().toString(); }
@@ -42,15 +69,17 @@ QString RoundedFooterText(const QString& footerText, const TFieldsData* rule)
 {
     if (!rule || rule->Decimals.trimmed().isEmpty() || rule->Kind != QLatin1String("N") || footerText.isEmpty())
         return footerText;
-    const int decimals = int(MoneyTextToNumber(rule->Decimals).rounded(0).units());
-    const QString rounded = RoundByRule(decimals, rule->RoundRule, MoneyTextToNumber(footerText));
-    return GeneralNumberText(MoneyTextToNumber(rounded));
+    const int decimals = int(std::clamp<std::int64_t>(MoneyTextToNumber(rule->Decimals).toInt64().value_or(0), -1, 10));
+    // The footer's own digits are rounded once; a text that is no number, or none that fits,
+    // is shown as it stands.
+    const std::optional<QString> rounded = RoundTextByRule(decimals, rule->RoundRule, footerText);
+    return rounded ? withoutTrailingZeros(*rounded) : footerText;
 }
 
 QString DigitCellValueText(const QString& fieldText)
 {
     if (fieldText.isEmpty()) return {};
-    return MoneyTextToNumber(fieldText).rounded(2).toString();
+    return digitValueText(fieldText);
 }
 
 QString DigitFooterValueText(const QString& footerText)
@@ -58,7 +87,7 @@ QString DigitFooterValueText(const QString& footerText)
     if (footerText.isEmpty()) return {};
     QString t = footerText;
     if (t.startsWith(QStringLiteral("￥"))) t = t.mid(1);
-    return MoneyTextToNumber(t).rounded(2).toString();
+    return digitValueText(t);
 }
 
 QColor DigitGreyLine() { return QColor(128, 128, 128); }

@@ -20,8 +20,9 @@ QString ConfigFilePath()
         .filePath(QStringLiteral("zqroom/zqroom.conf"));
 }
 
-std::optional<AliasConfig> ReadAlias(const QString& alias)
+std::optional<AliasConfig> ReadAlias(const QString& alias, QString* problem)
 {
+    if (problem) problem->clear();
     const QString file = ConfigFilePath();
     if (!QFileInfo::exists(file)) return std::nullopt;
     QSettings ini(file, QSettings::IniFormat);
@@ -35,6 +36,17 @@ std::optional<AliasConfig> ReadAlias(const QString& alias)
     c.database = ini.value(QStringLiteral("Database")).toString();
     c.user = ini.value(QStringLiteral("User")).toString();
     if (c.driver.isEmpty()) c.driver = QStringLiteral("SQLITE");
+    QString refused;
+    if (c.driver != QLatin1String("SQLITE") && c.driver != QLatin1String("POSTGRES"))
+        refused = QStringLiteral("数据库连接参数错误：文件 %1 的 [%2] 中 Driver=%3 不是 SQLITE 或 POSTGRES")
+                      .arg(QDir::toNativeSeparators(file), alias, c.driver);
+    else if (c.path.trimmed().isEmpty())
+        refused = QStringLiteral("数据库连接参数错误：文件 %1 的 [%2] 中没有 Path= (数据库目录)")
+                      .arg(QDir::toNativeSeparators(file), alias);
+    if (!refused.isEmpty()) {
+        if (problem) *problem = refused;
+        return std::nullopt;
+    }
     return c;
 }
 

@@ -27,7 +27,11 @@ inline const QString kMainDatabase = QStringLiteral("ZQRoomDataBase");
 // zqroom/zqroom.conf in the user's configuration folder.
 QString ConfigFilePath();
 
-std::optional<AliasConfig> ReadAlias(const QString& alias = kMainAlias);
+// The alias's section of the configuration file; nothing when the file or the section is
+// missing. A section that cannot work is refused too, with `problem` (when given) naming
+// the file and the key: no Path= (the database would open in whatever folder the program
+// was started from) or a Driver other than SQLITE or POSTGRES (none given means SQLITE).
+std::optional<AliasConfig> ReadAlias(const QString& alias = kMainAlias, QString* problem = nullptr);
 // Writes (or replaces) the alias section; returns false when the file cannot be written.
 bool WriteAlias(const AliasConfig& config, const QString& alias = kMainAlias);
 

@@ -17,6 +17,8 @@ std::map<QString, std::unique_ptr<Database>>& registry()
 
 QString key(const QString& name) { return name.toUpper(); }
 
+const QString kNulRefused = QStringLiteral("输入的数据中含有无效的字符(NUL),不能保存或查找");
+
 Value readCell(detail::Statement& st, int i)
 {
     switch (st.typeOf(i)) {
@@ -61,7 +63,9 @@ void Database::connect(bool create)
 Database& Database::Open(const QString& databaseName, const QString& alias)
 {
     if (Database* db = Find(databaseName)) return *db;
-    const auto config = ReadAlias(alias);
+    QString problem;
+    const auto config = ReadAlias(alias, &problem);
+    if (!config && !problem.isEmpty()) throw DbError(DbErrorKind::Other, QStringLiteral("config"), problem);
     if (!config)
         throw DbError(DbErrorKind::NotFound, QStringLiteral("alias"), QStringLiteral("Unknown database alias: %1").arg(alias));
     return OpenWith(databaseName, *config);
@@ -119,8 +123,12 @@ detail::Connection& Database::Conn()
     return *conn_;
 }
 
+bool Database::ReadOnly() { return Conn().readOnly(); }
+
 std::unique_ptr<detail::Statement> Database::PrepareBound(const QString& sql, const Params& params, bool parseParams)
 {
+    // Both engines take a statement as a C string: a NUL would cut it, or a value, short.
+    if (sql.contains(QChar(0))) throw ConvertError(kNulRefused);
     const ParsedSql parsed = ParseParams(sql, parseParams);
     const QString text = RewriteSql(parsed.text, dialect());
     auto st = Conn().prepare(text);
@@ -129,7 +137,9 @@ std::unique_ptr<detail::Statement> Database::PrepareBound(const QString& sql, co
         if (!p || !p->IsBound())
             throw DbError(DbErrorKind::Other, QStringLiteral("param"),
                           QStringLiteral("Parameter %1 has no value").arg(parsed.names[i]), sql);
-        st->bind(i, p->AsValue());
+        const Value v = p->AsValue();
+        if (v.type() == Value::Type::Text && v.toString().contains(QChar(0))) throw ConvertError(kNulRefused);
+        st->bind(i, v);
     }
     return st;
 }
@@ -214,10 +224,14 @@ bool Database::HasTable(const QString& table)
 
 bool Database::HasColumn(const QString& table, const QString& column)
 {
-    for (const auto& c : Conn().columns(table))
+    for (const auto& c : Conn().tableColumns(table))
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+QList<TableColumn> Database::Columns(const QString& table) { return Conn().tableColumns(table); }
+
+QStringList Database::Indexes(const QString& table) { return Conn().indexes(table); }
 
 void Database::RegisterDataset(Dataset* ds)
 {

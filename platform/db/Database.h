@@ -3,6 +3,7 @@
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Params.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TableColumn.h"
 
 #include <QList>
 #include <QString>
@@ -57,9 +58,13 @@ public:
     // Closes every registered dataset; without keepConnection also drops the
     // connection (a later statement reconnects).
     void CloseDatasets(bool keepConnection);
+    // True when the database takes no writes: its file or folder is write-protected, or
+    // the server runs read-only.
+    bool ReadOnly();
     void Reconnect();
 
-    // Runs a statement with ":NAME" parameters; returns the rows it changed.
+    // Runs a statement with ":NAME" parameters; returns the rows it changed. A text or a
+    // value holding a NUL character is refused (ConvertError) before it reaches the engine.
     qint64 Exec(const QString& sql, const Params& params = {});
     // Runs a text as it stands: no parameter parsing, colons are text.
     qint64 ExecRaw(const QString& sql);
@@ -77,6 +82,11 @@ public:
     QStringList Tables();
     bool HasTable(const QString& table);
     bool HasColumn(const QString& table, const QString& column);
+    // The columns of a table as laid out (name, type, size), in their order; empty when
+    // there is no such table.
+    QList<TableColumn> Columns(const QString& table);
+    // The names of a table's indexes, upper case, those of its keys included.
+    QStringList Indexes(const QString& table);
 
     // For the dataset layer: a prepared statement with parameters bound.
     std::unique_ptr<detail::Statement> PrepareBound(const QString& sql, const Params& params, bool parseParams = true);

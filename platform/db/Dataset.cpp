@@ -376,7 +376,10 @@ void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArr
         const QByteArray& src = isOld && f->FieldName() != name ? old : now;
         ps.ParamByName(name).SetValue(src.isEmpty() || f->FieldNo() >= n ? Value() : CellOf(src, f->FieldNo()));
     }
-    Db().Exec(UpdateObject->Text(kind), ps);
+    const qint64 changed = Db().Exec(UpdateObject->Text(kind), ps);
+    if (CheckRowsAffected && kind != UpdateKind::Insert && changed == 0)
+        throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"),
+                      QStringLiteral("The row was changed or deleted by another user"), parsed.text);
 }
 
 void Dataset::Post()

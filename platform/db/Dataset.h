@@ -58,6 +58,9 @@ public:
     bool RequestLive = false; // kept for callers that set it; writes go through UpdateObject
     bool CachedUpdates = false;
     UpdateSql* UpdateObject = nullptr; // not owned
+    // A cached modify or delete that changes no stored row throws DbError(RowChanged): the
+    // row was changed or deleted by another user after it was read.
+    bool CheckRowsAffected = false;
     int Tag = 0;
     QString Name; // component name, for lookups by name
 

@@ -17,7 +17,8 @@ enum class DbErrorKind {
     ReferencedRow, // the row is referenced by another table (or a reference is missing)
     ValueTooLarge, // a text exceeds its declared size (CP936 width) or a number its range
     Locked,        // the table or row is in use by another user or window
-    NotFound,      // the row to change is gone
+    RowChanged,    // a write found its row changed or deleted by another user
+    NotFound,      // a table, column, field, bookmark, alias or database that is not there
     Other,
 };
 

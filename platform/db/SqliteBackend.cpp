@@ -1,6 +1,8 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Errors.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace zq::detail {
@@ -198,16 +200,40 @@ public:
         return out;
     }
 
-    QList<ColumnInfo> columns(const QString& table) override
+    QList<TableColumn> tableColumns(const QString& table) override
     {
-        QList<ColumnInfo> out;
-        auto st = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+        QList<TableColumn> out;
+        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
         st->bind(0, Value(table));
         st->execute();
-        while (st->next())
-            out << ColumnFromDeclared(QString::fromUtf8(st->bytesAt(0).toByteArray()).toUpper(),
-                                      QString::fromUtf8(st->bytesAt(1).toByteArray()));
+        while (st->next()) {
+            TableColumn c = DescribeColumn(QString::fromUtf8(st->bytesAt(0).toByteArray()),
+                                           QString::fromUtf8(st->bytesAt(1).toByteArray()));
+            c.notNull = st->intAt(2) != 0;
+            out << c;
+        }
         return out;
+    }
+
+    QStringList indexes(const QString& table) override
+    {
+        QStringList out;
+        auto st = prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"));
+        st->bind(0, Value(table));
+        st->execute();
+        while (st->next()) out << QString::fromUtf8(st->bytesAt(0).toByteArray()).toUpper();
+        return out;
+    }
+
+    bool readOnly() override
+    {
+        // SQLite opens a write-protected file for reading without a word; a folder that
+        // cannot take the journal fails every write just the same.
+        if (sqlite3_db_readonly(db_, "main") == 1) return true;
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return false;
+        const QFileInfo info(QString::fromUtf8(file));
+        return !QFileInfo(info.absolutePath()).isWritable();
     }
 
 private:
@@ -226,15 +252,9 @@ ColumnInfo ColumnFromDeclared(const QString& name, const QString& declared)
     ColumnInfo c;
     c.name = name;
     c.typeKnown = true;
-    const QString d = declared.trimmed().toUpper();
-    const int open = d.indexOf(QLatin1Char('('));
-    const QString base = (open < 0 ? d : d.left(open)).trimmed();
-    QStringList args;
-    if (open >= 0) {
-        const int close = d.indexOf(QLatin1Char(')'), open);
-        args = d.mid(open + 1, (close < 0 ? d.size() : close) - open - 1).split(QLatin1Char(','));
-    }
-    auto arg = [&](int i) { return i < args.size() ? args[i].trimmed().toInt() : 0; };
+    const DeclaredParts parts = SplitDeclared(declared);
+    const QString& base = parts.base;
+    auto arg = [&](int i) { return i == 0 ? parts.first : parts.second; };
     if (base.contains(QLatin1String("CHAR"))) {
         c.type = FieldType::String;
         c.size = arg(0);

@@ -7,7 +7,11 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCryptographicHash>
 #include <QInputMethodEvent>
+#include <QPasswordDigestor>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +111,86 @@ TEST_F(LogonTest, OneTryByNumberOrName)
             EXPECT_EQ(form.UserIDBox->currentText(), c.user); // the typed texts stay
         }
     }
+}
+
+// The stored form an earlier version wrote: 30,000 rounds.
+QString oldStoredForm(const QString& password)
+{
+    const QByteArray salt = QByteArrayLiteral("0123456789abcdef");
+    const QByteArray digest =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, 30000, 32);
+    return QStringLiteral("pbkdf2-sha256$30000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+           QString::fromLatin1(digest.toBase64());
+}
+
+QString storedPassword(zq::Database& db, const QString& id)
+{
+    return db.SelectValue(QStringLiteral("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = :ID"),
+                          {{QStringLiteral("ID"), id}})
+        .toString();
+}
+
+TEST_F(LogonTest, AnOldPasswordFormIsReplacedAtTheNextLogon)
+{
+    const QString old = oldStoredForm(QStringLiteral("pass2"));
+    ASSERT_TRUE(PasswordMatches(QStringLiteral("pass2"), old));
+    t.db().Exec(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = :P WHERE USE_ID = 'B02'"), {{QStringLiteral("P"), old}});
+    {
+        // A wrong password replaces nothing.
+        zqtest::ScopedResponder responder;
+        TLogonForm form;
+        form.show();
+        attempt(form, QStringLiteral("B02"), QStringLiteral("wrong"));
+        EXPECT_EQ(storedPassword(t.db(), QStringLiteral("B02")), old);
+    }
+    zqtest::ScopedResponder responder;
+    TLogonForm form;
+    form.show();
+    attempt(form, QStringLiteral("B02"), QStringLiteral("pass2"));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(responder.texts().isEmpty());
+    const QString renewed = storedPassword(t.db(), QStringLiteral("B02"));
+    EXPECT_TRUE(renewed.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordIterations))) << renewed.toStdString();
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("pass2"), renewed));
+    EXPECT_FALSE(PasswordNeedsRehash(renewed));
+    // A form of today's rounds stays as it is.
+    const QString current = storedPassword(t.db(), QStringLiteral("A01"));
+    TLogonForm again;
+    again.show();
+    attempt(again, QStringLiteral("A01"), QStringLiteral("pass1"));
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(storedPassword(t.db(), QStringLiteral("A01")), current);
+}
+
+TEST_F(LogonTest, AReadOnlyDatabaseIsReportedAtTheLogon)
+{
+    zq::Database& db = t.db();
+    if (zqtest::UsePostgres()) {
+        db.ExecRaw(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(db.Config().database));
+        db.CloseDatasets(false);
+    } else {
+        // A write-protected file and folder; the superuser writes through them, so there is
+        // nothing to see as root.
+        const QString file = QDir(t.databaseFolder()).filePath(QStringLiteral("ZQRoom.db"));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        QFile::setPermissions(t.databaseFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        db.CloseDatasets(false);
+        if (!db.ReadOnly()) {
+            QFile::setPermissions(t.databaseFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            GTEST_SKIP() << "write protection does not hold for this user";
+        }
+    }
+    const QString old = storedPassword(db, QStringLiteral("A01"));
+    zqtest::ScopedResponder responder;
+    TLogonForm form;
+    form.show();
+    attempt(form, QStringLiteral("A01"), QStringLiteral("pass1"));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_EQ(responder.texts().size(), 1);
+    EXPECT_TRUE(responder.texts()[0].startsWith(QStringLiteral("数据库是只读的"))) << responder.texts()[0].toStdString();
+    EXPECT_EQ(storedPassword(db, QStringLiteral("A01")), old);
+    if (!zqtest::UsePostgres())
+        QFile::setPermissions(t.databaseFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(LogonTest, ANameThatIsAnotherUsersNumberIsDecidedByThePassword)

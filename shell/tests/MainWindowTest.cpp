@@ -15,6 +15,7 @@
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestRows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -320,15 +321,12 @@ TEST_F(MainWindowTest, StaleEntryIsDroppedAndTheWindowOpenedAgain)
 TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 {
     zq::Database& db = t.db();
-    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_TABLE (ROOM_ID VARCHAR(10), PAY_DATE DATE, NOTE_TEXT VARCHAR(20))"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('1', '2001-01-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('2', '2002-05-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('3', '2999-01-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
+    for (const char* day : {"2001-01-01", "2002-05-01", "2999-01-01"})
+        zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_TABLE"), {{QStringLiteral("ROOM_DATE_FIELD1"), day}, {QStringLiteral("ROOM_TEXT_FIELD1"), "2001-01-01"}});
     ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒"), QStringLiteral("是")));
     ServerToday();
     const QString today = QDate::fromString(WorkDate, Qt::ISODate).toString(QStringLiteral("yyyy'年'MM'月'dd'日'"));
-    const QString roomText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 2 个物业的 PAY_DATE 到期或超期");
+    const QString roomText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 2 个物业的 ROOM_DATE_FIELD1 到期或超期");
     const QString chargeText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 1 个物业收费项目的 收费提醒日期 到期或超期");
     const struct {
         const char* name;
@@ -337,19 +335,19 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
         QString user;
         QStringList texts;
     } cases[] = {
-        {"date column", QStringLiteral("PAY_DATE"), false, QStringLiteral("A01"), {roomText}},
-        {"lower case name", QStringLiteral("pay_date"), false, QStringLiteral("A01"), {roomText}},
-        {"text column", QStringLiteral("NOTE_TEXT"), false, QStringLiteral("A01"), {}},
-        {"not a column", QStringLiteral("PAY_DATE; DELETE FROM ZQ_ROOM_TABLE"), false, QStringLiteral("A01"), {}},
-        {"charge reminder whatever the field", QStringLiteral("NOTE_TEXT"), true, QStringLiteral("A01"), {chargeText}},
-        {"no browse right of the rooms", QStringLiteral("PAY_DATE"), true, QStringLiteral("B02"), {}},
+        {"date column", QStringLiteral("ROOM_DATE_FIELD1"), false, QStringLiteral("A01"), {roomText}},
+        {"lower case name", QStringLiteral("room_date_field1"), false, QStringLiteral("A01"), {roomText}},
+        {"text column", QStringLiteral("ROOM_TEXT_FIELD1"), false, QStringLiteral("A01"), {}},
+        {"not a column", QStringLiteral("ROOM_DATE_FIELD1; DELETE FROM ZQ_ROOM_TABLE"), false, QStringLiteral("A01"), {}},
+        {"charge reminder whatever the field", QStringLiteral("ROOM_TEXT_FIELD1"), true, QStringLiteral("A01"), {chargeText}},
+        {"no browse right of the rooms", QStringLiteral("ROOM_DATE_FIELD1"), true, QStringLiteral("B02"), {}},
     };
     TMainForm& main = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒字段"), c.field));
         db.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE"));
-        if (c.chargeDue) db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+        if (c.chargeDue) zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), {{QStringLiteral("CHARGE_AWAKE_DATE"), "2001-01-01"}});
         CurrentUserId = c.user;
         zqtest::ScopedResponder responder;
         main.show();
@@ -361,8 +359,7 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 
 TEST_F(MainWindowTest, BackupOfferAndRemindersComeOncePerRealShowing)
 {
-    t.db().ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_ID VARCHAR(10), CHARGE_AWAKE_DATE DATE)"));
-    t.db().ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE VALUES ('1', '2001-01-01')"));
+    zqtest::InsertRow(t.db(), QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), {{QStringLiteral("CHARGE_AWAKE_DATE"), "2001-01-01"}});
     TMainForm& main = open();
     int backups = 0;
     main.AutoBackup = [&] { ++backups; };
@@ -464,8 +461,8 @@ TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
                                    {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_ID"},
                                    {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_NAME"}};
         for (int i = 0; i < c.fieldCaptions.size(); ++i)
-            db.Exec(QStringLiteral("INSERT INTO %1 (FIELD_NAME, FIELD_DISPLAY_NAME) VALUES (:F, :D)").arg(QString::fromLatin1(fields[i][0])),
-                    {{QStringLiteral("F"), QString::fromLatin1(fields[i][1])}, {QStringLiteral("D"), c.fieldCaptions[i]}});
+            zqtest::InsertRow(db, QString::fromLatin1(fields[i][0]),
+                              {{QStringLiteral("FIELD_NAME"), QString::fromLatin1(fields[i][1])}, {QStringLiteral("FIELD_DISPLAY_NAME"), c.fieldCaptions[i]}});
         // What an earlier run left in the working state must not survive the creation.
         CompanyName = QStringLiteral("旧公司");
         CompanyPhone = QStringLiteral("旧电话");

@@ -1,6 +1,5 @@
 #include "shell/PasswordRule.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +43,23 @@ TEST(PasswordRule, ChecksTrimmedPasswordsAndRefusesDamagedTexts)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PasswordMatches(c.typed, c.stored), c.matches);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PasswordRule, NewFormsCarryTheirRoundsAndOlderOnesAskToBeRenewed)
+{
+    const QString stored = PasswordStoredForm(QStringLiteral("pw"));
+    EXPECT_GE(PasswordIterations, 600000);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordIterations)));
+    EXPECT_FALSE(PasswordNeedsRehash(stored));
+    QString older = stored;
+    older.replace(QStringLiteral("$%1$").arg(PasswordIterations), QStringLiteral("$30000$"));
+    EXPECT_TRUE(PasswordNeedsRehash(older));
+    EXPECT_FALSE(PasswordMatches(QStringLiteral("pw"), older)) << "the rounds are part of the check";
+    EXPECT_TRUE(PasswordNeedsRehash(QStringLiteral("damaged")));
 }
 
 } // namespace

@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QProcessEnvironment environment(const QString& conf)
@@ -55,6 +60,74 @@ TEST(StartUp, MissingAliasShowsTheSetupMessageAndFails)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.conf"))));
 }
 
+TEST(StartUp, ABadAliasIsRefusedNamingTheFileAndTheKey)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key; // what the message names
+    };
+    const Case cases[] = {
+        {"no Path", "[ZQARoomLink]\nDriver=SQLITE\n", "Path="},
+        {"unknown Driver", "[ZQARoomLink]\nDriver=MYSQL\nPath=/nowhere\n", "Driver=MYSQL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.section);
+        f.close();
+        QProcess p;
+        p.setProcessEnvironment(environment(conf));
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(ZQROOM_EXE), {});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_NE(p.exitCode(), 0);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QDir::toNativeSeparators(conf))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.key))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("1.没有找到软件设置的数据库连接参数"))) << err.toStdString();
+        // Nothing was opened in the folder the program was started from.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zqroom.conf")});
+    }
+}
+
+// A server that takes the connection and never answers: the start-up ends with the open
+// message once the connect timeout has passed, instead of hanging on the splash.
+TEST(StartUp, AServerThatNeverAnswersEndsTheStartUp)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 8), 0); // connections wait in the backlog, never accepted
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+    QFile f(conf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[ZQARoomLink]\nDriver=POSTGRES\nHost=127.0.0.1\nPort=%1\nDatabase=zq\nUser=zq\nPath=%2\n")
+                .arg(ntohs(addr.sin_port))
+                .arg(dir.path())
+                .toUtf8());
+    f.close();
+    QProcess p;
+    p.setProcessEnvironment(environment(conf));
+    p.start(QStringLiteral(ZQROOM_EXE), {});
+    const bool ended = p.waitForFinished(120000);
+    if (!ended) p.kill();
+    ::close(listener);
+    ASSERT_TRUE(ended) << "the start-up hung";
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("数据库打开过程发生错误"))) << err.toStdString();
+}
+
 TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)
 {
     QTemporaryDir dir;
@@ -71,6 +144,48 @@ TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)
     p.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--create-database"), folder});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_NE(p.exitCode(), 0);
+}
+
+// The way ./run starts the program on an existing database: first the upgrade, through the
+// alias or on a folder named.
+TEST(StartUp, TheUpgradeBringsAnEarlierDatabaseUpToDateOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Prog/Database"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZQ_FIXTURE_DIR "/schema-v1/ZQRoom.db"), file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+    QFile c(conf);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(QStringLiteral("[ZQARoomLink]\nDriver=SQLITE\nPath=%1\n").arg(folder).toUtf8());
+    c.close();
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {"through the alias", {QStringLiteral("--upgrade-database")}, "The database was brought up to date"},
+        {"again, on the folder", {QStringLiteral("--upgrade-database"), folder}, "The database is up to date"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QProcess p;
+        p.setProcessEnvironment(environment(conf));
+        p.start(QStringLiteral(ZQROOM_EXE), k.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(k.says))) << out.toStdString();
+    }
+
+    QProcess none;
+    none.setProcessEnvironment(environment(conf));
+    none.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--upgrade-database"), dir.filePath(QStringLiteral("Empty"))});
+    ASSERT_TRUE(none.waitForFinished(30000));
+    EXPECT_NE(none.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Empty"))));
 }
 
 } // namespace

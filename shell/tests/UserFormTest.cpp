@@ -11,6 +11,7 @@
 #include "shell/PasswordRule.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "shell/tests/UsersSupport.h"
+#include "tests/support/TestRows.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -226,17 +227,16 @@ TEST_F(UserFormTest, DeletingAUserTakesHisRightsOrNothing)
 
 TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
 {
-    // Two per-user tables as their modules lay them out, and one of the same name without a
-    // user column; the others of the list are not installed and are passed over.
+    // Two per-user tables with rows of kept and removed users; one of the list laid out
+    // without a user column and one missing are passed over.
     const QString tables[] = {QStringLiteral("SYS_CLIENT_DEMAND_QUERY_TABLE"), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")};
-    for (const QString& table : tables) {
-        t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(table));
+    for (const QString& table : tables)
         for (const char* user : {"ADM", "U01", "X99"})
-            t.db().Exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES (:U, 'RoomForm')").arg(table),
-                        {{QStringLiteral("U"), QString::fromLatin1(user)}});
-    }
+            zqtest::InsertRow(t.db(), table, {{QStringLiteral("USE_ID"), user}, {QStringLiteral("FORM_NAME"), "RoomForm"}});
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_ROOM_DBGRID_TABLE"));
     t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_ROOM_DBGRID_TABLE (FORM_NAME VARCHAR(40))"));
     t.db().ExecRaw(QStringLiteral("INSERT INTO SYS_ROOM_DBGRID_TABLE (FORM_NAME) VALUES ('RoomForm')"));
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_EMPLOYEE_DBGRID_TABLE"));
     {
         zqtest::ScopedResponder answers;
         form->close();
@@ -448,6 +448,37 @@ TEST_F(UserFormFindPrintTest, FindNarrowsTheUsersWithoutThePassword)
         EXPECT_EQ(form->ZQDBListBoxUser->count(), c.ids.size()) << "the rights page lists the users found";
     }
     EXPECT_EQ(count(t.db(), QStringLiteral("SYS_USER_TABLE")), 3) << "a find changes no row";
+}
+
+// A database whose server reads a backslash before a quote as an escape: find values still
+// stay inside their quotes and run as one statement.
+TEST_F(UserFormFindPrintTest, FindValuesStayValuesWhenTheDatabaseReadsBackslashes)
+{
+    if (!zqtest::UsePostgres()) GTEST_SKIP() << "a PostgreSQL setting";
+    zq::Database& db = t.db();
+    db.ExecRaw(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(db.Config().database));
+    db.CloseDatasets(false); // the next statement connects again, under the new default
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_database d ON "
+                                            "d.oid = s.setdatabase WHERE d.datname = current_database() AND "
+                                            "'standard_conforming_strings=off' = ANY (s.setconfig)"))
+                  .toInt(),
+              1);
+    QStringList columns;
+    for (int i = 0; i < form->Query.FieldCount(); ++i) columns << QStringLiteral("USE_PASSWORD");
+    const QString drop = QStringLiteral("\\'; DROP TABLE SYS_COMPANY_TABLE; --");
+    const QString unionAll = QStringLiteral("\\' UNION SELECT %1 FROM SYS_USER_TABLE --").arg(columns.join(u','));
+    const QStringList hashes = storedHashes(db);
+    for (const QString& value : {drop, unionAll}) {
+        SCOPED_TRACE(value.toStdString());
+        answers.clear();
+        const QByteArray typed = value.toUtf8();
+        find("用户姓名", typed.constData());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有找到符合条件的纪录")});
+        EXPECT_EQ(ids(), QStringList{});
+        EXPECT_FALSE(holdsAny(gridTexts(*form), hashes));
+        EXPECT_TRUE(db.HasTable(QStringLiteral("SYS_COMPANY_TABLE")));
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SYS_USER_TABLE")), 3);
 }
 
 TEST_F(UserFormFindPrintTest, FindAndPrintFollowThePageAndTheEditing)

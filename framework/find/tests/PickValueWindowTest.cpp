@@ -112,7 +112,7 @@ TEST_F(PickValues, PaymentMethodHasItsOwnCaption)
     FindPayModel(value, id);
     EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("不能找到符合查找条件的付款方式")});
 
-    db.Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_PAY_MODEL_TABLE VALUES ('现金')"));
+    db.Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_PAY_MODEL_TABLE (CLIENT_PAY_MODEL) VALUES ('现金')"));
     value.clear();
     responder.onDialog([](QDialog& d) {
         EXPECT_EQ(static_cast<TSelectForm&>(d).DBGrid->model()->headerData(0, Qt::Horizontal).toString(),

@@ -60,6 +60,10 @@ TEST(FooterRounding, ByTheColumnRule)
         {"no decimals rule: as it stands", "2.675", "", "", "N", "2.675"},
         {"text column: as it stands", "2.675", "2", "", "C", "2.675"},
         {"empty footer", "", "2", "", "N", ""},
+        {"ten decimals rounded once", "2.6749999999", "2", "四舍五入", "N", "2.67"},
+        {"beyond 64 bits", "123456789012345678901.5", "0", "", "N", "123456789012345678902"},
+        {"beyond every amount: as it stands", "1e60", "2", "", "N", "1e60"},
+        {"no number: as it stands", "合计", "2", "", "N", "合计"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +129,21 @@ TEST(DigitCells, ValueTexts)
     EXPECT_EQ(DigitCellValueText(""), "");
     EXPECT_EQ(DigitFooterValueText("￥1,234.5"), "1234.50");
     EXPECT_EQ(DigitFooterValueText(""), "");
+    EXPECT_EQ(DigitCellValueText("1.234999999"), "1.23");
+    EXPECT_EQ(DigitCellValueText("100000000000000000"), "100000000000000000.00");
+    EXPECT_EQ(DigitCellValueText("abc"), "0.00");
+    // Too large for any amount: no digit is drawn rather than a wrong one.
+    EXPECT_EQ(DigitCellValueText("1e60"), "");
+    EXPECT_EQ(DigitFooterValueText("￥-1e50"), "");
+}
+
+TEST(FooterSums, AbsurdTextsLeaveTheTotal)
+{
+    FooterSums sums(1);
+    sums.Add(0, "12.5", false);
+    EXPECT_NO_THROW(sums.Add(0, "170141183460469231731687303715884105727", false));
+    EXPECT_NO_THROW(sums.Add(0, "170141183460469231731687303715884105727", false));
+    EXPECT_EQ(sums.Total(0).normalized().toStdString(), "12.5");
 }
 
 } // namespace

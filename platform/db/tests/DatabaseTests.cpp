@@ -4,6 +4,9 @@
 #include "platform/db/TableUtils.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zq;
@@ -130,6 +133,69 @@ TEST_F(DatabaseTest, ErrorsComeBackByKind)
     EXPECT_EQ(kindOf(QStringLiteral("UPDATE T_TREE SET NAME = '一二三四五六' WHERE CODE = '001'")), DbErrorKind::ValueTooLarge);
     EXPECT_EQ(kindOf(QStringLiteral("UPDATE T_TREE SET NAME = 'abcdefghijk' WHERE CODE = '001'")), DbErrorKind::ValueTooLarge);
     EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM T_TREE WHERE CODE = '001'")), QStringList{QStringLiteral("一二三四五")});
+}
+
+// A NUL would cut a statement or a value short in either engine: it is refused before.
+TEST_F(DatabaseTest, NulCharactersAreRefusedAsInvalidInput)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    EXPECT_THROW(t.db().Exec(QStringLiteral("UPDATE T_TREE SET NAME = :N WHERE CODE = '001'"), {{QStringLiteral("N"), nul}}),
+                 ConvertError);
+    EXPECT_THROW(t.db().Select(QStringLiteral("SELECT NAME FROM T_TREE WHERE NAME = '") + nul + QStringLiteral("'")),
+                 ConvertError);
+    EXPECT_THROW(t.db().ExecRaw(QStringLiteral("DELETE FROM T_TREE WHERE CODE = '001") + QChar(0) + QStringLiteral("' OR 1=1")),
+                 ConvertError);
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM T_TREE WHERE CODE = '001'")), QStringList{QStringLiteral("东区")});
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM T_TREE")).toInt(), 6);
+    // Bytes may hold any value.
+    t.db().Exec(QStringLiteral("CREATE TABLE T_BLOB (ID INTEGER PRIMARY KEY, DATA %1)")
+                    .arg(t.db().dialect() == Dialect::Postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+    EXPECT_NO_THROW(t.db().Exec(QStringLiteral("INSERT INTO T_BLOB VALUES (1, :D)"),
+                                {{QStringLiteral("D"), Value::blob(QByteArray("a\0b", 3))}}));
+}
+
+TEST(AliasConfig, AliasesThatCannotWorkAreRefusedNamingFileAndKey)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* problem; // part of the message; nullptr: taken
+    };
+    const Case cases[] = {
+        {"complete SQLite alias", "[ZQARoomLink]\nDriver=SQLITE\nPath=/data/zq\n", nullptr},
+        {"no Driver means SQLite", "[ZQARoomLink]\nPath=/data/zq\n", nullptr},
+        {"no Path", "[ZQARoomLink]\nDriver=SQLITE\n", "Path="},
+        {"empty Path", "[ZQARoomLink]\nDriver=POSTGRES\nHost=h\nPath=  \n", "Path="},
+        {"unknown Driver", "[ZQARoomLink]\nDriver=Paradox\nPath=/data/zq\n", "Driver=PARADOX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+        qputenv("ZQROOM_CONF", conf.toUtf8());
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.section);
+        f.close();
+        QString problem;
+        const auto alias = ReadAlias(kMainAlias, &problem);
+        if (!c.problem) {
+            EXPECT_TRUE(alias.has_value());
+            EXPECT_TRUE(problem.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(alias.has_value());
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problem))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(conf))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QStringLiteral("[ZQARoomLink]"))) << problem.toStdString();
+        try {
+            Database::Open(QStringLiteral("ZQBadAlias"), kMainAlias);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeText(), problem);
+        }
+    }
+    qunsetenv("ZQROOM_CONF");
 }
 
 TEST_F(DatabaseTest, TransactionsNestAndRollBack)

@@ -1,0 +1,238 @@
+// Two workstations on one database: status changes, edits under the status guard and new
+// rows added in the same second.
+#include "core/tests/QueryFixture.h"
+
+#include <functional>
+
+namespace {
+
+const QString kUnverified = QStringLiteral("未审核");
+const QString kVerified = QStringLiteral("已审核");
+const QString kChanged = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+const QString kDuplicate = QStringLiteral("数据库主键重复");
+
+QDateTime sameSecond() { return QDateTime(QDate(2008, 3, 1), QTime(14, 5, 9)); }
+
+TInsertData stampRule()
+{
+    TInsertData r;
+    r.FieldName = QStringLiteral("DOC_RECORD_ID");
+    r.Caption = QStringLiteral("记录编号");
+    r.Kind = QStringLiteral("T");
+    r.Prefix = QStringLiteral("F");
+    return r;
+}
+
+class ConcurrentWritesTest : public QueryFixture {
+protected:
+    void SetUp() override
+    {
+        QueryFixture::SetUp();
+        t.openSecond(kSecond);
+        q2.Name = QStringLiteral("Query");
+        q2.SetDatabaseName(kSecond);
+        q2.SetTableName(QStringLiteral("ZQ_DOC_TABLE"));
+        q2.CachedUpdates = true;
+        q2.UpdateObject = &update;
+        q2.UserName = QStringLiteral("李四");
+        q2.WorkDate = QStringLiteral("2008-03-02");
+        q.Clock = q2.Clock = sameSecond;
+    }
+
+    static void refresh(TZQQuery& query)
+    {
+        query.CloseQuery();
+        query.OpenWithHooks();
+    }
+
+    inline static const QString kSecond = QStringLiteral("ZQSecondWorkstation");
+    TZQQuery q2;
+};
+
+TEST_F(ConcurrentWritesTest, StatusChangeOverAnotherWorkstationsIsRefusedUntilRefreshed)
+{
+    struct Case {
+        const char* name;
+        std::function<TZQQuery::StatusResult(TZQQuery&)> change;
+        QString target;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {"verify", [](TZQQuery& w) { return TZQQuery::StatusResult{w.VerifyRecord(kVerified), {}}; }, kVerified, false},
+        {"unverify", [](TZQQuery& w) { return TZQQuery::StatusResult{w.VerifyRecord(kUnverified), {}}; }, kUnverified,
+         false},
+        {"module status change with its own refusal text",
+         [](TZQQuery& w) {
+             return w.ChangeStatus({QStringLiteral("已收款"), false, {{QStringLiteral("DOC_NAME"), QStringLiteral("收款")}}, true});
+         },
+         QStringLiteral("已收款"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"), kUnverified, QStringLiteral("stored"));
+        refresh(q);
+        refresh(q2);
+        ASSERT_TRUE(q.VerifyRecord(kVerified));
+
+        zqtest::ScopedResponder answers;
+        const TZQQuery::StatusResult refused = c.change(q2);
+        EXPECT_FALSE(refused.written);
+        EXPECT_EQ(answers.texts(), c.quiet ? QStringList{} : QStringList{kChanged});
+        if (c.quiet) {
+            EXPECT_EQ(refused.stored, kVerified);
+        }
+        // Nothing written; the second workstation keeps what it loaded.
+        EXPECT_EQ(stored(QStringLiteral("STATUS"), QStringLiteral("R1")), kVerified);
+        EXPECT_EQ(stored(QStringLiteral("VERIFY_NAME"), QStringLiteral("R1")), QStringLiteral("张三"));
+        EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("stored"));
+        EXPECT_EQ(q2.FieldByName(QStringLiteral("STATUS")).AsString(), kUnverified);
+        EXPECT_FALSE(q2.Editing());
+        EXPECT_FALSE(q2.SkipChecks);
+
+        answers.clear();
+        refresh(q2);
+        const TZQQuery::StatusResult written = c.change(q2);
+        EXPECT_TRUE(written.written);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        EXPECT_EQ(stored(QStringLiteral("STATUS"), QStringLiteral("R1")), c.target);
+    }
+}
+
+TEST_F(ConcurrentWritesTest, StatusChangeOfARowDeletedMeanwhileReturnsNoStatus)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"), kUnverified);
+    refresh(q2);
+    t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+    zqtest::ScopedResponder answers;
+    const TZQQuery::StatusResult r = q2.ChangeStatus({kVerified, true, {}, true});
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(r.stored.isEmpty());
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 0);
+}
+
+TEST_F(ConcurrentWritesTest, EditUnderTheStatusGuardIsNotSavedOverAChangedStatus)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"), kUnverified, QStringLiteral("stored"));
+    q2.ActiveStatus = true;
+    q2.SetStatusEditValue(kUnverified);
+    refresh(q);
+    refresh(q2);
+    q2.EditRecord(); // the guard reads the row as loaded: still unverified here
+    q2.FieldByName(QStringLiteral("DOC_NAME")).SetAsString(QStringLiteral("stale edit"));
+    ASSERT_TRUE(q.VerifyRecord(kVerified));
+
+    zqtest::ScopedResponder answers;
+    q2.SaveRecord();
+    EXPECT_EQ(answers.texts(), QStringList{kChanged});
+    EXPECT_FALSE(q2.Saved);
+    EXPECT_EQ(q2.State(), zq::DatasetState::Edit);
+    EXPECT_EQ(stored(QStringLiteral("STATUS"), QStringLiteral("R1")), kVerified);
+    EXPECT_EQ(stored(QStringLiteral("VERIFY_NAME"), QStringLiteral("R1")), QStringLiteral("张三"));
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("stored"));
+    q2.CancelRecord();
+
+    // After a refresh the guard itself refuses the edit of the verified row.
+    refresh(q2);
+    answers.clear();
+    EXPECT_THROW(q2.EditRecord(), zq::EAbort);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")});
+}
+
+TEST_F(ConcurrentWritesTest, TwoWorkstationsAddingInTheSameSecondStoreTwoRows)
+{
+    for (TZQQuery* w : {&q, &q2}) {
+        w->SetInsertData(MakeRules<TInsertData>({stampRule()}));
+        refresh(*w);
+        w->AppendRecord();
+        w->FieldByName(QStringLiteral("DOC_NAME")).SetAsString(w == &q ? QStringLiteral("first") : QStringLiteral("second"));
+    }
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), q2.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString());
+    zqtest::ScopedResponder answers;
+    q.SaveRecord();
+    q2.SaveRecord();
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_TRUE(q.Saved);
+    EXPECT_TRUE(q2.Saved);
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2);
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("F080301140509")), QStringLiteral("first"));
+    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("F080301140510")), QStringLiteral("second"));
+    EXPECT_EQ(q2.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("F080301140510"));
+}
+
+TEST_F(ConcurrentWritesTest, NewRowsNeverUpdateAStoredRow)
+{
+    TInsertData fixedKey;
+    fixedKey.FieldName = QStringLiteral("DOC_RECORD_ID");
+    fixedKey.Caption = QStringLiteral("记录编号");
+    fixedKey.Kind = QStringLiteral("A");
+    fixedKey.Value = QStringLiteral("R1");
+    struct Case {
+        const char* name;
+        TInsertData rule;
+        const char* takenMeanwhile; // stored by another workstation after the row was added
+        int rowsToAdd;              // more than one: kept in the cache, applied together
+        QStringList messages;
+        QStringList storedKeys; // expected keys in the table afterwards
+    };
+    const Case cases[] = {
+        {"free key", stampRule(), nullptr, 1, {}, {QStringLiteral("F080301140509")}},
+        {"taken stamp is advanced", stampRule(), "F080301140509", 1, {},
+         {QStringLiteral("F080301140509"), QStringLiteral("F080301140510")}},
+        {"taken key of another kind", fixedKey, "R1", 1, {kDuplicate}, {QStringLiteral("R1")}},
+        {"two cached rows in one second", stampRule(), nullptr, 2, {},
+         {QStringLiteral("F080301140509"), QStringLiteral("F080301140510")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        q.SetInsertData(MakeRules<TInsertData>({c.rule}));
+        refresh(q);
+        zqtest::ScopedResponder answers;
+        for (int i = 0; i < c.rowsToAdd; ++i) {
+            q.AppendRecord();
+            q.FieldByName(QStringLiteral("DOC_NAME")).SetAsString(QStringLiteral("new"));
+            if (c.takenMeanwhile)
+                addDoc(zq::Database::ByName(kSecond), QString::fromUtf8(c.takenMeanwhile), QStringLiteral("9"), kUnverified,
+                       QStringLiteral("stored"));
+            q.NoApply = c.rowsToAdd > 1;
+            q.SaveRecord();
+        }
+        if (c.rowsToAdd > 1) q.ApplyUpdates();
+        EXPECT_EQ(answers.texts(), c.messages);
+        const bool refused = !c.messages.isEmpty();
+        EXPECT_EQ(q.Saved, !refused);
+        EXPECT_EQ(q.State(), refused ? zq::DatasetState::Insert : zq::DatasetState::Browse);
+        QStringList keys;
+        for (const auto& row : t.db().Select(QStringLiteral("SELECT DOC_RECORD_ID FROM ZQ_DOC_TABLE ORDER BY 1")).rows)
+            keys << row[0].toString();
+        EXPECT_EQ(keys, c.storedKeys);
+        if (c.takenMeanwhile) {
+            EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QString::fromUtf8(c.takenMeanwhile)), QStringLiteral("stored"));
+        }
+        if (q.Editing()) q.CancelRecord();
+    }
+}
+
+TEST_F(ConcurrentWritesTest, DeclinedDeleteLeavesNoFlagForTheNextEdit)
+{
+    addDoc(QStringLiteral("R1"), QStringLiteral("1"), kVerified);
+    q.ActiveStatus = true;
+    q.SetStatusEditValue(kUnverified);
+    refresh(q);
+    // An internal delete sets its flags, and the user declines the question.
+    q.NoApply = true;
+    q.SkipChecks = true;
+    zqtest::ScopedResponder answers;
+    answers.answerNo();
+    EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+    EXPECT_FALSE(q.NoApply);
+    EXPECT_FALSE(q.SkipChecks);
+    answers.clear();
+    EXPECT_THROW(q.EditRecord(), zq::EAbort);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")});
+    EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 1);
+}
+
+} // namespace
