@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "shell/OutdatedData.h"
 #include "shell/TDM.h"
+#include "shell/TZQMain.h"
 #include "shell/TZQPackTable.h"
 
 #include <QButtonGroup>
@@ -47,6 +48,8 @@ TDeleteDataForm::TDeleteDataForm(QWidget* parent) : TZQBaseForm(parent)
     ProgramName = QStringLiteral("过时数据删除");
     CreateControls();
 }
+
+TDeleteDataForm::~TDeleteDataForm() = default;
 
 void TDeleteDataForm::CreateControls()
 {
@@ -101,9 +104,16 @@ void TDeleteDataForm::FormCreate()
 
 void TDeleteDataForm::FormShow()
 {
+    backupFlag_ = std::make_unique<TBackupWindowFlag>(TZQMain::ApplicationShell());
     TZQBaseForm::FormShow();
     Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
     DM->MainDatabase().CloseDatasets(true);
+}
+
+void TDeleteDataForm::hideEvent(QHideEvent* event)
+{
+    backupFlag_.reset();
+    TZQBaseForm::hideEvent(event);
 }
 
 bool TDeleteDataForm::FormKeyDown(QKeyEvent* event)

@@ -13,6 +13,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQPageControl.h"
 #include "platform/db/Errors.h"
 #include "shell/PasswordRule.h"
 
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -183,7 +183,7 @@ TUserForm::~TUserForm()
 
 void TUserForm::CreateControls()
 {
-    PageControl1 = new QTabWidget(Panel1);
+    PageControl1 = new TZQPageControl(Panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto* outer = new QVBoxLayout(Panel1);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -344,6 +344,10 @@ void TUserForm::FormCreate()
     const int name = groups.columnIndex(QStringLiteral("COMPOSE_NAME"));
     for (const auto& g : groups.rows) ZQDBComboBoxCompose->addItem(g[name].toString(), g[id].toString());
     ZQDBComboBoxCompose->setCurrentIndex(-1);
+    // Leaving the users page in the middle of an edit would strand it: the rights page
+    // has no save or cancel.
+    PageControl1->DataSource1 = &DS;
+    PageControl1->HookChanging();
     PageControl1->setCurrentWidget(TabSheet1);
 
     RepUser.Columns = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号"), 70},

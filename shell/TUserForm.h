@@ -10,10 +10,10 @@ class QComboBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class QTabWidget;
 class TZQDBComboBox;
 class TZQDBEdit;
 class TZQNDBGrid;
+class TZQPageControl;
 
 // The setting that holds the stored form (salted hash) of the password new users get.
 inline const QString InitialPasswordSetting = QStringLiteral("新用户初始口令");
@@ -33,7 +33,8 @@ public:
     explicit TUserForm(QWidget* parent = nullptr);
     ~TUserForm() override;
 
-    QTabWidget* PageControl1 = nullptr;
+    // Refuses a change of page while a user row is being typed in.
+    TZQPageControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; // "用户列表"
     QWidget* TabSheet2 = nullptr; // "用户权限"
     TZQDBEdit* EditUseId = nullptr;

@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "platform/db/TableUtils.h"
 #include "shell/MaintenanceWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/OutdatedData.h"
-#include "shell/ModuleWindows.h"
 #include "shell/TDM.h"
 #include "shell/TDataRebuildForm.h"
 #include "tests/support/Responders.h"
@@ -248,11 +248,13 @@ TEST_F(DeleteDataFormTest, TheMaintenanceWindowsRegisterUnderTheirCommandNames)
     } cases[] = {{"DeleteDataForm", "数据删除选择窗口"}, {"DataRebuildForm", "数据修复管理窗口"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ModalWindowFactory factory = ModalWindowFactoryOf(QString::fromLatin1(c.name));
-        ASSERT_TRUE(bool(factory));
-        std::unique_ptr<QDialog> window(factory(nullptr));
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
-        UnregisterModalWindow(QString::fromLatin1(c.name));
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(IsModalWindow(name));
+        zqtest::ScopedResponder responder;
+        responder.onDialog([](QDialog& d) { d.reject(); });
+        ShowModalWindow(name, {});
+        EXPECT_EQ(responder.dialogs(), QStringList{QString::fromUtf8(c.title)});
+        UnregisterWindow(name);
     }
 }
 

@@ -8,12 +8,12 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQButton.h"
 #include "platform/db/AliasConfig.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
 #include "shell/TZQMain.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestRows.h"
 
@@ -92,13 +92,11 @@ protected:
         CurrentUserId = QStringLiteral("A01");
         CompanyName = QStringLiteral("测试物业公司");
         for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
-            RegisterModuleWindow(QString::fromLatin1(name), [](QWidget* owner) { return new StandInWindow(owner); });
+            windows_.module(QString::fromLatin1(name), [](const TWindowContext& c) -> QWidget* { return new StandInWindow(c.Owner); });
     }
 
     void TearDown() override
     {
-        for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
-            UnregisterModuleWindow(QString::fromLatin1(name));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<StandInWindow*>(w)) delete w;
         main_.reset();
@@ -129,6 +127,7 @@ protected:
     }
 
     zqtest::TestDatabase t;
+    zqtest::ScopedWindows windows_;
     std::unique_ptr<TMainForm> main_;
 };
 

@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQPageControl.h"
 #include "shell/PasswordRule.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "shell/tests/UsersSupport.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -223,6 +225,47 @@ TEST_F(UserFormTest, DeletingAUserTakesHisRightsOrNothing)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(count(t.db(), QStringLiteral("SYS_RIGHT_TABLE"), QStringLiteral("USE_ID = 'ADM'")), 1);
     }
+}
+
+TEST_F(UserFormTest, AnEditKeepsThePageUntilItIsSavedOrCancelledAndTheWindowCanClose)
+{
+    const QString refused = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
+    QTabBar* tabs = form->PageControl1->tabBar();
+    auto clickRightsTab = [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); };
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == form ? focus : form.data(), key, modifiers);
+    };
+    zqtest::ScopedResponder answers;
+    press(Qt::Key_F6);
+    ASSERT_TRUE(form->Query.Editing());
+
+    // By a click on the tab, by Ctrl+Tab from the inputs, by the arrows on the tab bar.
+    clickRightsTab();
+    form->EditUseName->setFocus();
+    QTest::keyClick(form->EditUseName, Qt::Key_Tab, Qt::ControlModifier);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(answers.texts(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_TRUE(form->Query.Editing());
+    EXPECT_TRUE(form->button_save->isEnabled());
+    EXPECT_TRUE(form->button_cancel->isEnabled());
+
+    // Cancelled, the page changes and comes back, and the window closes.
+    answers.clear();
+    press(Qt::Key_F9);
+    ASSERT_FALSE(form->Query.Editing());
+    clickRightsTab();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_TRUE(form->button_edit->isEnabled());
+    press(Qt::Key_F12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_TRUE(!form || !form->isVisible()) << "closed";
 }
 
 TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
