@@ -1,13 +1,11 @@
 #include "recordcard/TSetTitleNameForm.h"
 
-#include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramTitles.h"
 #include "core/Settings.h"
 #include "core/TreeCodes.h"
 #include "framework/inputs/TZQEdit.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
 #include "recordcard/Cp936Limit.h"
 
 #include <QFrame>
@@ -18,38 +16,24 @@
 
 namespace {
 
-struct TitleRow {
-    const char* program;
-    const char* suffix;
-};
-
-// The program rows of group 3 that carry a module's title.
-std::vector<TitleRow> programRows(TTitleSelector selector)
-{
-    switch (selector) {
-    case TTitleSelector::Repair: return {{"1", "管理"}, {"3", "统计"}};
-    case TTitleSelector::Complaint: return {{"2", "管理"}, {"4", "统计"}};
-    case TTitleSelector::Security: return {{"5", "管理"}};
-    case TTitleSelector::Parking: return {{"6", "管理"}};
-    case TTitleSelector::Maintenance: return {{"7", "管理"}};
-    default: return {};
-    }
-}
-
 const QString ProgramGroup = QStringLiteral("3");
 
-// Every row is renamed or none is.
-bool writeProgramRows(const QString& title, const std::vector<TitleRow>& rows)
+// The program rows of group 3 that carry a module's title.
+std::vector<TProgramTitleRow> programRows(TTitleSelector selector)
 {
-    try {
-        zq::Transaction tx(zq::Database::ByName(QStringLiteral("ZQRoomDataBase")));
-        for (const TitleRow& row : rows)
-            if (!SetProgramName(title, ProgramGroup, QString::fromLatin1(row.program), QString::fromUtf8(row.suffix)))
-                return false;
-        tx.commit();
-        return true;
-    } catch (const zq::DbError&) {
-        return false;
+    auto rows = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        std::vector<TProgramTitleRow> out;
+        for (const auto& [program, suffix] : list)
+            out.push_back({ProgramGroup, QString::fromLatin1(program), QString::fromUtf8(suffix)});
+        return out;
+    };
+    switch (selector) {
+    case TTitleSelector::Repair: return rows({{"1", "管理"}, {"3", "统计"}});
+    case TTitleSelector::Complaint: return rows({{"2", "管理"}, {"4", "统计"}});
+    case TTitleSelector::Security: return rows({{"5", "管理"}});
+    case TTitleSelector::Parking: return rows({{"6", "管理"}});
+    case TTitleSelector::Maintenance: return rows({{"7", "管理"}});
+    default: return {};
     }
 }
 
@@ -142,13 +126,14 @@ bool TSetTitleNameForm::writeTitle(TTitleSelector selector, const QString& title
         EdificeTitle = title;
         return true;
     }
-    const std::vector<TitleRow> rows = programRows(selector);
-    for (const TitleRow& row : rows)
-        if (GetProgramName(ProgramGroup, QString::fromLatin1(row.program), QString()).isEmpty()) {
+    const std::vector<TProgramTitleRow> rows = programRows(selector);
+    for (const TProgramTitleRow& row : rows)
+        if (GetProgramName(row.Group, row.Program, QString()).isEmpty()) {
             ShowHintBox(QStringLiteral("系统程序表中没有该模块的程序记录,标题不能保存"));
             return false;
         }
-    if (!writeProgramRows(title, rows)) {
+    // Every row of the module is renamed or none is; the main window hears of it once.
+    if (!SetProgramTitle(title, rows)) {
         ShowHintBox(QStringLiteral("标题保存过程发生错误"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "recordcard/TSetTitleNameForm.h"
 
 #include "core/Globals.h"
+#include "core/ProgramTitles.h"
 #include "core/MessageHooks.h"
 #include "core/Settings.h"
 #include "core/TreeCodes.h"
@@ -20,6 +21,11 @@ namespace {
 
 class TitleEditorTest : public ::testing::Test {
 public:
+    void SetUp() override
+    {
+        QObject::connect(&TProgramTitles::Instance(), &TProgramTitles::Changed, &listener, [this] { ++announced; });
+    }
+
     void TearDown() override
     {
         RepairTitle = saved[0];
@@ -72,6 +78,8 @@ public:
 
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
+    QObject listener;
+    int announced = 0; // renames told to the main window
     const QString saved[6] = {RepairTitle, ComplaintTitle, SecurityTitle, ParkingTitle, MaintenanceTitle, EdificeTitle};
 };
 
@@ -102,6 +110,8 @@ TEST_F(TitleEditorTest, EachModuleWritesItsProgramRowsAndItsTitle)
         EXPECT_EQ(shown, current);
         EXPECT_TRUE(answers.texts().isEmpty());
         EXPECT_EQ(*c.title, title);
+        EXPECT_EQ(announced, 1) << "once for all the module's rows";
+        announced = 0;
         for (int n = 0; n <= 7; ++n) {
             QString expected = before[n];
             for (const auto& [id, suffix] : c.programs)
@@ -117,6 +127,7 @@ TEST_F(TitleEditorTest, TheBuildingsTitleIsASetting)
     ASSERT_EQ(save(TTitleSelector::Edifice, EdificeTitle, QStringLiteral("楼宇"), answers), QDialog::Accepted);
     EXPECT_EQ(GetParameter(QStringLiteral("维修工程")), QStringLiteral("楼宇"));
     EXPECT_EQ(EdificeTitle, QStringLiteral("楼宇"));
+    EXPECT_EQ(announced, 0) << "no menu entry carries the buildings' title";
     EXPECT_EQ(program(7), QStringLiteral("维修工程管理")) << "the maintenance title is another one";
 }
 
@@ -147,6 +158,7 @@ TEST_F(TitleEditorTest, ARefusedOrFailedWriteChangesNothingAndStaysOpen)
         EXPECT_EQ(answers.texts(), QStringList{c.text});
         EXPECT_EQ(program(1), register1);
         EXPECT_EQ(RepairTitle, title);
+        EXPECT_EQ(announced, 0);
     }
 }
 
