@@ -1,5 +1,6 @@
 #include "shell/backup/TZQBackupFile.h"
 
+#include "platform/os/Cp936.h"
 #include "shell/backup/BackupFormat.h"
 
 #include <QCoreApplication>

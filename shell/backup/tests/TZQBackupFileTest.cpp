@@ -1,4 +1,5 @@
 #include "shell/backup/TZQBackupFile.h"
+#include "platform/os/Cp936.h"
 #include "shell/backup/BackupFormat.h"
 #include "shell/backup/tests/BackupTestSupport.h"
 
