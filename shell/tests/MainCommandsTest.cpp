@@ -407,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRegistration,
                                     (std::get<1>(info.param) == Opener::Menu ? "_FromTheMenu" : "_ForOneRoom");
                          });
 
+// The repair register, repair statistics and complaint register entries of the menu, then
+// their shortcut captions.
+QStringList repairCaptions(TMainForm& main)
+{
+    QStringList texts;
+    for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
+    for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
+        texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
+    return texts;
+}
+
 TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRights)
 {
     standInModule(QStringLiteral("ClientDemandForm"));
@@ -415,13 +426,7 @@ TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRight
     grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修管理"));
     logOn(QStringLiteral("B02"), false);
     TMainForm& main = openShown();
-    auto captions = [&main] {
-        QStringList texts;
-        for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
-        for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
-            texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
-        return texts;
-    };
+    auto captions = [&main] { return repairCaptions(main); };
     auto toolHints = [&main] {
         QStringList hints;
         for (const TToolCommand& tool : MainToolButtons()) hints << main.findChild<QToolButton*>(tool.Button)->toolTip();
@@ -467,13 +472,7 @@ TEST_F(MainCommandsTest, TheTitleEditorRenamesTheOpenMainWindowsRepairEntries)
     grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修统计"));
     logOn(QStringLiteral("B02"), false);
     TMainForm& main = openShown();
-    auto captions = [&main] {
-        QStringList texts;
-        for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
-        for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
-            texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
-        return texts;
-    };
+    auto captions = [&main] { return repairCaptions(main); };
 
     zqtest::ScopedResponder responder;
     TSetTitleNameForm editor;
