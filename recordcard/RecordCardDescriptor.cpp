@@ -58,7 +58,7 @@ QString TRecordCardDescriptor::FieldTableSelect() const
     return QStringLiteral("SELECT * FROM ") + FieldTable + QStringLiteral(" ORDER BY FIELD_ORDER");
 }
 
-std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
+std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& layout)
 {
     std::vector<TRecordCardKind> catalogue;
     auto add = [&catalogue](TRecordCardKind kind) { catalogue.push_back(std::move(kind)); };
@@ -66,7 +66,7 @@ std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
     for (int n = 1; n <= 12; ++n) {
         TRecordCardKind k;
         k.Label = QStringLiteral("%1字符字段").arg(n);
-        k.Column = QStringLiteral("%1TEXT_FIELD%2").arg(spec.Prefix).arg(n);
+        k.Column = QStringLiteral("%1TEXT_FIELD%2").arg(layout.Prefix).arg(n);
         k.Kind = TCardColumnKind::Text;
         // The long text columns are 160 wide in the table, yet the type table gives them the
         // widths of the others: a slot defined through the dialog carries 50 and 20.
@@ -74,13 +74,13 @@ std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
         k.Width = 50;
         k.DisplayWidth = 20;
         k.FindType = QStringLiteral("T");
-        k.PickTable = spec.PickTablePattern.arg(n);
+        k.PickTable = layout.PickTablePattern.arg(n);
         add(k);
     }
-    for (int n = 1; n <= spec.DateColumns; ++n) {
+    for (int n = 1; n <= layout.DateColumns; ++n) {
         TRecordCardKind k;
         k.Label = QStringLiteral("%1日期字段").arg(n);
-        k.Column = QStringLiteral("%1DATE_FIELD%2").arg(spec.Prefix).arg(n);
+        k.Column = QStringLiteral("%1DATE_FIELD%2").arg(layout.Prefix).arg(n);
         k.Kind = TCardColumnKind::Date;
         k.FieldType = QStringLiteral("Date");
         k.DisplayWidth = 10;
@@ -88,10 +88,10 @@ std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
         k.WhenChosen = k.WhenShown = TInputModeRule::Pick;
         add(k);
     }
-    for (int n = 1; n <= spec.NumberColumns; ++n) {
+    for (int n = 1; n <= layout.NumberColumns; ++n) {
         TRecordCardKind k;
         k.Label = QStringLiteral("%1数据字段").arg(n);
-        k.Column = QStringLiteral("%1NUMBER_FIELD%2").arg(spec.Prefix).arg(n);
+        k.Column = QStringLiteral("%1NUMBER_FIELD%2").arg(layout.Prefix).arg(n);
         k.Kind = TCardColumnKind::Number;
         k.FieldType = QStringLiteral("Float");
         k.DisplayWidth = 10;
@@ -99,10 +99,10 @@ std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
         k.WhenChosen = TInputModeRule::Typed;
         add(k);
     }
-    for (size_t i = 0; i < spec.DateTimePairs.size(); ++i) {
+    for (size_t i = 0; i < layout.DateTimePairs.size(); ++i) {
         TRecordCardKind k;
         k.Label = QStringLiteral("%1时间字段").arg(i + 1);
-        k.Column = spec.DateTimePairs[i].Column;
+        k.Column = layout.DateTimePairs[i].Column;
         k.Kind = TCardColumnKind::DateTime;
         k.FieldType = string;
         k.Width = 17;
@@ -114,29 +114,29 @@ std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec)
     }
     {
         TRecordCardKind k;
-        k.Label = spec.KeyIsNumber ? QStringLiteral("编号字段") : QStringLiteral("名称字段");
-        k.Column = spec.KeyColumn;
+        k.Label = layout.KeyIsNumber ? QStringLiteral("编号字段") : QStringLiteral("名称字段");
+        k.Column = layout.KeyColumn;
         k.Kind = TCardColumnKind::Key;
         k.FieldType = string;
-        k.Width = spec.KeyIsNumber ? 20 : 50;
-        k.DisplayWidth = spec.KeyIsNumber ? 13 : 20;
+        k.Width = layout.KeyIsNumber ? 20 : 50;
+        k.DisplayWidth = layout.KeyIsNumber ? 13 : 20;
         k.FindType = QStringLiteral("T");
         k.FirstSlot = k.LastSlot = 1;
         k.WhenChosen = k.WhenShown = TInputModeRule::Typed;
         k.LocksKind = true;
         add(k);
     }
-    for (const TRecordCardKind& extra : spec.Extra) add(extra);
+    for (const TRecordCardKind& extra : layout.Extra) add(extra);
     {
         TRecordCardKind k;
         k.Label = QStringLiteral("备注字段");
-        k.Column = spec.NoteColumn;
+        k.Column = layout.NoteColumn;
         k.Kind = TCardColumnKind::Note;
         k.FieldType = string;
         k.Width = 160;
         k.DisplayWidth = 80;
         k.FindType = QStringLiteral("T");
-        k.FirstSlot = k.LastSlot = spec.SlotCount;
+        k.FirstSlot = k.LastSlot = layout.SlotCount;
         k.WhenChosen = k.WhenShown = TInputModeRule::Typed;
         k.LocksKind = true;
         add(k);

@@ -166,4 +166,4 @@ struct TStandardCatalogue {
     QString NoteColumn;
     int SlotCount = 33;
 };
-std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& spec);
+std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& layout);
