@@ -4,10 +4,50 @@
 #include "platform/db/RowCodec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zq {
 
 using detail::CellOf;
+
+// The statement of one kind of cached change, worked out once: its text as the
+// connection runs it and, for each parameter mark, the field and row version it takes.
+struct Dataset::UpdatePlan {
+    const Database* db = nullptr;
+    const UpdateSql* object = nullptr;
+    QStringList lines;  // the update object's texts the plan was made from
+    QString marked;     // the text with marks, as errors quote it
+    detail::PreparedText prepared;
+    struct Slot {
+        int fieldNo;
+        bool old;
+    };
+    std::vector<Slot> marks;
+    detail::StatementLease lease; // kept between the changes of one apply
+};
+
+namespace {
+
+const QStringList& linesOf(const UpdateSql& u, UpdateKind kind)
+{
+    return kind == UpdateKind::Insert ? u.InsertSQL : kind == UpdateKind::Modify ? u.ModifySQL : u.DeleteSQL;
+}
+
+void bindCell(detail::Statement& st, int index, const detail::CellView& c)
+{
+    switch (c.tag) {
+    case detail::TagInt: st.bindInt(index, c.asInt()); return;
+    case detail::TagDouble: st.bindDouble(index, c.asDouble()); return;
+    case detail::TagText:
+        if (std::memchr(c.data, 0, std::size_t(c.size))) detail::RefuseNul();
+        st.bindText(index, c.bytes());
+        return;
+    case detail::TagBlob: st.bindBlob(index, c.bytes()); return;
+    default: st.bindNull(index); return;
+    }
+}
+
+} // namespace
 
 Dataset::Dataset() = default;
 
@@ -44,6 +84,7 @@ void Dataset::registerWithDb()
 
 void Dataset::buildFields(detail::Statement& st)
 {
+    for (auto& p : plans_) p.reset();
     fields_.clear();
     order_.clear();
     const int n = st.columnCount();
@@ -76,16 +117,7 @@ void Dataset::Open()
         deleted_.clear();
         detail::RowBuilder b(n);
         while (st->next()) {
-            b.begin();
-            for (int i = 0; i < n; ++i) {
-                switch (st->typeOf(i)) {
-                case Value::Type::Null: b.addNull(); break;
-                case Value::Type::Int: b.addInt(st->intAt(i)); break;
-                case Value::Type::Double: b.addDouble(st->doubleAt(i)); break;
-                case Value::Type::Text: { auto v = st->bytesAt(i); b.addBytes(detail::TagText, v.data(), v.size()); break; }
-                case Value::Type::Blob: { auto v = st->bytesAt(i); b.addBytes(detail::TagBlob, v.data(), v.size()); break; }
-                }
-            }
+            st->readRow(b);
             rows_.push_back(Row{nextId_++, b.finish(), {}, UpdateStatus::Unmodified, 0});
         }
         // Expressions carry no declared type: take it from the first value present.
@@ -127,7 +159,7 @@ void Dataset::Close()
     deleted_.clear();
     fields_.clear();
     order_.clear();
-    editBuf_.clear();
+    edit_.clear();
     modified_ = false;
     cur_ = 0;
     bof_ = eof_ = true;
@@ -159,18 +191,11 @@ Field& Dataset::FieldByName(const QString& name) const
                   QStringLiteral("%1: Field '%2' not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
 }
 
-const QByteArray& Dataset::currentBuffer() const
-{
-    static const QByteArray empty;
-    if (Editing()) return editBuf_;
-    if (rows_.empty() || !Active()) return empty;
-    return rows_[cur_].data;
-}
-
 Value Dataset::fieldValue(int fieldNo) const
 {
-    const QByteArray& buf = currentBuffer();
-    return buf.isEmpty() ? Value() : CellOf(buf, fieldNo);
+    if (Editing()) return fieldNo >= 0 && fieldNo < int(edit_.size()) ? edit_[fieldNo] : Value();
+    if (rows_.empty() || !Active()) return Value();
+    return CellOf(rows_[cur_].data, fieldNo);
 }
 
 Value Dataset::oldFieldValue(int fieldNo) const
@@ -187,7 +212,7 @@ void Dataset::setFieldValue(Field& f, const Value& v)
     if (!Editing())
         throw DbError(DbErrorKind::Other, QStringLiteral("state"),
                       QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
-    editBuf_ = detail::WithCell(editBuf_, int(fields_.size()), f.FieldNo(), v);
+    edit_[f.FieldNo()] = v;
     modified_ = true;
     notify(DataChange::RecordChanged, cur_);
 }
@@ -208,7 +233,7 @@ QString Dataset::fieldText(const Field& f, const Value& v) const
 Value Dataset::CellValue(int row, int fieldNo) const
 {
     if (row < 0 || row >= int(rows_.size())) return Value();
-    if (row == cur_ && Editing()) return CellOf(editBuf_, fieldNo);
+    if (row == cur_ && Editing()) return fieldNo >= 0 && fieldNo < int(edit_.size()) ? edit_[fieldNo] : Value();
     return CellOf(rows_[row].data, fieldNo);
 }
 
@@ -323,7 +348,7 @@ void Dataset::beginInsert(int at)
     notify(DataChange::RowAboutToInsert, at);
     rows_.insert(rows_.begin() + at, Row{nextId_++, {}, {}, UpdateStatus::Inserted, 0});
     cur_ = at;
-    editBuf_ = detail::NullRow(int(fields_.size()));
+    edit_.assign(fields_.size(), Value());
     state_ = DatasetState::Insert;
     modified_ = false;
     bof_ = eof_ = false;
@@ -350,21 +375,27 @@ void Dataset::Edit()
     if (Editing()) return;
     if (rows_.empty()) { Append(); return; }
     if (BeforeEdit) BeforeEdit(*this);
-    editBuf_ = rows_[cur_].data;
+    edit_ = detail::Unpack(rows_[cur_].data, int(fields_.size()));
     state_ = DatasetState::Edit;
     modified_ = false;
     notify(DataChange::StateChanged, cur_);
     if (AfterEdit) AfterEdit(*this);
 }
 
-void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+Dataset::UpdatePlan& Dataset::planFor(UpdateKind kind)
 {
-    if (!UpdateObject)
-        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
-                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
-    const ParsedSql parsed = ParseParams(UpdateObject->Text(kind));
-    const int n = int(fields_.size());
-    Params ps;
+    std::unique_ptr<UpdatePlan>& plan = plans_[int(kind)];
+    const QStringList& lines = linesOf(*UpdateObject, kind);
+    Database& db = Db();
+    if (plan && plan->db == &db && plan->object == UpdateObject && plan->lines == lines) return *plan;
+    plan.reset();
+    auto made = std::make_unique<UpdatePlan>();
+    made->db = &db;
+    made->object = UpdateObject;
+    made->lines = lines;
+    const QString text = UpdateObject->Text(kind);
+    const ParsedSql parsed = ParseParams(text);
+    made->marked = parsed.text;
     for (const QString& name : parsed.names) {
         const bool isOld = name.startsWith(QLatin1String("OLD_"));
         const QString fname = isOld ? name.mid(4) : name;
@@ -373,13 +404,38 @@ void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArr
         if (!f)
             throw DbError(DbErrorKind::Other, QStringLiteral("param"),
                           QStringLiteral("Field '%1' not found for parameter %2").arg(fname, name), parsed.text);
-        const QByteArray& src = isOld && f->FieldName() != name ? old : now;
-        ps.ParamByName(name).SetValue(src.isEmpty() || f->FieldNo() >= n ? Value() : CellOf(src, f->FieldNo()));
+        made->marks.push_back({f->FieldNo(), isOld && f->FieldName() != name});
     }
-    const qint64 changed = Db().Exec(UpdateObject->Text(kind), ps);
+    made->prepared = db.Prepared(text);
+    plan = std::move(made);
+    return *plan;
+}
+
+void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+{
+    if (!UpdateObject)
+        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
+                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    UpdatePlan& plan = planFor(kind);
+    struct Release {
+        UpdatePlan& plan;
+        bool keep;
+        ~Release() { if (!keep) plan.lease = {}; }
+    } release{plan, applying_};
+    if (!plan.lease) plan.lease = Db().Lease(plan.prepared);
+    detail::Statement& st = *plan.lease;
+    const int n = int(fields_.size());
+    for (int i = 0; i < int(plan.marks.size()); ++i) {
+        const UpdatePlan::Slot& s = plan.marks[i];
+        const QByteArray& src = s.old ? old : now;
+        if (src.isEmpty() || s.fieldNo >= n) st.bindNull(i);
+        else bindCell(st, i, detail::CellAt(src, s.fieldNo));
+    }
+    st.execute();
+    const qint64 changed = st.rowsAffected();
     if (CheckRowsAffected && kind != UpdateKind::Insert && changed == 0)
         throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"),
-                      QStringLiteral("The row was changed or deleted by another user"), parsed.text);
+                      QStringLiteral("The row was changed or deleted by another user"), plan.marked);
 }
 
 void Dataset::Post()
@@ -388,6 +444,7 @@ void Dataset::Post()
     if (!Editing()) return;
     if (BeforePost) BeforePost(*this);
     Row& r = rows_[cur_];
+    QByteArray packed = detail::Pack(edit_);
     if (CachedUpdates) {
         if (state_ == DatasetState::Edit && r.change == UpdateStatus::Unmodified) {
             r.old = r.data;
@@ -396,12 +453,12 @@ void Dataset::Post()
         r.seq = nextSeq_++;
     } else {
         // Without a cache the change goes to the table at once; a failure keeps the edit.
-        if (state_ == DatasetState::Insert) applyChange(UpdateKind::Insert, editBuf_, {});
-        else applyChange(UpdateKind::Modify, editBuf_, r.data);
+        if (state_ == DatasetState::Insert) applyChange(UpdateKind::Insert, packed, {});
+        else applyChange(UpdateKind::Modify, packed, r.data);
         r.change = UpdateStatus::Unmodified;
     }
-    r.data = editBuf_;
-    editBuf_.clear();
+    r.data = std::move(packed);
+    edit_.clear();
     state_ = DatasetState::Browse;
     modified_ = false;
     notify(DataChange::RecordChanged, cur_);
@@ -415,7 +472,7 @@ void Dataset::Cancel()
     if (BeforeCancel) BeforeCancel(*this);
     const bool wasInsert = state_ == DatasetState::Insert;
     state_ = DatasetState::Browse;
-    editBuf_.clear();
+    edit_.clear();
     modified_ = false;
     if (wasInsert) {
         // As in Delete: the row taken back is the one inserted, whatever a view did meanwhile.
@@ -501,6 +558,17 @@ void Dataset::ApplyUpdates()
     std::vector<bool> skippedRow(rows_.size(), false), skippedDel(deleted_.size(), false);
     Database& db = Db();
     Transaction t(db);
+    // The statements go back to the connection before the transaction ends.
+    struct Applying {
+        Dataset& ds;
+        explicit Applying(Dataset& d) : ds(d) { ds.applying_ = true; }
+        ~Applying()
+        {
+            ds.applying_ = false;
+            for (auto& p : ds.plans_)
+                if (p) p->lease = {};
+        }
+    } applying(*this);
     for (const Pending& p : pending) {
         const Row& r = p.row >= 0 ? rows_[p.row] : deleted_[p.deleted].row;
         const UpdateKind kind = r.change == UpdateStatus::Inserted ? UpdateKind::Insert

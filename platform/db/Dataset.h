@@ -170,7 +170,8 @@ private:
         QByteArray edited; // the row's unapplied edit, kept for a revert
     };
 
-    const QByteArray& currentBuffer() const;
+    struct UpdatePlan;
+    UpdatePlan& planFor(UpdateKind kind);
     Value fieldValue(int fieldNo) const;
     Value oldFieldValue(int fieldNo) const;
     void setFieldValue(Field& f, const Value& v);
@@ -196,7 +197,9 @@ private:
     int cur_ = 0;
     bool bof_ = true;
     bool eof_ = true;
-    QByteArray editBuf_;
+    std::vector<Value> edit_; // the row being edited or inserted, unpacked until it is posted
+    std::unique_ptr<UpdatePlan> plans_[3]; // by UpdateKind
+    bool applying_ = false; // within ApplyUpdates: the plans keep their statements
     bool modified_ = false;
     quint64 nextId_ = 1;
     quint64 nextSeq_ = 1;

@@ -40,6 +40,21 @@ Param& Params::ParamByName(const QString& name)
     return list_.last();
 }
 
+const Param* Params::Find(const QString& name, int* hint) const
+{
+    const int at = *hint;
+    if (at >= 0 && at < list_.size() && list_[at].Name() == name) {
+        *hint = at + 1;
+        return &list_[at];
+    }
+    for (int i = 0; i < list_.size(); ++i)
+        if (list_[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
+            *hint = i + 1;
+            return &list_[i];
+        }
+    return nullptr;
+}
+
 const Param* Params::Find(const QString& name) const
 {
     for (const Param& p : list_)

@@ -43,6 +43,9 @@ public:
 
     Param& ParamByName(const QString& name);
     const Param* Find(const QString& name) const;
+    // The same, looking first at *hint, where a statement's next parameter usually
+    // stands; *hint moves past the one found.
+    const Param* Find(const QString& name, int* hint) const;
     void Clear() { list_.clear(); }
     int Count() const { return int(list_.size()); }
     const QList<Param>& Items() const { return list_; }

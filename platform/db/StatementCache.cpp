@@ -1,0 +1,117 @@
+#include "platform/db/StatementCache.h"
+
+#include <QRegularExpression>
+
+namespace zq::detail {
+
+void Statement::bind(int index, const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: bindNull(index); return;
+    case Value::Type::Int: bindInt(index, v.toInt()); return;
+    case Value::Type::Double: bindDouble(index, v.toDouble()); return;
+    case Value::Type::Text:
+    case Value::Type::Blob: {
+        if (int(held_.size()) <= index) held_.resize(std::size_t(index) + 1);
+        QByteArray& bytes = held_[std::size_t(index)];
+        if (v.type() == Value::Type::Text) {
+            bytes = v.toString().toUtf8();
+            bindText(index, bytes);
+        } else {
+            bytes = v.toBlob();
+            bindBlob(index, bytes);
+        }
+        return;
+    }
+    }
+}
+
+StatementLease& StatementLease::operator=(StatementLease&& o) noexcept
+{
+    if (this != &o) {
+        release();
+        entry_ = o.entry_;
+        o.entry_ = nullptr;
+    }
+    return *this;
+}
+
+Statement* StatementLease::get() const { return entry_ ? entry_->statement.get() : nullptr; }
+
+void StatementLease::release()
+{
+    CachedStatement* e = entry_;
+    if (!e) return;
+    entry_ = nullptr;
+    if (!e->cached) {
+        delete e;
+        return;
+    }
+    e->statement->reset();
+    e->busy = false;
+}
+
+StatementLease StatementCache::take(const QString& text, bool cacheable)
+{
+    if (cacheable) {
+        const auto it = byText_.constFind(text);
+        if (it != byText_.cend()) {
+            CachedStatement* e = it.value();
+            if (!e->busy) {
+                e->busy = true;
+                recent_.splice(recent_.begin(), recent_, e->recent);
+                return StatementLease(e);
+            }
+            cacheable = false;
+        }
+    }
+    auto e = std::make_unique<CachedStatement>();
+    e->text = text;
+    e->statement = conn_.prepare(text);
+    e->busy = true;
+    if (cacheable) {
+        e->cached = true;
+        recent_.push_front(e.get());
+        e->recent = recent_.begin();
+        byText_.insert(text, e.get());
+        trim();
+    }
+    return StatementLease(e.release());
+}
+
+void StatementCache::drop(CachedStatement* e)
+{
+    byText_.remove(e->text);
+    recent_.erase(e->recent);
+    e->cached = false;
+    if (!e->busy) delete e;
+}
+
+void StatementCache::trim()
+{
+    for (auto it = recent_.end(); int(byText_.size()) > capacity_ && it != recent_.begin();) {
+        --it;
+        CachedStatement* e = *it;
+        if (e->busy) continue;
+        it = recent_.erase(it);
+        byText_.remove(e->text);
+        delete e;
+    }
+}
+
+void StatementCache::forgetTable(const QString& table)
+{
+    const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9_])%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(table)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QList<CachedStatement*> all = byText_.values();
+    for (CachedStatement* e : all)
+        if (word.match(e->text).hasMatch()) drop(e);
+}
+
+void StatementCache::clear()
+{
+    const QList<CachedStatement*> all = byText_.values();
+    for (CachedStatement* e : all) drop(e);
+}
+
+} // namespace zq::detail
