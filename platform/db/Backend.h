@@ -32,6 +32,8 @@ public:
     virtual ~Statement() = default;
     // 0-based. A text or blob is kept by the statement until it is bound again or reset.
     void bind(int index, const Value& v);
+    // Binds UTF-8 bytes the statement keeps (a QByteArray ends in a NUL of its own).
+    virtual void bindOwnedText(int index, QByteArray utf8);
     // Binds without copying: the bytes must stay put until the statement has executed.
     virtual void bindNull(int index) = 0;
     virtual void bindInt(int index, qint64 v) = 0;

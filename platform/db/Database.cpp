@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <cstring>
 #include <map>
 
 namespace zq {
@@ -104,8 +105,10 @@ Database::~Database()
 void Database::connect(bool create)
 {
     cache_.reset();
-    texts_[0].clear();
-    texts_[1].clear();
+    for (int i = 0; i < 2; ++i) {
+        texts_[i].clear();
+        last_[i] = {};
+    }
     if (config_.isPostgres()) {
         detail::PgParams p{config_.host, config_.port, config_.database, config_.user};
         conn_ = detail::OpenPostgres(p);
@@ -183,9 +186,16 @@ bool Database::ReadOnly() { return Conn().readOnly(); }
 
 detail::PreparedText Database::Prepared(const QString& sql, bool parseParams)
 {
+    // A loop runs one text again and again: the same characters (shared, so unchanged)
+    // need no look-up.
+    LastText& last = last_[parseParams ? 1 : 0];
+    if (sql.constData() == last.sql.constData() && sql.size() == last.sql.size() && !last.sql.isNull()) return last.prepared;
     QHash<QString, detail::PreparedText>& memory = texts_[parseParams ? 1 : 0];
     const auto known = memory.constFind(sql);
-    if (known != memory.cend()) return known.value();
+    if (known != memory.cend()) {
+        last = {sql, known.value()};
+        return known.value();
+    }
     // Both engines take a statement as a C string: a NUL would cut it, or a value, short.
     if (sql.contains(QChar(0))) detail::RefuseNul();
     ParsedSql parsed = ParseParams(sql, parseParams);
@@ -196,6 +206,7 @@ detail::PreparedText Database::Prepared(const QString& sql, bool parseParams)
     classify(p);
     if (memory.size() >= kRememberedTexts) memory.clear();
     memory.insert(sql, p);
+    last = {sql, p};
     return p;
 }
 
@@ -223,8 +234,14 @@ detail::StatementLease Database::PrepareBound(const QString& sql, const Params& 
             throw DbError(DbErrorKind::Other, QStringLiteral("param"),
                           QStringLiteral("Parameter %1 has no value").arg(names[i]), sql);
         const Value& v = p->AsValue();
-        if (v.type() == Value::Type::Text && v.toString().contains(QChar(0))) detail::RefuseNul();
-        st->bind(i, v);
+        if (v.type() == Value::Type::Text) {
+            // UTF-8 has a NUL byte for the NUL character and for nothing else.
+            QByteArray utf8 = v.toString().toUtf8();
+            if (std::memchr(utf8.constData(), 0, std::size_t(utf8.size()))) detail::RefuseNul();
+            st->bindOwnedText(i, std::move(utf8));
+        } else {
+            st->bind(i, v);
+        }
     }
     return st;
 }

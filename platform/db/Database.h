@@ -144,6 +144,11 @@ private:
     // Declared after the connection: its statements go first.
     std::unique_ptr<detail::StatementCache> cache_;
     QHash<QString, detail::PreparedText> texts_[2]; // by parseParams
+    struct LastText {
+        QString sql;
+        detail::PreparedText prepared;
+    };
+    LastText last_[2];
     QList<Dataset*> datasets_;
     int depth_ = 0;
 };

@@ -200,6 +200,7 @@ public:
     // Untyped: the server reads it as the column or expression it meets needs. A text
     // parameter travels as a C string, so it is copied with its terminating NUL.
     void bindText(int index, QByteArrayView utf8) override { ownText(index, utf8.toByteArray(), 0); }
+    void bindOwnedText(int index, QByteArray utf8) override { ownText(index, std::move(utf8), 0); }
 
     void bindBlob(int index, QByteArrayView bytes) override
     {

@@ -4,23 +4,24 @@
 
 namespace zq::detail {
 
+void Statement::bindOwnedText(int index, QByteArray utf8)
+{
+    if (int(held_.size()) <= index) held_.resize(std::size_t(index) + 1);
+    held_[std::size_t(index)] = std::move(utf8);
+    bindText(index, held_[std::size_t(index)]);
+}
+
 void Statement::bind(int index, const Value& v)
 {
     switch (v.type()) {
     case Value::Type::Null: bindNull(index); return;
     case Value::Type::Int: bindInt(index, v.toInt()); return;
     case Value::Type::Double: bindDouble(index, v.toDouble()); return;
-    case Value::Type::Text:
+    case Value::Type::Text: bindOwnedText(index, v.toString().toUtf8()); return;
     case Value::Type::Blob: {
         if (int(held_.size()) <= index) held_.resize(std::size_t(index) + 1);
-        QByteArray& bytes = held_[std::size_t(index)];
-        if (v.type() == Value::Type::Text) {
-            bytes = v.toString().toUtf8();
-            bindText(index, bytes);
-        } else {
-            bytes = v.toBlob();
-            bindBlob(index, bytes);
-        }
+        held_[std::size_t(index)] = v.toBlob();
+        bindBlob(index, held_[std::size_t(index)]);
         return;
     }
     }
@@ -54,9 +55,12 @@ void StatementLease::release()
 StatementLease StatementCache::take(const QString& text, bool cacheable)
 {
     if (cacheable) {
-        const auto it = byText_.constFind(text);
-        if (it != byText_.cend()) {
-            CachedStatement* e = it.value();
+        // The same characters as the last text taken (shared, so unchanged) need no look-up.
+        CachedStatement* e = last_ && last_->text.constData() == text.constData() && last_->text.size() == text.size()
+                                 ? last_
+                                 : byText_.value(text, nullptr);
+        if (e) {
+            last_ = e;
             if (!e->busy) {
                 e->busy = true;
                 recent_.splice(recent_.begin(), recent_, e->recent);
@@ -74,6 +78,7 @@ StatementLease StatementCache::take(const QString& text, bool cacheable)
         recent_.push_front(e.get());
         e->recent = recent_.begin();
         byText_.insert(text, e.get());
+        last_ = e.get();
         trim();
     }
     return StatementLease(e.release());
@@ -81,6 +86,7 @@ StatementLease StatementCache::take(const QString& text, bool cacheable)
 
 void StatementCache::drop(CachedStatement* e)
 {
+    if (last_ == e) last_ = nullptr;
     byText_.remove(e->text);
     recent_.erase(e->recent);
     e->cached = false;
@@ -95,6 +101,7 @@ void StatementCache::trim()
         if (e->busy) continue;
         it = recent_.erase(it);
         byText_.remove(e->text);
+        if (last_ == e) last_ = nullptr;
         delete e;
     }
 }

@@ -44,6 +44,7 @@ private:
     int capacity_;
     QHash<QString, CachedStatement*> byText_;
     std::list<CachedStatement*> recent_; // most recently taken first
+    CachedStatement* last_ = nullptr;
 };
 
 } // namespace zq::detail
