@@ -52,10 +52,9 @@ private:
     void setOffset(int i, quint32 off) { std::memcpy(buf_.data() + std::size_t(i) * 4, &off, 4); }
     void put(char tag, const void* p, std::size_t len)
     {
-        const std::size_t at = buf_.size();
-        buf_.resize(at + 1 + len);
-        buf_[at] = tag;
-        if (len) std::memcpy(buf_.data() + at + 1, p, len);
+        buf_.push_back(tag);
+        const char* bytes = static_cast<const char*>(p);
+        buf_.insert(buf_.end(), bytes, bytes + len);
     }
 
     int n_;
