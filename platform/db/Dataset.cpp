@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Database.h"
+#include "platform/db/ExactTotal.h"
 #include "platform/db/RowCodec.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void Dataset::DetachDatabase()
 {
     state_ = DatasetState::Inactive;
     rows_.clear();
+    clearTotals();
     deleted_.clear();
     db_ = nullptr;
 }
@@ -115,10 +117,18 @@ void Dataset::Open()
         for (int i = 0; i < n; ++i) typeKnown[i] = st->column(i).typeKnown;
         rows_.clear();
         deleted_.clear();
+        // Number fields are totalled as their rows come in.
+        clearTotals();
+        totals_.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const FieldType t = fields_[i]->DataType();
+            totals_[i].kept = typeKnown[i] && (t == FieldType::Numeric || t == FieldType::Integer || t == FieldType::Float);
+        }
         detail::RowBuilder b(n);
         while (st->next()) {
             st->readRow(b);
             rows_.push_back(Row{nextId_++, b.finish(), {}, UpdateStatus::Unmodified, 0});
+            countRow(rows_.back().data, 1);
         }
         // Expressions carry no declared type: take it from the first value present.
         for (int i = 0; i < n; ++i) {
@@ -138,6 +148,7 @@ void Dataset::Open()
         fields_.clear();
         order_.clear();
         rows_.clear();
+        clearTotals();
         throw;
     }
     state_ = DatasetState::Browse;
@@ -156,6 +167,7 @@ void Dataset::Close()
     if (BeforeClose) BeforeClose(*this);
     state_ = DatasetState::Inactive;
     rows_.clear();
+    clearTotals();
     deleted_.clear();
     fields_.clear();
     order_.clear();
@@ -238,6 +250,69 @@ Value Dataset::CellValue(int row, int fieldNo) const
 }
 
 QString Dataset::CellText(int row, const Field& field) const { return fieldText(field, CellValue(row, field.FieldNo())); }
+
+// ---------------------------------------------------------------- column totals
+
+void Dataset::clearTotals() { totals_.clear(); }
+
+void Dataset::countRow(const QByteArray& data, int sign) const
+{
+    if (data.isEmpty()) return;
+    for (int i = 0; i < int(totals_.size()); ++i) {
+        Total& t = totals_[i];
+        if (!t.kept) continue;
+        const detail::CellView cell = detail::CellAt(data, i);
+        if (cell.tag == detail::TagNull) continue;
+        __int128 units = 0;
+        if (detail::ExactUnits(cell, fields_[i]->DataType(), &units)) t.units += sign * units;
+        else t.unsure += sign;
+    }
+}
+
+void Dataset::recountTotals()
+{
+    for (Total& t : totals_) t.units = 0, t.unsure = 0;
+    for (const Row& r : rows_) countRow(r.data, 1);
+}
+
+bool Dataset::ColumnTotal(int fieldNo, __int128* units) const
+{
+    if (!Active() || fieldNo < 0 || fieldNo >= int(fields_.size())) return false;
+    if (int(totals_.size()) < int(fields_.size())) totals_.resize(fields_.size());
+    Total& t = totals_[fieldNo];
+    if (!t.kept) {
+        // The first call walks the rows once; the total is kept from then on.
+        t = Total{true, 0, 0};
+        const FieldType type = fields_[fieldNo]->DataType();
+        for (const Row& r : rows_) {
+            const detail::CellView cell = detail::CellAt(r.data, fieldNo);
+            if (cell.tag == detail::TagNull) continue;
+            __int128 u = 0;
+            if (detail::ExactUnits(cell, type, &u)) t.units += u;
+            else ++t.unsure;
+        }
+    }
+    __int128 total = t.units;
+    int unsure = t.unsure;
+    if (Editing() && !rows_.empty()) {
+        // Views show the row being edited by its edit buffer, not by what is stored.
+        const FieldType type = fields_[fieldNo]->DataType();
+        const detail::CellView stored = detail::CellAt(rows_[cur_].data, fieldNo);
+        __int128 u = 0;
+        if (stored.tag != detail::TagNull) {
+            if (detail::ExactUnits(stored, type, &u)) total -= u;
+            else --unsure;
+        }
+        const Value& shown = edit_[fieldNo];
+        if (!shown.isNull()) {
+            if (detail::ExactUnits(shown, type, &u)) total += u;
+            else ++unsure;
+        }
+    }
+    if (unsure != 0) return false;
+    *units = total;
+    return true;
+}
 
 // ---------------------------------------------------------------- navigation
 
@@ -457,7 +532,9 @@ void Dataset::Post()
         else applyChange(UpdateKind::Modify, packed, r.data);
         r.change = UpdateStatus::Unmodified;
     }
+    countRow(r.data, -1);
     r.data = std::move(packed);
+    countRow(r.data, 1);
     edit_.clear();
     state_ = DatasetState::Browse;
     modified_ = false;
@@ -478,6 +555,7 @@ void Dataset::Cancel()
         // As in Delete: the row taken back is the one inserted, whatever a view did meanwhile.
         const int at = cur_;
         notify(DataChange::RowAboutToRemove, at);
+        countRow(rows_[at].data, -1);
         rows_.erase(rows_.begin() + at);
         cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
         notify(DataChange::RowRemoved, cur_);
@@ -518,6 +596,7 @@ void Dataset::Delete()
     // row erased is the one deleted, and its neighbour becomes current.
     const int at = cur_;
     notify(DataChange::RowAboutToRemove, at);
+    countRow(rows_[at].data, -1);
     rows_.erase(rows_.begin() + at);
     cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
     bof_ = eof_ = rows_.empty();
@@ -636,6 +715,7 @@ void Dataset::CancelUpdates()
     }
     deleted_.clear();
     rows_ = std::move(kept);
+    recountTotals();
     cur_ = std::clamp(cur_, 0, std::max(0, int(rows_.size()) - 1));
     bof_ = eof_ = rows_.empty();
     notify(DataChange::Reset);
@@ -678,6 +758,7 @@ bool Dataset::RevertLastDeletion()
         r.seq = nextSeq_++;
     }
     notify(DataChange::RowAboutToInsert, at);
+    countRow(r.data, 1);
     rows_.insert(rows_.begin() + at, std::move(r));
     cur_ = at;
     bof_ = eof_ = false;
