@@ -24,6 +24,7 @@ struct ColumnInfo {
 };
 
 class RowBuilder;
+struct CellView;
 
 // A prepared statement with positional '?' marks. One statement serves many uses (bind,
 // execute, read, reset): the connection's cache hands it to one user at a time.
@@ -42,6 +43,10 @@ public:
     virtual void bindBlob(int index, QByteArrayView bytes) = 0;
     // Runs the statement; rows, when any, are then read with next().
     virtual void execute() = 0;
+    // The same, but rows come from the engine one at a time as next() asks, so that a
+    // result larger than memory can be read. Until its last row is read (or it is reset)
+    // the statement holds its connection: run nothing else on it meanwhile.
+    virtual void stream() { execute(); }
     virtual bool next() = 0;
     virtual int columnCount() = 0;
     virtual ColumnInfo column(int i) = 0;
@@ -86,6 +91,9 @@ struct PgParams {
     QString user;
 };
 std::unique_ptr<Connection> OpenPostgres(const PgParams& p);
+
+// Binds a cell of a packed row (a text holding a NUL is refused as RefuseNul says).
+void BindCell(Statement& st, int index, const CellView& cell);
 
 // Throws the ConvertError of a text or value holding a NUL character, which both engines
 // would cut short.

@@ -2,6 +2,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowCodec.h"
 #include "platform/db/StatementCache.h"
 
 #include <QDir>
@@ -282,6 +283,32 @@ Value Database::SelectValue(const QString& sql, const Params& params)
     st->execute();
     if (st->columnCount() == 0 || !st->next()) return Value();
     return readCell(*st, 0);
+}
+
+qint64 Database::CopyRowsFrom(Database& source, const QString& select, const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    const detail::PreparedText insert = Prepared(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    detail::StatementLease writer = Lease(insert);
+    detail::StatementLease reader = source.PrepareBound(select, {}, false);
+    reader->stream();
+    const int n = reader->columnCount();
+    if (n != columns.size())
+        throw DbError(DbErrorKind::Other, QStringLiteral("columns"),
+                      QStringLiteral("%1 columns to copy into %2 columns").arg(n).arg(columns.size()), select);
+    detail::RowBuilder row(n);
+    qint64 copied = 0;
+    while (reader->next()) {
+        // Packed first: a backend may give one cell's bytes only until it is asked for another.
+        reader->readRow(row);
+        const QByteArray cells = row.finish();
+        for (int i = 0; i < n; ++i) detail::BindCell(*writer, i, detail::CellAt(cells, i));
+        writer->execute();
+        ++copied;
+    }
+    return copied;
 }
 
 void Database::StartTransaction(bool exclusive)

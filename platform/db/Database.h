@@ -108,6 +108,14 @@ public:
     // First column of the first row, or a null Value.
     Value SelectValue(const QString& sql, const Params& params = {});
 
+    // Writes the rows of `select` run on `source`, another database, into `table` of this
+    // one ("INSERT
+    // INTO table (columns) VALUES (...)" with a parameter per column), one row at a time
+    // as the source gives them: the rows are never held together, however many. Runs in
+    // the caller's transaction, if any; throws what the statements throw, or DbError when
+    // the select has not one column per name. Returns the rows written.
+    qint64 CopyRowsFrom(Database& source, const QString& select, const QString& table, const QStringList& columns);
+
     // Nested transactions: the outermost begins and commits, inner ones are savepoints.
     // With exclusive on SQLite the outermost transaction locks out every other connection.
     void StartTransaction(bool exclusive = false);

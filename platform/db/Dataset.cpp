@@ -34,20 +34,6 @@ const QStringList& linesOf(const UpdateSql& u, UpdateKind kind)
     return kind == UpdateKind::Insert ? u.InsertSQL : kind == UpdateKind::Modify ? u.ModifySQL : u.DeleteSQL;
 }
 
-void bindCell(detail::Statement& st, int index, const detail::CellView& c)
-{
-    switch (c.tag) {
-    case detail::TagInt: st.bindInt(index, c.asInt()); return;
-    case detail::TagDouble: st.bindDouble(index, c.asDouble()); return;
-    case detail::TagText:
-        if (std::memchr(c.data, 0, std::size_t(c.size))) detail::RefuseNul();
-        st.bindText(index, c.bytes());
-        return;
-    case detail::TagBlob: st.bindBlob(index, c.bytes()); return;
-    default: st.bindNull(index); return;
-    }
-}
-
 } // namespace
 
 Dataset::Dataset() = default;
@@ -504,7 +490,7 @@ void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArr
         const UpdatePlan::Slot& s = plan.marks[i];
         const QByteArray& src = s.old ? old : now;
         if (src.isEmpty() || s.fieldNo >= n) st.bindNull(i);
-        else bindCell(st, i, detail::CellAt(src, s.fieldNo));
+        else detail::BindCell(st, i, detail::CellAt(src, s.fieldNo));
     }
     st.execute();
     const qint64 changed = st.rowsAffected();

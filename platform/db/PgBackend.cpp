@@ -211,6 +211,7 @@ public:
     {
         PGconn* conn = session_->conn;
         if (!conn) throw DbError(DbErrorKind::Other, QStringLiteral("closed"), QStringLiteral("The connection is closed"), sql_);
+        finishStream();
         session_->releaseUnused();
         res_.reset();
         const int n = count_;
@@ -240,8 +241,31 @@ public:
         }
     }
 
+    void stream() override
+    {
+        PGconn* conn = session_->conn;
+        if (!conn) throw DbError(DbErrorKind::Other, QStringLiteral("closed"), QStringLiteral("The connection is closed"), sql_);
+        finishStream();
+        session_->releaseUnused();
+        res_.reset();
+        const int n = count_;
+        if (!PQsendQueryParams(conn, text_.constData(), n, n ? types_.data() : nullptr, n ? ptrs_.data() : nullptr,
+                               n ? lengths_.data() : nullptr, n ? formats_.data() : nullptr, 0))
+            fail(conn, nullptr, sql_);
+        PQsetSingleRowMode(conn);
+        ++uses_;
+        fieldTypes_.clear();
+        streaming_ = true;
+        pending_ = fetch();
+    }
+
     bool next() override
     {
+        if (pending_) {
+            pending_ = false;
+            return true;
+        }
+        if (streaming_) return fetch();
         if (!res_ || row_ + 1 >= rows_) return false;
         ++row_;
         return true;
@@ -338,6 +362,7 @@ public:
 
     void reset() noexcept override
     {
+        finishStream();
         res_.reset();
         fieldTypes_.clear();
         row_ = -1;
@@ -352,6 +377,45 @@ private:
         std::vector<Oid> types;
         QByteArray name;
     };
+
+    void takeFieldTypes()
+    {
+        const int nf = PQnfields(res_.get());
+        fieldTypes_.resize(nf);
+        for (int i = 0; i < nf; ++i) fieldTypes_[i] = PQftype(res_.get(), i);
+    }
+
+    // The next result of a streamed statement: true for a row, false at the end.
+    bool fetch()
+    {
+        PGconn* conn = session_->conn;
+        res_.reset(PQgetResult(conn));
+        const ExecStatusType st = res_ ? PQresultStatus(res_.get()) : PGRES_FATAL_ERROR;
+        row_ = 0;
+        rows_ = 0;
+        if (st == PGRES_SINGLE_TUPLE) {
+            rows_ = 1;
+            if (fieldTypes_.empty()) takeFieldTypes();
+            return true;
+        }
+        if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
+            takeFieldTypes();
+            finishStream();
+            return false;
+        }
+        const Result failed = std::move(res_);
+        finishStream();
+        fail(conn, failed.get(), sql_);
+    }
+
+    // The rows not read yet are read and let go: the connection serves the next statement.
+    void finishStream() noexcept
+    {
+        if (!streaming_) return;
+        streaming_ = pending_ = false;
+        if (PGconn* conn = session_->conn)
+            while (PGresult* r = PQgetResult(conn)) PQclear(r);
+    }
 
     static qint64 integer(const char* s, int len)
     {
@@ -429,6 +493,8 @@ private:
     Result res_;
     int row_ = -1;
     int rows_ = 0;
+    bool streaming_ = false; // rows still to come from the server
+    bool pending_ = false;   // a streamed row fetched, not yet given by next()
     QByteArray buf_;
 };
 

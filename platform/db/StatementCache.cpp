@@ -1,6 +1,9 @@
 #include "platform/db/StatementCache.h"
+#include "platform/db/RowCodec.h"
 
 #include <QRegularExpression>
+
+#include <cstring>
 
 namespace zq::detail {
 
@@ -24,6 +27,20 @@ void Statement::bind(int index, const Value& v)
         bindBlob(index, held_[std::size_t(index)]);
         return;
     }
+    }
+}
+
+void BindCell(Statement& st, int index, const CellView& c)
+{
+    switch (c.tag) {
+    case TagInt: st.bindInt(index, c.asInt()); return;
+    case TagDouble: st.bindDouble(index, c.asDouble()); return;
+    case TagText:
+        if (std::memchr(c.data, 0, std::size_t(c.size))) RefuseNul();
+        st.bindText(index, c.bytes());
+        return;
+    case TagBlob: st.bindBlob(index, c.bytes()); return;
+    default: st.bindNull(index); return;
     }
 }
 

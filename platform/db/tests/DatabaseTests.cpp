@@ -308,3 +308,43 @@ TEST_F(DatabaseTest, ATableLaidOutAgainGetsFreshStatements)
     EXPECT_EQ(db.Select(select).columns, (QStringList{"A", "B", "C"}));
     EXPECT_EQ(column(other, {{QStringLiteral("C"), QStringLiteral("002")}}), QStringList{"002"});
 }
+
+TEST_F(DatabaseTest, RowsCopiedFromAnotherDatabaseOneByOne)
+{
+    QTemporaryDir folder;
+    AliasConfig file;
+    file.driver = QStringLiteral("SQLITE");
+    file.path = folder.path();
+    Database& other = Database::OpenWith(QStringLiteral("ZQCopyFile"), file, true);
+    struct Close {
+        ~Close() { Database::Remove(QStringLiteral("ZQCopyFile")); }
+    } close;
+    other.ExecRaw(QStringLiteral("CREATE TABLE T_TREE (CODE, NAME, D, AMOUNT)"));
+
+    // Out of this database (row by row from the server on PostgreSQL) into the file ...
+    const QString all = QStringLiteral("SELECT CODE, NAME, D, AMOUNT FROM T_TREE ORDER BY CODE");
+    const QStringList columns{QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("D"), QStringLiteral("AMOUNT")};
+    EXPECT_EQ(other.CopyRowsFrom(t.db(), all, QStringLiteral("T_TREE"), columns), 6);
+    QStringList copied;
+    for (const auto& row : other.Select(all).rows) {
+        QStringList cells;
+        for (const Value& v : row) cells << v.toString();
+        copied << cells.join(QLatin1Char('|'));
+    }
+    const QStringList before = column(all);
+    EXPECT_EQ(copied, before);
+
+    // ... and back, into the emptied table, in one transaction.
+    {
+        Transaction tx(t.db());
+        t.db().Exec(QStringLiteral("DELETE FROM T_TREE"));
+        EXPECT_EQ(t.db().CopyRowsFrom(other, all, QStringLiteral("T_TREE"), columns), 6);
+        tx.commit();
+    }
+    EXPECT_EQ(column(all), before);
+
+    other.ExecRaw(QStringLiteral("INSERT INTO T_TREE VALUES ('003', 'a' || char(0) || 'b', NULL, NULL)"));
+    t.db().Exec(QStringLiteral("DELETE FROM T_TREE"));
+    EXPECT_THROW(t.db().CopyRowsFrom(other, all, QStringLiteral("T_TREE"), columns), ConvertError) << "a NUL character";
+    EXPECT_THROW(t.db().CopyRowsFrom(other, QStringLiteral("SELECT CODE FROM T_TREE"), QStringLiteral("T_TREE"), columns), DbError);
+}
