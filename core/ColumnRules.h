@@ -83,10 +83,22 @@ struct TEditData {
     QString Value;
 };
 
+// A printable field a window offers the template catalogue: its column, caption and the
+// data-set alias ("M" master, "D" detail), and whether templates may use it as a single
+// value (master list) and as a repeated row (detail list).
+struct TPrintFields {
+    QString FieldName;
+    QString Caption;
+    QString Alias;
+    bool Master = true;
+    bool Detail = true;
+};
+
 using TFieldsDataArray = std::shared_ptr<std::vector<TFieldsData>>;
 using TCheckDataArray = std::shared_ptr<std::vector<TCheckData>>;
 using TInsertDataArray = std::shared_ptr<std::vector<TInsertData>>;
 using TEditDataArray = std::shared_ptr<std::vector<TEditData>>;
+using TPrintFieldsArray = std::shared_ptr<std::vector<TPrintFields>>;
 
 template <class T>
 std::shared_ptr<std::vector<T>> MakeRules(std::vector<T> rules)

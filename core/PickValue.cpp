@@ -38,13 +38,27 @@ QHash<QString, PickValueSearch> BuildSearches()
     return searches;
 }
 
+const QHash<QString, PickValueSearch>& Searches()
+{
+    static const QHash<QString, PickValueSearch> searches = BuildSearches();
+    return searches;
+}
+
 } // namespace
 
 const PickValueSearch* FindPickValueSearch(const QString& fieldName)
 {
-    static const QHash<QString, PickValueSearch> searches = BuildSearches();
-    auto it = searches.constFind(fieldName.toUpper());
-    return it == searches.constEnd() ? nullptr : &it.value();
+    auto it = Searches().constFind(fieldName.toUpper());
+    return it == Searches().constEnd() ? nullptr : &it.value();
+}
+
+QList<PickValueSearch> AllPickValueSearches()
+{
+    QList<PickValueSearch> out;
+    QStringList fields = Searches().keys();
+    fields.sort();
+    for (const QString& f : fields) out << Searches().value(f);
+    return out;
 }
 
 void PreparePickValues(zq::Dataset& query, const PickValueSearch& search, const QString& text)

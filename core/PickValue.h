@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,8 @@ struct PickValueSearch {
 // The search of a find-dialog field ("EMPLOYEE_TEXT_FIELD1" … "PROJECT_TEXT_FIELD12",
 // "CLIENT_PAY_MODEL"), or null for a field that has none.
 const PickValueSearch* FindPickValueSearch(const QString& fieldName);
+// Every search there is, by field name.
+QList<PickValueSearch> AllPickValueSearches();
 
 // Sets the query (database, statement and bound pattern, not opened) to list the
 // pick-list values containing `text` literally (its quotes, "%", "_" and "\" are plain

@@ -143,23 +143,6 @@ QString GetProgramName(const QString& group, const QString& program, const QStri
     return CutProgramSuffix(name, suffix);
 }
 
-bool SetProgramName(const QString& title, const QString& group, const QString& program, const QString& suffix)
-{
-    if (GetProgramName(group, program, QString()).isEmpty())
-        return false;
-    qint64 g = 0, p = 0;
-    ToNumber(group, &g);
-    ToNumber(program, &p);
-    zq::Params params;
-    params.ParamByName(QStringLiteral("NAME")).SetAsString(title + suffix);
-    params.ParamByName(QStringLiteral("GROUP")).SetAsInteger(g);
-    params.ParamByName(QStringLiteral("PROGRAM")).SetAsInteger(p);
-    return ExecSqlFmt(
-        DatabaseName,
-        QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET PROGRAM_NAME = :NAME WHERE COMPOSE_ID = :GROUP AND PROGRAM_ID = :PROGRAM"),
-        params);
-}
-
 QString FieldTypeToFindType(const QString& typeName)
 {
     if (typeName == QLatin1String("Integer") || typeName == QLatin1String("Float"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramTitles.h"
+
 #include <QString>
 
 // Tree codes of the region, department and charge-category trees: the root is "G001";
@@ -28,9 +30,7 @@ QString RoomTypeOrderPath(const QString& code);
 // The PROGRAM_NAME of SYS_PROGRAM_TABLE for the group and program (number texts), cut
 // before the first occurrence of the suffix; empty text for a missing row.
 QString GetProgramName(const QString& group, const QString& program, const QString& suffix);
-// Stores title + suffix as that program's name; false (storing nothing) when the row is
-// missing or its name empty, or when the write fails.
-bool SetProgramName(const QString& title, const QString& group, const QString& program, const QString& suffix);
+// SetProgramName, which writes such names and announces them: core/ProgramTitles.h.
 // `name` cut before the first occurrence of `suffix` (an empty suffix cuts nothing).
 QString CutProgramSuffix(const QString& name, const QString& suffix);
 

@@ -8,7 +8,7 @@
 #include "framework/windows/TZQThread.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableUtils.h"
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/TMainForm.h"
 #include "shell/TZQMain.h"
 #include "shell/TZQPackTable.h"
@@ -20,8 +20,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QLockFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -75,20 +78,6 @@ bool plainName(const QString& name)
 struct ProgressScope {
     TZQThread& thread;
     ~ProgressScope() { thread.Stop(); }
-};
-
-// The shell's backup-window flag while a command runs: module commands wait for it.
-struct BackupWindowScope {
-    TZQMain* shell;
-    bool before;
-    explicit BackupWindowScope(TZQMain* s) : shell(s), before(s && s->BackupWindowOpen)
-    {
-        if (shell) shell->BackupWindowOpen = true;
-    }
-    ~BackupWindowScope()
-    {
-        if (shell) shell->BackupWindowOpen = before;
-    }
 };
 
 // A one-table SQLite file, opened under a name of its own and closed with this object.
@@ -223,29 +212,107 @@ void setUpComponent(zq::TZQBackupFile& file)
     file.ShowErrorBox = [](const QString& text) { ShowErrorBox(text); };
 }
 
-// A staging folder inside the database folder, removed when the command ends.
-std::unique_ptr<QTemporaryDir> stagingFolder(zq::Database& db)
+const QString kStagingPattern = QStringLiteral(".zqbackup-*");
+const QString kRunLock = QStringLiteral("run.lock");
+const QString kPartialNote = QStringLiteral("partial");
+const QString kPartialSuffix = QStringLiteral(".partial");
+// A staging folder without its lock is taken for a run that is just starting until
+// it is this old.
+constexpr qint64 kUnlockedGraceSeconds = 60;
+
+std::function<qint64(const QString&)>& freeSpaceProbe()
+{
+    static std::function<qint64(const QString&)> probe;
+    return probe;
+}
+
+qint64 freeSpaceIn(const QString& folder)
+{
+    if (freeSpaceProbe()) return freeSpaceProbe()(folder);
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+// A staging folder inside the database folder, removed when the command ends. It holds
+// the run's lock, which tells a later run whether this one is still alive: a process
+// killed midway leaves the folder behind with a lock that names a dead process.
+struct Staging {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QLockFile> lock; // released before the folder goes
+    QString path() const { return dir->path(); }
+    QString files() const { return QDir(path()).filePath(QStringLiteral("files")); }
+    QString work() const { return QDir(path()).filePath(QStringLiteral("work")); }
+};
+
+std::unique_ptr<Staging> stagingFolder(zq::Database& db)
 {
     const QString folder = db.Folder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
-    auto dir = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".zqbackup-XXXXXX")));
-    if (!dir->isValid()) return {};
-    if (!QDir(dir->path()).mkdir(QStringLiteral("files")) || !QDir(dir->path()).mkdir(QStringLiteral("work"))) return {};
-    return dir;
+    RemoveStaleBackupRuns(folder);
+    auto staging = std::make_unique<Staging>();
+    staging->dir = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".zqbackup-XXXXXX")));
+    if (!staging->dir->isValid()) return {};
+    staging->lock = std::make_unique<QLockFile>(QDir(staging->path()).filePath(kRunLock));
+    staging->lock->setStaleLockTime(0);
+    if (!staging->lock->tryLock(0)) return {};
+    if (!QDir(staging->path()).mkdir(QStringLiteral("files")) || !QDir(staging->path()).mkdir(QStringLiteral("work"))) return {};
+    return staging;
+}
+
+// Whether the run that made a staging folder is over: its lock names a process of this
+// machine that no longer runs. A lock of another workstation (a shared folder) is never
+// taken for a dead one.
+bool runIsOver(const QString& staging)
+{
+    const QString lockPath = QDir(staging).filePath(kRunLock);
+    if (!QFileInfo::exists(lockPath)) {
+        const QDateTime made = QFileInfo(staging).lastModified();
+        return made.isValid() && made.secsTo(QDateTime::currentDateTime()) > kUnlockedGraceSeconds;
+    }
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) return false;
+    lock.unlock();
+    return true;
 }
 
 } // namespace
+
+void SetFreeSpaceProbe(std::function<qint64(const QString& folder)> probe) { freeSpaceProbe() = std::move(probe); }
+
+void RemoveStaleBackupRuns(const QString& databaseFolder)
+{
+    if (databaseFolder.isEmpty()) return;
+    const QFileInfoList stagings = QDir(databaseFolder).entryInfoList({kStagingPattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& staging : stagings) {
+        if (staging.isSymLink() || !runIsOver(staging.filePath())) continue;
+        // The provisional container the run was writing, wherever the backup folder was.
+        QFile note(QDir(staging.filePath()).filePath(kPartialNote));
+        if (note.open(QIODevice::ReadOnly)) {
+            const QString partial = QString::fromUtf8(note.readAll()).trimmed();
+            note.close();
+            const QFileInfo file(partial);
+            if (partial.endsWith(kPartialSuffix) && file.isFile() && !file.isSymLink()) QFile::remove(partial);
+        }
+        QDir(staging.filePath()).removeRecursively();
+    }
+}
 
 // The container is written under a provisional name and gets its own name only once it
 // is complete, so that a failed backup never leaves a file that looks like a backup.
 bool WriteBackupContainer(zq::Database& db, const QString& backupName)
 {
-    const std::unique_ptr<QTemporaryDir> staging = stagingFolder(db);
+    const std::unique_ptr<Staging> staging = stagingFolder(db);
     if (!staging) return false;
-    const QString files = QDir(staging->path()).filePath(QStringLiteral("files"));
-    exportTables(db, files, QDir(staging->path()).filePath(QStringLiteral("work")));
+    const QString files = staging->files();
+    exportTables(db, files, staging->work());
 
-    const QString partial = backupName + QStringLiteral(".partial");
+    const QString partial = backupName + kPartialSuffix;
+    // Noted first, so that a later run can remove it should this one be killed.
+    {
+        QFile note(QDir(staging->path()).filePath(kPartialNote));
+        if (!note.open(QIODevice::WriteOnly) || note.write(QFileInfo(partial).absoluteFilePath().toUtf8()) < 0) return false;
+    }
     QFile::remove(partial);
     struct PartialScope {
         QString path;
@@ -260,13 +327,21 @@ bool WriteBackupContainer(zq::Database& db, const QString& backupName)
 
 bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
 {
-    const std::unique_ptr<QTemporaryDir> staging = stagingFolder(db);
+    const std::unique_ptr<Staging> staging = stagingFolder(db);
     if (!staging) return false;
-    const QString files = QDir(staging->path()).filePath(QStringLiteral("files"));
+    const QString files = staging->files();
+    // Nothing is unpacked into a folder that cannot hold what the container says it
+    // holds. (A header that cannot be read is the component's error, raised below.)
+    qint64 total = 0;
+    qint32 count = 0;
+    if (zq::TZQBackupFile::ReadHeader(fileName, total, count)) {
+        const qint64 free = freeSpaceIn(staging->path());
+        if (free >= 0 && free < total) return false;
+    }
     zq::TZQBackupFile component;
     setUpComponent(component);
     if (!component.Restore(fileName, withSeparator(files))) return false;
-    const std::vector<StagedTable> staged = readStagedTables(db, files, QDir(staging->path()).filePath(QStringLiteral("work")));
+    const std::vector<StagedTable> staged = readStagedTables(db, files, staging->work());
     return !staged.empty() && importTables(db, staged);
 }
 
@@ -278,7 +353,7 @@ bool runBackup(TMainForm& main, bool checkWindows)
         ShowHintBox(QStringLiteral("请先关闭其它的窗口"));
         return false;
     }
-    BackupWindowScope flag(main.ZQMain);
+    TBackupWindowFlag flag(main.ZQMain);
     zq::Database& db = mainDatabase();
     db.CloseDatasets(true);
 
@@ -348,7 +423,7 @@ bool RestoreDatabase(TMainForm& main)
         ShowHintBox(QStringLiteral("请先关闭其它的窗口"));
         return false;
     }
-    BackupWindowScope flag(main.ZQMain);
+    TBackupWindowFlag flag(main.ZQMain);
     zq::Database& db = mainDatabase();
     db.CloseDatasets(false);
 
@@ -387,11 +462,13 @@ bool RestoreDatabase(TMainForm& main)
 
 void InstallBackupCommands(TMainForm& main)
 {
-    RegisterShellCommand(QStringLiteral("BackupDatabase"), [](QWidget* w) {
-        if (auto* m = qobject_cast<TMainForm*>(w)) BackupDatabase(*m);
+    // The commands run on the main window that calls them, so one registration serves
+    // every main window of the process.
+    RegisterWindowCommand(QStringLiteral("BackupDatabase"), [](const TWindowContext& c) {
+        if (auto* m = qobject_cast<TMainForm*>(c.Owner)) BackupDatabase(*m);
     });
-    RegisterShellCommand(QStringLiteral("RestoreDatabase"), [](QWidget* w) {
-        if (auto* m = qobject_cast<TMainForm*>(w)) RestoreDatabase(*m);
+    RegisterWindowCommand(QStringLiteral("RestoreDatabase"), [](const TWindowContext& c) {
+        if (auto* m = qobject_cast<TMainForm*>(c.Owner)) RestoreDatabase(*m);
     });
     main.AutoBackup = [&main] { AutoBackupDatabase(main); };
     main.RefreshCommandStates();

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class TMainForm;
 namespace zq {
 class Database;
@@ -33,7 +35,18 @@ QString AttachmentCopyName(const QString& folder, const QString& companyName, co
 // sound backup of tables `db` has). The staging folder lies in the database's folder.
 // Errors of the container component itself are thrown as EZQBackupError.
 bool WriteBackupContainer(zq::Database& db, const QString& fileName);
+// A restore unpacks nothing when the staging folder's free space is below the
+// container's stated total, and stops on an entry that holds more than it was listed
+// with; either way the staging folder is removed and the data stay as they were.
 bool RestoreBackupContainer(zq::Database& db, const QString& fileName);
+
+// Removes what runs killed midway left in the database folder: their hidden staging
+// folders (".zqbackup-…") and the provisional "….partial" containers they were writing.
+// Runs that are still alive, here or on another workstation, are left alone. Every
+// backup and restore, and the start-up, call it.
+void RemoveStaleBackupRuns(const QString& databaseFolder);
+// For tests: the free space of a folder, in bytes (-1 unknown); empty for the real one.
+void SetFreeSpaceProbe(std::function<qint64(const QString& folder)> probe);
 
 // `TMainForm.BackupDatabase`: true when the database was backed up.
 bool BackupDatabase(TMainForm& main);

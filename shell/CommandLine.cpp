@@ -4,7 +4,10 @@
 #include "platform/db/Schema.h"
 #include "schema/SchemaTexts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 #include <stdexcept>
 
 int RunInstallerCommand(const QStringList& args)
@@ -12,8 +15,29 @@ int RunInstallerCommand(const QStringList& args)
     QTextStream err(stderr);
     const int sqlite = args.indexOf(QStringLiteral("--create-database"));
     const int pg = args.indexOf(QStringLiteral("--create-database-pg"));
-    if (sqlite < 0 && pg < 0) return -1;
+    const int upgrade = args.indexOf(QStringLiteral("--upgrade-database"));
+    if (sqlite < 0 && pg < 0 && upgrade < 0) return -1;
     try {
+        if (upgrade >= 0) {
+            std::optional<zq::AliasConfig> config;
+            if (upgrade + 1 < args.size() && !args[upgrade + 1].startsWith(QLatin1String("--"))) {
+                config.emplace();
+                config->driver = QStringLiteral("SQLITE");
+                config->path = QDir::cleanPath(QFileInfo(args[upgrade + 1]).absoluteFilePath());
+            } else {
+                config = zq::ReadAlias();
+                if (!config) {
+                    err << "zqroom: " << zq::ConfigFilePath() << " has no [ZQARoomLink] section\n";
+                    return 2;
+                }
+            }
+            const zq::Schema::UpgradeReport report = zq::Installer::Upgrade(*config, SchemaTexts());
+            QTextStream out(stdout);
+            for (const QString& line : report.changes) out << line << "\n";
+            for (const QString& line : report.kept) out << line << "\n";
+            out << (report.Changed() ? "The database was brought up to date\n" : "The database is up to date\n");
+            return 0;
+        }
         if (sqlite >= 0) {
             if (sqlite + 1 >= args.size()) {
                 err << "usage: zqroom --create-database FOLDER\n";

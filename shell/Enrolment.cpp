@@ -91,8 +91,9 @@ void writeRights(zq::Database& db, const TEnrolInput& in)
 
 void writeRoomFields(zq::Database& db, TRoomFieldVariant variant)
 {
-    // The layout tables belong to modules that may not be installed yet; only those that
-    // exist are emptied, so that no failing statement spoils the transaction.
+    // A database laid out before the layout tables came lacks them until it is brought up
+    // to date; only those that exist are emptied, so that no failing statement spoils the
+    // transaction.
     for (const QString& table : EnrolPurgedTables())
         if (db.HasTable(table)) db.ExecRaw(QStringLiteral("DELETE FROM ") + table);
     if (variant == TRoomFieldVariant::None) return;

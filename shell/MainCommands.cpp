@@ -71,6 +71,14 @@ TMainCommand alone(TMainCommand c)
     return c;
 }
 
+// The numbering settings tell a non-administrator about the administrators first.
+TMainCommand aloneAfterAccess(TMainCommand c)
+{
+    c = alone(std::move(c));
+    c.AloneAfterAccess = true;
+    return c;
+}
+
 TMainCommand hidden(TMainCommand c)
 {
     c.Hidden = true;
@@ -113,7 +121,7 @@ std::vector<TMainCommand> otherCommands()
         hidden(plain(QStringLiteral("N35"), QStringLiteral("设置输入法"))),
         hidden(plain(QStringLiteral("N5"), QStringLiteral("设置窗口图像"))),
         hidden(plain(QStringLiteral("N44"), QStringLiteral("改变主窗口颜色"))),
-        alone(administrative(QStringLiteral("N19"), QStringLiteral("编号方式设置修改"),
+        aloneAfterAccess(administrative(QStringLiteral("N19"), QStringLiteral("编号方式设置修改"),
                              QStringLiteral("只有系统管理员才能有设置修改编号方式的权限"))),
         plain(QStringLiteral("EXITMENU"), QStringLiteral("退出[T]")),
         plain(QStringLiteral("F11"), QStringLiteral("帮助"), QStringLiteral("F1")),

@@ -38,13 +38,15 @@ struct TMainCommand {
     // For administrator commands: the hint others get; empty gives them the refusal
     // message for Program.
     QString AdminRefusal;
-    // Refused with "请先关闭其它的窗口" while a module window is open (after the access check).
+    // Refused with "请先关闭其它的窗口" while a module window is open: before the access
+    // check, or after it for `AloneAfterAccess`.
     bool AloneOnly = false;
-    // A modal window registered under this name (RegisterModalWindow), shown and freed.
+    bool AloneAfterAccess = false;
+    // A modal window registered under this name in the window registry, shown and freed.
     QString ModalWindow;
     bool OwnedByApplication = false; // the modal window's owner: the application, not the main window
     bool NotTopShow = false;         // set on the modal window's controller before it is shown
-    // A command registered under this name (RegisterShellCommand).
+    // A command registered under this name in the window registry.
     QString Action;
 };
 

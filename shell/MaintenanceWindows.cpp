@@ -1,13 +1,15 @@
 #include "shell/MaintenanceWindows.h"
 
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/TDataRebuildForm.h"
 #include "shell/TDeleteDataForm.h"
 
 void RegisterMaintenanceWindows()
 {
+    // Start-up may run more than once in a process (tests): a name already registered
+    // keeps its registration.
     RegisterModalWindow(QStringLiteral("DataRebuildForm"),
-                        [](QWidget* owner) -> QDialog* { return CreateForm<TDataRebuildForm>(owner); });
+                        {[](const TWindowContext& c) -> QDialog* { return CreateForm<TDataRebuildForm>(c.Owner); }, {}});
     RegisterModalWindow(QStringLiteral("DeleteDataForm"),
-                        [](QWidget* owner) -> QDialog* { return CreateForm<TDeleteDataForm>(owner); });
+                        {[](const TWindowContext& c) -> QDialog* { return CreateForm<TDeleteDataForm>(c.Owner); }, {}});
 }

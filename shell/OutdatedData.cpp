@@ -75,25 +75,38 @@ QStringList OutdatedDataTables(int option)
     }
 }
 
-QStringList DeleteOutdatedData(zq::Database& db, int option)
+TOutdatedDataResult DeleteOutdatedData(zq::Database& db, int option)
 {
-    // Many of these tables belong to modules an installation may not have: only names the
-    // database lists are ever put into a statement.
+    // Only names the database lists are ever put into a statement.
     const QStringList present = zq::TableUtils::ListTables(db);
-    QStringList emptied;
+    TOutdatedDataResult result;
     zq::Transaction all(db);
     for (const QString& table : OutdatedDataTables(option)) {
-        if (!present.contains(table, Qt::CaseInsensitive)) continue;
+        if (!present.contains(table, Qt::CaseInsensitive)) {
+            result.missing << table;
+            continue;
+        }
         // Each statement under its own savepoint: a failed one is undone alone, and on a
         // server the transaction stays usable for the rest.
         try {
             zq::Transaction one(db);
             zq::TableUtils::EmptyTable(db, table);
             one.commit();
-            emptied << table;
+            result.emptied << table;
         } catch (const zq::DbError&) {
+            result.failed << table;
         }
     }
     all.commit();
-    return emptied;
+    return result;
+}
+
+QString OutdatedDataMessage(const TOutdatedDataResult& result)
+{
+    if (result.missing.isEmpty() && result.failed.isEmpty()) return QStringLiteral("数据成功删除");
+    // The clerk must not take rows that are still there for deleted.
+    QStringList lines{QStringLiteral("数据没有全部删除")};
+    if (!result.missing.isEmpty()) lines << QStringLiteral("以下数据表不存在,没有删除：") << result.missing;
+    if (!result.failed.isEmpty()) lines << QStringLiteral("以下数据表删除失败,数据仍在：") << result.failed;
+    return lines.join(QLatin1Char('\n'));
 }

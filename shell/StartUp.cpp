@@ -86,7 +86,8 @@ int RunApplication(int argc, char** argv)
         // The installer runs without a display.
         QStringList args;
         for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-        if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--create-database-pg"))) {
+        if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--create-database-pg"))
+            || args.contains(QStringLiteral("--upgrade-database"))) {
             QCoreApplication core(argc, argv);
             return RunInstallerCommand(QCoreApplication::arguments());
         }

@@ -7,7 +7,9 @@
 #include "framework/dialogs/TOpenDirDialog.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableUtils.h"
+#include "shell/BackupCommands.h"
 #include "shell/TDM.h"
+#include "shell/TZQMain.h"
 #include "shell/TErrorMsgForm.h"
 #include "shell/TableRepair.h"
 
@@ -30,6 +32,8 @@ TDataRebuildForm::TDataRebuildForm(QWidget* parent)
     setFixedSize(420, 230);
     CreateControls();
 }
+
+TDataRebuildForm::~TDataRebuildForm() = default;
 
 void TDataRebuildForm::CreateControls()
 {
@@ -67,7 +71,14 @@ void TDataRebuildForm::CreateControls()
 void TDataRebuildForm::showEvent(QShowEvent* event)
 {
     TZQWindow::showEvent(event);
+    backupFlag_ = std::make_unique<TBackupWindowFlag>(TZQMain::ApplicationShell());
     FormShow();
+}
+
+void TDataRebuildForm::hideEvent(QHideEvent* event)
+{
+    backupFlag_.reset();
+    TZQWindow::hideEvent(event);
 }
 
 void TDataRebuildForm::FormShow() { showProgress(false); }
@@ -102,7 +113,19 @@ bool TDataRebuildForm::BackupBeforeRepair()
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm")) +
                            QStringLiteral("备份文件");
     if (DatabaseFolder.isEmpty() || !QDir(DatabaseFolder).exists()) return false;
-    if (!CopyFolder(DatabaseFolder, target)) {
+    zq::Database& db = DM->MainDatabase();
+    // The server keeps the tables: a copy of the shared folder would hold none of them.
+    bool copied = false;
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        copied = CopyFolder(DatabaseFolder, target);
+    } else {
+        try {
+            copied = WriteBackupContainer(db, target);
+        } catch (const std::exception&) {
+            copied = false; // reported as a failed copy, below
+        }
+    }
+    if (!copied) {
         ShowHintBox(QStringLiteral("数据库文件备份失败"));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "shell/OutdatedData.h"
 #include "shell/TDM.h"
+#include "shell/TZQMain.h"
 #include "shell/TZQPackTable.h"
 
 #include <QButtonGroup>
@@ -47,6 +48,8 @@ TDeleteDataForm::TDeleteDataForm(QWidget* parent) : TZQBaseForm(parent)
     ProgramName = QStringLiteral("过时数据删除");
     CreateControls();
 }
+
+TDeleteDataForm::~TDeleteDataForm() = default;
 
 void TDeleteDataForm::CreateControls()
 {
@@ -101,9 +104,16 @@ void TDeleteDataForm::FormCreate()
 
 void TDeleteDataForm::FormShow()
 {
+    backupFlag_ = std::make_unique<TBackupWindowFlag>(TZQMain::ApplicationShell());
     TZQBaseForm::FormShow();
     Rights = ZQChild->LoadUserRights(ComposeName, ProgramName, CurrentUserId);
     DM->MainDatabase().CloseDatasets(true);
+}
+
+void TDeleteDataForm::hideEvent(QHideEvent* event)
+{
+    backupFlag_.reset();
+    TZQBaseForm::hideEvent(event);
 }
 
 bool TDeleteDataForm::FormKeyDown(QKeyEvent* event)
@@ -127,14 +137,14 @@ void TDeleteDataForm::Button_okClick(QObject*)
     if (!AskYesNo(QString::fromUtf8(Options[option].question))) return;
     try {
         ZQThread->Start();
-        DeleteOutdatedData(*ZQPackTable->DataBase, option);
+        const TOutdatedDataResult result = DeleteOutdatedData(*ZQPackTable->DataBase, option);
         // The attachment files go only once their rows are gone for good, and never a
         // folder outside the program folder: without a database folder there is none.
         if (option == AttachmentOption && !DataRootFolder.isEmpty() && !DatabaseFolder.isEmpty())
             DeleteFolder(QDir(DataRootFolder).filePath(QStringLiteral("DataFile")));
         ZQPackTable->PackAll();
         ZQThread->Stop();
-        ShowHintBoxFor(nullptr, QStringLiteral("数据成功删除"));
+        ShowHintBoxFor(nullptr, OutdatedDataMessage(result));
     } catch (...) {
         ZQThread->Stop();
         ShowErrorBoxFor(nullptr, QStringLiteral("数据删除过程发生错误"));

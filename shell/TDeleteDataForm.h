@@ -2,11 +2,14 @@
 
 #include "framework/windows/TZQBaseForm.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class TZQPackTable;
 class TZQThread;
+class TBackupWindowFlag;
 
 // The deletion of outdated data: the user picks one of five groups of data tables, and
 // after a confirmation every table of the group is emptied and the database packed.
@@ -15,6 +18,7 @@ class TDeleteDataForm : public TZQBaseForm {
     Q_OBJECT
 public:
     explicit TDeleteDataForm(QWidget* parent = nullptr);
+    ~TDeleteDataForm() override;
 
     // The options, item index 0 to 4; none checked when the window opens.
     QGroupBox* RadioGroup1 = nullptr;
@@ -35,7 +39,10 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateControls();
+    // While the window is shown no module window may open: it empties their tables.
+    std::unique_ptr<TBackupWindowFlag> backupFlag_;
 };

@@ -1,7 +1,7 @@
 #include "shell/TErrorMsgForm.h"
 
 #include "core/MessageHooks.h"
-#include "shell/backup/BackupFormat.h"
+#include "platform/os/Cp936.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -65,7 +65,7 @@ void TErrorMsgForm::Button_SaveClick(QObject*)
     const QString path = SaveDialog->selectedFiles().value(0);
     if (path.isEmpty()) return;
     QByteArray bytes;
-    for (const QString& line : Lines()) bytes += zq::backup::ToCp936(line) + "\r\n";
+    for (const QString& line : Lines()) bytes += zq::ToCp936(line) + "\r\n";
     // Written aside and renamed, so that a failed write leaves an older file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/MoneyText.h"
+#include "core/ProgramTitles.h"
 #include "core/Registry.h"
 #include "core/Settings.h"
 #include "core/ShellFiles.h"
@@ -19,10 +20,11 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQButton.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
+#include "shell/BackupCommands.h"
 #include "shell/MainCommands.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TPasswordChangeForm.h"
@@ -63,7 +65,23 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
+    // A text shortcut is underlined while its command is there.
+    void showAsLink(bool link)
+    {
+        QFont f = font();
+        f.setUnderline(link);
+        setFont(f);
+    }
+
 protected:
+    // A command that is not there looks and feels like plain text, not like a link.
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() != QEvent::EnabledChange) return;
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (!text().isEmpty()) showAsLink(isEnabled());
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QLabel::mouseReleaseEvent(event);
@@ -81,11 +99,11 @@ private:
 };
 
 // The shell's own module windows go the module road like those of the modules.
-const ModuleRegistrar userFormRegistrar(QStringLiteral("UserForm"), [](QWidget* owner) -> QWidget* {
-    return CreateForm<TUserForm>(owner);
+const ModuleRegistrar userFormRegistrar(QStringLiteral("UserForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TUserForm>(c.Owner);
 });
-const ModuleRegistrar passwordFormRegistrar(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
-    return CreateForm<TPasswordChangeForm>(owner);
+const ModuleRegistrar passwordFormRegistrar(QStringLiteral("PasswordChangeForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TPasswordChangeForm>(c.Owner);
 });
 
 QString longDate(const QDate& d) { return d.toString(QStringLiteral("yyyy'年'MM'月'dd'日'")); }
@@ -129,6 +147,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     ZQMain->MainMenuIndex = 7;
     ZQMain->ImageFile = QStringLiteral("ZQCharge");
     connect(ZQMain, &TZQMain::RaiseRequested, this, &TMainForm::BringForward);
+    // A module title renamed anywhere: the titles, the program names the commands check
+    // rights by, and every caption built from them follow at once.
+    connect(&TProgramTitles::Instance(), &TProgramTitles::Changed, this, [this] {
+        Guarded(this, [this] {
+            LoadModuleTitles();
+            ApplyCaptions();
+        });
+    });
     SetApplicationMainWindow(this);
     // An error ends the creation at the failing step; start-up goes on without the rest.
     Guarded(this, [this] { FormCreate(); });
@@ -205,10 +231,15 @@ void TMainForm::CreateToolBar()
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(tool.Button);
         button->setAutoRaise(true);
-        button->setFixedSize(62 + 30, 37 + 14);
+        // Every picture at one size, so none sits smaller or out of line, and the button as
+        // wide as its caption in the CJK font.
+        const QSize iconSize(24, 24);
+        const QPixmap picture = style()->standardIcon(pictures[n++ % 6]).pixmap(iconSize);
+        button->setIconSize(iconSize);
+        button->setIcon(QIcon(picture.scaled(iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIcon(style()->standardIcon(pictures[n++ % 6]));
         button->setText(tool.Caption);
+        button->setFixedSize(std::max(62 + 30, button->fontMetrics().horizontalAdvance(tool.Caption) + 16), 37 + 14);
         button->setToolTip(tool.Hint);
         const QString runs = tool.Runs;
         connect(button, &QToolButton::clicked, this, [this, runs] {
@@ -320,8 +351,9 @@ void TMainForm::CreatePanels()
                 const int line = labels / 3;
                 ++labels;
                 control->setText(shortcut.Caption());
-                control->setStyleSheet(QStringLiteral("color: #0000C0; text-decoration: underline;"));
+                control->setStyleSheet(QStringLiteral("QLabel:enabled { color: #0000C0; } QLabel:disabled { color: #A0A0A0; }"));
                 control->setGeometry(40 + column * 230, 400 + line * 34, 220, 28);
+                control->showAsLink(control->isEnabled());
             }
         }
     }
@@ -345,9 +377,12 @@ TMainForm::Handler TMainForm::OwnHandler(const QString& item)
 
 bool TMainForm::Available(const TMainCommand& command) const
 {
-    if (!command.WindowName.isEmpty()) return bool(ModuleWindowFactoryOf(command.WindowName));
-    if (!command.ModalWindow.isEmpty()) return bool(ModalWindowFactoryOf(command.ModalWindow));
-    if (!command.Action.isEmpty()) return bool(ShellCommandOf(command.Action));
+    // A command of a later subsystem stays disabled until that subsystem registers its
+    // window or command under the name, as what the command expects.
+    TWindowKind kind;
+    if (!command.WindowName.isEmpty()) return RegisteredKind(command.WindowName, kind) && kind == TWindowKind::Module;
+    if (!command.ModalWindow.isEmpty()) return RegisteredKind(command.ModalWindow, kind) && kind == TWindowKind::Modal;
+    if (!command.Action.isEmpty()) return RegisteredKind(command.Action, kind) && kind == TWindowKind::Command;
     return OwnHandler(command.Item) != nullptr;
 }
 
@@ -436,15 +471,17 @@ bool TMainForm::Permitted(const TMainCommand& command)
 
 void TMainForm::RunModuleCommand(const TMainCommand& command, QAction* sender)
 {
-    const ModuleWindowFactory factory = ModuleWindowFactoryOf(command.WindowName);
-    if (!factory) return;
+    if (!IsWindowRegistered(command.WindowName)) return;
     if (CanOpenChild()) return;
     if (ZQMain->ActivateChild(command.WindowName)) {
         if (TZQChild* child = controllerOf(registeredWindow(*ZQMain, command.WindowName))) child->ShowCentred(ChildShowMode);
         return;
     }
     if (!Permitted(command)) return;
-    QWidget* window = factory(this);
+    TWindowContext context;
+    context.Owner = this;
+    context.Caption = command.Caption();
+    QWidget* window = CreateModuleWindow(command.WindowName, context);
     if (!window) return;
     if (window->objectName().isEmpty()) window->setObjectName(command.WindowName);
     QWidget* handle = ShowModuleWindow(window);
@@ -470,21 +507,27 @@ QWidget* TMainForm::ShowModuleWindow(QWidget* window)
 
 void TMainForm::RunOtherCommand(const TMainCommand& command)
 {
-    if (!Permitted(command)) return;
-    if (command.AloneOnly && ZQMain->HasOpenWindows()) {
+    auto alone = [this, &command] {
+        if (!command.AloneOnly || !ZQMain->HasOpenWindows()) return true;
         ShowHintBoxFor(nullptr, QStringLiteral("请先关闭其它的窗口"));
-        return;
-    }
+        return false;
+    };
+    if (!command.AloneAfterAccess && !alone()) return;
+    if (!Permitted(command)) return;
+    if (command.AloneAfterAccess && !alone()) return;
+    TWindowContext context;
+    context.Owner = this;
+    context.Caption = command.Caption();
     if (!command.ModalWindow.isEmpty()) {
-        const ModalWindowFactory factory = ModalWindowFactoryOf(command.ModalWindow);
-        std::unique_ptr<QDialog> window(factory(command.OwnedByApplication ? nullptr : this));
-        if (!window) return;
-        if (TZQChild* child = controllerOf(window.get()); child && command.NotTopShow) child->NotTopShow = true;
-        ExecModal(*window);
+        if (command.OwnedByApplication) context.Owner = nullptr;
+        const bool notTop = command.NotTopShow;
+        ShowModalWindow(command.ModalWindow, context, [notTop](QDialog& window) {
+            if (TZQChild* child = controllerOf(&window); child && notTop) child->NotTopShow = true;
+        });
         return;
     }
     if (!command.Action.isEmpty()) {
-        ShellCommandOf(command.Action)(this);
+        RunWindowCommand(command.Action, context);
         return;
     }
     if (const Handler handler = OwnHandler(command.Item)) (this->*handler)();
@@ -539,8 +582,8 @@ void TMainForm::N44Click()
     QPalette pal = Panel1->palette();
     pal.setColor(QPalette::Window, colour);
     Panel1->setPalette(pal);
-    // The creation reads the value back through ColorFromBgr: the same 0x00BBGGRR integer.
-    WriteRegStringB(QStringLiteral("ZQRoomColor"), QString::number(ColorToBgr(colour)));
+    // Stored as a decimal colour text, 0x00BBGGRR, which the creation reads back.
+    WriteRegStringB(QStringLiteral("ZQRoomColor"), WriteColorText(ColorToBgr(colour), ColorTextForm::Decimal));
 }
 
 void TMainForm::N19Click()
@@ -575,8 +618,10 @@ void TMainForm::FormCreate()
     ZQMain->DataBaseName = zq::kMainDatabase;
     HelpFilePath = GetPathFolder(QCoreApplication::applicationFilePath()) + HelpFileName;
 
-    DM->MainDatabase();
+    zq::Database& db = DM->MainDatabase();
     DatabaseFolder = GetAliasPath(DM->AliasName);
+    // What a backup or restore killed midway left behind.
+    RemoveStaleBackupRuns(db.Folder());
     // The program folder holds the database folder, with or without a trailing separator.
     QString folder = QDir::cleanPath(DatabaseFolder);
     const QFileInfo info(folder);
@@ -612,10 +657,11 @@ void TMainForm::FormCreate()
         Image1->show();
     }
 
+    // A stored value that is no colour keeps the panel's own colour rather than black.
     const QString colour = ReadRegNumber(QStringLiteral("ZQRoomColor"));
-    if (!colour.isEmpty()) {
+    if (const ColorTextResult stored = ReadColorText(colour); !colour.isEmpty() && stored.Ok) {
         QPalette pal = Panel1->palette();
-        pal.setColor(QPalette::Window, ColorFromBgr(quint32(colour.toLongLong())));
+        pal.setColor(QPalette::Window, stored.Colour.Color);
         Panel1->setPalette(pal);
     }
 
@@ -628,6 +674,12 @@ void TMainForm::ApplyCaptions()
 {
     for (const TMainCommand& command : MainCommandTable())
         if (QAction* item = MenuItem(command.Item)) item->setText(command.Caption());
+    // A tool button's hint names the item it runs.
+    for (const TToolCommand& tool : MainToolButtons()) {
+        auto* button = ToolBar1->findChild<QToolButton*>(tool.Button);
+        QAction* item = MenuItem(tool.Runs);
+        if (button && item && !tool.Hint.isEmpty()) button->setToolTip(item->text());
+    }
     for (const TGroupPanel& group : MainGroupPanels())
         for (const TShortcut& shortcut : group.Shortcuts) {
             if (QLabel* caption = shortcutCaptions_.value(shortcut.Name)) caption->setText(shortcut.Caption());

@@ -13,6 +13,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQPageControl.h"
 #include "platform/db/Errors.h"
 #include "shell/PasswordRule.h"
 
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,6 +176,9 @@ TUserForm::TUserForm(QWidget* parent) : TZQDForm(parent)
 
 TUserForm::~TUserForm()
 {
+    // The base windows close the users query as they go: by then this window is gone, and
+    // its handler of the data source's state must not run.
+    DS.OnStateChange = {};
     // A preview still open reads the list and the users query, which go with this window.
     qDeleteAll(findChildren<TPrevForm*>(Qt::FindDirectChildrenOnly));
     ZQChild->RemoveFindDialog(&FindSimpleFormDialog1);
@@ -183,7 +186,7 @@ TUserForm::~TUserForm()
 
 void TUserForm::CreateControls()
 {
-    PageControl1 = new QTabWidget(Panel1);
+    PageControl1 = new TZQPageControl(Panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto* outer = new QVBoxLayout(Panel1);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -344,6 +347,10 @@ void TUserForm::FormCreate()
     const int name = groups.columnIndex(QStringLiteral("COMPOSE_NAME"));
     for (const auto& g : groups.rows) ZQDBComboBoxCompose->addItem(g[name].toString(), g[id].toString());
     ZQDBComboBoxCompose->setCurrentIndex(-1);
+    // Leaving the users page in the middle of an edit would strand it: the rights page
+    // has no save or cancel.
+    PageControl1->DataSource1 = &DS;
+    PageControl1->HookChanging();
     PageControl1->setCurrentWidget(TabSheet1);
 
     RepUser.Columns = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号"), 70},
@@ -388,8 +395,7 @@ void TUserForm::FormClose()
     // Rows of users that no longer exist; a table a module has not installed yet, or any
     // other failure, is passed over.
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
-    for (const char* table : kPerUserTables) {
-        const QString name = QString::fromLatin1(table);
+    for (const QString& name : UserFormPerUserTables()) {
         if (!db.HasTable(name) || !db.HasColumn(name, QStringLiteral("USE_ID"))) continue;
         ExecSql(zq::kMainDatabase,
                 QStringLiteral("DELETE FROM %1 WHERE USE_ID NOT IN (SELECT USE_ID FROM SYS_USER_TABLE)").arg(name));
@@ -577,9 +583,10 @@ void TUserForm::ZQDBComboBoxComposeClick()
         checked_cancel();
         return;
     }
+    zq::Params group;
+    group.ParamByName(QStringLiteral("COMPOSE_ID")).SetAsInteger(currentGroupId().toLongLong());
     programs_ = zq::Database::ByName(zq::kMainDatabase)
-                    .Select(QStringLiteral("SELECT  *  FROM  SYS_PROGRAM_TABLE   WHERE COMPOSE_ID = :COMPOSE_ID ORDER BY PROGRAM_ID"),
-                            {{QStringLiteral("COMPOSE_ID"), zq::Value(currentGroupId().toLongLong())}});
+                    .Select(QStringLiteral("SELECT  *  FROM  SYS_PROGRAM_TABLE   WHERE COMPOSE_ID = :COMPOSE_ID ORDER BY PROGRAM_ID"), group);
     ZQDBListBoxProgram->clear();
     const int name = programs_.columnIndex(QStringLiteral("PROGRAM_NAME"));
     for (const auto& p : programs_.rows) ZQDBListBoxProgram->addItem(p[name].toString());
@@ -720,4 +727,14 @@ void TUserForm::SpeedButton4Click()
         cb->setChecked(!cb->isChecked());
         CBClick(n);
     }
+}
+
+const QStringList& UserFormPerUserTables()
+{
+    static const QStringList tables = [] {
+        QStringList out;
+        for (const char* table : kPerUserTables) out << QString::fromLatin1(table);
+        return out;
+    }();
+    return tables;
 }

@@ -10,13 +10,17 @@ class QComboBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class QTabWidget;
 class TZQDBComboBox;
 class TZQDBEdit;
 class TZQNDBGrid;
+class TZQPageControl;
 
 // The setting that holds the stored form (salted hash) of the password new users get.
 inline const QString InitialPasswordSetting = QStringLiteral("新用户初始口令");
+
+// The per-user tables from which the users window, when it closes, removes the rows of
+// users that no longer exist, in that order.
+const QStringList& UserFormPerUserTables();
 
 // The users window: the users register and, on its second page, the rights of a user in
 // one program. Opened by administrators only. The users query never holds USE_PASSWORD
@@ -29,7 +33,8 @@ public:
     explicit TUserForm(QWidget* parent = nullptr);
     ~TUserForm() override;
 
-    QTabWidget* PageControl1 = nullptr;
+    // Refuses a change of page while a user row is being typed in.
+    TZQPageControl* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; // "用户列表"
     QWidget* TabSheet2 = nullptr; // "用户权限"
     TZQDBEdit* EditUseId = nullptr;

@@ -272,3 +272,19 @@ bool TZQMain::GetBackgroundPicture(QString& path)
     path = stored;
     return true;
 }
+
+TZQMain* TZQMain::ApplicationShell()
+{
+    QObject* main = ApplicationMainWindow();
+    return main ? main->findChild<TZQMain*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+TBackupWindowFlag::TBackupWindowFlag(TZQMain* shell) : shell_(shell), before_(shell && shell->BackupWindowOpen)
+{
+    if (shell_) shell_->BackupWindowOpen = true;
+}
+
+TBackupWindowFlag::~TBackupWindowFlag()
+{
+    if (shell_) shell_->BackupWindowOpen = before_;
+}

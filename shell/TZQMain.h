@@ -73,6 +73,9 @@ public:
     int ShowFormMessage() const { return showMessage_; }
     int CloseFormMessage() const { return closeMessage_; }
 
+    // The shell of the application's main window, or null.
+    static TZQMain* ApplicationShell();
+
 signals:
     // A later copy of the program asked this one to come forward.
     void RaiseRequested();
@@ -96,4 +99,19 @@ private:
     int closeMessage_ = 0;
     SingleInstance* instance_ = nullptr;
     bool secondCopy_ = false;
+};
+
+// Holds the shell's backup-window flag while it lives and puts back what it was: the
+// backup, the restore, the repair and the deletion of outdated data hold it, so that no
+// module window opens while they work on the tables.
+class TBackupWindowFlag {
+public:
+    explicit TBackupWindowFlag(TZQMain* shell);
+    ~TBackupWindowFlag();
+    TBackupWindowFlag(const TBackupWindowFlag&) = delete;
+    TBackupWindowFlag& operator=(const TBackupWindowFlag&) = delete;
+
+private:
+    QPointer<TZQMain> shell_;
+    bool before_ = false;
 };

@@ -113,8 +113,12 @@ void TShowPictureForm::showEvent(QShowEvent* event)
 bool TShowPictureForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Label1) return QDialog::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
+    // Only now is the event known to be a mouse event.
     auto* me = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (me->button() == Qt::LeftButton && Image1->geometry().contains(me->position().toPoint())) {
             dragging_ = true;

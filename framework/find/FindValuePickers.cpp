@@ -3,7 +3,7 @@
 #include "core/ForceFocus.h"
 #include "core/MessageHooks.h"
 #include "core/TreeCodes.h"
-#include "framework/windows/ModulePickers.h"
+#include "framework/windows/WindowRegistry.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 

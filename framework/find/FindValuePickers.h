@@ -9,7 +9,7 @@ class TTreePicker;
 // payment windows that are not free text. Each shows its picker modally; on OK it sets
 // `value` (the text of the value box) and `id` (the value, or the ready condition, the
 // column's find kind uses). Without OK both stay as they were. The pickers are the
-// owning modules' windows (see ModulePickers.h), created and kept by the caller.
+// owning modules' windows (see WindowRegistry.h), created and kept by the caller.
 
 // The region picker: `value` the region's name, `id` its subtree condition on
 // [alias.]ROOM_TYPE_ID. True when the picker was closed without OK.

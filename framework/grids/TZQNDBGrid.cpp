@@ -262,12 +262,15 @@ void TZQNDBGrid::fillCache(bool byOrder)
     c.current = SavedGridLayout();
     c.syncCurrent = false;
     if (!isIdentifier(TableName)) throw zq::DbError(zq::DbErrorKind::NotFound, QString(), QStringLiteral("no layout table ") + TableName);
+    zq::Database& db = zq::Database::ByName(DataBaseName);
+    // A database not yet brought up to date may lack the layout table: the grid then opens
+    // with the rules' layout and keeps none.
+    if (!db.HasTable(TableName)) return;
     const QString sql = QStringLiteral("SELECT FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME "
                                        "AND DBGRID_NAME = :DBGRID_NAME ORDER BY %3")
                             .arg(saveFieldOrder_ ? QStringLiteral(", FIELD_ORDER") : QString(), TableName,
                                  byOrder ? QStringLiteral("FIELD_ORDER") : QStringLiteral("FIELD_NAME"));
-    const zq::ResultRows rows = zq::Database::ByName(DataBaseName).Select(
-        sql, {{"USE_ID", UseID}, {"FORM_NAME", FormName}, {"DBGRID_NAME", objectName()}});
+    const zq::ResultRows rows = db.Select(sql, {{"USE_ID", UseID}, {"FORM_NAME", FormName}, {"DBGRID_NAME", objectName()}});
     for (const auto& row : rows.rows) {
         const QString name = row[1].toString();
         if (name.isEmpty()) continue;
@@ -458,6 +461,7 @@ void TZQNDBGrid::SaveGridLayout()
     if (c->syncCurrent) c->current = c->loaded;
     if (c->current.fieldNames.size() < 2 || !isIdentifier(TableName)) return;
     zq::Database& db = zq::Database::ByName(DataBaseName);
+    if (!db.HasTable(TableName)) return;
     const SavedGridLayout& now = c->current;
     const SavedGridLayout& was = c->loaded;
     for (int i = 0; i < now.fieldNames.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "framework/inputs/Fonts.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString SongTi = QStringLiteral("宋体");

@@ -6,6 +6,7 @@
 
 #include "platform/db/FieldType.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TableColumn.h"
 #include "platform/db/Value.h"
 
 #include <QByteArrayView>
@@ -78,7 +79,11 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
     virtual void execDirect(const QString& sql) = 0;
     virtual QStringList tables() = 0;
-    virtual QList<ColumnInfo> columns(const QString& table) = 0;
+    // The columns of a table as laid out, in their order; empty for no such table.
+    virtual QList<TableColumn> tableColumns(const QString& table) = 0;
+    // The names of the indexes of a table, upper case (those the engine makes for its
+    // keys included).
+    virtual QStringList indexes(const QString& table) = 0;
     // True when nothing can be written (a write-protected file, a read-only server).
     virtual bool readOnly() = 0;
 };

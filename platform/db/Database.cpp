@@ -353,10 +353,14 @@ bool Database::HasTable(const QString& table)
 
 bool Database::HasColumn(const QString& table, const QString& column)
 {
-    for (const auto& c : Conn().columns(table))
+    for (const auto& c : Conn().tableColumns(table))
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+QList<TableColumn> Database::Columns(const QString& table) { return Conn().tableColumns(table); }
+
+QStringList Database::Indexes(const QString& table) { return Conn().indexes(table); }
 
 void Database::RegisterDataset(Dataset* ds)
 {

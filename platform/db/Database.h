@@ -3,6 +3,7 @@
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Params.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TableColumn.h"
 
 #include <QHash>
 #include <QList>
@@ -126,6 +127,11 @@ public:
     QStringList Tables();
     bool HasTable(const QString& table);
     bool HasColumn(const QString& table, const QString& column);
+    // The columns of a table as laid out (name, type, size), in their order; empty when
+    // there is no such table.
+    QList<TableColumn> Columns(const QString& table);
+    // The names of a table's indexes, upper case, those of its keys included.
+    QStringList Indexes(const QString& table);
 
     // For the dataset layer: a prepared statement with parameters bound. Statements that
     // read or write rows come from the connection's cache; one that changes the schema

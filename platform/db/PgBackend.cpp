@@ -555,21 +555,23 @@ public:
         return out;
     }
 
-    QList<ColumnInfo> columns(const QString& table) override
+    QList<TableColumn> tableColumns(const QString& table) override
     {
-        QList<ColumnInfo> out;
+        QList<TableColumn> out;
         const Result res = run(conn_, QStringLiteral(
-            "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
+            "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale, is_nullable "
             "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = lower($1) "
             "ORDER BY ordinal_position"), {0}, {table.toUtf8()}, {false}, {0});
         PGresult* r = res.get();
         for (int i = 0; i < PQntuples(r); ++i) {
-            QString decl = QString::fromUtf8(PQgetvalue(r, i, 1));
-            if (!PQgetisnull(r, i, 2)) decl += QStringLiteral("(%1)").arg(QString::fromLatin1(PQgetvalue(r, i, 2)));
-            else if (decl == QLatin1String("numeric") && !PQgetisnull(r, i, 3))
-                decl += QStringLiteral("(%1,%2)").arg(QString::fromLatin1(PQgetvalue(r, i, 3)),
-                                                      QString::fromLatin1(PQgetvalue(r, i, 4)));
-            out << ColumnFromDeclared(QString::fromUtf8(PQgetvalue(r, i, 0)).toUpper(), decl);
+            QString declared = QString::fromUtf8(PQgetvalue(r, i, 1));
+            if (!PQgetisnull(r, i, 2)) declared += QStringLiteral("(%1)").arg(QString::fromLatin1(PQgetvalue(r, i, 2)));
+            else if (declared == QLatin1String("numeric") && !PQgetisnull(r, i, 3))
+                declared += QStringLiteral("(%1,%2)").arg(QString::fromLatin1(PQgetvalue(r, i, 3)),
+                                                          QString::fromLatin1(PQgetvalue(r, i, 4)));
+            TableColumn c = DescribeColumn(QString::fromUtf8(PQgetvalue(r, i, 0)), declared);
+            c.notNull = QByteArray(PQgetvalue(r, i, 5)) == "NO";
+            out << c;
         }
         return out;
     }
@@ -578,6 +580,16 @@ public:
     {
         const Result res = run(conn_, QStringLiteral("SELECT current_setting('transaction_read_only')"));
         return PQntuples(res.get()) > 0 && QByteArray(PQgetvalue(res.get(), 0, 0)) == "on";
+    }
+
+    QStringList indexes(const QString& table) override
+    {
+        QStringList out;
+        const Result res = run(conn_, QStringLiteral(
+            "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = lower($1) ORDER BY indexname"),
+            {0}, {table.toUtf8()}, {false}, {0});
+        for (int i = 0; i < PQntuples(res.get()); ++i) out << QString::fromUtf8(PQgetvalue(res.get(), i, 0)).toUpper();
+        return out;
     }
 
 private:

@@ -23,9 +23,27 @@ QStringList Statements(const QString& schemaText, Dialect dialect);
 // Runs every statement of the texts in one transaction.
 void Apply(Database& db, const QStringList& schemaTexts);
 
+// The name of the width check of a sized text column.
+QString SizeCheckName(const QString& table, const QString& column);
+
+// What an upgrade did, one line each.
+struct UpgradeReport {
+    QStringList changes; // tables, columns, indexes and install rows added, columns widened
+    QStringList kept;    // columns laid out otherwise than the schema says, left as they are
+    bool Changed() const { return !changes.isEmpty(); }
+};
+
+// Brings a database laid out by an earlier version up to date with the texts, in one
+// transaction (a failing statement throws DbError and leaves everything as it was):
+// missing tables, columns and indexes are added, a text or NUMERIC column the schema gives
+// wider is widened with its rows kept, and an install row is added when no row of its key
+// is there. No table, column or row is ever dropped or changed otherwise. A database that
+// is up to date is not written to.
+UpgradeReport Upgrade(Database& db, const QStringList& schemaTexts);
+
 } // namespace Schema
 
-// The installer. Both refuse to touch an existing database and throw
+// The installer. Both Create calls refuse to touch an existing database and throw
 // std::runtime_error with a message for the user.
 namespace Installer {
 
@@ -36,6 +54,11 @@ void CreateSqlite(const QString& databaseFolder, const QStringList& schemaTexts)
 // Lays out the schema in the PostgreSQL database the configuration names and writes
 // the alias.
 void CreatePostgres(const AliasConfig& config, const QStringList& schemaTexts);
+
+// Brings the database the configuration names, laid out by an earlier version, up to
+// date (Schema::Upgrade). Throws std::runtime_error with a message for the user when there
+// is no database of the system there or a statement fails; nothing is changed then.
+Schema::UpgradeReport Upgrade(const AliasConfig& config, const QStringList& schemaTexts);
 
 inline const QString kProgramFolderMarker = QStringLiteral(".zqroom-program-folder");
 

@@ -249,15 +249,28 @@ public:
         return out;
     }
 
-    QList<ColumnInfo> columns(const QString& table) override
+    QList<TableColumn> tableColumns(const QString& table) override
     {
-        QList<ColumnInfo> out;
-        auto st = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+        QList<TableColumn> out;
+        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
         st->bind(0, Value(table));
         st->execute();
-        while (st->next())
-            out << ColumnFromDeclared(QString::fromUtf8(st->textAt(0)).toUpper(),
-                                      st->typeOf(1) == Value::Type::Null ? QString() : QString::fromUtf8(st->textAt(1)));
+        while (st->next()) {
+            TableColumn c = DescribeColumn(QString::fromUtf8(st->textAt(0)),
+                                           QString::fromUtf8(st->textAt(1)));
+            c.notNull = st->intAt(2) != 0;
+            out << c;
+        }
+        return out;
+    }
+
+    QStringList indexes(const QString& table) override
+    {
+        QStringList out;
+        auto st = prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"));
+        st->bind(0, Value(table));
+        st->execute();
+        while (st->next()) out << QString::fromUtf8(st->textAt(0)).toUpper();
         return out;
     }
 
@@ -288,15 +301,9 @@ ColumnInfo ColumnFromDeclared(const QString& name, const QString& declared)
     ColumnInfo c;
     c.name = name;
     c.typeKnown = true;
-    const QString d = declared.trimmed().toUpper();
-    const int open = d.indexOf(QLatin1Char('('));
-    const QString base = (open < 0 ? d : d.left(open)).trimmed();
-    QStringList args;
-    if (open >= 0) {
-        const int close = d.indexOf(QLatin1Char(')'), open);
-        args = d.mid(open + 1, (close < 0 ? d.size() : close) - open - 1).split(QLatin1Char(','));
-    }
-    auto arg = [&](int i) { return i < args.size() ? args[i].trimmed().toInt() : 0; };
+    const DeclaredParts parts = SplitDeclared(declared);
+    const QString& base = parts.base;
+    auto arg = [&](int i) { return i == 0 ? parts.first : parts.second; };
     if (base.contains(QLatin1String("CHAR"))) {
         c.type = FieldType::String;
         c.size = arg(0);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The building blocks of the backup container: block compression, packed file
-// dates, the CP936 texts and the name rules. Pure functions, no state, so the
-// writer, the reader and the tests share one definition of every byte.
+// dates and the name rules (the CP936 texts are platform/os/Cp936.h). Pure
+// functions, no state, so the writer, the reader and the tests share one
+// definition of every byte.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -75,13 +76,6 @@ QDateTime UnpackFileDate(qint32 packed);
 inline bool FileDateBefore(qint32 a, qint32 b) { return quint32(a) < quint32(b); }
 // The packed date of a file's last change; 0 when it cannot be read.
 qint32 FileAge(const QString& path);
-
-// CP936 bytes of a text. A character CP936 lacks is written in GB18030, which
-// agrees with CP936 wherever CP936 has the character.
-QByteArray ToCp936(const QString& text);
-// The text of CP936 bytes; bytes that are not CP936 are read as GB18030 and,
-// failing that, one character per byte.
-QString FromCp936(const QByteArray& bytes);
 
 // The file-name part of a stored path, split at both '\' and '/'.
 QString FlattenName(const QString& stored);

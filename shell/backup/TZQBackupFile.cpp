@@ -1,16 +1,19 @@
 #include "shell/backup/TZQBackupFile.h"
 
+#include "platform/os/Cp936.h"
 #include "shell/backup/BackupFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace zq {
@@ -25,6 +28,27 @@ constexpr int kMaxDiskAsks = 10;
 // Reads of unknown length go in steps of this size, so a length field that
 // lies costs no more memory than the bytes really present.
 constexpr qint64 kReadChunk = 1 << 20;
+// A file list longer than this is no list a writer made (a line per file).
+constexpr qint64 kMaxFileListSize = 64 << 20;
+
+// The sizes a file list stores, by the entry names they belong to. A line that
+// does not read as "name<tab>age=size" bounds nothing.
+std::map<QByteArray, qint64> ParseFileList(const QByteArray& list)
+{
+    std::map<QByteArray, qint64> sizes;
+    for (const QByteArray& line : list.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        const qsizetype tab = l.lastIndexOf('\t');
+        const qsizetype eq = l.lastIndexOf('=');
+        if (tab <= 0 || eq < tab)
+            continue;
+        bool ok = false;
+        const qint64 size = l.mid(eq + 1).toLongLong(&ok);
+        if (ok && size >= 0)
+            sizes.emplace(l.left(tab).trimmed(), size);
+    }
+    return sizes;
+}
 
 // This file system keeps no archive attribute: every file counts as changed
 // since its last backup, and clearing the attribute has nothing to clear.
@@ -84,6 +108,7 @@ struct TZQBackupFile::Listed {
     QString path;   // the real name, for reading the file
     QString stored; // the name written into the entry: lower case
     bool fileList = false;
+    qint64 size = 0; // when listed: what the header's total and the file list count
 };
 
 // The state of one running operation. Its destructor closes the container on
@@ -106,6 +131,14 @@ struct TZQBackupFile::Work {
     QString lastName;
     qint32 lastDate = 0;
     bool lastRestoring = false;
+    // What a restore may write: in all (the header's total; -1 when the header's field
+    // was cut to its maximum and bounds nothing) and for the current entry (the size the
+    // file list stored for it; -1 without one), and what it has written so far.
+    qint64 totalLimit = -1;
+    qint64 totalWritten = 0;
+    qint64 entryLimit = -1;
+    qint64 entryWritten = 0;
+    std::map<QByteArray, qint64> listedSizes;
 };
 
 QString TZQBackupFile::ErrorText(int code)
@@ -367,10 +400,11 @@ bool TZQBackupFile::Backup(const QString& source, const QString& backupFileName,
     totalSize_ = 0;
     filesDone_ = 0;
     QByteArray lines;
-    for (const Listed& f : list) {
+    for (Listed& f : list) {
         const QFileInfo fi(f.path);
         if (!fi.exists())
             continue;
+        f.size = fi.size();
         totalSize_ += fi.size();
         if (saveFileId_)
             lines += ToCp936(f.stored) + '\t' + QByteArray::number(PackFileDate(fi.lastModified())) + '='
@@ -387,7 +421,7 @@ bool TZQBackupFile::Backup(const QString& source, const QString& backupFileName,
             Fail(errTempFile);
         } else {
             listFile.close();
-            list.prepend({listFile.fileName(), QString::fromLatin1(kFileListName), true});
+            list.prepend({listFile.fileName(), QString::fromLatin1(kFileListName), true, lines.size()});
             totalSize_ += lines.size();
         }
     }
@@ -442,7 +476,10 @@ bool TZQBackupFile::Backup(const QString& source, const QString& backupFileName,
         }
         if (!WriteInt32(w, PackFileDate(QFileInfo(f.path).lastModified()), errReadFile))
             break;
-        qint64 remaining = src.size();
+        // No more than was listed: the header's total and the file list promise the
+        // reader that no entry holds more, and a restore refuses one that does. A file
+        // that grew since it was listed is stored as it was then.
+        qint64 remaining = qMin(src.size(), f.size);
         do
             WriteDataStream(w, src, remaining);
         while (remaining > 0 && continue_);
@@ -520,7 +557,7 @@ void TZQBackupFile::SkipBytes(Work& w, qint64 n)
     }
 }
 
-bool TZQBackupFile::ReadDataStream(Work& w, QFile* out)
+bool TZQBackupFile::ReadDataStream(Work& w, QIODevice* out)
 {
     char magic[4];
     ReadInto(w, magic, 4);
@@ -548,6 +585,14 @@ bool TZQBackupFile::ReadDataStream(Work& w, QFile* out)
                 return false;
             }
             data = w.out.data();
+        }
+        // A container may not hand more bytes to a file than its entry or the whole
+        // backup was listed with: nothing beyond that reaches the disk.
+        w.entryWritten += produced;
+        w.totalWritten += produced;
+        if ((w.entryLimit >= 0 && w.entryWritten > w.entryLimit) || (w.totalLimit >= 0 && w.totalWritten > w.totalLimit)) {
+            Fail(errInvalidBackup);
+            return false;
         }
         if (out->write(data, produced) != produced) {
             Fail(errReadFile);
@@ -619,10 +664,11 @@ void TZQBackupFile::ContinueFromVolume(Work& w, const QByteArray& digits)
         RaiseInvalid(); // a stream has no further volumes
     if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         RaiseInvalid();
-    // Volumes only go forwards: a mark naming this volume or an earlier one
-    // would read the same bytes again and again.
+    // Volumes only go forwards, one at a time: a mark naming this volume or an
+    // earlier one would read the same bytes again and again, one naming a later
+    // one would leave out the bytes of the volumes between.
     const int number = digits.toInt();
-    if (number <= currentVolume_ || number > kLastVolume)
+    if (number != currentVolume_ + 1 || number > kLastVolume)
         RaiseInvalid();
     w.container.reset();
     w.dev = nullptr;
@@ -662,10 +708,19 @@ void TZQBackupFile::RestoreEntry(Work& w, const QByteArray& storedName)
     w.lastName.clear();
     w.lastDate = date;
     w.lastRestoring = false;
+    w.entryWritten = 0;
     if (storedName == kFileListName) {
-        ReadDataStream(w, nullptr);
+        // Never restored, but read: it bounds the entries after it.
+        QBuffer list;
+        list.open(QIODevice::WriteOnly);
+        w.entryLimit = kMaxFileListSize;
+        if (ReadDataStream(w, &list))
+            w.listedSizes = ParseFileList(list.data());
+        w.entryLimit = -1;
         return;
     }
+    const auto listed = w.listedSizes.find(storedName.trimmed());
+    w.entryLimit = listed == w.listedSizes.end() ? -1 : listed->second;
     // Only the file-name part is used, and only when it names a file directly
     // in the target folder.
     const QString flat = FlattenName(name);
@@ -707,6 +762,28 @@ void TZQBackupFile::RestoreEntry(Work& w, const QByteArray& storedName)
     w.lastRestoring = true;
     if (RestoreInto(w, QIODevice::WriteOnly | QIODevice::Truncate))
         ++filesDone_;
+}
+
+bool TZQBackupFile::ReadHeader(const QString& backupFileName, qint64& totalSize, qint32& fileCount)
+{
+    QFile file(backupFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    auto int32 = [&file](qint32& v) {
+        unsigned char b[4];
+        if (file.read(reinterpret_cast<char*>(b), 4) != 4)
+            return false;
+        v = qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
+        return true;
+    };
+    qint32 titleLength = 0, total = 0, count = 0;
+    if (!int32(titleLength) || titleLength < 0 || titleLength > file.size() - file.pos() || file.skip(titleLength) != titleLength)
+        return false;
+    if (!int32(total) || !int32(count))
+        return false;
+    totalSize = total;
+    fileCount = count;
+    return true;
 }
 
 bool TZQBackupFile::Restore(const QString& backupFileName, const QString& targetFolder)
@@ -751,6 +828,9 @@ bool TZQBackupFile::Restore(const QString& backupFileName, const QString& target
     ReadExact(w, titleLength);
     totalSize_ = ReadInt32(w);
     fileCount_ = ReadInt32(w);
+    // A writer cuts a total beyond the field to its maximum; a negative one no
+    // writer makes, and it admits no byte.
+    w.totalLimit = totalSize_ == INT_MAX ? -1 : qMax<qint64>(totalSize_, 0);
     processedBytes_ = 0;
     writtenBytes_ = 0;
     w.inflater = std::make_unique<Inflater>();

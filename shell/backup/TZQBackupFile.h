@@ -68,7 +68,7 @@ public:
     static constexpr int errOverwrite = 2;     // never set
     static constexpr int errReadBackup = 3;    // raised, never set
     static constexpr int errWriteBackup = 4;   // the container cannot be created or written
-    static constexpr int errInvalidBackup = 5; // raised, never set
+    static constexpr int errInvalidBackup = 5; // raised; set when an entry holds more than it was listed with
     static constexpr int errCompression = 6;   // zlib failed
     static constexpr int errTempFile = 7;      // the file list's temporary file
     static QString ErrorText(int code);
@@ -132,8 +132,13 @@ public:
     // file-name part of its stored path. False when the container does not
     // exist, an error code was set or the operation was stopped. An empty
     // target folder is refused with code 1. Raises EZQBackupError as described
-    // there.
+    // there. No file gets more bytes than the file list stored for its entry, nor
+    // the restore more than the header's total: a container that holds more
+    // stops with code 5 before the excess is written.
     bool Restore(const QString& backupFileName, const QString& targetFolder);
+    // The header's total size and file count of a container file, without
+    // restoring anything; false when the file has no readable header.
+    static bool ReadHeader(const QString& backupFileName, qint64& totalSize, qint32& fileCount);
     // Calls OnError with the code and its text, else shows the text in the
     // error box.
     void ReportError(int code);
@@ -171,7 +176,7 @@ private:
     QByteArray ReadExact(Work& w, qint64 n);
     qint32 ReadInt32(Work& w);
     void SkipBytes(Work& w, qint64 n);
-    bool ReadDataStream(Work& w, QFile* out);
+    bool ReadDataStream(Work& w, QIODevice* out);
     void RestoreEntry(Work& w, const QByteArray& storedName);
     void ContinueFromVolume(Work& w, const QByteArray& digits);
     void FinishRestoredFile(Work& w, std::unique_ptr<QFile>& file);

@@ -6,7 +6,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableUtils.h"
 #include "schema/SchemaTexts.h"
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
 #include "shell/TDM.h"
 #include "shell/TMainForm.h"
 #include "shell/TZQMain.h"
@@ -20,10 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/time.h>
 #include <memory>
 
 namespace {
@@ -56,8 +59,8 @@ protected:
 
     void TearDown() override
     {
-        UnregisterShellCommand(QStringLiteral("BackupDatabase"));
-        UnregisterShellCommand(QStringLiteral("RestoreDatabase"));
+        UnregisterWindow(QStringLiteral("BackupDatabase"));
+        UnregisterWindow(QStringLiteral("RestoreDatabase"));
         main_.reset();
         delete DM;
         DM = nullptr;
@@ -65,6 +68,13 @@ protected:
     }
 
     TMainForm& main() { return *main_; }
+    // The main window made anew, as the next start of the program makes it.
+    void startAgain()
+    {
+        main_.reset();
+        main_ = std::make_unique<TMainForm>();
+        InstallBackupCommands(*main_);
+    }
 
     // The files and folders the backup folder holds.
     QStringList inBackupFolder() const { return QDir(backups_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
@@ -290,6 +300,132 @@ TEST_F(BackupCommandsTest, ABrokenContainerIsRefusedAndTheDataStayAsTheyAre)
     EXPECT_EQ(userName(QStringLiteral("B02")), QStringLiteral("李四"));
 }
 
+TEST_F(BackupCommandsTest, AContainerHoldingMoreThanItSaysOrTooLittleRoomIsRefusedBeforeAnythingIsReplaced)
+{
+    const QString good = backUp();
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = goodFile.readAll();
+    goodFile.close();
+    // The header's total (after the title length and the empty title) cut to 1000 bytes:
+    // the tables inflate far beyond it.
+    ASSERT_EQ(bytes.left(4), QByteArray(4, '\0'));
+    const QByteArray small("\xE8\x03\x00\x00", 4);
+    bytes.replace(4, 4, small);
+    const QString lying = QDir(backups_.path()).filePath(QStringLiteral("lying"));
+    {
+        QFile f(lying);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    changeRows();
+
+    QStringList texts = restore(lying);
+    EXPECT_EQ(texts.mid(1), (QStringList{QStringLiteral("无效的备份文件"), kRestoreFailed}));
+    expectChangedRows();
+    EXPECT_TRUE(QDir(DatabaseFolder).entryList({QStringLiteral(".zqbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty()) << "staging removed";
+
+    // A sound container, but the folder has less room than its header's total.
+    qint64 total = 0;
+    qint32 count = 0;
+    ASSERT_TRUE(zq::TZQBackupFile::ReadHeader(good, total, count));
+    QStringList probed;
+    SetFreeSpaceProbe([&](const QString& folder) {
+        probed << folder;
+        return total - 1;
+    });
+    texts = restore(good);
+    SetFreeSpaceProbe({});
+    EXPECT_EQ(texts.mid(1), QStringList{kRestoreFailed});
+    ASSERT_EQ(probed.size(), 1);
+    EXPECT_TRUE(probed[0].startsWith(QDir(t.db().Folder()).absolutePath())) << probed[0].toStdString();
+    expectChangedRows();
+    EXPECT_TRUE(QDir(DatabaseFolder).entryList({QStringLiteral(".zqbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty()) << "staging removed";
+
+    EXPECT_EQ(restore(good).last(), kRestored);
+    EXPECT_EQ(userName(QStringLiteral("B02")), QStringLiteral("李四"));
+}
+
+TEST_F(BackupCommandsTest, WhatARunKilledMidwayLeftIsRemovedByTheNextRunAndAtStartUp)
+{
+    const QString folder = t.db().Folder();
+    // The lock of a run of this machine, as the run itself writes it, but naming the
+    // process `pid` (and, for another workstation, another machine).
+    auto lockOf = [&](qint64 pid, bool otherMachine) {
+        QTemporaryDir scratch;
+        QLockFile own(scratch.filePath(QStringLiteral("l")));
+        EXPECT_TRUE(own.tryLock(0));
+        QFile f(scratch.filePath(QStringLiteral("l")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = f.readAll().split('\n');
+        lines[0] = QByteArray::number(pid);
+        if (otherMachine) {
+            lines[2] = "another-workstation";
+            if (lines.size() > 3) lines[3] = "0123456789abcdef";
+        }
+        return lines.join('\n');
+    };
+    qint64 dead = 0;
+    {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(gone.waitForStarted());
+        dead = gone.processId();
+        ASSERT_TRUE(gone.waitForFinished());
+    }
+    auto staging = [&](const QString& name, const QByteArray& lock, const QString& partial = {}) {
+        const QString dir = QDir(folder).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(dir + QStringLiteral("/files")));
+        if (!lock.isEmpty()) {
+            QFile f(QDir(dir).filePath(QStringLiteral("run.lock")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(lock);
+        }
+        if (!partial.isEmpty()) {
+            QFile note(QDir(dir).filePath(QStringLiteral("partial")));
+            EXPECT_TRUE(note.open(QIODevice::WriteOnly));
+            note.write(partial.toUtf8());
+            QFile p(partial);
+            EXPECT_TRUE(p.open(QIODevice::WriteOnly));
+            p.write("half a container");
+        }
+        return dir;
+    };
+    const QString partial = QDir(backups_.path()).filePath(QStringLiteral("测试物业公司voradov2026-01-01 10.00备份文件.partial"));
+    staging(QStringLiteral(".zqbackup-dead"), lockOf(dead, false), partial);
+    const QString old = staging(QStringLiteral(".zqbackup-old"), {});
+    // Made long ago without its lock: a run that died before it took it.
+    const timeval long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(old).constData(), long_ago), 0);
+    staging(QStringLiteral(".zqbackup-starting"), {});
+    staging(QStringLiteral(".zqbackup-elsewhere"), lockOf(dead, true));
+    const QString alive = staging(QStringLiteral(".zqbackup-alive"), {});
+    QLockFile running(QDir(alive).filePath(QStringLiteral("run.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    auto left = [&] {
+        QStringList names = QDir(folder).entryList({QStringLiteral(".zqbackup-*")}, QDir::Dirs | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+
+    const QString file = backUp();
+    EXPECT_EQ(left(), (QStringList{".zqbackup-alive", ".zqbackup-elsewhere", ".zqbackup-starting"}));
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_EQ(inBackupFolder(), QStringList{QFileInfo(file).fileName()});
+
+    running.unlock();
+    {
+        QFile f(QDir(alive).filePath(QStringLiteral("run.lock")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lockOf(dead, false));
+    }
+    startAgain();
+    EXPECT_EQ(left(), (QStringList{".zqbackup-elsewhere", ".zqbackup-starting"}));
+    staging(QStringLiteral(".zqbackup-dead2"), lockOf(dead, false));
+    EXPECT_EQ(restore(file).last(), kRestored);
+    EXPECT_EQ(left(), (QStringList{".zqbackup-elsewhere", ".zqbackup-starting"})) << "the restore cleans up too";
+}
+
 TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
 {
     const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
@@ -390,8 +526,10 @@ TEST_F(BackupCommandsTest, ATableHeldElsewhereStopsTheBackupBeforeAnyFileIsWritt
 
 TEST_F(BackupCommandsTest, TheProgramRegistersBothCommandsAndTheAutomaticBackup)
 {
-    EXPECT_TRUE(ShellCommandOf(QStringLiteral("BackupDatabase")));
-    EXPECT_TRUE(ShellCommandOf(QStringLiteral("RestoreDatabase")));
+    for (const QString& name : {QStringLiteral("BackupDatabase"), QStringLiteral("RestoreDatabase")}) {
+        TWindowKind kind = TWindowKind::Module;
+        EXPECT_TRUE(RegisteredKind(name, kind) && kind == TWindowKind::Command) << name.toStdString();
+    }
     EXPECT_TRUE(main().MenuItem(QStringLiteral("N3"))->isEnabled());
     EXPECT_TRUE(main().MenuItem(QStringLiteral("N54"))->isEnabled());
     ASSERT_TRUE(main().AutoBackup);

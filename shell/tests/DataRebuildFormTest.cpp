@@ -4,10 +4,12 @@
 #include "framework/dialogs/TDirOpenForm.h"
 #include "shell/TDM.h"
 #include "shell/TErrorMsgForm.h"
+#include "shell/backup/TZQBackupFile.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,7 +61,7 @@ protected:
         });
     }
 
-    QStringList copiesMade() const { return QDir(copies.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList copiesMade() const { return QDir(copies.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     // A table whose unique index no longer holds: its rebuild fails.
     void breakATable()
@@ -155,8 +157,23 @@ TEST_F(DataRebuildFormTest, TheDatabaseFolderIsCopiedAsideThenEveryTableRebuilt)
     EXPECT_EQ(answers.texts(), (QStringList{BackupHint, QStringLiteral("数据库文件成功备份到：") + target, Done}));
     // Only the repair's own message: no message window.
     EXPECT_EQ(answers.dialogs().size(), 1);
-    const QStringList original = QDir(t.databaseFolder()).entryList(QDir::Files);
-    EXPECT_EQ(QDir(target).entryList(QDir::Files), original);
+    if (t.db().dialect() == zq::Dialect::Sqlite) {
+        const QStringList original = QDir(t.databaseFolder()).entryList(QDir::Files);
+        EXPECT_EQ(QDir(target).entryList(QDir::Files), original);
+    } else {
+        // The server's folder holds no table: the copy is a backup container of every
+        // table, which unpacks into one file per table.
+        ASSERT_TRUE(QFileInfo(target).isFile());
+        QTemporaryDir unpacked;
+        zq::TZQBackupFile component;
+        ASSERT_TRUE(component.Restore(target, unpacked.path()));
+        QStringList expected;
+        for (const QString& table : t.db().Tables()) expected << table.toLower() + QStringLiteral(".db"); // stored names are lower case
+        expected.sort();
+        QStringList files = QDir(unpacked.path()).entryList(QDir::Files);
+        files.sort();
+        EXPECT_EQ(files, expected);
+    }
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE")).toInt(), users);
     EXPECT_TRUE(f.PBProgressBar->isHidden());
     EXPECT_FALSE(f.Label1->isHidden());

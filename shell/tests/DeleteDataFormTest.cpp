@@ -3,11 +3,13 @@
 #include "core/Globals.h"
 #include "platform/db/TableUtils.h"
 #include "shell/MaintenanceWindows.h"
-#include "shell/ModuleWindows.h"
+#include "framework/windows/WindowRegistry.h"
+#include "shell/OutdatedData.h"
 #include "shell/TDM.h"
 #include "shell/TDataRebuildForm.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestRows.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -60,13 +62,8 @@ protected:
         DatabaseFolder = t.databaseFolder();
         DataRootFolder = t.programFolder();
         DM = new TDM;
-        // One-column stand-ins, in place of any the installed schema already lays out, so
-        // that every table takes the same one-row fill.
-        for (const TableRow& r : Tables) {
-            const QString table = QString::fromLatin1(r.table);
-            if (t.db().HasTable(table)) t.db().ExecRaw(QStringLiteral("DROP TABLE ") + table);
-            t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (ID VARCHAR(10))").arg(table));
-        }
+        // Tables of modules whose schema this database does not hold yet stand in with one column.
+        for (const TableRow& r : Tables) zqtest::EnsureTable(t.db(), QString::fromLatin1(r.table), QStringLiteral("ID VARCHAR(10)"));
         fill();
         QDir(t.programFolder()).mkpath(QStringLiteral("DataFile/ROOM"));
         QFile file(attachment());
@@ -87,8 +84,7 @@ protected:
     {
         for (const TableRow& r : Tables) {
             const QString table = QString::fromLatin1(r.table);
-            if (t.db().HasTable(table) && rows(table) == 0)
-                t.db().ExecRaw(QStringLiteral("INSERT INTO %1 (ID) VALUES ('r')").arg(table));
+            if (t.db().HasTable(table) && rows(table) == 0) zqtest::InsertRow(t.db(), table);
         }
     }
     int rows(const QString& table) { return t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
@@ -185,11 +181,20 @@ TEST_F(DeleteDataFormTest, NothingIsDeletedWithoutAnOptionOrAYes)
     }
 }
 
-TEST_F(DeleteDataFormTest, MissingTablesAndASecondRunStillEndInSuccess)
+TEST_F(DeleteDataFormTest, TablesNotEmptiedAreNamedAndASecondRunDeletesNothingMore)
 {
-    // Most of these tables belong to modules an installation may lack.
+    // A database not yet brought up to date lacks tables; a table whose rows another
+    // program will not let go keeps them. Either is named, never taken for deleted.
     for (const char* table : {"ZQ_ROOM_TABLE", "ZQ_YEAR_ROOM_TYPE_TABLE", "ZQ_CLIENT_TRUCK_TABLE"})
         t.db().ExecRaw(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
+    if (t.db().dialect() == zq::Dialect::Sqlite) {
+        t.db().ExecRaw(QStringLiteral("CREATE TRIGGER HOLD_EDIFICE BEFORE DELETE ON ZQ_EDIFICE_TABLE BEGIN SELECT RAISE(ABORT, 'held'); END"));
+    } else {
+        t.db().ExecRaw(QStringLiteral("CREATE FUNCTION hold_rows() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'held'; END $$"));
+        t.db().ExecRaw(QStringLiteral("CREATE TRIGGER HOLD_EDIFICE BEFORE DELETE ON ZQ_EDIFICE_TABLE FOR EACH ROW EXECUTE FUNCTION hold_rows()"));
+    }
+    const QString notAll = QStringLiteral("数据没有全部删除\n以下数据表不存在,没有删除：\nZQ_ROOM_TABLE\nZQ_YEAR_ROOM_TYPE_TABLE\n"
+                                          "ZQ_CLIENT_TRUCK_TABLE\n以下数据表删除失败,数据仍在：\nZQ_EDIFICE_TABLE");
     TDeleteDataForm& f = form();
     f.SetItemIndex(4);
     for (int run = 0; run < 2; ++run) {
@@ -197,10 +202,18 @@ TEST_F(DeleteDataFormTest, MissingTablesAndASecondRunStillEndInSuccess)
         answers.clear();
         answers.answerYes();
         f.Button_ok->click();
-        EXPECT_EQ(answers.texts().value(1), Done);
-        EXPECT_EQ(rows(QStringLiteral("ZQ_EDIFICE_TABLE")), 0);
+        EXPECT_EQ(answers.texts().value(1), notAll);
+        EXPECT_EQ(rows(QStringLiteral("ZQ_EDIFICE_TABLE")), 1);
+        EXPECT_EQ(rows(QStringLiteral("ZQ_EDIFICE_PROJECT_TABLE")), 0);
         EXPECT_EQ(rows(QStringLiteral("ZQ_EMPLOYEE_MASTER_FILE_TABLE")), 1);
     }
+}
+
+TEST(OutdatedDataMessage, SaysDeletedOnlyWhenEveryTableWasEmptied)
+{
+    EXPECT_EQ(OutdatedDataMessage({{QStringLiteral("A")}, {}, {}}), Done);
+    EXPECT_EQ(OutdatedDataMessage({{}, {QStringLiteral("B")}, {}}), QStringLiteral("数据没有全部删除\n以下数据表不存在,没有删除：\nB"));
+    EXPECT_EQ(OutdatedDataMessage({{}, {}, {QStringLiteral("C")}}), QStringLiteral("数据没有全部删除\n以下数据表删除失败,数据仍在：\nC"));
 }
 
 TEST_F(DeleteDataFormTest, AFailedPackingIsReportedAndRowsDeletedBeforeStayDeleted)
@@ -235,11 +248,13 @@ TEST_F(DeleteDataFormTest, TheMaintenanceWindowsRegisterUnderTheirCommandNames)
     } cases[] = {{"DeleteDataForm", "数据删除选择窗口"}, {"DataRebuildForm", "数据修复管理窗口"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ModalWindowFactory factory = ModalWindowFactoryOf(QString::fromLatin1(c.name));
-        ASSERT_TRUE(bool(factory));
-        std::unique_ptr<QDialog> window(factory(nullptr));
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
-        UnregisterModalWindow(QString::fromLatin1(c.name));
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(IsModalWindow(name));
+        zqtest::ScopedResponder responder;
+        responder.onDialog([](QDialog& d) { d.reject(); });
+        ShowModalWindow(name, {});
+        EXPECT_EQ(responder.dialogs(), QStringList{QString::fromUtf8(c.title)});
+        UnregisterWindow(name);
     }
 }
 

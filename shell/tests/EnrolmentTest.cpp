@@ -11,6 +11,7 @@
 #include "shell/tests/UsersSupport.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestRows.h"
 
 #include <QDate>
 #include <QDir>
@@ -274,12 +275,9 @@ TEST_F(EnrolmentTest, ACatalogueRowThatFailsEndsTheCatalogueOnly)
 
 TEST_F(EnrolmentTest, LayoutRowsGoAndTheLongestUserNameIsTaken)
 {
-    // Two of the per-user layout tables as their modules lay them out; the others are not
-    // installed and are passed over.
-    for (const char* table : {"SYS_ROOM_DBGRID_TABLE", "SYS_SUM_CLIENT_PAY_BILL_TABLE"}) {
-        db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(QString::fromLatin1(table)));
-        db().ExecRaw(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES ('U01', 'RoomForm')").arg(QString::fromLatin1(table)));
-    }
+    // Layout rows of an earlier enrolment in every table the enrolment empties.
+    for (const QString& table : EnrolPurgedTables())
+        zqtest::InsertRow(db(), table, {{QStringLiteral("USE_ID"), "U01"}, {QStringLiteral("FORM_NAME"), "RoomForm"}});
     Typed in;
     in.userName = QStringLiteral("一二三四五六七八九十"); // the full width of a user name
     fill(in);
@@ -288,8 +286,7 @@ TEST_F(EnrolmentTest, LayoutRowsGoAndTheLongestUserNameIsTaken)
     confirm();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("您的用户名称是：一二三四五六七八九十\n\r用户编号是：ADM")});
-    EXPECT_EQ(count(db(), QStringLiteral("SYS_ROOM_DBGRID_TABLE")), 0);
-    EXPECT_EQ(count(db(), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")), 0);
+    for (const QString& table : EnrolPurgedTables()) EXPECT_EQ(count(db(), table), 0) << table.toStdString();
     EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT CREATE_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'")).toString(),
               in.userName);
     EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'ADM'")).toString(), in.userName);

@@ -1,6 +1,6 @@
 #include "shell/TErrorMsgForm.h"
 
-#include "shell/backup/BackupFormat.h"
+#include "platform/os/Cp936.h"
 #include "tests/support/Responders.h"
 
 #include <QFile>
@@ -76,7 +76,7 @@ TEST_F(ErrorMsgFormTest, SavingWritesOneCp936LineForEachLineAndCancelWritesNothi
             continue;
         }
         QByteArray expected;
-        for (const QString& line : c.lines) expected += zq::backup::ToCp936(line) + "\r\n";
+        for (const QString& line : c.lines) expected += zq::ToCp936(line) + "\r\n";
         EXPECT_EQ(ReadFile(path), expected);
     }
     // The code page itself: "物业" is four bytes in CP936.

@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/ProgramTitles.h"
 #include "core/Registry.h"
 #include "core/WindowMessages.h"
 #include "framework/inputs/InputMethods.h"
@@ -9,14 +10,16 @@
 #include "framework/print/TSelectReportForm.h"
 #include "framework/windows/TZQChild.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "platform/db/Dataset.h"
 #include "platform/os/ShellOpen.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/MainCommands.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
 #include "shell/TZQMain.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -118,9 +121,6 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& name : modules_) UnregisterModuleWindow(name);
-        for (const QString& name : modals_) UnregisterModalWindow(name);
-        for (const QString& name : actions_) UnregisterShellCommand(name);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<StandInModule*>(w)) delete w;
         main_.reset();
@@ -154,35 +154,30 @@ protected:
     // A stand-in factory for the module window of that name, counting its creations.
     void standInModule(const QString& name)
     {
-        modules_ << name;
-        RegisterModuleWindow(name, [this, name](QWidget* owner) {
+        windows_.module(name, [this, name](const TWindowContext& c) -> QWidget* {
             ++created_[name];
-            return new StandInModule(owner, name);
+            return new StandInModule(c.Owner, name);
         });
     }
 
     // A stand-in modal window, remembering its owner and whether it still exists.
     void standInModal(const QString& name)
     {
-        modals_ << name;
-        RegisterModalWindow(name, [this, name](QWidget* owner) {
-            ++created_[name];
-            owners_[name] = owner;
-            auto* dialog = new StandInDialog(owner, name);
-            lastModal_ = dialog;
-            return dialog;
-        });
+        windows_.modal(name, {[this, name](const TWindowContext& c) -> QDialog* {
+                                  ++created_[name];
+                                  owners_[name] = c.Owner;
+                                  auto* dialog = new StandInDialog(c.Owner, name);
+                                  lastModal_ = dialog;
+                                  return dialog;
+                              },
+                              {}});
     }
-
-    // Unregistered when the test ends.
-    void modulesToForget(const QString& name) { modules_ << name; }
 
     void standInAction(const QString& name)
     {
-        actions_ << name;
-        RegisterShellCommand(name, [this, name](QWidget* mainWindow) {
+        windows_.command(name, [this, name](const TWindowContext& c) {
             ++created_[name];
-            owners_[name] = mainWindow;
+            owners_[name] = c.Owner;
         });
     }
 
@@ -222,12 +217,11 @@ protected:
     std::map<QString, QWidget*> owners_;
     QPointer<QDialog> lastModal_;
 
+    zqtest::ScopedWindows windows_;
+
 private:
     QTemporaryDir config_;
     QByteArray savedConfig_;
-    QStringList modules_;
-    QStringList modals_;
-    QStringList actions_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -337,6 +331,129 @@ TEST_P(ModuleRoad, RefusesWithoutTheRightThenOpensOneWindowAndBringsItForward)
 INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRoad, ::testing::ValuesIn(kModuleCases),
                          [](const ::testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.item); });
 
+// Every module command waits for its window's registration, and the window opens with the
+// context of whoever opens it: the main menu, or another module's window for one room.
+enum class Opener { Menu, RoomWindow };
+
+class ModuleRegistration : public MainCommandsTest,
+                           public ::testing::WithParamInterface<std::tuple<ModuleCase, Opener>> {};
+
+TEST_P(ModuleRegistration, CommandIsDisabledUntilItsWindowIsRegisteredThenOpensWithItsContext)
+{
+    const auto& [c, opener] = GetParam();
+    const QString item = QString::fromLatin1(c.item);
+    const QString name = QString::fromLatin1(c.windowName);
+    grant(QStringLiteral("A01"), QString::fromUtf8(c.group), QString::fromUtf8(c.program));
+    TMainForm& main = openShown();
+    // Every control that runs the item follows it.
+    std::vector<QWidget*> controls;
+    for (const TGroupPanel& group : MainGroupPanels())
+        for (const TShortcut& shortcut : group.Shortcuts)
+            if (shortcut.Runs == item) controls.push_back(main.findChild<QWidget*>(shortcut.Name));
+    for (const TToolCommand& tool : MainToolButtons())
+        if (tool.Runs == item) controls.push_back(main.findChild<QToolButton*>(tool.Button));
+
+    EXPECT_FALSE(main.MenuItem(item)->isEnabled());
+    for (QWidget* control : controls) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    zqtest::ScopedResponder responder;
+    main.RunCommand(item);
+    EXPECT_FALSE(main.ZQMain->HasOpenWindows());
+
+    standInModule(name);
+    main.RefreshCommandStates();
+    EXPECT_TRUE(main.MenuItem(item)->isEnabled());
+    for (QWidget* control : controls) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+
+    zq::Dataset rooms;
+    TWindowContext expected;
+    if (opener == Opener::Menu) {
+        main.RunCommand(item);
+        settle();
+        ASSERT_TRUE(window(name));
+        expected.Owner = &main;
+        expected.Caption = main.MenuItem(item)->text();
+    } else {
+        expected.Owner = &main;
+        expected.RoomRecordId = QStringLiteral("E240101120000");
+        expected.RoomId = QStringLiteral("101");
+        expected.DataSet = &rooms;
+        expected.RoomDataSet = &rooms;
+        expected.Rights.Browse = true;
+        expected.Mode = 1;
+        std::unique_ptr<QWidget> opened(CreateModuleWindow(name, expected));
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(main.ZQMain->HasOpenWindows()) << "the shell's list is for its own commands";
+    }
+    EXPECT_TRUE(responder.texts().isEmpty());
+    ASSERT_EQ(windows_.opened(name), 1);
+    const TWindowContext& got = windows_.contexts(name).front();
+    EXPECT_EQ(got.Owner, expected.Owner);
+    EXPECT_EQ(got.Caption, expected.Caption);
+    EXPECT_EQ(got.RoomRecordId, expected.RoomRecordId);
+    EXPECT_EQ(got.RoomId, expected.RoomId);
+    EXPECT_EQ(got.DataSet, expected.DataSet);
+    EXPECT_EQ(got.RoomDataSet, expected.RoomDataSet);
+    EXPECT_EQ(got.Rights.Browse, expected.Rights.Browse);
+    EXPECT_EQ(got.Mode, expected.Mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRegistration,
+                         ::testing::Combine(::testing::ValuesIn(kModuleCases), ::testing::Values(Opener::Menu, Opener::RoomWindow)),
+                         [](const ::testing::TestParamInfo<std::tuple<ModuleCase, Opener>>& info) {
+                             return std::string(std::get<0>(info.param).item) +
+                                    (std::get<1>(info.param) == Opener::Menu ? "_FromTheMenu" : "_ForOneRoom");
+                         });
+
+TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRights)
+{
+    standInModule(QStringLiteral("ClientDemandForm"));
+    standInModule(QStringLiteral("ClientDemandQueryForm"));
+    // The right was given under the old name; it belongs to the program row, not the text.
+    grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修管理"));
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    auto captions = [&main] {
+        QStringList texts;
+        for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
+        for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
+            texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
+        return texts;
+    };
+    auto toolHints = [&main] {
+        QStringList hints;
+        for (const TToolCommand& tool : MainToolButtons()) hints << main.findChild<QToolButton*>(tool.Button)->toolTip();
+        return hints;
+    };
+    const QStringList before = {"客户报修管理", "客户报修统计", "客户投诉管理", "客户报修管理", "客户报修统计", "客户投诉管理"};
+    ASSERT_EQ(captions(), before);
+    const QStringList hints = toolHints();
+    const std::vector<TProgramTitleRow> repairRows = {{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("管理")},
+                                                      {QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("统计")}};
+
+    // A write that fails (the statistics row is missing here) renames nothing.
+    std::vector<TProgramTitleRow> broken = repairRows;
+    broken[1].Program = QStringLiteral("99");
+    EXPECT_FALSE(SetProgramTitle(QStringLiteral("坏标题"), broken));
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(RepairTitle, QStringLiteral("客户报修"));
+    EXPECT_EQ(RepairProgramName, QStringLiteral("客户报修管理"));
+
+    ASSERT_TRUE(SetProgramTitle(QStringLiteral("业主报修"), repairRows));
+    EXPECT_EQ(captions(), (QStringList{"业主报修管理", "业主报修统计", "客户投诉管理", "业主报修管理", "业主报修统计", "客户投诉管理"}));
+    EXPECT_EQ(toolHints(), hints) << "no tool button runs a repair command";
+    EXPECT_EQ(RepairTitle, QStringLiteral("业主报修"));
+    EXPECT_EQ(RepairStatProgramName, QStringLiteral("业主报修统计"));
+
+    zqtest::ScopedResponder responder;
+    main.RunCommand(QStringLiteral("N65"));
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty());
+    EXPECT_TRUE(window(QStringLiteral("ClientDemandForm")));
+    main.RunCommand(QStringLiteral("N61"));
+    EXPECT_EQ(responder.texts(), QStringList{refusal(QStringLiteral("业主报修统计"))}) << "named by its new title";
+    EXPECT_EQ(created(QStringLiteral("ClientDemandQueryForm")), 0);
+}
+
 TEST_F(MainCommandsTest, EveryModuleCommandOfTheTableIsCovered)
 {
     QStringList table;
@@ -425,8 +542,7 @@ TEST_F(MainCommandsTest, ModuleCommandsWaitForTheBackupWindowButTheRoomStatusCol
 
 TEST_F(MainCommandsTest, AWindowThatFailsToBeCreatedIsNotRegistered)
 {
-    modulesToForget(QStringLiteral("RoomForm"));
-    RegisterModuleWindow(QStringLiteral("RoomForm"), [](QWidget*) -> QWidget* { throw std::runtime_error("no room table"); });
+    windows_.module(QStringLiteral("RoomForm"), [](const TWindowContext&) -> QWidget* { throw std::runtime_error("no room table"); });
     grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
     TMainForm& main = openShown();
     zqtest::ScopedResponder responder;
@@ -470,10 +586,7 @@ TEST_F(OtherCommands, MenuItemsOfUnbuiltWindowsAndCommandsFollowTheirRegistratio
     for (const char* item : items) EXPECT_TRUE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
     EXPECT_TRUE(main.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->isEnabled());
-    for (const char* name : names) {
-        UnregisterModalWindow(QString::fromLatin1(name));
-        UnregisterShellCommand(QString::fromLatin1(name));
-    }
+    for (const char* name : names) windows_.forget(QString::fromLatin1(name));
     main.RefreshCommandStates();
     for (const char* item : items) EXPECT_FALSE(main.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("ImageRoomStatus"))->isEnabled());
@@ -611,14 +724,15 @@ TEST_F(OtherCommands, DeletionRepairAndNumberingWaitUntilEveryModuleWindowIsClos
         EXPECT_TRUE(responder.dialogs().isEmpty());
         EXPECT_EQ(opened(), 0);
     }
-    // A non-administrator hears about the administrators first.
-    logOn(QStringLiteral("A01"), false);
+    // Someone without the right hears about the open windows first for the deletion and
+    // the repair, about the administrators first for the numbering.
+    logOn(QStringLiteral("B02"), false);
     {
         zqtest::ScopedResponder responder;
-        main.RunCommand(QStringLiteral("N19"));
-        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("只有系统管理员才能有设置修改编号方式的权限")});
-        main.RunCommand(QStringLiteral("N15"));
-        EXPECT_EQ(responder.texts().last(), refusal(QStringLiteral("数据修复")));
+        for (const char* item : items) main.RunCommand(QString::fromLatin1(item));
+        EXPECT_EQ(responder.texts(),
+                  (QStringList{kCloseOthers, kCloseOthers, QStringLiteral("只有系统管理员才能有设置修改编号方式的权限")}));
+        EXPECT_EQ(opened(), 0);
     }
     logOn(QStringLiteral("A01"), true);
 
@@ -631,6 +745,34 @@ TEST_F(OtherCommands, DeletionRepairAndNumberingWaitUntilEveryModuleWindowIsClos
     EXPECT_TRUE(responder.texts().isEmpty());
     EXPECT_EQ(responder.dialogs(),
               (QStringList{QStringLiteral("DeleteDataForm"), QStringLiteral("DataRebuildForm"), QStringLiteral("编号方式设置窗口")}));
+}
+
+TEST_F(OtherCommands, NoModuleWindowOpensWhileTheDeletionOrTheRepairIsShown)
+{
+    for (const char* name : {"DeleteDataForm", "DataRebuildForm"}) windows_.forget(QString::fromLatin1(name));
+    RegisterMaintenanceWindows();
+    grant(QStringLiteral("A01"), QStringLiteral("物业收费管理"), QStringLiteral("物业资料录入编辑"));
+    grant(QStringLiteral("A01"), QStringLiteral("系统管理"), QStringLiteral("过时数据删除"));
+    TMainForm& main = openShown();
+    const struct {
+        const char* item;
+        const char* title;
+    } cases[] = {{"N6", "数据删除选择窗口"}, {"N15", "数据修复管理窗口"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        zqtest::ScopedResponder responder;
+        responder.onDialog([&main](QDialog& d) {
+            EXPECT_TRUE(main.ZQMain->BackupWindowOpen);
+            main.RunCommand(QStringLiteral("N27"));
+            d.reject();
+        });
+        main.RunCommand(QString::fromLatin1(c.item));
+        EXPECT_EQ(responder.dialogs(), QStringList{QString::fromUtf8(c.title)});
+        EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("当数据备份与恢复窗口打开时,不能打开其它的窗口")});
+        EXPECT_EQ(created(QStringLiteral("RoomForm")), 0);
+        EXPECT_FALSE(main.ZQMain->BackupWindowOpen) << "put back when the window closes";
+    }
+    for (const char* name : {"DeleteDataForm", "DataRebuildForm"}) UnregisterWindow(QString::fromLatin1(name));
 }
 
 TEST_F(OtherCommands, UsersWindowForAdministratorsPasswordChangeForEveryone)
@@ -725,6 +867,18 @@ TEST_F(OtherCommands, ColourChangesThePanelAtOnceAndAgainOnTheNextStart)
     DM = nullptr;
     TMainForm& next = open();
     EXPECT_EQ(next.Panel1->palette().color(QPalette::Window), chosen);
+}
+
+TEST_F(OtherCommands, AStoredColourThatIsNoColourKeepsThePanelsOwn)
+{
+    const QColor own = open().Panel1->palette().color(QPalette::Window);
+    main_.reset();
+    delete DM;
+    DM = nullptr;
+    WriteRegStringB(QStringLiteral("ZQRoomColor"), QStringLiteral("蓝色"));
+    TMainForm& next = open();
+    EXPECT_EQ(next.Panel1->palette().color(QPalette::Window), own);
+    EXPECT_NE(own, QColor(Qt::black));
 }
 
 TEST_F(OtherCommands, BackgroundPictureIsSetAndCleared)

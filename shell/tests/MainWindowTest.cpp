@@ -8,13 +8,14 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQButton.h"
 #include "platform/db/AliasConfig.h"
-#include "shell/ModuleWindows.h"
 #include "shell/ShellState.h"
 #include "shell/TDM.h"
 #include "shell/TZQMain.h"
 #include "shell/tests/ShellFixture.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestRows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <QToolButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,13 +94,11 @@ protected:
         CurrentUserId = QStringLiteral("A01");
         CompanyName = QStringLiteral("测试物业公司");
         for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
-            RegisterModuleWindow(QString::fromLatin1(name), [](QWidget* owner) { return new StandInWindow(owner); });
+            windows_.module(QString::fromLatin1(name), [](const TWindowContext& c) -> QWidget* { return new StandInWindow(c.Owner); });
     }
 
     void TearDown() override
     {
-        for (const char* name : {"RoomForm", "RoomChargeItemNameForm", "ClientDemandForm"})
-            UnregisterModuleWindow(QString::fromLatin1(name));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<StandInWindow*>(w)) delete w;
         main_.reset();
@@ -128,6 +129,7 @@ protected:
     }
 
     zqtest::TestDatabase t;
+    zqtest::ScopedWindows windows_;
     std::unique_ptr<TMainForm> main_;
 };
 
@@ -320,14 +322,12 @@ TEST_F(MainWindowTest, StaleEntryIsDroppedAndTheWindowOpenedAgain)
 TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 {
     zq::Database& db = t.db();
-    db.ExecRaw(QStringLiteral("CREATE TABLE ZQ_ROOM_TABLE (ROOM_ID VARCHAR(10), PAY_DATE DATE, NOTE_TEXT VARCHAR(20))"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('1', '2001-01-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('2', '2002-05-01', '2001-01-01')"));
-    db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE VALUES ('3', '2999-01-01', '2001-01-01')"));
+    for (const char* day : {"2001-01-01", "2002-05-01", "2999-01-01"})
+        zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_TABLE"), {{QStringLiteral("ROOM_DATE_FIELD1"), day}, {QStringLiteral("ROOM_TEXT_FIELD1"), "2001-01-01"}});
     ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒"), QStringLiteral("是")));
     ServerToday();
     const QString today = QDate::fromString(WorkDate, Qt::ISODate).toString(QStringLiteral("yyyy'年'MM'月'dd'日'"));
-    const QString roomText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 2 个物业的 PAY_DATE 到期或超期");
+    const QString roomText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 2 个物业的 ROOM_DATE_FIELD1 到期或超期");
     const QString chargeText = QStringLiteral("今天日期：") + today + QStringLiteral("\n有 1 个物业收费项目的 收费提醒日期 到期或超期");
     const struct {
         const char* name;
@@ -336,21 +336,19 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
         QString user;
         QStringList texts;
     } cases[] = {
-        {"date column", QStringLiteral("PAY_DATE"), false, QStringLiteral("A01"), {roomText}},
-        {"lower case name", QStringLiteral("pay_date"), false, QStringLiteral("A01"), {roomText}},
-        {"text column", QStringLiteral("NOTE_TEXT"), false, QStringLiteral("A01"), {}},
-        {"not a column", QStringLiteral("PAY_DATE; DELETE FROM ZQ_ROOM_TABLE"), false, QStringLiteral("A01"), {}},
-        {"charge reminder whatever the field", QStringLiteral("NOTE_TEXT"), true, QStringLiteral("A01"), {chargeText}},
-        {"no browse right of the rooms", QStringLiteral("PAY_DATE"), true, QStringLiteral("B02"), {}},
+        {"date column", QStringLiteral("ROOM_DATE_FIELD1"), false, QStringLiteral("A01"), {roomText}},
+        {"lower case name", QStringLiteral("room_date_field1"), false, QStringLiteral("A01"), {roomText}},
+        {"text column", QStringLiteral("ROOM_TEXT_FIELD1"), false, QStringLiteral("A01"), {}},
+        {"not a column", QStringLiteral("ROOM_DATE_FIELD1; DELETE FROM ZQ_ROOM_TABLE"), false, QStringLiteral("A01"), {}},
+        {"charge reminder whatever the field", QStringLiteral("ROOM_TEXT_FIELD1"), true, QStringLiteral("A01"), {chargeText}},
+        {"no browse right of the rooms", QStringLiteral("ROOM_DATE_FIELD1"), true, QStringLiteral("B02"), {}},
     };
     TMainForm& main = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetParameter(QStringLiteral("物业日期提醒字段"), c.field));
         db.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE"));
-        if (c.chargeDue)
-            db.ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_AWAKE_DATE) "
-                                      "VALUES ('1', '水费', '2001-01-01')"));
+        if (c.chargeDue) zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), {{QStringLiteral("CHARGE_AWAKE_DATE"), "2001-01-01"}});
         CurrentUserId = c.user;
         zqtest::ScopedResponder responder;
         main.show();
@@ -362,8 +360,7 @@ TEST_F(MainWindowTest, RoomReminderUsesOnlyARealDateColumn)
 
 TEST_F(MainWindowTest, BackupOfferAndRemindersComeOncePerRealShowing)
 {
-    t.db().ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_AWAKE_DATE) "
-                                  "VALUES ('1', '水费', '2001-01-01')"));
+    zqtest::InsertRow(t.db(), QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE"), {{QStringLiteral("CHARGE_AWAKE_DATE"), "2001-01-01"}});
     TMainForm& main = open();
     int backups = 0;
     main.AutoBackup = [&] { ++backups; };
@@ -420,6 +417,38 @@ TEST_F(MainWindowTest, ShowingSetsCaptionGroupAndStatusBar)
     EXPECT_TRUE(image.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window.png")));
 }
 
+// Tool captions whole, every tool picture at one size, and the shortcut labels of commands
+// that are not there look like plain text.
+TEST_F(MainWindowTest, ToolButtonsAndShortcutLabelsReadAsTheyAre)
+{
+    TMainForm& main = open();
+    main.show();
+    QApplication::processEvents();
+    QSize iconSize;
+    for (QToolButton* button : main.ToolBar1->findChildren<QToolButton*>()) {
+        if (button->text().isEmpty()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        const QSize actual = button->icon().actualSize(button->iconSize());
+        if (iconSize.isEmpty()) iconSize = actual;
+        EXPECT_EQ(actual, iconSize);
+    }
+    const QImage whole = main.grab().toImage();
+    EXPECT_TRUE(whole.save(QStringLiteral(ZQ_ARTIFACT_DIR "/main-window-tools.png")));
+    int plainLabels = 0;
+    for (QLabel* label : main.findChildren<QLabel*>()) {
+        if (label->isEnabled() || !label->styleSheet().contains(QStringLiteral("#0000C0"))) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++plainLabels;
+        EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(label->font().underline());
+        const QImage shot = label->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) ASSERT_NE(shot.pixelColor(x, y).rgb() & 0xFFFFFF, 0x0000C0u);
+    }
+    EXPECT_GT(plainLabels, 0) << "no module is there, so every shortcut label is disabled";
+}
+
 TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
 {
     const struct {
@@ -465,8 +494,8 @@ TEST_F(MainWindowTest, CreationLoadsTheWorkingState)
                                    {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_ID"},
                                    {"SYS_EMPLOYEE_FIELD_TABLE", "EMPLOYEE_NAME"}};
         for (int i = 0; i < c.fieldCaptions.size(); ++i)
-            db.Exec(QStringLiteral("INSERT INTO %1 (FIELD_NAME, FIELD_DISPLAY_NAME) VALUES (:F, :D)").arg(QString::fromLatin1(fields[i][0])),
-                    {{QStringLiteral("F"), QString::fromLatin1(fields[i][1])}, {QStringLiteral("D"), c.fieldCaptions[i]}});
+            zqtest::InsertRow(db, QString::fromLatin1(fields[i][0]),
+                              {{QStringLiteral("FIELD_NAME"), QString::fromLatin1(fields[i][1])}, {QStringLiteral("FIELD_DISPLAY_NAME"), c.fieldCaptions[i]}});
         // What an earlier run left in the working state must not survive the creation.
         CompanyName = QStringLiteral("旧公司");
         CompanyPhone = QStringLiteral("旧电话");

@@ -146,4 +146,46 @@ TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)
     EXPECT_NE(p.exitCode(), 0);
 }
 
+// The way ./run starts the program on an existing database: first the upgrade, through the
+// alias or on a folder named.
+TEST(StartUp, TheUpgradeBringsAnEarlierDatabaseUpToDateOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Prog/Database"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZQ_FIXTURE_DIR "/schema-v1/ZQRoom.db"), file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+    QFile c(conf);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(QStringLiteral("[ZQARoomLink]\nDriver=SQLITE\nPath=%1\n").arg(folder).toUtf8());
+    c.close();
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {"through the alias", {QStringLiteral("--upgrade-database")}, "The database was brought up to date"},
+        {"again, on the folder", {QStringLiteral("--upgrade-database"), folder}, "The database is up to date"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QProcess p;
+        p.setProcessEnvironment(environment(conf));
+        p.start(QStringLiteral(ZQROOM_EXE), k.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(k.says))) << out.toStdString();
+    }
+
+    QProcess none;
+    none.setProcessEnvironment(environment(conf));
+    none.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--upgrade-database"), dir.filePath(QStringLiteral("Empty"))});
+    ASSERT_TRUE(none.waitForFinished(30000));
+    EXPECT_NE(none.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Empty"))));
+}
+
 } // namespace

@@ -8,9 +8,11 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQPageControl.h"
 #include "shell/PasswordRule.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "shell/tests/UsersSupport.h"
+#include "tests/support/TestRows.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -224,19 +227,59 @@ TEST_F(UserFormTest, DeletingAUserTakesHisRightsOrNothing)
     }
 }
 
+TEST_F(UserFormTest, AnEditKeepsThePageUntilItIsSavedOrCancelledAndTheWindowCanClose)
+{
+    const QString refused = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
+    QTabBar* tabs = form->PageControl1->tabBar();
+    auto clickRightsTab = [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); };
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == form ? focus : form.data(), key, modifiers);
+    };
+    zqtest::ScopedResponder answers;
+    press(Qt::Key_F6);
+    ASSERT_TRUE(form->Query.Editing());
+
+    // By a click on the tab, by Ctrl+Tab from the inputs, by the arrows on the tab bar.
+    clickRightsTab();
+    form->EditUseName->setFocus();
+    QTest::keyClick(form->EditUseName, Qt::Key_Tab, Qt::ControlModifier);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(answers.texts(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_TRUE(form->Query.Editing());
+    EXPECT_TRUE(form->button_save->isEnabled());
+    EXPECT_TRUE(form->button_cancel->isEnabled());
+
+    // Cancelled, the page changes and comes back, and the window closes.
+    answers.clear();
+    press(Qt::Key_F9);
+    ASSERT_FALSE(form->Query.Editing());
+    clickRightsTab();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_TRUE(form->button_edit->isEnabled());
+    press(Qt::Key_F12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_TRUE(!form || !form->isVisible()) << "closed";
+}
+
 TEST_F(UserFormTest, ClosingRemovesTheLayoutRowsOfRemovedUsers)
 {
-    // Two per-user tables as their modules lay them out, and one of the same name without a
-    // user column; the others of the list are not installed and are passed over.
+    // Two per-user tables with rows of kept and removed users; one of the list laid out
+    // without a user column and one missing are passed over.
     const QString tables[] = {QStringLiteral("SYS_CLIENT_DEMAND_QUERY_TABLE"), QStringLiteral("SYS_SUM_CLIENT_PAY_BILL_TABLE")};
-    for (const QString& table : tables) {
-        t.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(6), FORM_NAME VARCHAR(40))").arg(table));
+    for (const QString& table : tables)
         for (const char* user : {"ADM", "U01", "X99"})
-            t.db().Exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME) VALUES (:U, 'RoomForm')").arg(table),
-                        {{QStringLiteral("U"), QString::fromLatin1(user)}});
-    }
+            zqtest::InsertRow(t.db(), table, {{QStringLiteral("USE_ID"), user}, {QStringLiteral("FORM_NAME"), "RoomForm"}});
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_ROOM_DBGRID_TABLE"));
     t.db().ExecRaw(QStringLiteral("CREATE TABLE SYS_ROOM_DBGRID_TABLE (FORM_NAME VARCHAR(40))"));
     t.db().ExecRaw(QStringLiteral("INSERT INTO SYS_ROOM_DBGRID_TABLE (FORM_NAME) VALUES ('RoomForm')"));
+    t.db().ExecRaw(QStringLiteral("DROP TABLE SYS_EMPLOYEE_DBGRID_TABLE"));
     {
         zqtest::ScopedResponder answers;
         form->close();

@@ -47,8 +47,11 @@ inline qint64 count(zq::Database& db, const QString& table, const QString& where
 
 inline QString right(zq::Database& db, const QString& user, int group, int program, const QString& column)
 {
-    return db.SelectValue(QStringLiteral("SELECT %1 FROM SYS_RIGHT_TABLE WHERE USE_ID = :U AND COMPOSE_ID = :G AND PROGRAM_ID = :P").arg(column),
-                          {{QStringLiteral("U"), user}, {QStringLiteral("G"), zq::Value(qint64(group))}, {QStringLiteral("P"), zq::Value(qint64(program))}})
+    zq::Params p;
+    p.ParamByName(QStringLiteral("U")).SetAsString(user);
+    p.ParamByName(QStringLiteral("G")).SetAsInteger(group);
+    p.ParamByName(QStringLiteral("P")).SetAsInteger(program);
+    return db.SelectValue(QStringLiteral("SELECT %1 FROM SYS_RIGHT_TABLE WHERE USE_ID = :U AND COMPOSE_ID = :G AND PROGRAM_ID = :P").arg(column), p)
         .toString();
 }
 

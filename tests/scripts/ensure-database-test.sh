@@ -19,6 +19,10 @@ before=$(stat -c %Y "$db/ZQRoom.db")
 "$src/scripts/ensure-database" "$program" >/dev/null 2>&1
 check "a database that is there is left alone" '[ "$(stat -c %Y "$db/ZQRoom.db")" = "$before" ]'
 
+cp "$src/tests/fixtures/schema-v1/ZQRoom.db" "$db/ZQRoom.db" && chmod u+w "$db/ZQRoom.db" && rm -f "$db/ZQRoom.db-wal" "$db/ZQRoom.db-shm"
+msg=$("$src/scripts/ensure-database" "$program" 2>&1 >/dev/null)
+check "a database of an earlier version is brought up to date" 'grep -q "brought up to date" <<<"$msg" && ZQROOM_CONF="$XDG_CONFIG_HOME/zqroom/zqroom.conf" "$program" --upgrade-database | grep -q "is up to date"'
+
 rm -rf "$db"
 msg=$("$src/scripts/ensure-database" "$program" 2>&1 >/dev/null)
 check "the default database gone: said and laid out again" '[ -f "$db/ZQRoom.db" ] && grep -q "is missing; laying out" <<<"$msg"'

@@ -26,7 +26,9 @@ zq::AliasConfig pgServer(const QString& database)
 
 bool UsePostgres() { return qEnvironmentVariable("ZQ_TEST_BACKEND") == QLatin1String("pg"); }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestDatabase(SchemaTexts()) {}
+
+TestDatabase::TestDatabase(const QStringList& schemaTexts)
 {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
@@ -41,11 +43,11 @@ TestDatabase::TestDatabase()
         }
         config_ = pgServer(pgName_);
         config_.path = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        zq::Installer::CreatePostgres(config_, SchemaTexts());
+        zq::Installer::CreatePostgres(config_, schemaTexts);
     } else {
         config_.driver = QStringLiteral("SQLITE");
         config_.path = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        zq::Installer::CreateSqlite(config_.path, SchemaTexts());
+        zq::Installer::CreateSqlite(config_.path, schemaTexts);
     }
     db_ = &zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
 }
@@ -62,6 +64,20 @@ TestDatabase::~TestDatabase()
         } catch (...) {
         }
     }
+}
+
+void TestDatabase::close()
+{
+    zq::Database::Remove(zq::kMainDatabase);
+    db_ = nullptr;
+}
+
+zq::Database& TestDatabase::reopen()
+{
+    // Another test database may have taken the name and the configuration meanwhile.
+    qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
+    db_ = &zq::Database::OpenWith(zq::kMainDatabase, config_);
+    return *db_;
 }
 
 QString TestDatabase::programFolder() const { return dir_.path(); }

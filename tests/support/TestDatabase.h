@@ -16,12 +16,19 @@ bool UsePostgres();
 class TestDatabase {
 public:
     TestDatabase();
+    // A database laid out by the installer from these texts instead of the schema's.
+    explicit TestDatabase(const QStringList& schemaTexts);
     ~TestDatabase();
 
     zq::Database& db() { return *db_; }
     // The program folder (holds Database/, DataFile/ and the marker).
     QString programFolder() const;
     QString databaseFolder() const;
+
+    // Closes the main connection, so that the database file can be replaced, and opens it
+    // again (also after another test database took the main name and the configuration).
+    void close();
+    zq::Database& reopen();
 
     // Opens a second, independent connection to the same database under another name,
     // as another workstation would.

@@ -1,11 +1,12 @@
 #include "framework/find/FindValuePickers.h"
-#include "framework/windows/ModulePickers.h"
+#include "framework/windows/WindowRegistry.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
@@ -42,15 +43,11 @@ protected:
     void SetUp() override
     {
         for (const char* n : {"SelectRegionForm", "SelectChargeTypeForm"})
-            RegisterModulePicker(n, [](QWidget* o) { return std::make_unique<StandInTree>(o); });
+            windows.picker(n, [](const TWindowContext& c) { return std::make_unique<StandInTree>(c.Owner); });
         for (const char* n : {"SelectChargeItemEditForm", "SelectEmployeeForm"})
-            RegisterModulePicker(n, [](QWidget* o) { return std::make_unique<StandInRows>(o); });
+            windows.picker(n, [](const TWindowContext& c) { return std::make_unique<StandInRows>(c.Owner); });
     }
-    void TearDown() override
-    {
-        for (const char* n : {"SelectRegionForm", "SelectChargeTypeForm", "SelectChargeItemEditForm", "SelectEmployeeForm"})
-            RegisterModulePicker(n, {});
-    }
+    zqtest::ScopedWindows windows;
     std::unique_ptr<StandInTree> tree(const char* windowName)
     {
         auto p = CreateTreePicker(windowName, nullptr);

@@ -278,6 +278,23 @@ TEST_F(GridLayout, WithoutFormNameNoLayoutTableIsTouched)
     grid.SetDataSet(nullptr);
 }
 
+// A database laid out before the layout tables came: the window opens with the rules'
+// layout, and closing it after a change neither fails nor writes anything.
+TEST_F(GridLayout, AMissingLayoutTableGivesTheDefaultLayout)
+{
+    t.db().Exec("DROP TABLE TEST_DBGRID_TABLE");
+    zqtest::ScopedResponder answers;
+    ListWindow w;
+    ASSERT_TRUE(w.query.Active());
+    EXPECT_EQ(w.grid->model()->headerData(w.column("ROOM_NAME"), Qt::Horizontal, Qt::DisplayRole).toString(), "名称");
+    EXPECT_FALSE(w.grid->isColumnHidden(w.column("NOTE")));
+    EXPECT_EQ(w.grid->FooterText(w.column("AREA")), "100");
+    w.dragWidth("ROOM_NAME", 200);
+    EXPECT_NO_THROW(w.close());
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_FALSE(t.db().HasTable("TEST_DBGRID_TABLE"));
+}
+
 TEST_F(GridLayout, LoadTwiceAppliesOnce)
 {
     ListWindow w;

@@ -205,7 +205,9 @@ class TTestPickList : public TZQAppPopForm {
 public:
     TTestPickList()
     {
-        auto* layout = new QVBoxLayout(Panel1);
+        // Beside the list's grid, in the panel's own layout: a second layout on the panel
+        // would belong to no one.
+        auto* layout = static_cast<QBoxLayout*>(Panel1->layout());
         for (TZQEdit** e : {&TextEdit, &DateEdit, &KeptEdit}) {
             *e = new TZQEdit(Panel1);
             layout->addWidget(*e);

@@ -1,12 +1,12 @@
 #include "shell/backup/TZQBackupFile.h"
 #include "shell/backup/tests/BackupTestSupport.h"
+#include "tests/support/ByteMutator.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <climits>
 #include <gtest/gtest.h>
-#include <random>
 
 using namespace zq;
 using namespace zq::backup::test;
@@ -51,67 +51,6 @@ QList<QByteArray> Seeds(const QString& work)
     return seeds;
 }
 
-class Mutator {
-public:
-    explicit Mutator(quint32 seed) : rng_(seed) {}
-
-    QByteArray mutate(QByteArray b, const QList<QByteArray>& seeds)
-    {
-        const int steps = 1 + int(pick(4));
-        for (int s = 0; s < steps; ++s) {
-            const qsizetype at = b.isEmpty() ? 0 : qsizetype(pick(quint32(b.size())));
-            switch (pick(8)) {
-            case 0: // flip a bit
-                if (!b.isEmpty())
-                    b[at] = char(b[at] ^ (1 << pick(8)));
-                break;
-            case 1: { // a byte that matters to lengths
-                static const char values[] = {0, 1, 0x7F, char(0x80), char(0xFF), 0x40, 0x3F};
-                if (!b.isEmpty())
-                    b[at] = values[pick(sizeof values)];
-                break;
-            }
-            case 2: { // a length that matters
-                static const qint32 values[] = {0, 1, -1, 4, 12, 16384, 16385, -16384, -16385, INT_MIN, INT_MAX, 65535, 65536};
-                const qint32 v = values[pick(sizeof values / sizeof values[0])];
-                for (int i = 0; i < 4; ++i)
-                    if (at + i < b.size())
-                        b[at + i] = char((quint32(v) >> (8 * i)) & 0xFF);
-                break;
-            }
-            case 3: // cut short
-                b.truncate(at);
-                break;
-            case 4: { // a few random bytes
-                QByteArray add(qsizetype(1 + pick(16)), '\0');
-                for (char& ch : add)
-                    ch = char(pick(256));
-                b.insert(at, add);
-                break;
-            }
-            case 5: // drop a stretch
-                b.remove(at, qsizetype(1 + pick(32)));
-                break;
-            case 6: // repeat a stretch
-                b.insert(at, b.mid(at, qsizetype(1 + pick(64))));
-                break;
-            case 7: { // splice in part of another container
-                const QByteArray& other = seeds[pick(quint32(seeds.size()))];
-                const qsizetype from = qsizetype(pick(quint32(other.size())));
-                b = b.left(at) + other.mid(from);
-                break;
-            }
-            }
-        }
-        return b;
-    }
-
-    quint32 pick(quint32 n) { return n ? quint32(rng_() % n) : 0; }
-
-private:
-    std::mt19937 rng_;
-};
-
 void Empty(const QString& folder)
 {
     QDir d(folder);
@@ -136,7 +75,8 @@ TEST(BackupFuzz, MutatedContainersEndCleanly)
 
     TZQBackupFile bf;
     bf.OnError = [](TZQBackupFile*, qint32, const QString&) {};
-    Mutator m(20240517);
+    // Lengths that matter to the container: block sizes, name limits, signs.
+    zqtest::ByteMutator m(20240517, {0, 1, -1, 4, 12, 16384, 16385, -16384, -16385, INT_MIN, INT_MAX, 65535, 65536});
     bf.OnNeedDisk = [&](TZQBackupFile*, quint16, bool& goOn) { goOn = m.pick(2) == 0; };
     int raised = 0, failed = 0, restored = 0;
     for (int i = 0; i < kInputs; ++i) {

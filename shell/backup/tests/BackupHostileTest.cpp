@@ -26,9 +26,10 @@ struct HostileCase {
     enum Transport { Both, FileOnly, StreamOnly } transport = Both;
 };
 
+// A total that bounds none of the entries below.
 Bytes Head(qint32 count = 1)
 {
-    return Bytes{}.header("", 100, count);
+    return Bytes{}.header("", 1 << 20, count);
 }
 
 Bytes OneEntry(const QByteArray& name = "x.db")
@@ -71,7 +72,11 @@ QList<HostileCase> Cases()
         {"stream end missing", OneEntry().magic().text(block).b, Outcome::Failed, 1, {"x.db"}},
         {"stream end missing, skipped", OneEntry().magic().text(block).b, Outcome::Raised, 3, {}, true},
         {"end mark missing", OneEntry().stream(table).b, Outcome::Raised, 3, {"x.db"}},
-        {"total negative", Bytes{}.header("", -7, 1).entry("x.db", 0).stream(table).i32(0).b, Outcome::Restored, 0, {"x.db"}},
+        {"total negative admits no byte", Bytes{}.header("", -7, 1).entry("x.db", 0).stream(table).i32(0).b, Outcome::Failed, 5,
+         {"x.db"}},
+        {"total negative, empty file", Bytes{}.header("", -7, 1).entry("x.db", 0).stream("").i32(0).b, Outcome::Restored, 0, {"x.db"}},
+        {"total cut to the field's maximum bounds nothing", Bytes{}.header("", INT_MAX, 1).entry("x.db", 0).stream(table).i32(0).b,
+         Outcome::Restored, 0, {"x.db"}},
         {"garbage date", Head().entry("x.db", -1).stream("x").i32(0).b, Outcome::Restored, 0, {"x.db"}},
         {"name climbing out keeps its file name", OneEntry("..\\..\\..\\evil.db").stream("e").i32(0).b, Outcome::Restored, 0,
          {"evil.db"}},
@@ -84,6 +89,7 @@ QList<HostileCase> Cases()
     c.append({"zero in the name", OneEntry(QByteArray("a\0b", 3)).stream("x").i32(0).b, Outcome::Failed, 1, {}});
     // Volume marks in a file container.
     c.append({"volume mark going back", Head().text("NEXT:DISK001").b, Outcome::Raised, 5, {}, false, HostileCase::FileOnly});
+    c.append({"volume mark skipping a volume", Head().text("NEXT:DISK003").b, Outcome::Raised, 5, {}, false, HostileCase::FileOnly});
     c.append({"volume mark with letters", Head().text("NEXT:DISK0A2").b, Outcome::Raised, 5, {}, false, HostileCase::FileOnly});
     c.append({"volume mark with four digits", Head().text("NEXT:DISK0002").b, Outcome::Raised, 5, {}, false, HostileCase::FileOnly});
     c.append({"volume never inserted", Head().text("NEXT:DISK002").b, Outcome::Failed, 0, {}, false, HostileCase::FileOnly});
@@ -112,7 +118,12 @@ TEST_F(Hostile, BrokenContainersEndWithTheirCodeAndLeaveNothingOpen)
                 const bool ok = viaFile ? bf.Restore(file, target) : restoreFromMemory(c.container, target);
                 outcome = ok ? Outcome::Restored : Outcome::Failed;
                 code = bf.errorCode();
-                EXPECT_EQ(errors, code ? QList<int>{code} : QList<int>{});
+                // (An empty list is compared by its emptiness: this Qt's list compare
+                // hands memcmp a null pointer for two empty lists.)
+                if (code)
+                    EXPECT_EQ(errors, QList<int>{code});
+                else
+                    EXPECT_TRUE(errors.isEmpty());
             } catch (const EZQBackupError& e) {
                 outcome = Outcome::Raised;
                 code = e.code();
@@ -140,6 +151,59 @@ TEST_F(Hostile, TargetThatIsALinkIsNotWrittenThrough)
     EXPECT_FALSE(restoreFromMemory(OneEntry().stream("evil").i32(0).b, target));
     EXPECT_EQ(errors, QList<int>{1});
     EXPECT_EQ(ReadAll(outside), QByteArray("keep me"));
+}
+
+// A few hundred bytes of container that inflate to megabytes: the restore stops at the
+// header's total, or at the size the file list stored for the entry, before the excess
+// reaches the disk.
+TEST_F(Hostile, EntriesThatInflateBeyondWhatWasListedStopBeforeTheExcessIsWritten)
+{
+    const QByteArray zeros(16384, '\0');
+    auto bomb = [&](Bytes b, int blocks) {
+        b.magic();
+        const QByteArray block = Compress2(zeros, 9);
+        for (int i = 0; i < blocks; ++i) b.text(block);
+        return b.i32(0);
+    };
+    auto list = [](const QByteArray& lines) { return Bytes{}.entry("FILE:LIST", 0).stream(lines); };
+    struct Case {
+        const char* name;
+        QByteArray container;
+        bool restored;
+        QList<qint64> sizes; // of x.db and y.db afterwards, -1 when absent
+    };
+    const Case cases[] = {
+        {"beyond the header's total", bomb(Bytes{}.header("", 20000, 1).entry("x.db", 0), 200).i32(0).b, false, {16384, -1}},
+        {"the second entry passes the total", bomb(bomb(Bytes{}.header("", 40000, 2).entry("x.db", 0), 2).entry("y.db", 0), 2).i32(0).b,
+         false, {32768, 0}},
+        {"beyond the listed size",
+         Bytes{}.header("", 1 << 30, 1).raw(list("x.db\t0=100\r\n").b).entry("x.db", 0).stream(QByteArray(101, 'a')).i32(0).b, false,
+         {0, -1}},
+        {"at the listed size, an unlisted entry beside it",
+         Bytes{}.header("", 1 << 30, 2).raw(list("x.db\t0=100\r\n").b).entry("x.db", 0).stream(QByteArray(100, 'a')).entry("y.db", 0)
+             .stream(QByteArray(5000, 'b')).i32(0).b,
+         true, {100, 5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("run")).removeRecursively();
+        const QString target = folder("run/target");
+        const QString file = path("run/in.bak");
+        WriteFile(file, c.container);
+        EXPECT_LT(c.container.size(), 20000);
+        errors.clear();
+        EXPECT_EQ(bf.Restore(file, target), c.restored);
+        EXPECT_EQ(bf.errorCode(), c.restored ? 0 : TZQBackupFile::errInvalidBackup);
+        if (c.restored)
+            EXPECT_TRUE(errors.isEmpty());
+        else
+            EXPECT_EQ(errors, QList<int>{TZQBackupFile::errInvalidBackup});
+        const QString names[] = {"x.db", "y.db"};
+        for (int i = 0; i < 2; ++i) {
+            const QFileInfo fi(target + u'/' + names[i]);
+            EXPECT_EQ(fi.exists() ? fi.size() : -1, c.sizes[i]) << names[i].toStdString();
+        }
+    }
 }
 
 } // namespace

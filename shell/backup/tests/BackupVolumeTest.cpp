@@ -233,4 +233,32 @@ TEST_F(Volumes, StreamIsNeverSplit)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// A mark in volume 1 changed to name volume 3: reading on in volume 3 would give a file
+// without the bytes of volume 2.
+TEST_F(Volumes, AMarkThatSkipsAVolumeStopsTheRestore)
+{
+    const QString src = folder("src");
+    MakeFiles(src, {100000});
+    bf.setMaxSize(40000);
+    const QString set = path("set.bak");
+    ASSERT_TRUE(bf.Backup(src, set, true));
+    ASSERT_GE(ReadVolumes(set).size(), 3);
+    QByteArray first = ReadAll(set);
+    const qsizetype mark = first.lastIndexOf("NEXT:DISK002");
+    ASSERT_GT(mark, 0);
+    first.replace(mark, 12, "NEXT:DISK003");
+    WriteFile(set, first);
+
+    asked.clear();
+    const QString target = folder("target");
+    try {
+        bf.Restore(set, target);
+        ADD_FAILURE() << "the restore went on";
+    } catch (const EZQBackupError& e) {
+        EXPECT_EQ(e.code(), TZQBackupFile::errInvalidBackup);
+    }
+    EXPECT_TRUE(asked.isEmpty()) << "no volume asked for";
+    EXPECT_FALSE(bf.busy());
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/backup/TZQBackupFile.h"
+#include "platform/os/Cp936.h"
 #include "shell/backup/BackupFormat.h"
 #include "shell/backup/tests/BackupTestSupport.h"
 
@@ -381,7 +382,7 @@ TEST_F(Names, PatternMatchesWithoutCaseAndListsSubFoldersFirst)
 TEST_F(Names, RestoreFlattensStoredPathsAndTheLaterEntryWins)
 {
     const QByteArray container = Bytes{}
-                                     .header("", 10, 2)
+                                     .header("", 11, 2)
                                      .entry("c:\\zq\\one\\same.db", 0x38210000)
                                      .stream("first")
                                      .entry("/srv/two/SAME.DB", 0x38210000)
@@ -421,10 +422,18 @@ TEST_F(Events, ProgressRunsFromZeroToOneHundred)
 
 TEST_F(Events, ProgressOfAnEmptyTotalIsZero)
 {
-    // A header that claims no bytes at all, over a file that has some.
+    // A header that claims no bytes at all admits no byte: the first block stops the
+    // restore (code 5), and the progress said 0 up to then.
     const QByteArray container = Bytes{}.header("", 0, 1).entry("x.db", 0).stream(TableBytes(40000, 1)).i32(0).b;
-    EXPECT_TRUE(restoreFromMemory(container, folder("target")));
-    EXPECT_EQ(percents, (QList<int>{0, 0, 0, 100}));
+    EXPECT_FALSE(restoreFromMemory(container, folder("target")));
+    EXPECT_EQ(errors, QList<int>{TZQBackupFile::errInvalidBackup});
+    EXPECT_EQ(percents, (QList<int>{100}));
+    // A backup of empty files has a total of 0 too.
+    const QString src = folder("src");
+    WriteFile(src + "/empty.db", {});
+    percents.clear();
+    backupToMemory(src);
+    EXPECT_EQ(percents, (QList<int>{0, 100}));
 }
 
 // Sizes add up in 64 bits; the header's 32-bit field holds the largest value it can.
@@ -490,7 +499,7 @@ TEST_F(Events, ProgressCanStopBothOperationsWithoutAnErrorCode)
 TEST_F(Events, RestoreFileMayRenameOrSkipButNotLeaveTheFolder)
 {
     const QByteArray container = Bytes{}
-                                     .header("", 0, 3)
+                                     .header("", 12, 3)
                                      .entry("c:\\zq\\keep.db", 0x38210000)
                                      .stream("keep")
                                      .entry("c:\\zq\\skip.db", 0x38210000)
@@ -543,7 +552,7 @@ TEST_F(Events, RestoreFileMayRenameOrSkipButNotLeaveTheFolder)
 
 TEST_F(Events, FileRestoredSeesTheOpenFileBeforeItsDate)
 {
-    const QByteArray container = Bytes{}.header("", 0, 1).entry("a.db", 0x38210000).stream("data").i32(0).b;
+    const QByteArray container = Bytes{}.header("", 4, 1).entry("a.db", 0x38210000).stream("data").i32(0).b;
     int calls = 0;
     bf.OnFileRestored = [&](TZQBackupFile*, QString& name, QFile*& file) {
         ++calls;

@@ -1,0 +1,60 @@
+#pragma once
+
+// Shared by the .xls and .xlsx readers: collects a sheet's cells by position, with a
+// limit on what it holds, and the failure the readers raise inside a read.
+
+#include "platform/sheet/SheetReader.h"
+
+#include <new>
+
+namespace zq::sheet_detail {
+
+// A failure inside a read; the reader's entry point turns it into its result.
+struct ReadFailure {
+    SheetError error;
+    QString reason;
+};
+
+[[noreturn]] inline void Fail(SheetError error, const QString& reason) { throw ReadFailure{error, reason}; }
+
+// "B3" for row 2, column 1.
+QString CellName(int row, int column);
+
+// The text with each half of a surrogate pair that stands alone (a text cut in the
+// middle of a character) replaced by U+FFFD, so that it converts to UTF-8 and back.
+QString WholeCharacters(const QString& text);
+
+class SheetBuilder {
+public:
+    // The most cells (empty ones before a row's last cell included) a sheet may hold:
+    // far above any estate's list of rooms, well below what exhausts a workstation.
+    static constexpr qint64 kMaxCells = 2'000'000;
+
+    // Sets the cell; a later cell at the same place replaces it. Raises TooLarge past
+    // kMaxCells.
+    void Put(int row, int column, SheetCell cell);
+    // The sheet, each row without its trailing empty cells, without trailing empty rows.
+    Sheet Take(const QString& name);
+
+private:
+    std::vector<SheetRow> rows_;
+    qint64 held_ = 0;
+};
+
+// Runs a reader's body: its failure, an allocation that fails and anything else thrown
+// become a failed result.
+template <typename Body>
+SheetResult Guarded(Body&& body)
+{
+    try {
+        return body();
+    } catch (const ReadFailure& f) {
+        return SheetResult::Failure(f.error, f.reason);
+    } catch (const std::bad_alloc&) {
+        return SheetResult::Failure(SheetError::TooLarge, QStringLiteral("the workbook needs more memory than there is"));
+    } catch (...) {
+        return SheetResult::Failure(SheetError::Damaged, QStringLiteral("the workbook could not be read"));
+    }
+}
+
+} // namespace zq::sheet_detail
