@@ -1,6 +1,16 @@
-// The list grid on large datasets: recalculating five exact sum footers over 100,000
-// rows, and scrolling a 50,000-row grid page by page (frames drawn per second on the
-// offscreen platform); each beside the same work on a plain QTableView without footers.
+// The list grid on a large dataset, beside a plain QTableView over the same dataset's
+// model painting the same cells (same columns, widths and row height) on the offscreen
+// platform:
+//
+// - FirstPaint: an open dataset of 100,000 rows with "@Sum" footers on its 8 money
+//   columns, from binding the view to its first frame drawn (the grid's footer row
+//   included);
+// - Scroll: 50 frames, each a page down and a synchronous repaint, on 50,000 rows.
+//
+// Each reports the medians of its runs (layer_ms: the grid, bare_ms: the plain view)
+// and their ratio. Run with --benchmark_counters_tabular=true.
+
+#include "BenchSupport.h"
 
 #include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
@@ -8,14 +18,17 @@
 #include "platform/db/DatasetModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
+
+constexpr int kMoney = 8;
+constexpr int kFrames = 50;
 
 QTemporaryDir& folder()
 {
@@ -23,7 +36,7 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// T_GRID: an id, a name and five two-decimal amounts per row.
+// T_GRID: an id, a name and eight amounts at the money columns' scale.
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
@@ -32,11 +45,15 @@ zq::Database& database()
     c.driver = QStringLiteral("SQLITE");
     c.path = folder().path();
     db = &zq::Database::OpenWith(QStringLiteral("ZQRoomDataBase"), c, true);
-    db->ExecRaw(QStringLiteral("CREATE TABLE T_GRID (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), A1 NUMERIC(12,2), "
-                               "A2 NUMERIC(12,2), A3 NUMERIC(12,2), A4 NUMERIC(12,2), A5 NUMERIC(12,2))"));
+    QString ddl = QStringLiteral("CREATE TABLE T_GRID (ID INTEGER PRIMARY KEY, NAME VARCHAR(20)");
+    QString values = QStringLiteral("x, 'room ' || x");
+    for (int i = 1; i <= kMoney; ++i) {
+        ddl += QStringLiteral(", A%1 NUMERIC(20,8)").arg(i);
+        values += QStringLiteral(", (x % %1) * 1.25 + 0.1 - %2").arg(97 + i).arg(i);
+    }
+    db->ExecRaw(ddl + QLatin1Char(')'));
     db->ExecRaw(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) "
-                               "INSERT INTO T_GRID SELECT x, 'room ' || x, (x % 1000) / 100.0, (x % 37) * 1.25, "
-                               "x / 7.0, 0.1, (x % 3) - 1.5 FROM c"));
+                               "INSERT INTO T_GRID SELECT %1 FROM c").arg(values));
     return *db;
 }
 
@@ -52,12 +69,14 @@ std::unique_ptr<zq::Dataset> open(int rows)
 TFieldsDataArray sumRules()
 {
     std::vector<TFieldsData> rules;
-    for (const char* name : {"ID", "NAME", "A1", "A2", "A3", "A4", "A5"}) {
+    QStringList names{QStringLiteral("ID"), QStringLiteral("NAME")};
+    for (int i = 1; i <= kMoney; ++i) names << QStringLiteral("A%1").arg(i);
+    for (const QString& name : names) {
         TFieldsData r;
-        r.FieldName = QString::fromLatin1(name);
-        r.Caption = r.FieldName;
+        r.FieldName = name;
+        r.Caption = name;
         r.Kind = QStringLiteral("N");
-        if (r.FieldName.startsWith(QLatin1Char('A'))) {
+        if (name.startsWith(QLatin1Char('A'))) {
             r.Footer = QStringLiteral("@Sum");
             r.Decimals = QStringLiteral("2");
         }
@@ -66,78 +85,87 @@ TFieldsDataArray sumRules()
     return MakeRules(std::move(rules));
 }
 
-void BM_GridFooterRecalc(benchmark::State& state)
+// The grid as a list window shows it.
+std::unique_ptr<TZQNDBGrid> makeGrid(zq::Dataset& ds)
+{
+    auto grid = std::make_unique<TZQNDBGrid>();
+    grid->SetFieldsData(sumRules());
+    grid->resize(1200, 700);
+    grid->SetDataSet(&ds);
+    grid->LoadGridLayout();
+    return grid;
+}
+
+// A plain view of the same cells: the grid's row height, row header and column widths.
+std::unique_ptr<QTableView> makePlain(zq::DatasetModel& model, const TZQNDBGrid& like)
+{
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&model);
+    view->verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setFixedWidth(like.verticalHeader()->width());
+    for (int c = 0; c < model.columnCount(); ++c) view->setColumnWidth(c, like.columnWidth(c));
+    view->resize(like.size());
+    return view;
+}
+
+void BM_FirstPaint(benchmark::State& state)
 {
     auto ds = open(100000);
-    TZQNDBGrid grid;
-    grid.SetFieldsData(sumRules());
-    grid.SetDataSet(ds.get());
-    grid.LoadGridLayout();
-    for (auto _ : state) {
-        grid.RecalcSummary();
-        benchmark::DoNotOptimize(grid.FooterText(2));
-    }
-    state.SetItemsProcessed(state.iterations() * 100000 * 5);
+    // The plain view's widths and row height come from a grid made beforehand.
+    auto pattern = makeGrid(*ds);
+    bench::Pair pair;
+    pair.run(
+        state,
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            auto grid = makeGrid(*ds);
+            benchmark::DoNotOptimize(grid->grab());
+            grid->SetDataSet(nullptr);
+        },
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            zq::DatasetModel model(*ds);
+            auto view = makePlain(model, *pattern);
+            benchmark::DoNotOptimize(view->grab());
+            view->setModel(nullptr);
+        });
+    if (pattern->FooterText(2).isEmpty()) state.SkipWithError("no footer sum");
+    state.counters["rows"] = ds->RecordCount();
+    pattern->SetDataSet(nullptr);
 }
-BENCHMARK(BM_GridFooterRecalc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
-// The same five sums as doubles through a plain view's model, with no footer at all.
-void BM_PlainViewDoubleSums(benchmark::State& state)
+// Frames of a page down (back to the top at the end) and a synchronous repaint.
+void scroll(QAbstractItemView& view, QElapsedTimer& clock)
 {
-    auto ds = open(100000);
-    zq::DatasetModel model(*ds);
-    QTableView view;
-    view.setModel(&model);
-    for (auto _ : state) {
-        double sums[5] = {};
-        for (int r = 0; r < model.rowCount(); ++r)
-            for (int k = 0; k < 5; ++k) sums[k] += model.data(model.index(r, 2 + k), Qt::DisplayRole).toDouble();
-        benchmark::DoNotOptimize(sums);
-    }
-    state.SetItemsProcessed(state.iterations() * 100000 * 5);
-}
-BENCHMARK(BM_PlainViewDoubleSums)->Unit(benchmark::kMillisecond);
-
-// One frame: a page down (back to the top at the end) and a synchronous repaint.
-void scrollFrames(benchmark::State& state, QAbstractItemView& view)
-{
-    view.resize(900, 600);
     view.show();
     QApplication::processEvents();
     QScrollBar* bar = view.verticalScrollBar();
-    qint64 frames = 0;
-    for (auto _ : state) {
+    bar->setValue(0);
+    clock.start();
+    for (int i = 0; i < kFrames; ++i) {
         const int next = bar->value() + bar->pageStep();
         bar->setValue(next > bar->maximum() ? 0 : next);
         view.viewport()->repaint();
-        ++frames;
     }
-    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 
-void BM_GridScroll(benchmark::State& state)
+void BM_Scroll(benchmark::State& state)
 {
     auto ds = open(50000);
-    TZQNDBGrid grid;
-    grid.SetFieldsData(sumRules());
-    grid.FillEmptyRows = true;
-    grid.SetDataSet(ds.get());
-    grid.LoadGridLayout();
-    scrollFrames(state, grid);
-    grid.SetDataSet(nullptr);
-}
-BENCHMARK(BM_GridScroll)->Unit(benchmark::kMillisecond);
-
-void BM_PlainViewScroll(benchmark::State& state)
-{
-    auto ds = open(50000);
+    auto grid = makeGrid(*ds);
+    grid->FillEmptyRows = true;
     zq::DatasetModel model(*ds);
-    QTableView view;
-    view.setModel(&model);
-    scrollFrames(state, view);
-    view.setModel(nullptr);
+    auto view = makePlain(model, *grid);
+    bench::Pair pair;
+    pair.run(
+        state, [&](QElapsedTimer& clock) { scroll(*grid, clock); }, [&](QElapsedTimer& clock) { scroll(*view, clock); });
+    state.counters["frames"] = kFrames;
+    grid->SetDataSet(nullptr);
+    view->setModel(nullptr);
 }
-BENCHMARK(BM_PlainViewScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 } // namespace
 

@@ -615,16 +615,26 @@ void TZQNDBGrid::ensureFooter() const
                 sumFields.push_back(fld);
             }
     }
-    if (sumCols.empty()) return;
-    FooterSums sums(int(sumCols.size()));
+    // The dataset keeps the exact totals of its columns as rows are read and changed; only
+    // a column holding texts it cannot be sure of is summed here, text by text.
+    std::vector<int> walked;
+    for (int k = 0; k < int(sumCols.size()); ++k) {
+        __int128 units = 0;
+        if (ds_->ColumnTotal(sumFields[k]->FieldNo(), &units))
+            footerTexts_[sumCols[k]] = GeneralNumberText(Decimal::fromUnits(units, 8));
+        else
+            walked.push_back(k);
+    }
+    if (walked.empty()) return;
+    FooterSums sums(int(walked.size()));
     const int rows = ds_->RecordCount();
     for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < int(sumCols.size()); ++k) {
-            const zq::Field& f = *sumFields[k];
+        for (int w = 0; w < int(walked.size()); ++w) {
+            const zq::Field& f = *sumFields[walked[w]];
             const bool isNull = ds_->CellValue(r, f.FieldNo()).isNull();
-            sums.Add(k, isNull ? QString() : ds_->CellText(r, f), isNull);
+            sums.Add(w, isNull ? QString() : ds_->CellText(r, f), isNull);
         }
-    for (int k = 0; k < int(sumCols.size()); ++k) footerTexts_[sumCols[k]] = GeneralNumberText(sums.Total(k));
+    for (int w = 0; w < int(walked.size()); ++w) footerTexts_[sumCols[walked[w]]] = GeneralNumberText(sums.Total(w));
 }
 
 QString TZQNDBGrid::FooterText(int column) const

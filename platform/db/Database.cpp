@@ -2,8 +2,12 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowCodec.h"
+#include "platform/db/StatementCache.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <cstring>
 #include <map>
 
 namespace zq {
@@ -25,13 +29,62 @@ Value readCell(detail::Statement& st, int i)
     case Value::Type::Null: return Value();
     case Value::Type::Int: return Value(st.intAt(i));
     case Value::Type::Double: return Value(st.doubleAt(i));
-    case Value::Type::Text: return Value(QString::fromUtf8(st.bytesAt(i)));
-    case Value::Type::Blob: return Value::blob(st.bytesAt(i).toByteArray());
+    case Value::Type::Text: return Value(QString::fromUtf8(st.textAt(i)));
+    case Value::Type::Blob: return Value::blob(st.blobAt(i).toByteArray());
     }
     return Value();
 }
 
+// Idle statements a connection keeps ready.
+constexpr int kCachedStatements = 64;
+// Texts whose rewritten form is kept; past this the memory starts afresh.
+constexpr int kRememberedTexts = 512;
+
+// Where the statement's first word starts: past blanks and comments.
+qsizetype statementStart(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    for (;;) {
+        while (i < n && text[i].isSpace()) ++i;
+        if (i + 1 < n && text[i] == u'-' && text[i + 1] == u'-') {
+            const qsizetype end = text.indexOf(u'\n', i);
+            i = end < 0 ? n : end + 1;
+        } else if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+// Statements that read or write rows are kept for their next use; anything else (a
+// transaction, a pragma, a change of schema, VACUUM) is prepared for one use.
+void classify(detail::PreparedText& p)
+{
+    const QStringView body = QStringView(p.text).mid(statementStart(p.text));
+    qsizetype len = 0;
+    while (len < body.size() && body[len].isLetter()) ++len;
+    const QString word = body.left(len).toString().toUpper();
+    p.cacheable = word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+                  || word == QLatin1String("DELETE") || word == QLatin1String("WITH") || word == QLatin1String("REPLACE");
+    p.changesSchema = word == QLatin1String("CREATE") || word == QLatin1String("DROP") || word == QLatin1String("ALTER");
+    if (!p.changesSchema) return;
+    // Any other change of schema (a view, a list of tables, a name with its schema) lets
+    // go of every kept statement.
+    static const QRegularExpression table(
+        QStringLiteral("^(?:CREATE\\s+(?:TEMP(?:ORARY)?\\s+)?TABLE(?:\\s+IF\\s+NOT\\s+EXISTS)?|DROP\\s+TABLE(?:\\s+IF\\s+EXISTS)?|"
+                       "ALTER\\s+TABLE(?:\\s+IF\\s+EXISTS)?(?:\\s+ONLY)?)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?(?:[\\s(;]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    p.table = table.match(body.toString()).captured(1);
+}
+
 } // namespace
+
+namespace detail {
+void RefuseNul() { throw ConvertError(kNulRefused); }
+}
 
 int ResultRows::columnIndex(const QString& name) const
 {
@@ -52,12 +105,18 @@ Database::~Database()
 
 void Database::connect(bool create)
 {
+    cache_.reset();
+    for (int i = 0; i < 2; ++i) {
+        texts_[i].clear();
+        last_[i] = {};
+    }
     if (config_.isPostgres()) {
         detail::PgParams p{config_.host, config_.port, config_.database, config_.user};
         conn_ = detail::OpenPostgres(p);
     } else {
         conn_ = detail::OpenSqlite(QDir(config_.path).filePath(QStringLiteral("ZQRoom.db")), create);
     }
+    cache_ = std::make_unique<detail::StatementCache>(*conn_, kCachedStatements);
 }
 
 Database& Database::Open(const QString& databaseName, const QString& alias)
@@ -107,6 +166,7 @@ void Database::CloseDatasets(bool keepConnection)
     const QList<Dataset*> open = datasets_;
     for (Dataset* ds : open) ds->Close();
     if (!keepConnection) {
+        cache_.reset();
         conn_.reset();
         depth_ = 0;
     }
@@ -125,21 +185,64 @@ detail::Connection& Database::Conn()
 
 bool Database::ReadOnly() { return Conn().readOnly(); }
 
-std::unique_ptr<detail::Statement> Database::PrepareBound(const QString& sql, const Params& params, bool parseParams)
+detail::PreparedText Database::Prepared(const QString& sql, bool parseParams)
 {
+    // A loop runs one text again and again: the same characters (shared, so unchanged)
+    // need no look-up.
+    LastText& last = last_[parseParams ? 1 : 0];
+    if (sql.constData() == last.sql.constData() && sql.size() == last.sql.size() && !last.sql.isNull()) return last.prepared;
+    QHash<QString, detail::PreparedText>& memory = texts_[parseParams ? 1 : 0];
+    const auto known = memory.constFind(sql);
+    if (known != memory.cend()) {
+        last = {sql, known.value()};
+        return known.value();
+    }
     // Both engines take a statement as a C string: a NUL would cut it, or a value, short.
-    if (sql.contains(QChar(0))) throw ConvertError(kNulRefused);
-    const ParsedSql parsed = ParseParams(sql, parseParams);
-    const QString text = RewriteSql(parsed.text, dialect());
-    auto st = Conn().prepare(text);
-    for (int i = 0; i < parsed.names.size(); ++i) {
-        const Param* p = params.Find(parsed.names[i]);
+    if (sql.contains(QChar(0))) detail::RefuseNul();
+    ParsedSql parsed = ParseParams(sql, parseParams);
+    detail::PreparedText p;
+    p.text = RewriteSql(parsed.text, dialect());
+    p.marked = std::move(parsed.text);
+    p.names = std::move(parsed.names);
+    classify(p);
+    if (memory.size() >= kRememberedTexts) memory.clear();
+    memory.insert(sql, p);
+    last = {sql, p};
+    return p;
+}
+
+detail::StatementLease Database::Lease(const detail::PreparedText& text)
+{
+    Reconnect();
+    if (text.changesSchema) {
+        if (text.table.isEmpty()) cache_->clear();
+        else cache_->forgetTable(text.table);
+    }
+    return cache_->take(text.text, text.cacheable);
+}
+
+int Database::CachedStatements() const { return cache_ ? cache_->size() : 0; }
+
+detail::StatementLease Database::PrepareBound(const QString& sql, const Params& params, bool parseParams)
+{
+    const detail::PreparedText prepared = Prepared(sql, parseParams);
+    detail::StatementLease st = Lease(prepared);
+    const QStringList& names = prepared.names;
+    int hint = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const Param* p = params.Find(names[i], &hint);
         if (!p || !p->IsBound())
             throw DbError(DbErrorKind::Other, QStringLiteral("param"),
-                          QStringLiteral("Parameter %1 has no value").arg(parsed.names[i]), sql);
-        const Value v = p->AsValue();
-        if (v.type() == Value::Type::Text && v.toString().contains(QChar(0))) throw ConvertError(kNulRefused);
-        st->bind(i, v);
+                          QStringLiteral("Parameter %1 has no value").arg(names[i]), sql);
+        const Value& v = p->AsValue();
+        if (v.type() == Value::Type::Text) {
+            // UTF-8 has a NUL byte for the NUL character and for nothing else.
+            QByteArray utf8 = v.toString().toUtf8();
+            if (std::memchr(utf8.constData(), 0, std::size_t(utf8.size()))) detail::RefuseNul();
+            st->bindOwnedText(i, std::move(utf8));
+        } else {
+            st->bind(i, v);
+        }
     }
     return st;
 }
@@ -180,6 +283,32 @@ Value Database::SelectValue(const QString& sql, const Params& params)
     st->execute();
     if (st->columnCount() == 0 || !st->next()) return Value();
     return readCell(*st, 0);
+}
+
+qint64 Database::CopyRowsFrom(Database& source, const QString& select, const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    const detail::PreparedText insert = Prepared(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    detail::StatementLease writer = Lease(insert);
+    detail::StatementLease reader = source.PrepareBound(select, {}, false);
+    reader->stream();
+    const int n = reader->columnCount();
+    if (n != columns.size())
+        throw DbError(DbErrorKind::Other, QStringLiteral("columns"),
+                      QStringLiteral("%1 columns to copy into %2 columns").arg(n).arg(columns.size()), select);
+    detail::RowBuilder row(n);
+    qint64 copied = 0;
+    while (reader->next()) {
+        // Packed first: a backend may give one cell's bytes only until it is asked for another.
+        reader->readRow(row);
+        const QByteArray cells = row.finish();
+        for (int i = 0; i < n; ++i) detail::BindCell(*writer, i, detail::CellAt(cells, i));
+        writer->execute();
+        ++copied;
+    }
+    return copied;
 }
 
 void Database::StartTransaction(bool exclusive)

@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/TableColumn.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -15,6 +16,42 @@ namespace zq {
 namespace detail {
 class Connection;
 class Statement;
+class StatementCache;
+struct CachedStatement;
+
+// One use of a prepared statement. A statement of the connection's cache goes back to it,
+// reset, when its lease ends; until then nobody else is given it.
+class StatementLease {
+public:
+    StatementLease() = default;
+    StatementLease(StatementLease&& o) noexcept : entry_(o.entry_) { o.entry_ = nullptr; }
+    StatementLease& operator=(StatementLease&& o) noexcept;
+    ~StatementLease() { release(); }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+
+    Statement* get() const;
+    Statement* operator->() const { return get(); }
+    Statement& operator*() const { return *get(); }
+    explicit operator bool() const { return entry_ != nullptr; }
+
+private:
+    friend class StatementCache;
+    explicit StatementLease(CachedStatement* e) : entry_(e) {}
+    void release();
+    CachedStatement* entry_ = nullptr;
+};
+
+// A statement text as the connection runs it: rewritten for the dialect, its ":NAME"
+// parameters turned into marks, their names in order.
+struct PreparedText {
+    QString text;       // what the engine is given
+    QString marked;     // the caller's text with marks, before the dialect's rewriting
+    QStringList names;
+    bool cacheable = false;
+    bool changesSchema = false;
+    QString table;      // the table a CREATE, DROP or ALTER TABLE names; empty for any other
+};
 }
 
 class Dataset;
@@ -72,6 +109,14 @@ public:
     // First column of the first row, or a null Value.
     Value SelectValue(const QString& sql, const Params& params = {});
 
+    // Writes the rows of `select` run on `source`, another database, into `table` of this
+    // one ("INSERT
+    // INTO table (columns) VALUES (...)" with a parameter per column), one row at a time
+    // as the source gives them: the rows are never held together, however many. Runs in
+    // the caller's transaction, if any; throws what the statements throw, or DbError when
+    // the select has not one column per name. Returns the rows written.
+    qint64 CopyRowsFrom(Database& source, const QString& select, const QString& table, const QStringList& columns);
+
     // Nested transactions: the outermost begins and commits, inner ones are savepoints.
     // With exclusive on SQLite the outermost transaction locks out every other connection.
     void StartTransaction(bool exclusive = false);
@@ -88,8 +133,16 @@ public:
     // The names of a table's indexes, upper case, those of its keys included.
     QStringList Indexes(const QString& table);
 
-    // For the dataset layer: a prepared statement with parameters bound.
-    std::unique_ptr<detail::Statement> PrepareBound(const QString& sql, const Params& params, bool parseParams = true);
+    // For the dataset layer: a prepared statement with parameters bound. Statements that
+    // read or write rows come from the connection's cache; one that changes the schema
+    // first lets go of the cached statements of its table.
+    detail::StatementLease PrepareBound(const QString& sql, const Params& params, bool parseParams = true);
+    // The text as the connection runs it (worked out once per text and kept), and a
+    // statement for it with nothing bound.
+    detail::PreparedText Prepared(const QString& sql, bool parseParams = true);
+    detail::StatementLease Lease(const detail::PreparedText& text);
+    // Statements kept by the connection's cache (for tests).
+    int CachedStatements() const;
     detail::Connection& Conn();
 
     void RegisterDataset(Dataset* ds);
@@ -102,6 +155,14 @@ private:
     QString name_;
     AliasConfig config_;
     std::unique_ptr<detail::Connection> conn_;
+    // Declared after the connection: its statements go first.
+    std::unique_ptr<detail::StatementCache> cache_;
+    QHash<QString, detail::PreparedText> texts_[2]; // by parseParams
+    struct LastText {
+        QString sql;
+        detail::PreparedText prepared;
+    };
+    LastText last_[2];
     QList<Dataset*> datasets_;
     int depth_ = 0;
 };

@@ -1,13 +1,40 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Database.h"
+#include "platform/db/ExactTotal.h"
 #include "platform/db/RowCodec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zq {
 
 using detail::CellOf;
+
+// The statement of one kind of cached change, worked out once: its text as the
+// connection runs it and, for each parameter mark, the field and row version it takes.
+struct Dataset::UpdatePlan {
+    const Database* db = nullptr;
+    const UpdateSql* object = nullptr;
+    QStringList lines;  // the update object's texts the plan was made from
+    QString marked;     // the text with marks, as errors quote it
+    detail::PreparedText prepared;
+    struct Slot {
+        int fieldNo;
+        bool old;
+    };
+    std::vector<Slot> marks;
+    detail::StatementLease lease; // kept between the changes of one apply
+};
+
+namespace {
+
+const QStringList& linesOf(const UpdateSql& u, UpdateKind kind)
+{
+    return kind == UpdateKind::Insert ? u.InsertSQL : kind == UpdateKind::Modify ? u.ModifySQL : u.DeleteSQL;
+}
+
+} // namespace
 
 Dataset::Dataset() = default;
 
@@ -26,6 +53,7 @@ void Dataset::DetachDatabase()
 {
     state_ = DatasetState::Inactive;
     rows_.clear();
+    clearTotals();
     deleted_.clear();
     db_ = nullptr;
 }
@@ -44,6 +72,7 @@ void Dataset::registerWithDb()
 
 void Dataset::buildFields(detail::Statement& st)
 {
+    for (auto& p : plans_) p.reset();
     fields_.clear();
     order_.clear();
     const int n = st.columnCount();
@@ -74,19 +103,18 @@ void Dataset::Open()
         for (int i = 0; i < n; ++i) typeKnown[i] = st->column(i).typeKnown;
         rows_.clear();
         deleted_.clear();
+        // Number fields are totalled as their rows come in.
+        clearTotals();
+        totals_.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const FieldType t = fields_[i]->DataType();
+            totals_[i].kept = typeKnown[i] && (t == FieldType::Numeric || t == FieldType::Integer || t == FieldType::Float);
+        }
         detail::RowBuilder b(n);
         while (st->next()) {
-            b.begin();
-            for (int i = 0; i < n; ++i) {
-                switch (st->typeOf(i)) {
-                case Value::Type::Null: b.addNull(); break;
-                case Value::Type::Int: b.addInt(st->intAt(i)); break;
-                case Value::Type::Double: b.addDouble(st->doubleAt(i)); break;
-                case Value::Type::Text: { auto v = st->bytesAt(i); b.addBytes(detail::TagText, v.data(), v.size()); break; }
-                case Value::Type::Blob: { auto v = st->bytesAt(i); b.addBytes(detail::TagBlob, v.data(), v.size()); break; }
-                }
-            }
+            st->readRow(b);
             rows_.push_back(Row{nextId_++, b.finish(), {}, UpdateStatus::Unmodified, 0});
+            countRow(rows_.back().data, 1);
         }
         // Expressions carry no declared type: take it from the first value present.
         for (int i = 0; i < n; ++i) {
@@ -106,6 +134,7 @@ void Dataset::Open()
         fields_.clear();
         order_.clear();
         rows_.clear();
+        clearTotals();
         throw;
     }
     state_ = DatasetState::Browse;
@@ -124,10 +153,11 @@ void Dataset::Close()
     if (BeforeClose) BeforeClose(*this);
     state_ = DatasetState::Inactive;
     rows_.clear();
+    clearTotals();
     deleted_.clear();
     fields_.clear();
     order_.clear();
-    editBuf_.clear();
+    edit_.clear();
     modified_ = false;
     cur_ = 0;
     bof_ = eof_ = true;
@@ -159,18 +189,11 @@ Field& Dataset::FieldByName(const QString& name) const
                   QStringLiteral("%1: Field '%2' not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
 }
 
-const QByteArray& Dataset::currentBuffer() const
-{
-    static const QByteArray empty;
-    if (Editing()) return editBuf_;
-    if (rows_.empty() || !Active()) return empty;
-    return rows_[cur_].data;
-}
-
 Value Dataset::fieldValue(int fieldNo) const
 {
-    const QByteArray& buf = currentBuffer();
-    return buf.isEmpty() ? Value() : CellOf(buf, fieldNo);
+    if (Editing()) return fieldNo >= 0 && fieldNo < int(edit_.size()) ? edit_[fieldNo] : Value();
+    if (rows_.empty() || !Active()) return Value();
+    return CellOf(rows_[cur_].data, fieldNo);
 }
 
 Value Dataset::oldFieldValue(int fieldNo) const
@@ -187,7 +210,7 @@ void Dataset::setFieldValue(Field& f, const Value& v)
     if (!Editing())
         throw DbError(DbErrorKind::Other, QStringLiteral("state"),
                       QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
-    editBuf_ = detail::WithCell(editBuf_, int(fields_.size()), f.FieldNo(), v);
+    edit_[f.FieldNo()] = v;
     modified_ = true;
     notify(DataChange::RecordChanged, cur_);
 }
@@ -208,11 +231,74 @@ QString Dataset::fieldText(const Field& f, const Value& v) const
 Value Dataset::CellValue(int row, int fieldNo) const
 {
     if (row < 0 || row >= int(rows_.size())) return Value();
-    if (row == cur_ && Editing()) return CellOf(editBuf_, fieldNo);
+    if (row == cur_ && Editing()) return fieldNo >= 0 && fieldNo < int(edit_.size()) ? edit_[fieldNo] : Value();
     return CellOf(rows_[row].data, fieldNo);
 }
 
 QString Dataset::CellText(int row, const Field& field) const { return fieldText(field, CellValue(row, field.FieldNo())); }
+
+// ---------------------------------------------------------------- column totals
+
+void Dataset::clearTotals() { totals_.clear(); }
+
+void Dataset::countRow(const QByteArray& data, int sign) const
+{
+    if (data.isEmpty()) return;
+    for (int i = 0; i < int(totals_.size()); ++i) {
+        Total& t = totals_[i];
+        if (!t.kept) continue;
+        const detail::CellView cell = detail::CellAt(data, i);
+        if (cell.tag == detail::TagNull) continue;
+        __int128 units = 0;
+        if (detail::ExactUnits(cell, fields_[i]->DataType(), &units)) t.units += sign * units;
+        else t.unsure += sign;
+    }
+}
+
+void Dataset::recountTotals()
+{
+    for (Total& t : totals_) t.units = 0, t.unsure = 0;
+    for (const Row& r : rows_) countRow(r.data, 1);
+}
+
+bool Dataset::ColumnTotal(int fieldNo, __int128* units) const
+{
+    if (!Active() || fieldNo < 0 || fieldNo >= int(fields_.size())) return false;
+    if (int(totals_.size()) < int(fields_.size())) totals_.resize(fields_.size());
+    Total& t = totals_[fieldNo];
+    if (!t.kept) {
+        // The first call walks the rows once; the total is kept from then on.
+        t = Total{true, 0, 0};
+        const FieldType type = fields_[fieldNo]->DataType();
+        for (const Row& r : rows_) {
+            const detail::CellView cell = detail::CellAt(r.data, fieldNo);
+            if (cell.tag == detail::TagNull) continue;
+            __int128 u = 0;
+            if (detail::ExactUnits(cell, type, &u)) t.units += u;
+            else ++t.unsure;
+        }
+    }
+    __int128 total = t.units;
+    int unsure = t.unsure;
+    if (Editing() && !rows_.empty()) {
+        // Views show the row being edited by its edit buffer, not by what is stored.
+        const FieldType type = fields_[fieldNo]->DataType();
+        const detail::CellView stored = detail::CellAt(rows_[cur_].data, fieldNo);
+        __int128 u = 0;
+        if (stored.tag != detail::TagNull) {
+            if (detail::ExactUnits(stored, type, &u)) total -= u;
+            else --unsure;
+        }
+        const Value& shown = edit_[fieldNo];
+        if (!shown.isNull()) {
+            if (detail::ExactUnits(shown, type, &u)) total += u;
+            else ++unsure;
+        }
+    }
+    if (unsure != 0) return false;
+    *units = total;
+    return true;
+}
 
 // ---------------------------------------------------------------- navigation
 
@@ -323,7 +409,7 @@ void Dataset::beginInsert(int at)
     notify(DataChange::RowAboutToInsert, at);
     rows_.insert(rows_.begin() + at, Row{nextId_++, {}, {}, UpdateStatus::Inserted, 0});
     cur_ = at;
-    editBuf_ = detail::NullRow(int(fields_.size()));
+    edit_.assign(fields_.size(), Value());
     state_ = DatasetState::Insert;
     modified_ = false;
     bof_ = eof_ = false;
@@ -350,21 +436,27 @@ void Dataset::Edit()
     if (Editing()) return;
     if (rows_.empty()) { Append(); return; }
     if (BeforeEdit) BeforeEdit(*this);
-    editBuf_ = rows_[cur_].data;
+    edit_ = detail::Unpack(rows_[cur_].data, int(fields_.size()));
     state_ = DatasetState::Edit;
     modified_ = false;
     notify(DataChange::StateChanged, cur_);
     if (AfterEdit) AfterEdit(*this);
 }
 
-void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+Dataset::UpdatePlan& Dataset::planFor(UpdateKind kind)
 {
-    if (!UpdateObject)
-        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
-                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
-    const ParsedSql parsed = ParseParams(UpdateObject->Text(kind));
-    const int n = int(fields_.size());
-    Params ps;
+    std::unique_ptr<UpdatePlan>& plan = plans_[int(kind)];
+    const QStringList& lines = linesOf(*UpdateObject, kind);
+    Database& db = Db();
+    if (plan && plan->db == &db && plan->object == UpdateObject && plan->lines == lines) return *plan;
+    plan.reset();
+    auto made = std::make_unique<UpdatePlan>();
+    made->db = &db;
+    made->object = UpdateObject;
+    made->lines = lines;
+    const QString text = UpdateObject->Text(kind);
+    const ParsedSql parsed = ParseParams(text);
+    made->marked = parsed.text;
     for (const QString& name : parsed.names) {
         const bool isOld = name.startsWith(QLatin1String("OLD_"));
         const QString fname = isOld ? name.mid(4) : name;
@@ -373,13 +465,38 @@ void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArr
         if (!f)
             throw DbError(DbErrorKind::Other, QStringLiteral("param"),
                           QStringLiteral("Field '%1' not found for parameter %2").arg(fname, name), parsed.text);
-        const QByteArray& src = isOld && f->FieldName() != name ? old : now;
-        ps.ParamByName(name).SetValue(src.isEmpty() || f->FieldNo() >= n ? Value() : CellOf(src, f->FieldNo()));
+        made->marks.push_back({f->FieldNo(), isOld && f->FieldName() != name});
     }
-    const qint64 changed = Db().Exec(UpdateObject->Text(kind), ps);
+    made->prepared = db.Prepared(text);
+    plan = std::move(made);
+    return *plan;
+}
+
+void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+{
+    if (!UpdateObject)
+        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
+                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    UpdatePlan& plan = planFor(kind);
+    struct Release {
+        UpdatePlan& plan;
+        bool keep;
+        ~Release() { if (!keep) plan.lease = {}; }
+    } release{plan, applying_};
+    if (!plan.lease) plan.lease = Db().Lease(plan.prepared);
+    detail::Statement& st = *plan.lease;
+    const int n = int(fields_.size());
+    for (int i = 0; i < int(plan.marks.size()); ++i) {
+        const UpdatePlan::Slot& s = plan.marks[i];
+        const QByteArray& src = s.old ? old : now;
+        if (src.isEmpty() || s.fieldNo >= n) st.bindNull(i);
+        else detail::BindCell(st, i, detail::CellAt(src, s.fieldNo));
+    }
+    st.execute();
+    const qint64 changed = st.rowsAffected();
     if (CheckRowsAffected && kind != UpdateKind::Insert && changed == 0)
         throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"),
-                      QStringLiteral("The row was changed or deleted by another user"), parsed.text);
+                      QStringLiteral("The row was changed or deleted by another user"), plan.marked);
 }
 
 void Dataset::Post()
@@ -388,6 +505,7 @@ void Dataset::Post()
     if (!Editing()) return;
     if (BeforePost) BeforePost(*this);
     Row& r = rows_[cur_];
+    QByteArray packed = detail::Pack(edit_);
     if (CachedUpdates) {
         if (state_ == DatasetState::Edit && r.change == UpdateStatus::Unmodified) {
             r.old = r.data;
@@ -396,12 +514,14 @@ void Dataset::Post()
         r.seq = nextSeq_++;
     } else {
         // Without a cache the change goes to the table at once; a failure keeps the edit.
-        if (state_ == DatasetState::Insert) applyChange(UpdateKind::Insert, editBuf_, {});
-        else applyChange(UpdateKind::Modify, editBuf_, r.data);
+        if (state_ == DatasetState::Insert) applyChange(UpdateKind::Insert, packed, {});
+        else applyChange(UpdateKind::Modify, packed, r.data);
         r.change = UpdateStatus::Unmodified;
     }
-    r.data = editBuf_;
-    editBuf_.clear();
+    countRow(r.data, -1);
+    r.data = std::move(packed);
+    countRow(r.data, 1);
+    edit_.clear();
     state_ = DatasetState::Browse;
     modified_ = false;
     notify(DataChange::RecordChanged, cur_);
@@ -415,12 +535,13 @@ void Dataset::Cancel()
     if (BeforeCancel) BeforeCancel(*this);
     const bool wasInsert = state_ == DatasetState::Insert;
     state_ = DatasetState::Browse;
-    editBuf_.clear();
+    edit_.clear();
     modified_ = false;
     if (wasInsert) {
         // As in Delete: the row taken back is the one inserted, whatever a view did meanwhile.
         const int at = cur_;
         notify(DataChange::RowAboutToRemove, at);
+        countRow(rows_[at].data, -1);
         rows_.erase(rows_.begin() + at);
         cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
         notify(DataChange::RowRemoved, cur_);
@@ -461,6 +582,7 @@ void Dataset::Delete()
     // row erased is the one deleted, and its neighbour becomes current.
     const int at = cur_;
     notify(DataChange::RowAboutToRemove, at);
+    countRow(rows_[at].data, -1);
     rows_.erase(rows_.begin() + at);
     cur_ = std::min(at, std::max(0, int(rows_.size()) - 1));
     bof_ = eof_ = rows_.empty();
@@ -501,6 +623,17 @@ void Dataset::ApplyUpdates()
     std::vector<bool> skippedRow(rows_.size(), false), skippedDel(deleted_.size(), false);
     Database& db = Db();
     Transaction t(db);
+    // The statements go back to the connection before the transaction ends.
+    struct Applying {
+        Dataset& ds;
+        explicit Applying(Dataset& d) : ds(d) { ds.applying_ = true; }
+        ~Applying()
+        {
+            ds.applying_ = false;
+            for (auto& p : ds.plans_)
+                if (p) p->lease = {};
+        }
+    } applying(*this);
     for (const Pending& p : pending) {
         const Row& r = p.row >= 0 ? rows_[p.row] : deleted_[p.deleted].row;
         const UpdateKind kind = r.change == UpdateStatus::Inserted ? UpdateKind::Insert
@@ -568,6 +701,7 @@ void Dataset::CancelUpdates()
     }
     deleted_.clear();
     rows_ = std::move(kept);
+    recountTotals();
     cur_ = std::clamp(cur_, 0, std::max(0, int(rows_.size()) - 1));
     bof_ = eof_ = rows_.empty();
     notify(DataChange::Reset);
@@ -610,6 +744,7 @@ bool Dataset::RevertLastDeletion()
         r.seq = nextSeq_++;
     }
     notify(DataChange::RowAboutToInsert, at);
+    countRow(r.data, 1);
     rows_.insert(rows_.begin() + at, std::move(r));
     cur_ = at;
     bof_ = eof_ = false;

@@ -142,6 +142,15 @@ public:
     Value CellValue(int row, int fieldNo) const;
     QString CellText(int row, const Field& field) const;
 
+    // The exact total of a field over the rows as views show them, in units of 10^-8: each
+    // non-null value as its CellText reads ("[+|-]digits[.digits]", anything else 0),
+    // rounded half away from zero to eight decimals. Number fields are totalled while the
+    // rows are read and kept as rows change, so asking costs nothing; any other field is
+    // totalled at its first call and kept from then on. False (and *units untouched) when
+    // some value is not a number this total is sure of (separators, exponents, characters
+    // beyond ASCII, 18 integer digits or more): the caller then reads the texts itself.
+    bool ColumnTotal(int fieldNo, __int128* units) const;
+
     // --- events
     DatasetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     DatasetEvent BeforeInsert, AfterInsert, OnNewRecord;
@@ -170,7 +179,12 @@ private:
         QByteArray edited; // the row's unapplied edit, kept for a revert
     };
 
-    const QByteArray& currentBuffer() const;
+    struct UpdatePlan;
+    UpdatePlan& planFor(UpdateKind kind);
+    // Column totals: what a packed row adds (sign 1) or takes away (sign -1).
+    void countRow(const QByteArray& data, int sign) const;
+    void recountTotals();
+    void clearTotals();
     Value fieldValue(int fieldNo) const;
     Value oldFieldValue(int fieldNo) const;
     void setFieldValue(Field& f, const Value& v);
@@ -196,7 +210,15 @@ private:
     int cur_ = 0;
     bool bof_ = true;
     bool eof_ = true;
-    QByteArray editBuf_;
+    std::vector<Value> edit_; // the row being edited or inserted, unpacked until it is posted
+    struct Total {
+        bool kept = false;
+        __int128 units = 0;
+        int unsure = 0; // values the total could not read
+    };
+    mutable std::vector<Total> totals_; // by FieldNo
+    std::unique_ptr<UpdatePlan> plans_[3]; // by UpdateKind
+    bool applying_ = false; // within ApplyUpdates: the plans keep their statements
     bool modified_ = false;
     quint64 nextId_ = 1;
     quint64 nextSeq_ = 1;

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace zq {
 
 void Param::SetAsDate(const QDate& d)
@@ -32,19 +34,64 @@ Params::Params(std::initializer_list<std::pair<QString, Value>> init)
     for (const auto& [name, value] : init) ParamByName(name).SetValue(value);
 }
 
+namespace {
+
+bool isAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
+// Names are kept upper case: while every name is plain ASCII, an exact comparison with the
+// upper case finds what a case-blind one would, without folding every name on the way.
+int Params::indexOf(const QString& name, int start) const
+{
+    const int n = int(list_.size());
+    if (start >= 0 && start < n && same(list_[start].Name(), name)) return start;
+    if (ascii_ && isAscii(name)) {
+        const QString upper = name.toUpper();
+        for (int i = 0; i < n; ++i)
+            if (same(list_[i].Name(), upper)) return i;
+        return -1;
+    }
+    for (int i = 0; i < n; ++i)
+        if (list_[i].Name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 Param& Params::ParamByName(const QString& name)
 {
-    for (Param& p : list_)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return p;
+    const int i = indexOf(name, next_);
+    if (i >= 0) {
+        next_ = i + 1;
+        return list_[i];
+    }
+    ascii_ = ascii_ && isAscii(name);
     list_.append(Param(name.toUpper()));
+    next_ = int(list_.size());
     return list_.last();
+}
+
+const Param* Params::Find(const QString& name, int* hint) const
+{
+    const int i = indexOf(name, *hint);
+    if (i < 0) return nullptr;
+    *hint = i + 1;
+    return &list_[i];
 }
 
 const Param* Params::Find(const QString& name) const
 {
-    for (const Param& p : list_)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
-    return nullptr;
+    const int i = indexOf(name, 0);
+    return i < 0 ? nullptr : &list_[i];
 }
 
 } // namespace zq

@@ -43,12 +43,20 @@ public:
 
     Param& ParamByName(const QString& name);
     const Param* Find(const QString& name) const;
-    void Clear() { list_.clear(); }
+    // The same, looking first at *hint, where a statement's next parameter usually
+    // stands; *hint moves past the one found.
+    const Param* Find(const QString& name, int* hint) const;
+    void Clear() { list_.clear(); next_ = 0; ascii_ = true; }
     int Count() const { return int(list_.size()); }
     const QList<Param>& Items() const { return list_; }
 
 private:
+    // -1 when absent; the entry at `start` is tried first.
+    int indexOf(const QString& name, int start) const;
+
     QList<Param> list_;
+    int next_ = 0; // where the next name asked for usually stands
+    bool ascii_ = true;
 };
 
 } // namespace zq

@@ -7,6 +7,7 @@
 // the server, database or role says) and the ISO date style the statements expect.
 #include "platform/db/Backend.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowCodec.h"
 
 #include <libpq-fe.h>
 
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace zq::detail {
@@ -128,76 +130,148 @@ QString numberedMarks(const QString& sql)
     return out;
 }
 
+// True for a statement that writes rows and returns none: the one kind the connection
+// prepares on the server for its next uses. A statement that returns rows is planned
+// afresh at each use, so that a table laid out again by another workstation never meets
+// a plan made for its old columns.
+bool writesRowsOnly(const QString& sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    if (head != QLatin1String("INSERT") && head != QLatin1String("UPDATE") && head != QLatin1String("DELETE")) return false;
+    return !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+}
+
+// What the statements of one connection share: the connection, null once it is closed,
+// and the names of server-side statements no longer wanted.
+struct PgSession {
+    PGconn* conn = nullptr;
+    std::vector<QByteArray> unused;
+    int serial = 0;
+
+    // Outside a transaction only: a failing DEALLOCATE must never abort the caller's work.
+    void releaseUnused()
+    {
+        if (unused.empty() || !conn || PQtransactionStatus(conn) != PQTRANS_IDLE) return;
+        for (const QByteArray& name : unused) PQclear(PQexec(conn, "DEALLOCATE " + name));
+        unused.clear();
+    }
+};
+
 class PgStatement final : public Statement {
 public:
-    PgStatement(PGconn* conn, const QString& sql) : conn_(conn), sql_(numberedMarks(sql)) {}
-
-    void bind(int index, const Value& v) override
+    PgStatement(std::shared_ptr<PgSession> session, const QString& sql)
+        : session_(std::move(session)), sql_(numberedMarks(sql)), text_(sql_.toUtf8()), reusable_(writesRowsOnly(sql))
     {
-        if (int(values_.size()) <= index) {
-            values_.resize(index + 1);
-            types_.resize(index + 1, 0);
-            null_.resize(index + 1, true);
-            formats_.resize(index + 1, 0);
-        }
-        null_[index] = v.isNull();
-        formats_[index] = 0;
-        switch (v.type()) {
-        case Value::Type::Null:
-            types_[index] = 0;
-            values_[index].clear();
-            break;
-        case Value::Type::Int: {
-            // Typed as a literal of that value would be: int4 when it fits, so that it
-            // serves where an integer is asked for (SUBSTRING positions, LIMIT).
-            const qint64 i = v.toInt();
-            const bool small = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
-            types_[index] = small ? OidInt4 : OidInt8;
-            values_[index] = QByteArray::number(i);
-            break;
-        }
-        case Value::Type::Double: {
-            // The shortest text of the double as an exact numeric, as a written number is.
+    }
+    ~PgStatement() override
+    {
+        if (session_->conn)
+            for (const Prepared& p : prepared_) session_->unused.push_back(p.name);
+    }
+
+    void bindNull(int index) override { slot(index, 0, nullptr, 0, 0); }
+
+    void bindInt(int index, qint64 i) override
+    {
+        // Typed as a literal of that value would be: int4 when it fits, so that it
+        // serves where an integer is asked for (SUBSTRING positions, LIMIT).
+        const bool small = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+        ownText(index, QByteArray::number(i), small ? OidInt4 : OidInt8);
+    }
+
+    void bindDouble(int index, double d) override
+    {
+        // The shortest text of the double as an exact numeric, as a written number is.
+        QByteArray text;
+        if (d != d) {
+            text = "NaN";
+        } else if (d == std::numeric_limits<double>::infinity()) {
+            text = "Infinity";
+        } else if (d == -std::numeric_limits<double>::infinity()) {
+            text = "-Infinity";
+        } else {
             char buf[40];
-            const double d = v.toDouble();
             const auto r = std::to_chars(buf, buf + sizeof buf, d);
-            types_[index] = OidNumeric;
-            values_[index] = d != d ? QByteArray("NaN") : QByteArray(buf, int(r.ptr - buf));
-            if (d == std::numeric_limits<double>::infinity()) values_[index] = "Infinity";
-            if (d == -std::numeric_limits<double>::infinity()) values_[index] = "-Infinity";
-            break;
+            text = QByteArray(buf, int(r.ptr - buf));
         }
-        case Value::Type::Text:
-            // Untyped: the server reads it as the column or expression it meets needs.
-            types_[index] = 0;
-            values_[index] = v.toString().toUtf8();
-            break;
-        case Value::Type::Blob:
-            types_[index] = OidBytea;
-            values_[index] = v.toBlob();
-            formats_[index] = 1;
-            break;
-        }
+        ownText(index, text, OidNumeric);
+    }
+
+    // Untyped: the server reads it as the column or expression it meets needs. A text
+    // parameter travels as a C string, so it is copied with its terminating NUL.
+    void bindText(int index, QByteArrayView utf8) override { ownText(index, utf8.toByteArray(), 0); }
+    void bindOwnedText(int index, QByteArray utf8) override { ownText(index, std::move(utf8), 0); }
+
+    void bindBlob(int index, QByteArrayView bytes) override
+    {
+        slot(index, OidBytea, bytes.data() ? bytes.data() : "", int(bytes.size()), 1);
     }
 
     void execute() override
     {
-        res_ = run(conn_, sql_, types_, values_, null_, formats_);
+        PGconn* conn = session_->conn;
+        if (!conn) throw DbError(DbErrorKind::Other, QStringLiteral("closed"), QStringLiteral("The connection is closed"), sql_);
+        finishStream();
+        session_->releaseUnused();
+        res_.reset();
+        const int n = count_;
+        const Oid* types = n ? types_.data() : nullptr;
+        const char* const* values = n ? ptrs_.data() : nullptr;
+        const int* lengths = n ? lengths_.data() : nullptr;
+        const int* formats = n ? formats_.data() : nullptr;
+        const QByteArray* name = reusable_ && uses_ > 0 ? preparedName(conn, n) : nullptr;
+        if (name)
+            res_.reset(PQexecPrepared(conn, name->constData(), n, values, lengths, formats, 0));
+        else
+            res_.reset(PQexecParams(conn, text_.constData(), n, types, values, lengths, formats, 0));
+        ++uses_;
+        const ExecStatusType st = res_ ? PQresultStatus(res_.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            const Result failed = std::move(res_);
+            fail(conn, failed.get(), sql_);
+        }
         row_ = -1;
-        rows_ = PQresultStatus(res_.get()) == PGRES_TUPLES_OK ? PQntuples(res_.get()) : 0;
+        rows_ = 0;
+        fieldTypes_.clear();
+        if (st == PGRES_TUPLES_OK) {
+            rows_ = PQntuples(res_.get());
+            const int nf = PQnfields(res_.get());
+            fieldTypes_.resize(nf);
+            for (int i = 0; i < nf; ++i) fieldTypes_[i] = PQftype(res_.get(), i);
+        }
+    }
+
+    void stream() override
+    {
+        PGconn* conn = session_->conn;
+        if (!conn) throw DbError(DbErrorKind::Other, QStringLiteral("closed"), QStringLiteral("The connection is closed"), sql_);
+        finishStream();
+        session_->releaseUnused();
+        res_.reset();
+        const int n = count_;
+        if (!PQsendQueryParams(conn, text_.constData(), n, n ? types_.data() : nullptr, n ? ptrs_.data() : nullptr,
+                               n ? lengths_.data() : nullptr, n ? formats_.data() : nullptr, 0))
+            fail(conn, nullptr, sql_);
+        PQsetSingleRowMode(conn);
+        ++uses_;
+        fieldTypes_.clear();
+        streaming_ = true;
+        pending_ = fetch();
     }
 
     bool next() override
     {
+        if (pending_) {
+            pending_ = false;
+            return true;
+        }
+        if (streaming_) return fetch();
         if (!res_ || row_ + 1 >= rows_) return false;
         ++row_;
         return true;
     }
 
-    int columnCount() override
-    {
-        return res_ && PQresultStatus(res_.get()) == PGRES_TUPLES_OK ? PQnfields(res_.get()) : 0;
-    }
+    int columnCount() override { return res_ ? int(fieldTypes_.size()) : 0; }
 
     ColumnInfo column(int i) override
     {
@@ -205,7 +279,7 @@ public:
         c.name = QString::fromUtf8(PQfname(res_.get(), i)).toUpper();
         c.typeKnown = true;
         const int mod = PQfmod(res_.get(), i);
-        switch (PQftype(res_.get(), i)) {
+        switch (fieldTypes_[i]) {
         case OidBool: c.type = FieldType::Boolean; break;
         case OidBytea: c.type = FieldType::Blob; break;
         case OidInt2: case OidInt4: case OidInt8: c.type = FieldType::Integer; break;
@@ -226,7 +300,7 @@ public:
     Value::Type typeOf(int i) override
     {
         if (PQgetisnull(res_.get(), row_, i)) return Value::Type::Null;
-        switch (PQftype(res_.get(), i)) {
+        switch (fieldTypes_[i]) {
         case OidBool: case OidInt2: case OidInt4: case OidInt8: return Value::Type::Int;
         case OidFloat4: case OidFloat8: return Value::Type::Double;
         case OidBytea: return Value::Type::Blob;
@@ -237,29 +311,45 @@ public:
     qint64 intAt(int i) override
     {
         const char* s = PQgetvalue(res_.get(), row_, i);
-        if (PQftype(res_.get(), i) == OidBool) return *s == 't' ? 1 : 0;
-        return std::strtoll(s, nullptr, 10);
+        if (fieldTypes_[i] == OidBool) return *s == 't' ? 1 : 0;
+        return integer(s, PQgetlength(res_.get(), row_, i));
     }
 
     double doubleAt(int i) override { return std::strtod(PQgetvalue(res_.get(), row_, i), nullptr); }
 
-    QByteArrayView bytesAt(int i) override
+    QByteArrayView textAt(int i) override
     {
         const char* s = PQgetvalue(res_.get(), row_, i);
         const int len = PQgetlength(res_.get(), row_, i);
-        switch (PQftype(res_.get(), i)) {
-        case OidBytea: {
-            size_t n = 0;
-            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
-            buf_ = QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n));
-            PQfreemem(raw);
-            return QByteArrayView(buf_);
-        }
-        case OidTimestamp: case OidTimestampTz:
-            // Whole seconds, without fractions or zone: "yyyy-MM-dd HH:mm:ss".
-            return QByteArrayView(s, len < 19 ? len : 19);
-        default:
-            return QByteArrayView(s, len);
+        return QByteArrayView(s, textLength(fieldTypes_[i], len));
+    }
+
+    QByteArrayView blobAt(int i) override
+    {
+        buf_ = unescaped(PQgetvalue(res_.get(), row_, i));
+        return QByteArrayView(buf_);
+    }
+
+    void readRow(RowBuilder& row) override
+    {
+        PGresult* r = res_.get();
+        const int nf = int(fieldTypes_.size());
+        row.begin();
+        for (int i = 0; i < nf; ++i) {
+            if (PQgetisnull(r, row_, i)) { row.addNull(); continue; }
+            const char* s = PQgetvalue(r, row_, i);
+            const int len = PQgetlength(r, row_, i);
+            switch (const Oid type = fieldTypes_[i]) {
+            case OidBool: row.addInt(*s == 't' ? 1 : 0); break;
+            case OidInt2: case OidInt4: case OidInt8: row.addInt(integer(s, len)); break;
+            case OidFloat4: case OidFloat8: row.addDouble(std::strtod(s, nullptr)); break;
+            case OidBytea: {
+                const QByteArray b = unescaped(s);
+                row.addBytes(TagBlob, b.constData(), b.size());
+                break;
+            }
+            default: row.addBytes(TagText, s, textLength(type, len)); break;
+            }
         }
     }
 
@@ -270,16 +360,141 @@ public:
         return n && *n ? std::strtoll(n, nullptr, 10) : 0;
     }
 
+    void reset() noexcept override
+    {
+        finishStream();
+        res_.reset();
+        fieldTypes_.clear();
+        row_ = -1;
+        rows_ = 0;
+        count_ = 0;
+        held_.clear();
+        buf_.clear();
+    }
+
 private:
-    PGconn* conn_;
+    struct Prepared {
+        std::vector<Oid> types;
+        QByteArray name;
+    };
+
+    void takeFieldTypes()
+    {
+        const int nf = PQnfields(res_.get());
+        fieldTypes_.resize(nf);
+        for (int i = 0; i < nf; ++i) fieldTypes_[i] = PQftype(res_.get(), i);
+    }
+
+    // The next result of a streamed statement: true for a row, false at the end.
+    bool fetch()
+    {
+        PGconn* conn = session_->conn;
+        res_.reset(PQgetResult(conn));
+        const ExecStatusType st = res_ ? PQresultStatus(res_.get()) : PGRES_FATAL_ERROR;
+        row_ = 0;
+        rows_ = 0;
+        if (st == PGRES_SINGLE_TUPLE) {
+            rows_ = 1;
+            if (fieldTypes_.empty()) takeFieldTypes();
+            return true;
+        }
+        if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
+            takeFieldTypes();
+            finishStream();
+            return false;
+        }
+        const Result failed = std::move(res_);
+        finishStream();
+        fail(conn, failed.get(), sql_);
+    }
+
+    // The rows not read yet are read and let go: the connection serves the next statement.
+    void finishStream() noexcept
+    {
+        if (!streaming_) return;
+        streaming_ = pending_ = false;
+        if (PGconn* conn = session_->conn)
+            while (PGresult* r = PQgetResult(conn)) PQclear(r);
+    }
+
+    static qint64 integer(const char* s, int len)
+    {
+        qint64 v = 0;
+        std::from_chars(s, s + len, v);
+        return v;
+    }
+
+    // Whole seconds of a timestamp, without fractions or zone: "yyyy-MM-dd HH:mm:ss".
+    static int textLength(Oid type, int len)
+    {
+        return (type == OidTimestamp || type == OidTimestampTz) && len > 19 ? 19 : len;
+    }
+
+    static QByteArray unescaped(const char* s)
+    {
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
+        QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return out;
+    }
+
+    void slot(int index, Oid type, const char* value, int length, int format)
+    {
+        if (int(types_.size()) <= index) {
+            types_.resize(index + 1, 0);
+            ptrs_.resize(index + 1, nullptr);
+            lengths_.resize(index + 1, 0);
+            formats_.resize(index + 1, 0);
+            own_.resize(index + 1);
+        }
+        types_[index] = type;
+        ptrs_[index] = value;
+        lengths_[index] = length;
+        formats_[index] = format;
+        count_ = std::max(count_, index + 1);
+    }
+
+    void ownText(int index, QByteArray text, Oid type)
+    {
+        if (int(own_.size()) <= index) own_.resize(index + 1);
+        own_[index] = std::move(text);
+        slot(index, type, own_[index].constData(), int(own_[index].size()), 0);
+    }
+
+    // The server-side statement for these parameter types, prepared at its first reuse;
+    // null when none can serve (the types keep changing), and the text is sent whole.
+    const QByteArray* preparedName(PGconn* conn, int n)
+    {
+        const std::vector<Oid> types(types_.begin(), types_.begin() + n);
+        for (const Prepared& p : prepared_)
+            if (p.types == types) return &p.name;
+        if (prepared_.size() >= 4) return nullptr;
+        const QByteArray name = "zq_s" + QByteArray::number(++session_->serial);
+        const Result res(PQprepare(conn, name.constData(), text_.constData(), n, n ? types.data() : nullptr));
+        if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) fail(conn, res.get(), sql_);
+        prepared_.push_back({types, name});
+        return &prepared_.back().name;
+    }
+
+    std::shared_ptr<PgSession> session_;
     QString sql_;
+    QByteArray text_;
+    bool reusable_;
+    int uses_ = 0;
+    int count_ = 0;
     std::vector<Oid> types_;
-    std::vector<QByteArray> values_;
-    std::vector<bool> null_;
+    std::vector<const char*> ptrs_;
+    std::vector<int> lengths_;
     std::vector<int> formats_;
+    std::vector<QByteArray> own_;
+    std::vector<Prepared> prepared_;
+    std::vector<Oid> fieldTypes_;
     Result res_;
     int row_ = -1;
     int rows_ = 0;
+    bool streaming_ = false; // rows still to come from the server
+    bool pending_ = false;   // a streamed row fetched, not yet given by next()
     QByteArray buf_;
 };
 
@@ -303,17 +518,23 @@ public:
             // Tagged as the SQLite connection tags a file it cannot open.
             throw DbError(DbErrorKind::NotFound, QStringLiteral("open"), text);
         }
+        session_->conn = conn_;
         // Once more in the session itself, which nothing can override.
         execDirect(QStringLiteral("SET standard_conforming_strings TO on"));
         execDirect(QStringLiteral("SET DateStyle TO 'ISO, MDY'"));
     }
-    ~PgConnection() override { PQfinish(conn_); }
+    ~PgConnection() override
+    {
+        // A statement that outlives its connection must not reach for it.
+        session_->conn = nullptr;
+        PQfinish(conn_);
+    }
 
     Dialect dialect() const override { return Dialect::Postgres; }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
-        return std::make_unique<PgStatement>(conn_, sql);
+        return std::make_unique<PgStatement>(session_, sql);
     }
 
     // The layer's own fixed texts (transactions, savepoints, session settings).
@@ -373,6 +594,7 @@ public:
 
 private:
     PGconn* conn_ = nullptr;
+    std::shared_ptr<PgSession> session_ = std::make_shared<PgSession>();
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/db/Value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,20 +16,21 @@ namespace zq::detail {
 
 enum CellTag : char { TagNull = 0, TagInt = 1, TagDouble = 2, TagText = 3, TagBlob = 4 };
 
+// Builds one packed row after another in a scratch buffer that keeps its room, so that a
+// row costs one allocation of its own size.
 class RowBuilder {
 public:
     explicit RowBuilder(int columns) : n_(columns) {}
 
     void begin()
     {
-        buf_.clear();
-        buf_.resize(qsizetype(n_ + 1) * 4);
+        buf_.resize(std::size_t(n_ + 1) * 4);
         col_ = 0;
     }
-    void addNull() { mark(); buf_.append(TagNull); }
-    void addInt(qint64 v) { mark(); buf_.append(TagInt); buf_.append(reinterpret_cast<const char*>(&v), 8); }
-    void addDouble(double v) { mark(); buf_.append(TagDouble); buf_.append(reinterpret_cast<const char*>(&v), 8); }
-    void addBytes(CellTag tag, const char* p, qsizetype len) { mark(); buf_.append(tag); buf_.append(p, len); }
+    void addNull() { mark(); buf_.push_back(TagNull); }
+    void addInt(qint64 v) { mark(); put(TagInt, &v, 8); }
+    void addDouble(double v) { mark(); put(TagDouble, &v, 8); }
+    void addBytes(CellTag tag, const char* p, qsizetype len) { mark(); put(tag, p, std::size_t(len)); }
     void add(const Value& v)
     {
         switch (v.type()) {
@@ -41,18 +44,22 @@ public:
     QByteArray finish()
     {
         setOffset(n_, quint32(buf_.size()));
-        QByteArray out = buf_;
-        out.squeeze();
-        return out;
+        return QByteArray(buf_.data(), qsizetype(buf_.size()));
     }
 
 private:
     void mark() { setOffset(col_++, quint32(buf_.size())); }
-    void setOffset(int i, quint32 off) { std::memcpy(buf_.data() + qsizetype(i) * 4, &off, 4); }
+    void setOffset(int i, quint32 off) { std::memcpy(buf_.data() + std::size_t(i) * 4, &off, 4); }
+    void put(char tag, const void* p, std::size_t len)
+    {
+        buf_.push_back(tag);
+        const char* bytes = static_cast<const char*>(p);
+        buf_.insert(buf_.end(), bytes, bytes + len);
+    }
 
     int n_;
     int col_ = 0;
-    QByteArray buf_;
+    std::vector<char> buf_;
 };
 
 inline quint32 offsetAt(const QByteArray& buf, int i)
@@ -62,19 +69,37 @@ inline quint32 offsetAt(const QByteArray& buf, int i)
     return off;
 }
 
-inline Value CellOf(const QByteArray& buf, int i)
+// One cell as it is stored: its tag and the bytes after the tag.
+struct CellView {
+    CellTag tag = TagNull;
+    const char* data = nullptr;
+    qsizetype size = 0;
+
+    qint64 asInt() const { qint64 v; std::memcpy(&v, data, 8); return v; }
+    double asDouble() const { double v; std::memcpy(&v, data, 8); return v; }
+    QByteArrayView bytes() const { return QByteArrayView(data, size); }
+};
+
+inline CellView CellAt(const QByteArray& buf, int i)
 {
-    if (buf.isEmpty()) return Value();
+    if (buf.isEmpty()) return {};
     const quint32 a = offsetAt(buf, i), b = offsetAt(buf, i + 1);
     const char* p = buf.constData() + a;
-    switch (p[0]) {
-    case TagInt: { qint64 v; std::memcpy(&v, p + 1, 8); return Value(v); }
-    case TagDouble: { double v; std::memcpy(&v, p + 1, 8); return Value(v); }
-    case TagText: return Value(QString::fromUtf8(p + 1, qsizetype(b - a - 1)));
-    case TagBlob: return Value::blob(QByteArray(p + 1, qsizetype(b - a - 1)));
+    return CellView{CellTag(p[0]), p + 1, qsizetype(b - a - 1)};
+}
+
+inline Value ValueOf(const CellView& c)
+{
+    switch (c.tag) {
+    case TagInt: return Value(c.asInt());
+    case TagDouble: return Value(c.asDouble());
+    case TagText: return Value(QString::fromUtf8(c.data, c.size));
+    case TagBlob: return Value::blob(QByteArray(c.data, c.size));
     default: return Value();
     }
 }
+
+inline Value CellOf(const QByteArray& buf, int i) { return ValueOf(CellAt(buf, i)); }
 
 inline bool CellIsNull(const QByteArray& buf, int i)
 {
@@ -89,11 +114,20 @@ inline QByteArray NullRow(int columns)
     return b.finish();
 }
 
-inline QByteArray WithCell(const QByteArray& buf, int columns, int i, const Value& v)
+// A row being edited is held as Values and packed once when it is posted.
+inline std::vector<Value> Unpack(const QByteArray& buf, int columns)
 {
-    RowBuilder b(columns);
+    std::vector<Value> out(std::size_t(std::max(columns, 0)));
+    if (buf.isEmpty()) return out;
+    for (int c = 0; c < columns; ++c) out[std::size_t(c)] = CellOf(buf, c);
+    return out;
+}
+
+inline QByteArray Pack(const std::vector<Value>& cells)
+{
+    RowBuilder b(int(cells.size()));
     b.begin();
-    for (int c = 0; c < columns; ++c) b.add(c == i ? v : CellOf(buf, c));
+    for (const Value& v : cells) b.add(v);
     return b.finish();
 }
 

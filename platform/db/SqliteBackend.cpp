@@ -1,5 +1,6 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowCodec.h"
 
 #include <QFileInfo>
 
@@ -61,36 +62,33 @@ public:
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
             fail(db_, sql_);
+        columns_ = sqlite3_column_count(stmt_);
     }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
-    void bind(int index, const Value& v) override
+    void bindNull(int index) override { rewind(); check(sqlite3_bind_null(stmt_, index + 1)); }
+    void bindInt(int index, qint64 v) override { rewind(); check(sqlite3_bind_int64(stmt_, index + 1, v)); }
+    void bindDouble(int index, double v) override { rewind(); check(sqlite3_bind_double(stmt_, index + 1, v)); }
+    void bindText(int index, QByteArrayView utf8) override
     {
-        int rc = SQLITE_OK;
-        const int i = index + 1;
-        switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(stmt_, i); break;
-        case Value::Type::Int: rc = sqlite3_bind_int64(stmt_, i, v.toInt()); break;
-        case Value::Type::Double: rc = sqlite3_bind_double(stmt_, i, v.toDouble()); break;
-        case Value::Type::Text: {
-            const QByteArray b = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case Value::Type::Blob: {
-            const QByteArray b = v.toBlob();
-            rc = sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK) fail(db_, sql_);
+        rewind();
+        // A null pointer would bind NULL: an empty text stays an empty text.
+        check(sqlite3_bind_text(stmt_, index + 1, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC));
+    }
+    void bindBlob(int index, QByteArrayView bytes) override
+    {
+        rewind();
+        check(sqlite3_bind_blob(stmt_, index + 1, bytes.data() ? bytes.data() : "", int(bytes.size()), SQLITE_STATIC));
     }
 
     void execute() override
     {
         sqlite3_reset(stmt_);
-        pending_ = step();
+        done_ = pending_ = false;
         executed_ = true;
+        pending_ = step();
+        // A statement prepared again after a change of schema may have other columns.
+        columns_ = sqlite3_column_count(stmt_);
     }
 
     bool next() override
@@ -101,7 +99,7 @@ public:
         return step();
     }
 
-    int columnCount() override { return sqlite3_column_count(stmt_); }
+    int columnCount() override { return columns_; }
 
     ColumnInfo column(int i) override
     {
@@ -127,15 +125,63 @@ public:
     }
     qint64 intAt(int i) override { return sqlite3_column_int64(stmt_, i); }
     double doubleAt(int i) override { return sqlite3_column_double(stmt_, i); }
-    QByteArrayView bytesAt(int i) override
+    QByteArrayView textAt(int i) override
     {
-        const void* p = sqlite3_column_type(stmt_, i) == SQLITE_BLOB ? sqlite3_column_blob(stmt_, i)
-                                                                      : static_cast<const void*>(sqlite3_column_text(stmt_, i));
-        return QByteArrayView(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, i));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QByteArrayView(p, sqlite3_column_bytes(stmt_, i));
     }
+    QByteArrayView blobAt(int i) override
+    {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return QByteArrayView(p, sqlite3_column_bytes(stmt_, i));
+    }
+
+    void readRow(RowBuilder& row) override
+    {
+        row.begin();
+        for (int i = 0; i < columns_; ++i) {
+            switch (sqlite3_column_type(stmt_, i)) {
+            case SQLITE_INTEGER: row.addInt(sqlite3_column_int64(stmt_, i)); break;
+            case SQLITE_FLOAT: row.addDouble(sqlite3_column_double(stmt_, i)); break;
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+                row.addBytes(TagText, p, sqlite3_column_bytes(stmt_, i));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+                row.addBytes(TagBlob, p, sqlite3_column_bytes(stmt_, i));
+                break;
+            }
+            default: row.addNull(); break;
+            }
+        }
+    }
+
     qint64 rowsAffected() override { return sqlite3_changes64(db_); }
 
+    void reset() noexcept override
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        held_.clear();
+        pending_ = done_ = executed_ = false;
+    }
+
 private:
+    // A statement run before takes new values only once it is reset.
+    void rewind()
+    {
+        if (!executed_) return;
+        sqlite3_reset(stmt_);
+        pending_ = done_ = executed_ = false;
+    }
+
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK) fail(db_, sql_);
+    }
+
     bool step()
     {
         const int rc = sqlite3_step(stmt_);
@@ -148,6 +194,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    int columns_ = 0;
     bool pending_ = false;
     bool done_ = false;
     bool executed_ = false;
@@ -157,7 +204,9 @@ class SqliteConnection final : public Connection {
 public:
     SqliteConnection(const QString& file, bool create)
     {
-        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+        // One connection serves one thread (the program runs its statements on the main
+        // thread): no mutex around every call.
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
         const QByteArray path = file.toUtf8();
         if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
             const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
@@ -196,7 +245,7 @@ public:
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
         st->execute();
         while (st->next())
-            out << QString::fromUtf8(st->bytesAt(0).toByteArray());
+            out << QString::fromUtf8(st->textAt(0));
         return out;
     }
 
@@ -207,8 +256,8 @@ public:
         st->bind(0, Value(table));
         st->execute();
         while (st->next()) {
-            TableColumn c = DescribeColumn(QString::fromUtf8(st->bytesAt(0).toByteArray()),
-                                           QString::fromUtf8(st->bytesAt(1).toByteArray()));
+            TableColumn c = DescribeColumn(QString::fromUtf8(st->textAt(0)),
+                                           QString::fromUtf8(st->textAt(1)));
             c.notNull = st->intAt(2) != 0;
             out << c;
         }
@@ -221,7 +270,7 @@ public:
         auto st = prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"));
         st->bind(0, Value(table));
         st->execute();
-        while (st->next()) out << QString::fromUtf8(st->bytesAt(0).toByteArray()).toUpper();
+        while (st->next()) out << QString::fromUtf8(st->textAt(0)).toUpper();
         return out;
     }
 

@@ -1,3 +1,4 @@
+#include "platform/db/Backend.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
@@ -243,3 +244,107 @@ TEST_F(DatabaseTest, TableUtilities)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- kept statements
+
+namespace {
+
+// The rows a statement still has to give, as "CODE" texts.
+QStringList remaining(zq::detail::Statement& st)
+{
+    QStringList out;
+    while (st.next()) out << QString::fromUtf8(st.textAt(0));
+    return out;
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, AStatementInUseIsNeverHandedToASecondUser)
+{
+    const QString sql = QStringLiteral("SELECT CODE FROM T_TREE WHERE CODE < :TOP ORDER BY CODE");
+    const Params top{{QStringLiteral("TOP"), QStringLiteral("002")}};
+    detail::StatementLease first = t.db().PrepareBound(sql, top);
+    first->execute();
+    ASSERT_TRUE(first->next());
+    EXPECT_EQ(QString::fromUtf8(first->textAt(0)), QStringLiteral("001"));
+    {
+        // The same text while the first still steps: statements of their own, run to the end.
+        detail::StatementLease second = t.db().PrepareBound(sql, {{QStringLiteral("TOP"), QStringLiteral("001002")}});
+        EXPECT_NE(second.get(), first.get());
+        second->execute();
+        EXPECT_EQ(remaining(*second), (QStringList{"001", "001001"}));
+        Dataset ds;
+        ds.SetSQL(sql);
+        ds.ParamByName(QStringLiteral("TOP")).SetAsString(QStringLiteral("001002"));
+        ds.Open();
+        EXPECT_EQ(ds.RecordCount(), 2) << "a dataset opened on the same text";
+    }
+    EXPECT_EQ(remaining(*first), (QStringList{"001001", "001002", "001002001"})) << "the first walk goes on undisturbed";
+    detail::Statement* kept = first.get();
+    first = {};
+    EXPECT_EQ(t.db().PrepareBound(sql, top).get(), kept) << "handed back, the statement serves the next use";
+}
+
+TEST_F(DatabaseTest, ATableLaidOutAgainGetsFreshStatements)
+{
+    Database& db = t.db();
+    db.ExecRaw(QStringLiteral("CREATE TABLE T_AGAIN (A INTEGER, B INTEGER)"));
+    const QString insert = QStringLiteral("INSERT INTO T_AGAIN (A, B) VALUES (:A, :B)");
+    const QString select = QStringLiteral("SELECT * FROM T_AGAIN ORDER BY A");
+    const QString other = QStringLiteral("SELECT CODE FROM T_TREE WHERE CODE = :C");
+    // Used twice, so that PostgreSQL keeps the insert prepared, its B typed integer.
+    for (qint64 i = 1; i <= 2; ++i) db.Exec(insert, {{QStringLiteral("A"), i}, {QStringLiteral("B"), i * 10}});
+    EXPECT_EQ(column(select), (QStringList{"1|10", "2|20"}));
+    EXPECT_EQ(column(other, {{QStringLiteral("C"), QStringLiteral("001")}}), QStringList{"001"});
+    const int kept = db.CachedStatements();
+
+    // As a restore does: dropped and laid out again, here with other columns.
+    db.ExecRaw(QStringLiteral("DROP TABLE T_AGAIN"));
+    EXPECT_EQ(db.CachedStatements(), kept - 2) << "the table's statements go, the others stay";
+    db.ExecRaw(QStringLiteral("CREATE TABLE T_AGAIN (A INTEGER, B VARCHAR(10), C VARCHAR(10))"));
+    db.Exec(insert, {{QStringLiteral("A"), qint64(3)}, {QStringLiteral("B"), QStringLiteral("三")}});
+    db.Exec(insert, {{QStringLiteral("A"), qint64(4)}, {QStringLiteral("B"), QStringLiteral("x")}});
+    EXPECT_EQ(column(select), (QStringList{"3|三|", "4|x|"}));
+    EXPECT_EQ(db.Select(select).columns, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(column(other, {{QStringLiteral("C"), QStringLiteral("002")}}), QStringList{"002"});
+}
+
+TEST_F(DatabaseTest, RowsCopiedFromAnotherDatabaseOneByOne)
+{
+    QTemporaryDir folder;
+    AliasConfig file;
+    file.driver = QStringLiteral("SQLITE");
+    file.path = folder.path();
+    Database& other = Database::OpenWith(QStringLiteral("ZQCopyFile"), file, true);
+    struct Close {
+        ~Close() { Database::Remove(QStringLiteral("ZQCopyFile")); }
+    } close;
+    other.ExecRaw(QStringLiteral("CREATE TABLE T_TREE (CODE, NAME, D, AMOUNT)"));
+
+    // Out of this database (row by row from the server on PostgreSQL) into the file ...
+    const QString all = QStringLiteral("SELECT CODE, NAME, D, AMOUNT FROM T_TREE ORDER BY CODE");
+    const QStringList columns{QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("D"), QStringLiteral("AMOUNT")};
+    EXPECT_EQ(other.CopyRowsFrom(t.db(), all, QStringLiteral("T_TREE"), columns), 6);
+    QStringList copied;
+    for (const auto& row : other.Select(all).rows) {
+        QStringList cells;
+        for (const Value& v : row) cells << v.toString();
+        copied << cells.join(QLatin1Char('|'));
+    }
+    const QStringList before = column(all);
+    EXPECT_EQ(copied, before);
+
+    // ... and back, into the emptied table, in one transaction.
+    {
+        Transaction tx(t.db());
+        t.db().Exec(QStringLiteral("DELETE FROM T_TREE"));
+        EXPECT_EQ(t.db().CopyRowsFrom(other, all, QStringLiteral("T_TREE"), columns), 6);
+        tx.commit();
+    }
+    EXPECT_EQ(column(all), before);
+
+    other.ExecRaw(QStringLiteral("INSERT INTO T_TREE VALUES ('003', 'a' || char(0) || 'b', NULL, NULL)"));
+    t.db().Exec(QStringLiteral("DELETE FROM T_TREE"));
+    EXPECT_THROW(t.db().CopyRowsFrom(other, all, QStringLiteral("T_TREE"), columns), ConvertError) << "a NUL character";
+    EXPECT_THROW(t.db().CopyRowsFrom(other, QStringLiteral("SELECT CODE FROM T_TREE"), QStringLiteral("T_TREE"), columns), DbError);
+}
