@@ -126,7 +126,7 @@ inline void Cp936WidthFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 inline sqlite3* OpenBare(const QString& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 5000);
     sqlite3_create_function(db, "zq_width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Cp936WidthFunction, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);

@@ -102,18 +102,44 @@ private:
     zq::Database* db_ = nullptr;
 };
 
-QString insertText(const QString& table, const QStringList& columns)
+// The column names of a table as a select of all its columns gives them, no row read.
+QStringList columnsOf(zq::Database& db, const QString& table)
 {
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return db.Select(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns;
 }
 
-zq::Params rowParams(const std::vector<zq::Value>& row)
+// Stands for the database an export writes into while it is attached to the live one.
+const QString kAttachedTableFile = QStringLiteral("zqbackupfile");
+
+// Copies the rows of a table into its table file, never holding them all: on SQLite the
+// file is attached to the live database and filled by one INSERT ... SELECT; otherwise
+// (and within a transaction, where SQLite attaches nothing) the rows are copied one by one.
+void exportRows(zq::Database& db, const QString& table, const QString& folder)
 {
-    zq::Params params;
-    for (size_t i = 0; i < row.size(); ++i) params.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(row[i]);
-    return params;
+    if (db.dialect() == zq::Dialect::Sqlite && !db.InTransaction()) {
+        db.Exec(QStringLiteral("ATTACH DATABASE :FILE AS %1").arg(kAttachedTableFile),
+                {{QStringLiteral("FILE"), TableFile::FileIn(folder)}});
+        struct Detach {
+            zq::Database& db;
+            ~Detach()
+            {
+                try {
+                    db.ExecRaw(QStringLiteral("DETACH DATABASE %1").arg(kAttachedTableFile));
+                } catch (...) {
+                }
+            }
+        } detach{db};
+        // A table file is thrown away whenever the run fails: it need not reach the disk
+        // before the container is written.
+        db.ExecRaw(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(kAttachedTableFile));
+        db.ExecRaw(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(kAttachedTableFile, table));
+        return;
+    }
+    TableFile out(folder, false);
+    out.db().ExecRaw(QStringLiteral("PRAGMA synchronous = OFF"));
+    zq::Transaction tx(out.db());
+    out.db().CopyRowsFrom(db, QStringLiteral("SELECT * FROM %1").arg(table), table, columnsOf(out.db(), table));
+    tx.commit();
 }
 
 // Writes every table of the database into its own file "<TABLE>.db" in `files`.
@@ -123,30 +149,29 @@ void exportTables(zq::Database& db, const QString& files, const QString& work)
     for (const QString& listed : zq::TableUtils::ListTables(db)) {
         const QString table = listed.toUpper();
         if (!plainName(table)) throw std::runtime_error("table name not fit for a backup: " + listed.toStdString());
-        const zq::ResultRows rows = db.Select(QStringLiteral("SELECT * FROM %1").arg(table));
+        const QStringList columns = columnsOf(db, table);
         const QString folder = QDir(work).filePath(QString::number(++n));
         if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the staging folder");
         {
             TableFile out(folder, true);
-            out.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, rows.columns.join(QLatin1Char(','))));
-            const QString insert = insertText(table, rows.columns);
-            zq::Transaction tx(out.db());
-            for (const auto& row : rows.rows) out.db().Exec(insert, rowParams(row));
-            tx.commit();
+            out.db().ExecRaw(QStringLiteral("PRAGMA synchronous = OFF"));
+            out.db().ExecRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QLatin1Char(','))));
         }
+        exportRows(db, table, folder);
         if (!QFile::rename(TableFile::FileIn(folder), QDir(files).filePath(table + kTableFileSuffix)))
             throw std::runtime_error("cannot move the table file into the staging folder");
     }
 }
 
+// A checked table file of a container, waiting in its own folder to be imported.
 struct StagedTable {
     QString table;
     QStringList columns;
-    std::vector<std::vector<zq::Value>> rows;
+    QString folder;
 };
 
-// Reads and checks every file a container gave. Empty when any file is not a sound
-// table file of a table of the database (or when there is none at all).
+// Checks every file a container gave. Empty when any file is not a sound table file of a
+// table of the database (or when there is none at all). No row is read.
 std::vector<StagedTable> readStagedTables(zq::Database& db, const QString& files, const QString& work)
 {
     QSet<QString> live;
@@ -159,20 +184,20 @@ std::vector<StagedTable> readStagedTables(zq::Database& db, const QString& files
         StagedTable t;
         t.table = entry.fileName().chopped(kTableFileSuffix.size()).toUpper();
         if (!plainName(t.table) || !live.contains(t.table)) return {};
-        const QString folder = QDir(work).filePath(QString::number(++n));
-        if (!QDir().mkpath(folder) || !QFile::rename(entry.filePath(), TableFile::FileIn(folder))) return {};
+        t.folder = QDir(work).filePath(QString::number(++n));
+        if (!QDir().mkpath(t.folder) || !QFile::rename(entry.filePath(), TableFile::FileIn(t.folder))) return {};
         try {
-            TableFile in(folder, false);
+            TableFile in(t.folder, false);
             const zq::ResultRows check = in.db().Select(QStringLiteral("PRAGMA integrity_check"));
             if (check.rows.size() != 1 || check.rows[0].empty() || check.rows[0][0].toString() != QLatin1String("ok")) return {};
             const zq::ResultRows tables = in.db().Select(QStringLiteral("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table'"));
             if (tables.rows.size() != 1 || tables.rows[0].empty() || tables.rows[0][0].toString() != t.table) return {};
-            zq::ResultRows rows = in.db().Select(QStringLiteral("SELECT * FROM %1").arg(t.table));
-            for (const QString& column : rows.columns)
-                if (!plainName(column) || !db.HasColumn(t.table, column)) return {};
-            if (rows.columns.isEmpty()) return {};
-            t.columns = rows.columns;
-            t.rows = std::move(rows.rows);
+            t.columns = columnsOf(in.db(), t.table);
+            QSet<QString> known; // the live table's columns, asked for once
+            for (const zq::TableColumn& c : db.Columns(t.table)) known.insert(c.name.toUpper());
+            for (const QString& column : t.columns)
+                if (!plainName(column) || !known.contains(column.toUpper())) return {};
+            if (t.columns.isEmpty()) return {};
         } catch (const std::exception&) {
             return {};
         }
@@ -181,16 +206,16 @@ std::vector<StagedTable> readStagedTables(zq::Database& db, const QString& files
     return staged;
 }
 
-// Replaces the rows of every staged table in one transaction; false (nothing changed)
-// when any row cannot be written.
+// Replaces the rows of every staged table in one transaction, each table's rows read from
+// its file one at a time; false (nothing changed) when any row cannot be written.
 bool importTables(zq::Database& db, const std::vector<StagedTable>& staged)
 {
     try {
         zq::Transaction tx(db);
         for (const StagedTable& t : staged) {
             zq::TableUtils::EmptyTable(db, t.table);
-            const QString insert = insertText(t.table, t.columns);
-            for (const auto& row : t.rows) db.Exec(insert, rowParams(row));
+            TableFile in(t.folder, false);
+            db.CopyRowsFrom(in.db(), QStringLiteral("SELECT * FROM %1").arg(t.table), t.table, t.columns);
         }
         tx.commit();
         return true;

@@ -6,6 +6,7 @@
 #include "platform/db/StatementCache.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
@@ -287,26 +288,47 @@ Value Database::SelectValue(const QString& sql, const Params& params)
 
 qint64 Database::CopyRowsFrom(Database& source, const QString& select, const QString& table, const QStringList& columns)
 {
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-    const detail::PreparedText insert = Prepared(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    detail::StatementLease writer = Lease(insert);
+    const int n = int(columns.size());
+    // PostgreSQL answers every statement across the network: rows go in batches of a
+    // hundred, each one INSERT with a row of values per row, within the bound on
+    // parameters of one statement.
+    const int batch = dialect() == Dialect::Postgres && n > 0 ? std::clamp(65535 / n, 1, 100) : 1;
+    auto insertFor = [&](int rows) {
+        QStringList values;
+        for (int r = 0; r < rows; ++r) {
+            QStringList marks;
+            for (int i = 0; i < n; ++i) marks << QStringLiteral(":P%1").arg(r * n + i);
+            values << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        return Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+    };
+    const detail::PreparedText full = insertFor(batch);
+    detail::StatementLease writer = Lease(full);
     detail::StatementLease reader = source.PrepareBound(select, {}, false);
     reader->stream();
-    const int n = reader->columnCount();
-    if (n != columns.size())
+    if (reader->columnCount() != n)
         throw DbError(DbErrorKind::Other, QStringLiteral("columns"),
-                      QStringLiteral("%1 columns to copy into %2 columns").arg(n).arg(columns.size()), select);
+                      QStringLiteral("%1 columns to copy into %2 columns").arg(reader->columnCount()).arg(n), select);
     detail::RowBuilder row(n);
+    std::vector<QByteArray> held; // the batch's rows: blobs are bound where they lie
+    held.reserve(std::size_t(batch));
     qint64 copied = 0;
+    auto write = [&](detail::Statement& st) {
+        for (int r = 0; r < int(held.size()); ++r)
+            for (int i = 0; i < n; ++i) detail::BindCell(st, r * n + i, detail::CellAt(held[r], i));
+        st.execute();
+        copied += qint64(held.size());
+        held.clear();
+    };
     while (reader->next()) {
         // Packed first: a backend may give one cell's bytes only until it is asked for another.
         reader->readRow(row);
-        const QByteArray cells = row.finish();
-        for (int i = 0; i < n; ++i) detail::BindCell(*writer, i, detail::CellAt(cells, i));
-        writer->execute();
-        ++copied;
+        held.push_back(row.finish());
+        if (int(held.size()) == batch) write(*writer);
+    }
+    if (!held.empty()) {
+        detail::StatementLease rest = Lease(insertFor(int(held.size())));
+        write(*rest);
     }
     return copied;
 }
