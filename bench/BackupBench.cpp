@@ -127,6 +127,17 @@ QString untypedColumns()
     return bench::BigTableColumns().join(QLatin1Char(','));
 }
 
+// The table into a file of its own by ATTACH and one INSERT ... SELECT, then packed.
+void bareBackup(sqlite3* bare, const QString& tableFile, const QString& packed)
+{
+    exec(bare, QStringLiteral("ATTACH DATABASE '%1' AS b").arg(tableFile));
+    exec(bare, QStringLiteral("PRAGMA b.synchronous = OFF"));
+    exec(bare, QStringLiteral("CREATE TABLE b.T_BIG (%1)").arg(untypedColumns()));
+    exec(bare, QStringLiteral("INSERT INTO b.T_BIG SELECT * FROM main.T_BIG"));
+    exec(bare, QStringLiteral("DETACH DATABASE b"));
+    packFile(tableFile, packed);
+}
+
 void BM_BackupCommand(benchmark::State& state)
 {
     LiveDatabase& live = bigTable();
@@ -144,12 +155,7 @@ void BM_BackupCommand(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             QFile::remove(tableFile);
             clock.start();
-            exec(bare, QStringLiteral("ATTACH DATABASE '%1' AS b").arg(tableFile));
-            exec(bare, QStringLiteral("PRAGMA b.synchronous = OFF"));
-            exec(bare, QStringLiteral("CREATE TABLE b.T_BIG (%1)").arg(untypedColumns()));
-            exec(bare, QStringLiteral("INSERT INTO b.T_BIG SELECT * FROM main.T_BIG"));
-            exec(bare, QStringLiteral("DETACH DATABASE b"));
-            packFile(tableFile, packed);
+            bareBackup(bare, tableFile, packed);
         });
     sqlite3_close(bare);
     state.counters["container_MB"] = double(QFile(container).size()) / (1024 * 1024);
@@ -169,11 +175,7 @@ void BM_RestoreCommand(benchmark::State& state)
     }
     sqlite3* bare = bench::OpenBare(live.file());
     QFile::remove(tableFile);
-    exec(bare, QStringLiteral("ATTACH DATABASE '%1' AS b").arg(tableFile));
-    exec(bare, QStringLiteral("CREATE TABLE b.T_BIG (%1)").arg(untypedColumns()));
-    exec(bare, QStringLiteral("INSERT INTO b.T_BIG SELECT * FROM main.T_BIG"));
-    exec(bare, QStringLiteral("DETACH DATABASE b"));
-    packFile(tableFile, packed);
+    bareBackup(bare, tableFile, packed);
     bench::Pair pair;
     pair.run(
         state,
