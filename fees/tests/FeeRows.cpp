@@ -1,5 +1,6 @@
 #include "fees/tests/FeeRows.h"
 
+#include "core/Globals.h"
 #include "platform/db/Dataset.h"
 #include "tests/support/TestRows.h"
 
@@ -82,6 +83,16 @@ void AddTotalMeter(zq::Database& db, const QString& roomTypeId, const QString& i
              {"S", Nullable(start)},
              {"E", Nullable(end)},
              {"END", usage}});
+}
+
+void GrantRights(zq::Database& db, int program, const char* rights)
+{
+    auto yes = [rights](int i) { return QString(rights[i] == 'Y' ? QStringLiteral("是") : QStringLiteral("否")); };
+    db.Exec(QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = :U AND COMPOSE_ID = 5 AND PROGRAM_ID = :P"),
+            {{"U", CurrentUserId}, {"P", program}});
+    db.Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, DELETE_RIGHT, "
+                           "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) VALUES (:U, 5, :P, :A, '否', '否', :B, :PR, :V, '否')"),
+            {{"U", CurrentUserId}, {"P", program}, {"A", yes(0)}, {"B", yes(1)}, {"PR", yes(2)}, {"V", yes(3)}});
 }
 
 QString Text(zq::Database&, const QString& sql, const zq::Params& params)

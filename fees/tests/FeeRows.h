@@ -27,6 +27,11 @@ void AddFixedItem(zq::Database& db, const QString& roomRecordId, const QString& 
 void AddTotalMeter(zq::Database& db, const QString& roomTypeId, const QString& itemName, const QString& usage,
                    const QString& start = "2024-01-01", const QString& end = "2024-01-31");
 
+// The current user's rights row in program `program` of group 5 ("基本数据录入编辑"):
+// 1 categories, 2 items, 4 decimal rules; `rights` holds "Y" or "N" for add, browse, print
+// and verify, in that order.
+void GrantRights(zq::Database& db, int program, const char* rights = "YYYY");
+
 // The first column of the first row as text (its shortest form for numbers).
 QString Text(zq::Database& db, const QString& sql, const zq::Params& params = {});
 qint64 Count(zq::Database& db, const QString& table, const QString& where = "1 = 1", const zq::Params& params = {});

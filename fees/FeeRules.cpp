@@ -1,0 +1,85 @@
+#include "fees/FeeRules.h"
+
+#include "core/Globals.h"
+#include "core/TZQDataSource.h"
+#include "framework/inputs/TZQDBEdit.h"
+
+TFieldsData FeeColumn(const QString& field, const QString& caption, const QString& kind, bool visible)
+{
+    TFieldsData r;
+    r.FieldName = field;
+    r.Caption = caption;
+    r.Kind = kind;
+    r.Visible = visible;
+    if (!visible) r.Width = -2;
+    return r;
+}
+
+TCheckData FeeUniqueCheck(const QString& table, const QStringList& fields, const QString& message, const QString& kinds)
+{
+    TCheckData c;
+    c.FieldName = fields.first();
+    c.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(fields.first(), table);
+    for (int i = 0; i < fields.size() && i < int(c.Fields.size()); ++i)
+        c.Fields[i] = {fields[i], fields[i], {}, {}, i < kinds.size() ? QString(kinds[i]) : QStringLiteral("C")};
+    c.Unique = true;
+    c.NoRegenerate = true;
+    c.Message = message;
+    return c;
+}
+
+TInsertData FeeFixedValue(const QString& field, const QString& value)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Kind = QStringLiteral("A");
+    d.Value = value;
+    return d;
+}
+
+TInsertData FeeStamp(const QString& field, const QString& prefix)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Kind = QStringLiteral("T");
+    d.Prefix = prefix;
+    d.Length = 12;
+    return d;
+}
+
+TInsertData FeeCounter(const QString& field, const QString& condition, const zq::Params& params, int length,
+                       const QString& prefix)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Caption = field;
+    d.Kind = QStringLiteral("C");
+    d.Condition = condition;
+    d.ConditionParams = params;
+    d.Length = length;
+    d.Prefix = prefix;
+    return d;
+}
+
+std::vector<TInsertData> FeeCreatedBy()
+{
+    return {FeeFixedValue(QStringLiteral("CREATE_NAME"), CurrentUserName),
+            FeeFixedValue(QStringLiteral("CREATE_DATE"), WorkDate)};
+}
+
+TEditDataArray FeeEditedBy()
+{
+    return MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
+                                 {QStringLiteral("EDIT_DATE"), {}, WorkDate}});
+}
+
+TZQDBEdit* FeeEdit(QWidget* parent, const char* name, zq::Dataset* dataset, const QString& field, int tag, int maxLength)
+{
+    auto* e = new TZQDBEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetDataSet(dataset);
+    e->SetDataField(field);
+    if (tag) SetTag(e, tag);
+    if (maxLength) e->SetMaxLength(maxLength);
+    return e;
+}

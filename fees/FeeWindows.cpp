@@ -1,0 +1,34 @@
+// The fee catalogue's windows in the window registry: the shell's menu opens the registers,
+// other modules borrow the pickers.
+#include "fees/TChargeTypeForm.h"
+#include "fees/TSelectChargeTypeForm.h"
+#include "framework/windows/WindowRegistry.h"
+
+#include <QPointer>
+
+namespace {
+
+// The category picker as other modules hold it.
+class ChargeTypePicker : public TTreePicker {
+public:
+    explicit ChargeTypePicker(QWidget* owner) : form_(CreateForm<TSelectChargeTypeForm>(owner)) {}
+    ~ChargeTypePicker() override { delete form_.data(); }
+    QDialog& Window() override { return *form_; }
+    QString SelectedCode() const override { return form_->SelectedId; }
+    QString SelectedName() const override { return form_->SelectedName; }
+    int SelectedLevel() const override { return form_->SelectedLevel(); }
+
+private:
+    QPointer<TSelectChargeTypeForm> form_;
+};
+
+const ModuleRegistrar chargeTypeForm(QStringLiteral("ChargeTypeForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TChargeTypeForm>(c.Owner);
+});
+
+const ModulePickerRegistrar chargeTypePicker(QStringLiteral("SelectChargeTypeForm"),
+                                             [](const TWindowContext& c) -> std::unique_ptr<TModulePicker> {
+                                                 return std::make_unique<ChargeTypePicker>(c.Owner);
+                                             });
+
+} // namespace
