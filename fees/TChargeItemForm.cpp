@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kNoItem = QStringLiteral("没有") + ChargeItemCaption + QStringLiteral("记录");
+QString NoItem() { return QStringLiteral("没有") + ChargeItemCaption + QStringLiteral("记录"); }
 
 // The columns the printed list offers, in this order.
 const char* const kPrintColumns[][2] = {
@@ -133,6 +133,7 @@ void TChargeItemForm::FormCreate()
     TZQDForm::FormCreate();
     SetUpChargeItemQuery(Query);
     ZQDBGrid1->SetFieldsData(Query.FieldsData());
+    ZQDBGrid1->SetDataSet(&Query);
     ZQDBGrid1->FormName = QStringLiteral("ChargeItemForm");
     ZQDBGrid1->TableName = QStringLiteral("SYS_CHARGE_ITEM_DBGRID_TABLE");
     SetUpRoomFind();
@@ -225,7 +226,7 @@ void TChargeItemForm::refreshList()
 bool TChargeItemForm::refuseEmpty(const QString& what)
 {
     if (Query.Active() && !Query.IsEmpty()) return false;
-    ShowHintBox(kNoItem + what);
+    ShowHintBox(NoItem() + what);
     return true;
 }
 

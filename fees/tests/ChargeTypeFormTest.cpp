@@ -24,19 +24,7 @@ protected:
     void TearDown() override { delete form.data(); }
 
     QTreeWidgetItem* root() { return form->ZQTreeView1->topLevelItem(0); }
-    // The node of that code, expanding the way to it.
-    QTreeWidgetItem* node(const QString& code)
-    {
-        QTreeWidgetItem* at = root();
-        for (int level = 1; at && level * 3 <= code.size(); ++level) {
-            at->setExpanded(true);
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; i < at->childCount(); ++i)
-                if (form->ZQTreeView1->NodeId(at->child(i)) == code.left(level * 3)) next = at->child(i);
-            at = next;
-        }
-        return at;
-    }
+    QTreeWidgetItem* node(const QString& code) { return FindCategory(*form->ZQTreeView1, code); }
     void select(QTreeWidgetItem* n) { form->ZQTreeView1->setCurrentItem(n); }
     void add(const QString& name)
     {
