@@ -2,6 +2,7 @@
 // other modules borrow the pickers.
 #include "fees/TChargeItemForm.h"
 #include "fees/TChargeTypeForm.h"
+#include "fees/TDecimalForm.h"
 #include "fees/TSelectChargeItemEditForm.h"
 #include "fees/TSelectChargeTypeForm.h"
 #include "platform/db/Dataset.h"
@@ -52,6 +53,10 @@ const ModulePickerRegistrar chargeTypePicker(QStringLiteral("SelectChargeTypeFor
 
 const ModuleRegistrar chargeItemForm(QStringLiteral("ChargeItemForm"), [](const TWindowContext& c) -> QWidget* {
     return CreateForm<TChargeItemForm>(c.Owner);
+});
+
+const ModuleRegistrar decimalForm(QStringLiteral("DecimalForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TDecimalForm>(c.Owner);
 });
 
 const ModulePickerRegistrar chargeItemPicker(QStringLiteral("SelectChargeItemEditForm"),
