@@ -174,6 +174,7 @@ TRoomForm::TRoomForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this), QyS
     DS.ButtonPrint = nullptr;
     CreateControls();
     Query.DBNGride = DBGrid1;
+    DBGrid1->SetDataSet(&Query);
     ZQChild->AddFindDialog(FindFormDialog1);
 }
 
