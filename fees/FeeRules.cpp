@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/TZQDataSource.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "recordcard/Cp936Limit.h"
 
 TFieldsData FeeColumn(const QString& field, const QString& caption, const QString& kind, bool visible)
 {
@@ -80,6 +81,7 @@ TZQDBEdit* FeeEdit(QWidget* parent, const char* name, zq::Dataset* dataset, cons
     e->SetDataSet(dataset);
     e->SetDataField(field);
     if (tag) SetTag(e, tag);
-    if (maxLength) e->SetMaxLength(maxLength);
+    // Widths are the tables' own, counted in CP936 bytes: a Chinese character takes two.
+    if (maxLength) LimitToCp936(e, maxLength);
     return e;
 }

@@ -32,6 +32,7 @@ TInsertData FeeCounter(const QString& field, const QString& condition = {}, cons
 std::vector<TInsertData> FeeCreatedBy();
 TEditDataArray FeeEditedBy();
 
-// A data-aware edit of the field, named and tagged (Tag 2: always read-only).
+// A data-aware edit of the field, named and tagged (Tag 2: always read-only), taking at
+// most `maxLength` CP936 bytes when given.
 TZQDBEdit* FeeEdit(QWidget* parent, const char* name, zq::Dataset* dataset, const QString& field, int tag = 0,
                    int maxLength = 0);

@@ -22,7 +22,9 @@
 #include "framework/windows/TZQThread.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
+#include "recordcard/RecordCardFieldTable.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "rooms/RoomFields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +138,8 @@ void TChargeItemForm::FormCreate()
     ZQDBGrid1->SetDataSet(&Query);
     ZQDBGrid1->FormName = QStringLiteral("ChargeItemForm");
     ZQDBGrid1->TableName = QStringLiteral("SYS_CHARGE_ITEM_DBGRID_TABLE");
+    // The rooms' default rows, if no window has written them yet; the search is built on them.
+    SeedRoomFieldTable(TRoomFieldSeed::RentalReversedAreas);
     SetUpRoomFind();
 }
 
@@ -159,18 +163,15 @@ void TChargeItemForm::SetUpRoomFind()
                                                QStringLiteral("C"), QStringLiteral("T"))};
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const zq::ResultRows fields = db.Select(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
-    auto cell = [&](const std::vector<zq::Value>& row, const char* column) {
-        const int i = fields.columnIndex(QString::fromLatin1(column));
-        return i < 0 ? QString() : row[i].toString().trimmed();
-    };
-    for (const auto& row : fields.rows) {
+    const std::vector<TRecordCardFieldRow> fieldRows = TRecordCardFieldTable(RoomFieldDescriptor()).Rows();
+    for (const TRecordCardFieldRow& row : fieldRows) {
         // The column name comes from a table of settings: only a room column is taken.
-        const QString field = cell(row, "FIELD_NAME").toUpper();
+        const QString field = row.FieldName.trimmed().toUpper();
         if (!identifier.match(field).hasMatch() || !db.HasColumn(QStringLiteral("ZQ_ROOM_TABLE"), field)) continue;
-        rules.push_back(RoomRule(field, cell(row, "FIELD_DISPLAY_NAME"), FieldTypeToFindType(cell(row, "FIELD_TYPE")),
-                                 cell(row, "FIELD_FIND_TYPE"), cell(row, "FIELD_DISPLAY_WIDTH").toInt()));
+        rules.push_back(RoomRule(field, row.DisplayName, FieldTypeToFindType(row.FieldType), row.FindType.trimmed(),
+                                 row.DisplayWidth));
     }
+    SetRoomFieldCaptions(fieldRows);
     const char* const tail[][4] = {{"CLIENT_PAY_SURPLUS", "收费余额", "N", "T"}, {"ROOM_TEXT_NOTE", "备注", "C", "T"},
                                    {"CREATE_NAME", "建档人员", "C", "T"},         {"CREATE_DATE", "建档日期", "D", "D"},
                                    {"EDIT_NAME", "修改人员", "C", "T"},           {"EDIT_DATE", "修改日期", "D", "D"},
@@ -186,18 +187,13 @@ void TChargeItemForm::SetUpRoomFind()
     RoomFind.SetFieldsData(array);
     RoomFind.Caption = QStringLiteral("物业资料");
     RoomFind.AllDataText = QStringLiteral("ZQ_ROOM_TABLE");
-    RoomFind.PopupWindow = [this, array](QString& value, QString& id, QString& field) {
+    RoomFind.PopupWindow = [this](QString& value, QString& id, QString& field) {
         if (field == QLatin1String("ROOM_ADD")) {
             if (!regionPicker_) regionPicker_ = CreateTreePicker(QStringLiteral("SelectRegionForm"), this);
             if (regionPicker_) PickTreeNodeCondition(*regionPicker_, value, id, QStringLiteral("A"));
             return;
         }
-        if (const PickValueSearch* search = FindPickValueSearch(field)) {
-            QString caption;
-            for (const TFieldsData& r : *array)
-                if (r.FieldName == field) caption = r.Caption;
-            PickValue(*search, caption, value, id);
-        }
+        if (const PickValueSearch* search = FindPickValueSearch(field)) PickValue(*search, RoomFieldCaption(field), value, id);
     };
 }
 

@@ -13,6 +13,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/AliasConfig.h"
+#include "recordcard/Cp936Limit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ TSelectChargeItemPriceEditForm::TSelectChargeItemPriceEditForm(QWidget* parent) 
         inputs->addWidget(*in.edit, 0, column++);
     }
     for (TZQDBEdit* e : {ZQDBEdit1, ZQDBEdit2, ZQDBEdit3}) e->SetEditType(etFloat);
-    ZQDBEdit4->SetMaxLength(60);
+    LimitToCp936(ZQDBEdit4, 60);
     button_find->setVisible(false);
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);

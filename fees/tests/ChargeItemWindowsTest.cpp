@@ -16,6 +16,7 @@
 #include "framework/inputs/TZQDBMemo.h"
 #include "framework/windows/WindowRegistry.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "rooms/RoomFields.h"
 #include "tests/support/TestRows.h"
 
 #include <QDir>
@@ -526,6 +527,30 @@ TEST_F(ChargeItemWindows, TheBatchGivesTheItemToTheRoomsAndAsksBeforeTakingItAwa
     answers.onDialog(allRooms);
     Click(form->Button_Other);
     EXPECT_EQ(answers.texts(), QStringList{"没有找到符合条件的物业费记录"});
+}
+
+TEST_F(ChargeItemWindows, AnEmptyRoomFieldTableGetsTheRentalRowsWithTheAreasReversedOnce)
+{
+    ASSERT_EQ(count("SYS_ROOM_FIELD_TABLE"), 0);
+    open();
+    EXPECT_EQ(count("SYS_ROOM_FIELD_TABLE"), 13);
+    const char* areas[][2] = {{"5", "ROOM_PUBLIC_AREA"}, {"6", "ROOM_INSIDE_AREA"}, {"7", "ROOM_BUILD_AREA"}};
+    for (const auto& a : areas)
+        EXPECT_EQ(text("SELECT FIELD_NAME FROM SYS_ROOM_FIELD_TABLE WHERE FIELD_ORDER = :O", {{"O", QString(a[0]).toInt()}}),
+                  a[1]);
+    EXPECT_EQ(RoomFieldCaption("CLIENT_NAME"), "租户名称");
+    QStringList offered;
+    for (const TFieldsData& r : *form->RoomFind.Form().Rules) offered << r.Caption;
+    EXPECT_EQ(offered.mid(0, 5), (QStringList{"物业位置", "物业地址", "房号", "租户名称", "物业类型"}));
+    EXPECT_EQ(offered.last(), "审核日期");
+
+    // Opened again, with a caption changed since: nothing is written.
+    delete form.data();
+    t.db().Exec("UPDATE SYS_ROOM_FIELD_TABLE SET FIELD_DISPLAY_NAME = '业主名称' WHERE FIELD_NAME = 'CLIENT_NAME'");
+    t.db().Exec("DELETE FROM SYS_ROOM_FIELD_TABLE WHERE FIELD_ORDER = 13");
+    open();
+    EXPECT_EQ(count("SYS_ROOM_FIELD_TABLE"), 12);
+    EXPECT_EQ(RoomFieldCaption("CLIENT_NAME"), "业主名称");
 }
 
 TEST_F(ChargeItemWindows, PrintOpensTheCatalogueOfTheRegister)

@@ -143,20 +143,41 @@ TEST_F(FeeWalkthrough, CategoriesAnItemWithWearATieredItemAndTheRooms)
     EXPECT_EQ(count("ZQ_CHARGE_ITEM_PRICE_TABLE"), 2);
     shot(items, "9-item-register");
 
-    // 水费 given to every room of the estate.
+    // 水费 given to every room of the estate 东区, picked in the rooms' region picker.
+    for (const auto& [code, name, prior, order] :
+         {std::tuple{"001", "东区", "G001", 1}, std::tuple{"001001", "1栋", "001", 1}, std::tuple{"002", "西区", "G001", 2}})
+        t.db().Exec("INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, ROOM_TYPE_NAME, PRIOR_ID, ORDER_ID) VALUES (:C, :N, :P, :O)",
+                    {{"C", code}, {"N", name}, {"P", prior}, {"O", order}});
     feetest::AddRoom(t.db(), "R00000000001", "001001", "88.5", "70.25", "101");
-    feetest::AddRoom(t.db(), "R00000000002", "001002", "90", "75.33", "102");
+    feetest::AddRoom(t.db(), "R00000000002", "001", "90", "75.33", "102");
+    feetest::AddRoom(t.db(), "R00000000003", "002", "60", "50", "201");
     ASSERT_TRUE(items->Query.Locate("CHARGE_ITEM_NAME", {QStringLiteral("水费")}));
     answers.onDialog(choose(1, "10-batch-choice"));
     answers.onDialog([&](QDialog& d) {
         auto& find = dynamic_cast<TZQFindForm&>(d);
         show(&find);
+        find.ComboBox1->setCurrentText("物业位置");
+        find.Popup();
+        QTest::mouseClick(find.DownButton, Qt::LeftButton);
         shot(&find, "11-room-search");
-        Click(find.AllDataButton);
+        QTest::keyClick(&find, Qt::Key_F3);
+    });
+    answers.onDialog([&](QDialog& d) {
+        auto& region = dynamic_cast<TTreePicker&>(dynamic_cast<QWidget&>(d));
+        auto* tree = d.findChild<QTreeWidget*>("ZQTreeView1");
+        ASSERT_NE(tree, nullptr);
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        EXPECT_EQ(region.SelectedName(), "东区");
+        shot(&d, "11a-region-picker");
+        QTest::mouseClick(d.findChild<QPushButton*>("Button_ok"), Qt::LeftButton);
     });
     Click(items->Button_Other);
     EXPECT_EQ(answers.texts().value(0), "水费收费项目添加完成");
-    EXPECT_EQ(count("ZQ_ROOM_CHARGE_ITEM_TABLE", "CHARGE_ITEM_NAME = '水费'"), 2);
+    QStringList rooms;
+    for (const auto& r : t.db().Select("SELECT ROOM_RECORD_ID FROM ZQ_ROOM_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = '水费' "
+                                       "ORDER BY ROOM_RECORD_ID").rows)
+        rooms << r[0].toString();
+    EXPECT_EQ(rooms, (QStringList{"R00000000001", "R00000000002"})) << "the estate's rooms, those of its building included";
     EXPECT_EQ(answers.pendingAnswers(), 0);
     delete items.data();
 
