@@ -377,14 +377,15 @@ TEST_F(ChargeItemWindows, ThePickerListsASubtreeAndAddsUnderANode)
         press(&p, Qt::Key_F5);
         ASSERT_EQ(p.Query.State(), zq::DatasetState::Insert);
         EXPECT_TRUE(p.Button_Exp->isEnabled());
-        type(p.ZQDBEdit1, "停车费");
+        // At most 12 CP936 bytes: six Chinese characters.
+        type(p.ZQDBEdit1, "停车管理服务费用");
         press(&p, Qt::Key_F8);
         press(&p, Qt::Key_F3);
     });
     ASSERT_EQ(ExecModal(picker->Window()), QDialog::Accepted);
-    EXPECT_EQ(picker->ChosenText("CHARGE_ITEM_NAME"), "停车费");
+    EXPECT_EQ(picker->ChosenText("CHARGE_ITEM_NAME"), "停车管理服务");
     EXPECT_EQ(picker->ChosenText("CHARGE_TYPE_ID"), "002");
-    EXPECT_EQ(item("CHARGE_TYPE_ID", "停车费"), "002");
+    EXPECT_EQ(item("CHARGE_TYPE_ID", "停车管理服务"), "002");
 
     // The same picker shown again keeps its node and its list.
     answers.clear();
