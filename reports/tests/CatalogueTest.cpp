@@ -304,9 +304,9 @@ TEST_F(CatalogueWindow, TheExportButtonAndTheCloseButton)
     form->show();
     EXPECT_TRUE(form->Button_Excel->isVisible());
     EXPECT_EQ(form->Button_Close->x(), 236);
-    // The designer's buttons wait for the designer.
-    EXPECT_FALSE(form->button_Add->isEnabled());
-    EXPECT_FALSE(form->button_Edit->isEnabled());
+    // The designer opens from these two.
+    EXPECT_TRUE(form->button_Add->isEnabled());
+    EXPECT_TRUE(form->button_Edit->isEnabled());
     // F12 closes with cancel.
     QTest::keyClick(form.get(), Qt::Key_F12);
     EXPECT_FALSE(form->isVisible());
