@@ -32,6 +32,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -140,6 +141,12 @@ TCreportForm::TCreportForm(QWidget* owner) : TZQWindow(owner), Query(this), Repo
     ScrollBox1->setWidget(sheet_);
     outer->addWidget(ScrollBox1, 1);
     ScrollBox1->viewport()->installEventFilter(this);
+    // Typing into a cell and dragging a border change the design as the commands do.
+    ReportControl1->installEventFilter(this);
+    ReportControl1->OnMouseUp = [this](QMouseEvent*) {
+        if (GridShape() != pressShape_)
+            MarkUnsaved();
+    };
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -471,7 +478,32 @@ bool TCreportForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
         Centre();
+    if (watched == ReportControl1) {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressShape_ = GridShape();
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* editor = qobject_cast<QTextEdit*>(static_cast<QChildEvent*>(event)->child())) {
+                // Polished once it holds the cell's text: a text that differs from that is
+                // the user's typing.
+                editor->setProperty("StartText", editor->toPlainText());
+                connect(editor, &QTextEdit::textChanged, this, [this, editor] {
+                    if (editor->toPlainText() != editor->property("StartText").toString())
+                        MarkUnsaved();
+                });
+            }
+    }
     return TZQWindow::eventFilter(watched, event);
+}
+
+std::vector<int> TCreportForm::GridShape() const
+{
+    std::vector<int> shape;
+    for (const auto& line : ReportControl1->LineList) {
+        shape.push_back(line->DraggedHeight);
+        for (const auto& cell : line->Cells)
+            shape.push_back(cell->CellWidth);
+    }
+    return shape;
 }
 
 void TCreportForm::ApplyZoom(int percent)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -233,6 +235,8 @@ private:
     // The template into the catalogue's folder or data table under PrintId.
     void WriteCatalogued();
     void ReopenQuery(const QString& printId);
+    // Every line's dragged height and every cell's width, to tell a drag from a click.
+    std::vector<int> GridShape() const;
 
     QWidget* sheet_; // inside the scroll box, holds the grid
     QButtonGroup* horzGroup_;
@@ -245,4 +249,5 @@ private:
     QString fileName_;
     QPointer<QIODevice> stream_;
     int zoom_ = 100;
+    std::vector<int> pressShape_;
 };
