@@ -171,6 +171,10 @@ void TCreportForm::FormCreate()
     saved_ = true;
     setWindowTitle(kNoReport);
     fontbox->addItems(QFontDatabase::families());
+    // The templates' own face: the program draws it with its Chinese font, so it is there
+    // whatever the system calls its fonts.
+    if (fontbox->findText(QStringLiteral("宋体")) < 0)
+        fontbox->addItem(QStringLiteral("宋体"));
     fontbox->setCurrentIndex(qMin(1, fontbox->count() - 1));
     fontsize->setCurrentIndex(1);
     const int song = fontbox->findText(QStringLiteral("宋体"));
@@ -756,6 +760,9 @@ void TCreportForm::CellDispFormtChange()
 
 void TCreportForm::InsertCode(const QString& code)
 {
+    // The editor open on the cell holds its old text, which the next click would write
+    // back over the code; the typing so far is already in the cell.
+    ReportControl1->FreeEdit();
     TReportCell* cell = SelectedCell();
     const QByteArray bytes = zq::ToCp936(code);
     cell->SetCellText(bytes);

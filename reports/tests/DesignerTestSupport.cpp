@@ -95,12 +95,17 @@ std::unique_ptr<TCreportForm> ShowDesigner(const QString& folder, const QString&
     form->UserName = QStringLiteral("测试员");
     form->DateText = QStringLiteral("2024-05-06");
     form->show();
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(1200, 1300);
-    // Active, as a window the user works in: its shortcuts take the keys.
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    WorkIn(*form);
     return form;
+}
+
+void WorkIn(TCreportForm& form)
+{
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1200, 1300);
+    // Active, as a window the user works in: its shortcuts take the keys.
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
 QPoint CellPoint(const TReportControl& grid, const TReportCell* cell)

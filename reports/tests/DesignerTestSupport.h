@@ -36,6 +36,9 @@ Answer Cancel();
 // A designer as the catalogue makes one (key "TestForm", kind "M", the fields 户名 and
 // 应收金额), shown in a window large enough for a whole page at 100 percent.
 std::unique_ptr<TCreportForm> ShowDesigner(const QString& folder, const QString& table = {});
+// A designer shown by its caller (maximised) brought to a size that holds a whole page at
+// 100 percent, active.
+void WorkIn(TCreportForm& form);
 // The point of a cell on the grid at the grid's zoom.
 QPoint CellPoint(const TReportControl& grid, const TReportCell* cell);
 // A click on the cell (the grid selects it and opens its editor), and a drag from one
