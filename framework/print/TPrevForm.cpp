@@ -53,6 +53,7 @@ TPrevForm::TPrevForm(QWidget* owner)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     resize(800, 575);
+    setWindowState(Qt::WindowMaximized);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -289,12 +290,12 @@ void TPrevForm::showEvent(QShowEvent* event)
     // The pop-up menu keeps its own keys (Esc closes the menu, not the window).
     for (QWidget* w : findChildren<QWidget*>())
         if (w != PopupMenu1 && !PopupMenu1->isAncestorOf(w)) w->installEventFilter(this);
-    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TPrevForm::changeEvent(QEvent* event)
 {
     TZQWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // A maximised window already stands there, and a move would end its being maximised.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMaximized())
         if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
 }

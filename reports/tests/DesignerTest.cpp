@@ -662,4 +662,56 @@ TEST_F(Designer, PreviewShowsTheCallersData)
     }
 }
 
+// ---- the preview's edit button ----
+
+TEST_F(Designer, ThePreviewsPageIsEditedInTheDesigner)
+{
+    const QString path = file("page.Rep");
+    WriteFile(path, TemplateBytes({{{"原页"}}, {{"`序号"}}}));
+    struct Case {
+        const char* name;
+        bool save;
+        QString shownAfter;
+    } const cases[] = {
+        {"a page saved in the designer is kept", true, QStringLiteral("原页改")},
+        {"a page not saved is built again from the template", false, QStringLiteral("新模板")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, TemplateBytes({{{"原页"}}, {{"`序号"}}}));
+        TReportRunTime engine;
+        engine.EditEpt = true;
+        ASSERT_TRUE(engine.SetReportFile(path));
+        QString shown;
+        bool previewOff = false, fromStream = false;
+        answers.onDialog([&](QDialog& d) {
+            auto& preview = dynamic_cast<TPreviewForm&>(d);
+            EXPECT_TRUE(preview.EditEptk->isVisible());
+            answers.onDialog([&](QDialog& e) {
+                auto& designer = dynamic_cast<TCreportForm&>(e);
+                WorkIn(designer);
+                fromStream = designer.FromStream();
+                previewOff = !designer.SpeedButton4->isEnabled();
+                TReportControl& g = *designer.ReportControl1;
+                ClickCell(g, g.Line(0)->Cell(0));
+                g.CellEditor()->moveCursor(QTextCursor::End);
+                g.CellEditor()->insertPlainText(QStringLiteral("改"));
+                if (c.save)
+                    QTest::keyClick(&designer, Qt::Key_F2);
+                WriteFile(path, TemplateBytes({{{"新模板"}}, {{"`序号"}}}));
+                answers.onDialog(PressButton(QMessageBox::No));
+                QTest::mouseClick(designer.SpeedButton7, Qt::LeftButton);
+            });
+            QTest::mouseClick(preview.EditEptk, Qt::LeftButton);
+            shown = preview.ReportControl1->Line(0)->Cell(0)->Text();
+            preview.close();
+        });
+        engine.PrintPreview(true);
+        EXPECT_TRUE(fromStream);
+        EXPECT_TRUE(previewOff) << "no preview from inside a preview";
+        EXPECT_EQ(shown, c.shownAfter);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+    }
+}
+
 } // namespace
