@@ -362,6 +362,29 @@ TEST_F(EnginePageSetUp, ATemplateReadFromAStreamIsSetUpOnACopy)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u',').toStdString();
 }
 
+TEST_F(EnginePageSetUp, APaperChosenInTheDialogIsTheTemplatesAfterOk)
+{
+    TReportRunTime engine;
+    answers.onDialog([&](QDialog& d) {
+        auto& m = dynamic_cast<TMarginForm&>(d);
+        answers.onDialog([](QDialog& s) {
+            auto& setup = dynamic_cast<QPageSetupDialog&>(s);
+            setup.printer()->setPageSize(QPageSize(QPageSize::A5));
+            setup.done(QDialog::Accepted);
+        });
+        QTest::mouseClick(m.SpeedButton2, Qt::LeftButton);
+        EXPECT_TRUE(m.Changed());
+        QTest::mouseClick(m.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(engine.PageSetupDialog(path));
+    TReportTemplate stored;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_EQ(ReadTemplate(f, 0, stored), ReadResult::Read);
+    EXPECT_EQ(stored.PaperSize, 11) << "A5";
+    EXPECT_EQ(stored.PaperWidth, 1480);
+}
+
 // ---- the small dialogs ----
 
 TEST(DesignerDialogs, NewTableRefusesNoRowsOrColumns)

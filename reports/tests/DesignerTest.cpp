@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
@@ -712,6 +713,50 @@ TEST_F(Designer, ThePreviewsPageIsEditedInTheDesigner)
         EXPECT_EQ(shown, c.shownAfter);
         EXPECT_EQ(answers.pendingAnswers(), 0);
     }
+}
+
+TEST_F(Designer, PicturesGoIntoTheSelectedCell)
+{
+    const QString picture = file("PHOTO.JPG");
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    WriteFile(file("not-a-picture.jpg"), QByteArrayLiteral("text"));
+    Open();
+    MakeTable(*form, answers, 1, 2);
+    ClickCell(grid(), cell(0, 1));
+    answers.onDialog(FileOf(file("not-a-picture.jpg")));
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList({"图片文件打开错误"}));
+    EXPECT_FALSE(cell(0, 1)->HasPicture);
+    EXPECT_TRUE(form->Saved());
+    answers.onDialog(FileOf(picture));
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_TRUE(cell(0, 1)->HasPicture);
+    EXPECT_EQ(cell(0, 1)->Picture().size(), QSize(24, 16));
+    EXPECT_FALSE(form->Saved());
+    QTest::mouseClick(form->SpeedButton16, Qt::LeftButton);
+    EXPECT_FALSE(cell(0, 1)->HasPicture);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+TEST_F(Designer, TheEngineOpensItsTemplateInTheDesigner)
+{
+    const QString path = file("engine.Rep");
+    WriteFile(path, TemplateBytes({{{"引擎模板"}}}));
+    TReportRunTime engine;
+    ASSERT_TRUE(engine.SetReportFile(path));
+    QString shown, name;
+    answers.onDialog([&](QDialog& d) {
+        auto& designer = dynamic_cast<TCreportForm&>(d);
+        shown = designer.ReportControl1->Line(0)->Cell(0)->Text();
+        name = designer.FileName();
+        EXPECT_TRUE(designer.FromFile());
+        designer.close();
+    });
+    engine.EditTemplate();
+    EXPECT_EQ(shown, QStringLiteral("引擎模板"));
+    EXPECT_EQ(name, path);
 }
 
 } // namespace
