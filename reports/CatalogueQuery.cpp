@@ -1,6 +1,19 @@
 #include "reports/CatalogueQuery.h"
 
 #include "core/ColumnRules.h"
+#include "core/Globals.h"
+
+TSessionValues TSessionValues::Current()
+{
+    TSessionValues v;
+    v.DateText = WorkDate;
+    v.ImeName = CurrentImeName;
+    v.UserName = CurrentUserName;
+    v.BrowseColor = DefaultBrowseColor;
+    v.FocusColor = DefaultFocusColor;
+    v.EditColor = DefaultEditColor;
+    return v;
+}
 
 void PrepareCatalogueQuery(TZQQuery& query, zq::UpdateSql& update, const QString& sql)
 {
@@ -57,4 +70,12 @@ void SetCatalogueInsertRules(TZQQuery& query)
     query.SetInsertData(MakeRules<TInsertData>(std::move(rules)));
     query.SetEditData(MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, query.UserName},
                                             {QStringLiteral("EDIT_DATE"), {}, query.WorkDate}}));
+}
+
+void StampCatalogueQuery(TZQQuery& query, const TSessionValues& session)
+{
+    query.UserName = session.UserName;
+    query.WorkDate = session.DateText;
+    query.WorkMonth = session.DateText.left(4) + session.DateText.mid(5, 2);
+    SetCatalogueInsertRules(query);
 }

@@ -82,6 +82,17 @@ void TDesignerDialog::Bind(QPushButton* button, std::function<void()> handler)
     connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(this, handler); });
 }
 
+void TDesignerDialog::AddOkCancel(QBoxLayout* layout, std::function<void()> ok, std::function<void()> cancel)
+{
+    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
+    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
+    EnterButton = BitBtn1;
+    EscapeButton = BitBtn2;
+    Bind(BitBtn1, ok ? std::move(ok) : std::function<void()>([this] { accept(); }));
+    Bind(BitBtn2, cancel ? std::move(cancel) : std::function<void()>([this] { reject(); }));
+}
+
 void TDesignerDialog::Press(QPushButton* button)
 {
     if (button && button->isEnabled() && button->isVisibleTo(this))
@@ -126,13 +137,7 @@ TfrmNewTable::TfrmNewTable(QWidget* parent) : TDesignerDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("列："), this), 1, 0);
     grid->addWidget(Edit2, 1, 1);
     layout->addLayout(grid);
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
-    Bind(BitBtn1, [this] { BitBtn1Click(); });
-    Bind(BitBtn2, [this] { reject(); });
+    AddOkCancel(layout, [this] { BitBtn1Click(); });
 }
 
 int TfrmNewTable::Rows() const
@@ -190,19 +195,13 @@ TBorderForm::TBorderForm(QWidget* parent) : TDesignerDialog(parent)
     grid->addWidget(SpeedButton1, 0, 2);
     grid->addWidget(SpeedButton2, 1, 2);
     layout->addWidget(GroupBox1);
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
+    AddOkCancel(layout);
     auto all = [this](bool on) {
         for (QCheckBox* b : {LeftLine, TopLine, RightLine, BottomLine})
             b->setChecked(on);
     };
     Bind(SpeedButton1, [all] { all(true); });
     Bind(SpeedButton2, [all] { all(false); });
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
 }
 
 void TBorderForm::PresetFrom(const TReportCell& cell)
@@ -240,13 +239,7 @@ TDiagonalForm::TDiagonalForm(QWidget* parent) : TDesignerDialog(parent)
     grid->addWidget(RightDiagonal2, 1, 1);
     grid->addWidget(RightDiagonal3, 2, 1);
     layout->addWidget(group);
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
+    AddOkCancel(layout);
 }
 
 quint32 TDiagonalForm::Mask() const
@@ -285,15 +278,9 @@ TColorForm::TColorForm(QWidget* parent) : TDesignerDialog(parent)
     SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("前景色"));
     SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("背景色"));
     layout->addLayout(ButtonRow({SpeedButton1, SpeedButton2}));
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
+    AddOkCancel(layout);
     Bind(SpeedButton1, [this] { SpeedButton1Click(); });
     Bind(SpeedButton2, [this] { SpeedButton2Click(); });
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
 }
 
 void TColorForm::Choose(QPalette::ColorRole role)
@@ -341,13 +328,7 @@ TVSplitForm::TVSplitForm(QWidget* parent) : TDesignerDialog(parent)
     VSplitCount = SpinEdit(group, "VSplitCount", 2, 50, 2);
     inside->addWidget(VSplitCount);
     layout->addWidget(group);
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
+    AddOkCancel(layout);
 }
 
 // ---- the cell font ----
@@ -394,14 +375,8 @@ TCellFontDialog::TCellFontDialog(QWidget* parent) : TDesignerDialog(parent)
     Sample->setMinimumSize(220, 60);
     Sample->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(Sample);
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
+    AddOkCancel(layout);
     Bind(ColorButton, [this] { ColorButtonClick(); });
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
     const auto refresh = [this] { ShowSample(); };
     connect(FaceBox, &QComboBox::currentTextChanged, this, refresh);
     connect(SizeBox, &QComboBox::currentTextChanged, this, refresh);

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -31,7 +32,14 @@ public:
     // Runs the button's handler as a click does, when the button is enabled and shown.
     void Press(QPushButton* button);
 
+    // "确定" and "取消", where a dialog has them (Enter and Escape press them).
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
 protected:
+    // The row of "确定" and "取消" at the end of the layout, running `ok` and `cancel`
+    // (by default closing with OK and with cancel).
+    void AddOkCancel(QBoxLayout* layout, std::function<void()> ok = {}, std::function<void()> cancel = {});
     QPushButton* MakeButton(const char* name, const QString& caption);
     void Bind(QPushButton* button, std::function<void()> handler);
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,8 +57,6 @@ public:
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
     int Rows() const;
     int Columns() const;
@@ -74,8 +80,6 @@ public:
     QSpinBox* SpinEdit4; // bottom
     QPushButton* SpeedButton1; // "添加全部"
     QPushButton* SpeedButton2; // "取消全部"
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
     // The boxes and widths of the cell's four borders.
     void PresetFrom(const TReportCell& cell);
@@ -93,8 +97,6 @@ public:
     QCheckBox* RightDiagonal1;
     QCheckBox* RightDiagonal2;
     QCheckBox* RightDiagonal3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
     // 1, 2, 4 for the left diagonals, $100, $200, $400 for the right ones.
     quint32 Mask() const;
@@ -110,8 +112,6 @@ public:
     QLabel* Panel1;
     QPushButton* SpeedButton1; // "前景色"
     QPushButton* SpeedButton2; // "背景色"
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
     // $00BBGGRR, as the cells keep them.
     quint32 TextColor() const;
@@ -132,8 +132,6 @@ public:
     explicit TVSplitForm(QWidget* parent = nullptr);
 
     QSpinBox* VSplitCount;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 };
 
 // The cell font with its colour (the font dialog of the toolkit has no colour): face,
@@ -151,8 +149,6 @@ public:
     QCheckBox* StrikeOutBox;
     QPushButton* ColorButton;
     QLabel* Sample;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
     // Face and size in points; a face the system lacks is offered as well.
     void SetStart(const QString& face, int points);

@@ -126,19 +126,11 @@ TCreportForm::TCreportForm(QWidget* owner) : TZQWindow(owner), Query(this), Repo
     BuildFieldPanel(fields);
     outer->addWidget(Panel1);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setPalette(pal);
-    sheet_ = new QWidget;
-    sheet_->setObjectName(QStringLiteral("Sheet"));
-    sheet_->setAutoFillBackground(true);
-    sheet_->setPalette(pal);
-    ReportControl1 = new TReportControl(sheet_);
-    ReportControl1->setObjectName(QStringLiteral("ReportControl1"));
+    const TPageBox box = MakePageBox(this, pal);
+    ScrollBox1 = box.ScrollBox1;
+    sheet_ = box.Sheet;
+    ReportControl1 = box.ReportControl1;
     ReportControl1->CreportEdit = true;
-    ScrollBox1->setWidget(sheet_);
     outer->addWidget(ScrollBox1, 1);
     ScrollBox1->viewport()->installEventFilter(this);
     // Typing into a cell and dragging a border change the design as the commands do.
@@ -443,10 +435,7 @@ void TCreportForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     Query.SetDatabaseName(DatabaseName);
-    Query.UserName = UserName;
-    Query.WorkDate = DateText;
-    Query.WorkMonth = DateText.left(4) + DateText.mid(5, 2);
-    SetCatalogueInsertRules(Query);
+    StampCatalogueQuery(Query, Session);
     ReportControl1->SetZoom(zoom_);
     Centre();
     ReportRunTime1.FieldMap = PrintFields;

@@ -3,6 +3,7 @@
 #include "core/TZQQuery.h"
 #include "framework/windows/TZQWindow.h"
 #include "platform/db/UpdateSql.h"
+#include "reports/CatalogueQuery.h"
 #include "reports/TPrintFields.h"
 #include "reports/TReportRunTime.h"
 
@@ -50,13 +51,7 @@ public:
     QString DetailDataSet;
     zq::Dataset* DefaultDataSet = nullptr; // the engine's default data set in previews
     QString CompanyName;                   // "单位名称"
-    QString DateText;
-    QString ImeName;
-    QString UserName;
-    QColor BrowseColor;
-    QColor FocusColor;
-    QColor EditColor;
-    quint8 Flag = 0;
+    TSessionValues Session; // the date, user, input method and colours
     QString PrintId;   // the catalogued template's PRINT_ID
     QString PrintName; // its name, the title of the previews and prints
 

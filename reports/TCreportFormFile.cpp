@@ -124,13 +124,7 @@ void TCreportForm::FileOpenClick()
         picker->TemplateFolder = TemplateFolder;
         picker->TemplateTable = TemplateTable;
         picker->DatabaseName = DatabaseName;
-        picker->DateText = DateText;
-        picker->ImeName = ImeName;
-        picker->UserName = UserName;
-        picker->BrowseColor = BrowseColor;
-        picker->FocusColor = FocusColor;
-        picker->EditColor = EditColor;
-        picker->Flag = Flag;
+        picker->Session = Session;
         if (ExecModal(*picker) != QDialog::Accepted)
             return;
         PrintId = picker->ChosenId();

@@ -84,7 +84,7 @@ TWardenForm::TWardenForm(QWidget* owner) : TDesignerDialog(owner)
 
 TWardenForm::TWardenForm(QWidget* owner, DialogKey) : TDesignerDialog(owner) {}
 
-void TWardenForm::BuildMargins(const QString& groupCaption)
+void TWardenForm::BuildMargins(const QString& groupCaption, std::function<void()> ok, std::function<void()> cancel)
 {
     setWindowTitle(QStringLiteral("报表属性设置"));
     auto* layout = new QVBoxLayout(this);
@@ -115,16 +115,7 @@ void TWardenForm::BuildMargins(const QString& groupCaption)
     grid->addWidget(SpeedButton2, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("单位:毫米"), GroupBox1), 2, 3);
     layout->addWidget(GroupBox1);
-    auto* row = new QHBoxLayout;
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("取消"));
-    row->addStretch(1);
-    row->addWidget(BitBtn1);
-    row->addWidget(BitBtn2);
-    row->addStretch(1);
-    layout->addLayout(row);
-    EnterButton = BitBtn1;
-    EscapeButton = BitBtn2;
+    AddOkCancel(layout, std::move(ok), std::move(cancel));
 }
 
 // ---- the designer's page set-up ----
@@ -134,8 +125,6 @@ TMarginkForm::TMarginkForm(QWidget* owner, DialogKey key) : TWardenForm(owner, k
     setObjectName(QStringLiteral("MarginkForm"));
     BuildMargins(QStringLiteral("报表属性设置"));
     Bind(SpeedButton2, [this] { SpeedButton2Click(); });
-    Bind(BitBtn1, [this] { accept(); });
-    Bind(BitBtn2, [this] { reject(); });
 }
 
 int TMarginkForm::Execute(TReportControl* grid, TCreportForm* designer)
@@ -233,13 +222,11 @@ void TMarginkForm::PrinterPaper()
 TMarginForm::TMarginForm(QWidget* owner, DialogKey key) : TWardenForm(owner, key)
 {
     setObjectName(QStringLiteral("MarginForm"));
-    BuildMargins(QStringLiteral("输入参数"));
+    BuildMargins(QStringLiteral("输入参数"), [this] { BitBtn1Click(); }, [this] { BitBtn2Click(); });
     ReportControl1 = new TReportControl(this);
     ReportControl1->setObjectName(QStringLiteral("ReportControl1"));
     ReportControl1->hide();
     Bind(SpeedButton2, [this] { SpeedButton2Click(); });
-    Bind(BitBtn1, [this] { BitBtn1Click(); });
-    Bind(BitBtn2, [this] { BitBtn2Click(); });
 }
 
 TMarginForm* TMarginForm::CreateForFile(QWidget* owner, const QString& fileName)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QGroupBox;
 class QSpinBox;
 class TCreportForm;
@@ -36,7 +38,7 @@ public:
 protected:
     TWardenForm(QWidget* owner, DialogKey);
     // The four margin inputs (millimetres) and the "Setup" button of both dialogs.
-    void BuildMargins(const QString& groupCaption);
+    void BuildMargins(const QString& groupCaption, std::function<void()> ok = {}, std::function<void()> cancel = {});
 
 public:
     QGroupBox* GroupBox1 = nullptr;
@@ -45,8 +47,6 @@ public:
     QSpinBox* LeftMargin = nullptr;
     QSpinBox* RightMargin = nullptr;
     QPushButton* SpeedButton2 = nullptr; // "Setup"
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
 };
 
 // The designer's page set-up: margins, and the paper as one of one's own size or one of

@@ -96,21 +96,18 @@ void TSavePrintTableEditForm::FormShow()
     Rights.Add = Rights.Edit = Rights.Delete = Rights.Browse = true;
     TZQAppPopForm::FormShow();
     for (QWidget* w : std::initializer_list<QWidget*>{ZQDBEdit1, DBGrid})
-        Paint(w, BrowseColor);
+        Paint(w, Session.BrowseColor);
     // The caller's database, user and date, for the stamps of a rename.
     Query.SetDatabaseName(DatabaseName);
-    Query.UserName = UserName;
-    Query.WorkDate = DateText;
-    Query.WorkMonth = DateText.left(4) + DateText.mid(5, 2);
-    SetCatalogueInsertRules(Query);
+    StampCatalogueQuery(Query, Session);
     // The caller's colours, where it gave them.
-    if (BrowseColor.isValid())
-        DS.BrowseColor = BrowseColor;
-    if (FocusColor.isValid())
-        DS.ColorOnFocus = FocusColor;
-    if (EditColor.isValid())
-        DS.EditColor = EditColor;
-    SetFormImeName(this, ImeName);
+    if (Session.BrowseColor.isValid())
+        DS.BrowseColor = Session.BrowseColor;
+    if (Session.FocusColor.isValid())
+        DS.ColorOnFocus = Session.FocusColor;
+    if (Session.EditColor.isValid())
+        DS.EditColor = Session.EditColor;
+    SetFormImeName(this, Session.ImeName);
     Query.CloseQuery();
     Query.GetParams().Clear();
     Query.ParamByName(QStringLiteral("PRINT_INDEX")).SetAsString(PrintIndex);

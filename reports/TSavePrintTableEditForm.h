@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/windows/TZQAppPopForm.h"
+#include "reports/CatalogueQuery.h"
 
 #include <QColor>
 #include <QString>
@@ -23,13 +24,7 @@ public:
     QString TemplateFolder; // files named by PRINT_ID, when set
     QString TemplateTable;  // else rows of this table
     QString DatabaseName = QStringLiteral("ZQRoomDataBase");
-    QString DateText;
-    QString ImeName;
-    QString UserName;
-    QColor BrowseColor;
-    QColor FocusColor;
-    QColor EditColor;
-    quint8 Flag = 0;
+    TSessionValues Session; // the date, user, input method and colours
 
     QLabel* Label1;
     TZQDBEdit* ZQDBEdit1; // PRINT_NAME

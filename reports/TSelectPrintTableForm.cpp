@@ -403,12 +403,7 @@ std::unique_ptr<TCreportForm> TSelectPrintTableForm::MakeDesigner(bool master)
     designer->DetailDataSet = DataSetStatement2;
     // The designer's previews fill the template as this window's do.
     designer->CompanyName = CompanyName.isEmpty() ? ::CompanyName : CompanyName;
-    designer->DateText = WorkDate;
-    designer->UserName = CurrentUserName;
-    designer->ImeName = CurrentImeName;
-    designer->BrowseColor = DefaultBrowseColor;
-    designer->FocusColor = DefaultFocusColor;
-    designer->EditColor = DefaultEditColor;
+    designer->Session = TSessionValues::Current();
     if (master) {
         designer->ReportRunTime1.FitPage = FitPage;
         designer->DefaultDataSet = SourceDataSet;

@@ -597,8 +597,8 @@ protected:
             picker->TemplateFolder = folder.path();
         else
             picker->TemplateTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
-        picker->UserName = QStringLiteral("改名人");
-        picker->DateText = QStringLiteral("2024-06-01");
+        picker->Session.UserName = QStringLiteral("改名人");
+        picker->Session.DateText = QStringLiteral("2024-06-01");
         picker->show();
         return *picker;
     }

@@ -92,8 +92,8 @@ std::unique_ptr<TCreportForm> ShowDesigner(const QString& folder, const QString&
     form->TemplateTable = table;
     form->PrintFields = {{QStringLiteral("NAME"), QStringLiteral("户名"), QStringLiteral("M"), true, true},
                          {QStringLiteral("AMOUNT"), QStringLiteral("应收金额"), QStringLiteral("M"), true, false}};
-    form->UserName = QStringLiteral("测试员");
-    form->DateText = QStringLiteral("2024-05-06");
+    form->Session.UserName = QStringLiteral("测试员");
+    form->Session.DateText = QStringLiteral("2024-05-06");
     form->show();
     WorkIn(*form);
     return form;
