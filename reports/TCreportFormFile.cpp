@@ -247,11 +247,11 @@ bool TCreportForm::SaveAsCatalogued()
                                : QString();
     const QString oldName = PrintName;
     const QString oldId = PrintId;
+    bool rowSaved = true;
     std::exception_ptr failure;
     {
         // The catalogue row and its template are written together or not at all.
         zq::Transaction t(db);
-        bool rowSaved = true;
         try {
             if (!Query.Active())
                 ReopenQuery(QString());
@@ -269,27 +269,32 @@ bool TCreportForm::SaveAsCatalogued()
         } catch (...) {
             // A refusal of the query has shown its own words; any failure ends in one text.
             rowSaved = false;
-        }
-        if (!rowSaved) {
             if (Query.Editing())
                 Query.CancelRecord();
-            ShowHintBox(QStringLiteral("报表模板标题保存过程发生错误"));
-            return false;
         }
-        PrintName = Query.FieldByName(QStringLiteral("PRINT_NAME")).AsString();
-        PrintId = Query.FieldByName(QStringLiteral("PRINT_ID")).AsString();
-        try {
-            WriteCatalogued();
-            t.commit();
-        } catch (...) {
-            failure = std::current_exception();
+        if (rowSaved) {
+            PrintName = Query.FieldByName(QStringLiteral("PRINT_NAME")).AsString();
+            PrintId = Query.FieldByName(QStringLiteral("PRINT_ID")).AsString();
+            try {
+                WriteCatalogued();
+                t.commit();
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
     }
-    if (failure) {
-        // Nothing was kept: the window goes back to the row it held before.
+    if (!rowSaved || failure) {
+        // Nothing was kept (the transaction is over): the window goes back to the row it
+        // held before.
         PrintName = oldName;
         PrintId = oldId;
         Guarded(this, [&] { ReopenQuery(heldId); });
+    }
+    if (!rowSaved) {
+        ShowHintBox(QStringLiteral("报表模板标题保存过程发生错误"));
+        return false;
+    }
+    if (failure) {
         ShowHintBox(QStringLiteral("报表模板保存过程发生错误"));
         std::rethrow_exception(failure);
     }
