@@ -284,4 +284,16 @@ void RefuseInserts(zq::Database& db, const QString& table, const QString& column
     }
 }
 
+void RefuseDeletes(zq::Database& db, const QString& table)
+{
+    const QString name = QStringLiteral("REFUSE_DELETE_") + table;
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(name, table));
+    } else {
+        db.ExecRaw(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                       .arg(name));
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+    }
+}
+
 } // namespace rctest
