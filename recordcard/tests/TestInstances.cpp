@@ -42,6 +42,7 @@ TRecordCardDescriptor buildRepairs()
     d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
     d.FieldTable = QStringLiteral("SYS_TEST_DEMAND_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TEST_DEMAND_FILE_TABLE");
+    d.PictureTable = QStringLiteral("ZQ_TEST_DEMAND_PICTURE_TABLE");
     d.Title = TTitleSelector::Repair;
     d.NumberingSetting = QStringLiteral("物业报修编号");
     d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
@@ -57,6 +58,8 @@ TRecordCardDescriptor buildRepairs()
     d.StatisticsProgramName = d.ProgramName;
     d.RecordIdPrefix = QStringLiteral("A");
     d.FilePrefix = QStringLiteral("B");
+    d.PicturePrefix = QStringLiteral("E");
+    d.PictureList = {QStringLiteral("SelectTestDemandPictureForm"), QStringLiteral("SYS_SELECT_TEST_DEMAND_FILE_TABLE"), {}};
     d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     d.DefaultRows = {
@@ -229,7 +232,7 @@ const TRecordCardDescriptor& Families()
 
 void ApplyTables(zq::Database& db)
 {
-    QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) +
+    QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) + attachmentTable(Repairs().PictureStore()) +
                       attachmentTable(Families().FileStore()) + attachmentTable(Families().PictureStore());
     for (const char* name : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE",
                              "SYS_SELECT_TEST_DEMAND_FILE_TABLE", "SYS_TEST_FAMILY_LAYOUT_TABLE"})
