@@ -173,30 +173,6 @@ qint64 walk(zq::Dataset& ds)
     return n;
 }
 
-qint64 walkBare(sqlite3* db, const QString& text)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr);
-    const int columns = sqlite3_column_count(st);
-    qint64 n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < columns; ++i) {
-            zq::Value v;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = zq::Value(qint64(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: v = zq::Value(sqlite3_column_double(st, i)); break;
-            case SQLITE_TEXT:
-                v = zq::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                sqlite3_column_bytes(st, i)));
-                break;
-            default: break;
-            }
-            n += v.isNull() ? 0 : 1;
-        }
-    sqlite3_finalize(st);
-    return n;
-}
-
 void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeCondition)
 {
     const Statement s = statementOf(kind, nodeCondition);
@@ -220,7 +196,7 @@ void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeC
         },
         [&](QElapsedTimer& clock) {
             clock.start();
-            benchmark::DoNotOptimize(walkBare(office().bare(), bareText));
+            benchmark::DoNotOptimize(bench::ReadAllBare(office().bare(), bareText));
         });
     state.counters["rows"] = double(rows);
 }

@@ -58,6 +58,12 @@ struct TRecordCardKind {
     int DateTimePair = -1; // date-time columns: index into the descriptor's pairs
 };
 
+// Which editors the card and the set-up window's mock-up give a catalogue column: a text
+// column (and a name or a text special column) a typed and a picked one, a number column
+// (and a number special column) a number edit.
+bool TakesTextEditors(const TRecordCardKind& kind);
+bool TakesNumberEditor(const TRecordCardKind& kind);
+
 // One row of a field table.
 struct TRecordCardFieldRow {
     QString FieldName;
