@@ -323,7 +323,10 @@ QWidget* TEditRecordCardForm::placeText(QWidget* shown, QWidget* other, const QS
     park(other);
     bind(shown, column);
     place(shown, slot, caption);
-    if (slot >= 2 && slot <= d_.LastGridSlot()) occupants_[size_t(slot)] = shown;
+    // A name the module fixes in slot 2 keeps its width, as the key does.
+    const TRecordCardKind* kind = d_.KindOfColumn(column);
+    if (slot >= 2 && slot <= d_.LastGridSlot() && !(kind && kind->Kind == TCardColumnKind::Name))
+        occupants_[size_t(slot)] = shown;
     return shown;
 }
 
