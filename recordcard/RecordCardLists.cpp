@@ -203,7 +203,7 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
             date.Visible = false;
             rules.push_back(date);
         }
-        if (row.OrderType == QLatin1String("是")) {
+        if (row.OrderType == QStringLiteral("是")) {
             out.SortCaptions << row.DisplayName;
             out.SortExpressions << (pair ? QStringLiteral("A.") + pair->DateColumn + QStringLiteral(",A.") + d.KeyColumn
                                          : QStringLiteral("A.") + row.FieldName);

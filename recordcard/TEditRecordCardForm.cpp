@@ -450,7 +450,7 @@ void TEditRecordCardForm::ShowVerifyState()
         if (const zq::Field* f = CardQuery->FindField(QStringLiteral("STATUS"))) status = f->AsString();
     Panel_Status->setText(status);
     QPalette pal = Panel_Status->palette();
-    pal.setColor(QPalette::Window, status == QLatin1String("未审核") ? ColorFromBgr(255) : ColorFromBgr(0xFFC246));
+    pal.setColor(QPalette::Window, status == QStringLiteral("未审核") ? ColorFromBgr(255) : ColorFromBgr(0xFFC246));
     Panel_Status->setPalette(pal);
 }
 
@@ -576,7 +576,7 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
     if (d_.StatusReRead && q.State() == zq::DatasetState::Edit) {
         bool found = false;
         const QString stored = StoredStatus(d_, q, &found);
-        if (found && stored == QLatin1String("已审核")) {
+        if (found && stored == QStringLiteral("已审核")) {
             ShowHintBox(QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据"));
             return;
         }

@@ -59,7 +59,7 @@ TRecordCardTreeForm::TRecordCardTreeForm(const TRecordCardDescriptor& descriptor
         if (!d_.HasStatus) return;
         const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
         if (!status || state.index.row() < 0 || state.index.row() >= Query.RecordCount()) return;
-        if (Query.CellText(state.index.row(), *status) != QLatin1String("未审核")) return;
+        if (Query.CellText(state.index.row(), *status) != QStringLiteral("未审核")) return;
         // Unverified rows are tinted; a highlighted cell keeps its colour and takes the tint
         // as its text colour.
         if (state.state & QStyle::State_Selected) {
@@ -79,6 +79,11 @@ TRecordCardTreeForm::TRecordCardTreeForm(const TRecordCardDescriptor& descriptor
 
 TRecordCardTreeForm::~TRecordCardTreeForm()
 {
+    // The field query is this window's member: the controller closes the datasets and
+    // saves the layouts while it is still there.
+    ZQChild->RunDestroy();
+    DBGrid1->SetDataSet(nullptr);
+    Query.DBNGride = nullptr;
     ZQChild->RemoveFindDialog(&FindFormDialog1);
 }
 
@@ -175,7 +180,6 @@ void TRecordCardTreeForm::FormClose()
 
 bool TRecordCardTreeForm::RunFind(bool opening)
 {
-    FindFormDialog1.SetFieldsData(Columns.FindRules);
     if (FindFormDialog1.Execute()) {
         FindCondition = FindFormDialog1.AllData() ? QString()
                                                   : QStringLiteral("(") + FindFormDialog1.Conditions().join(QString()) +

@@ -71,7 +71,11 @@ TSelectRecordCardForm::TSelectRecordCardForm(const TRecordCardDescriptor& descri
     BindClick(button1_last, [this](QObject* s) { button1_lastClick(s); });
 }
 
-TSelectRecordCardForm::~TSelectRecordCardForm() = default;
+TSelectRecordCardForm::~TSelectRecordCardForm()
+{
+    // The field query is this window's member: the controller closes it while it is there.
+    ZQChild->RunDestroy();
+}
 
 QString TSelectRecordCardForm::CaptionText() const { return d_.TitleText() + QStringLiteral("录入编辑窗口"); }
 

@@ -331,7 +331,7 @@ void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
         dialog->FieldFindType = row->FindType;
         dialog->FieldWidth = QString::number(row->Width);
         dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
-        dialog->CheckBox1->setChecked(row->OrderType == QLatin1String("是"));
+        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
     }
     dialog->FieldOrder = QString::number(slot);
     if (ExecModal(*dialog) != QDialog::Accepted) return;

@@ -118,6 +118,9 @@ TSelectRegionRoomForm::TSelectRegionRoomForm(QWidget* parent) : TZQWindow(parent
 
 TSelectRegionRoomForm::~TSelectRegionRoomForm()
 {
+    for (QObject* o : {static_cast<QObject*>(ZQTreeView1), static_cast<QObject*>(ZQTreeView1->viewport()),
+                       static_cast<QObject*>(ZQStrGrid1->viewport())})
+        o->removeEventFilter(this);
     QyRoom.Close();
     DeleteControls(this);
 }

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
+#include "rooms/tests/RegisterFixture.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
@@ -30,25 +31,13 @@ using roomtest::AddRooms;
 using roomtest::AddStatus;
 using roomtest::Column;
 
-// Two estates: 001 "阳光小区" with the building 001003 "A栋" and its unit 001003002 "一单元",
-// and 002 "月亮小区"; a room under each.
-void addTree(zq::Database& db)
-{
-    AddNode(db, QStringLiteral("001"), QStringLiteral("阳光小区"), 1);
-    AddNode(db, QStringLiteral("001003"), QStringLiteral("A栋"), 1);
-    AddNode(db, QStringLiteral("001003002"), QStringLiteral("一单元"), 1);
-    AddNode(db, QStringLiteral("002"), QStringLiteral("月亮小区"), 2);
-    AddRoom(db, {"E1", "001", "101", "张三", "空置", "001001", {}});
-    AddRoom(db, {"E2", "001003", "201", "李四", "入住", "001001001", {}});
-    AddRoom(db, {"E3", "001003002", "301", "王五", "入住", "001001001001", {}});
-    AddRoom(db, {"E4", "002", "401", "赵六", "空置", "002001", {}});
-}
+using roomtest::AddTree;
 
 // The statement of every case, run on the backend of the test: the rooms it lists.
 TEST(RoomRegisterStatement, SixFormsListTheRoomsOfTheNodeAndTheSearch)
 {
     zqtest::TestDatabase t;
-    addTree(t.db());
+    AddTree(t.db());
     // E1 and E4 have fixed charge items, E1 two of them; E4 has been billed.
     for (const char* item : {"物业费", "水费"})
         t.db().Exec(QStringLiteral("INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CREATE_NAME) "
@@ -104,80 +93,11 @@ TEST(RoomRegisterStatement, SixFormsListTheRoomsOfTheNodeAndTheSearch)
     }
 }
 
-class RoomRegister : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedUser_ = CurrentUserId;
-        savedName_ = CurrentUserName;
-        savedAdmin_ = CurrentUserIsAdmin;
-        CurrentUserId = QStringLiteral("T01");
-        CurrentUserName = QStringLiteral("测试员");
-        CurrentUserIsAdmin = false;
-    }
-    void TearDown() override
-    {
-        delete form.data();
-        CurrentUserId = savedUser_;
-        CurrentUserName = savedName_;
-        CurrentUserIsAdmin = savedAdmin_;
-    }
-
-    // Opens the register, answering the search dialog at its showing.
-    TRoomForm& open(std::function<void(QDialog&)> find = roomtest::FindAllData(), const char* rights = "YYYYYYY")
-    {
-        roomtest::GrantRoomRights(t.db(), rights);
-        answers.onDialog(std::move(find));
-        form = CreateForm<TRoomForm>(&main);
-        EXPECT_TRUE(form->ZQChild->ShowCentred(0));
-        EXPECT_TRUE(formtest::ShowActive(form));
-        EXPECT_EQ(answers.pendingAnswers(), 0);
-        return *form;
-    }
-
-    // The card's stand-in: records its context and closes.
-    void standInCard()
-    {
-        windows.modal(RoomCardWindow, TModalWindow{[](const TWindowContext&) -> QDialog* { return new QDialog; }, {}});
-    }
-
-    QTreeWidgetItem* node(const QString& code)
-    {
-        for (QTreeWidgetItemIterator it(form->ZQTreeView); *it; ++it)
-            if (form->ZQTreeView->NodeId(*it) == code) return *it;
-        return nullptr;
-    }
-    // Selects a node as a click does, opening its parents first.
-    void select(const QString& code)
-    {
-        for (int len = 3; len < code.size(); len += 3)
-            if (QTreeWidgetItem* p = node(code.left(len))) p->setExpanded(true);
-        QTreeWidgetItem* n = code == QLatin1String("G001") ? form->ZQTreeView->topLevelItem(0) : node(code);
-        ASSERT_TRUE(n) << code.toStdString();
-        form->ZQTreeView->setCurrentItem(n);
-    }
-    QStringList rooms() { return Column(form->Query, QStringLiteral("ROOM_ID")); }
-    const TFieldsData* ruleOf(const QString& field)
-    {
-        for (const TFieldsData& r : *form->FieldsData)
-            if (r.FieldName == field) return &r;
-        return nullptr;
-    }
-
-    zqtest::TestDatabase t;
-    formtest::MainWindowStub main;
-    zqtest::ScopedResponder answers;
-    zqtest::ScopedWindows windows;
-    QPointer<TRoomForm> form;
-
-private:
-    QString savedUser_, savedName_;
-    bool savedAdmin_ = false;
-};
+using RoomRegister = roomtest::RegisterFixture;
 
 TEST_F(RoomRegister, OpeningSeedsAnEmptyFieldTableOnceAndBuildsTheColumnsFromIt)
 {
-    addTree(t.db());
+    AddTree(t.db());
     TRoomForm& f = open();
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ROOM_FIELD_TABLE")).toInt(), 13);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("物业资料录入编辑窗口"));
@@ -230,7 +150,7 @@ TEST_F(RoomRegister, OpeningSeedsAnEmptyFieldTableOnceAndBuildsTheColumnsFromIt)
 
 TEST_F(RoomRegister, NodesListTheirSubtreeAndTheSameNodeIsNotReadAgain)
 {
-    addTree(t.db());
+    AddTree(t.db());
     open();
     EXPECT_EQ(rooms(), (QStringList{"101", "201", "301", "401"})) << "the root lists every room";
     select(QStringLiteral("001"));
@@ -255,7 +175,7 @@ TEST_F(RoomRegister, NodesListTheirSubtreeAndTheSameNodeIsNotReadAgain)
 
 TEST_F(RoomRegister, ASearchCancelledAtOpeningLeavesEveryNodeEmptyUntilASearch)
 {
-    addTree(t.db());
+    AddTree(t.db());
     TRoomForm& f = open(roomtest::FindCancelled());
     EXPECT_TRUE(f.Query.Active());
     EXPECT_TRUE(rooms().isEmpty());
@@ -283,7 +203,7 @@ TEST_F(RoomRegister, RoomsArePaintedInTheirStatusColours)
     AddStatus(t.db(), QStringLiteral("S1"), QStringLiteral("空置"), QStringLiteral("初始状态"), QStringLiteral("clRed"));
     AddStatus(t.db(), QStringLiteral("S2"), QStringLiteral("入住"), QStringLiteral("中间状态"), QStringLiteral("$0000FF00"));
     AddStatus(t.db(), QStringLiteral("S3"), QStringLiteral("装修"), QStringLiteral("中间状态"));
-    addTree(t.db());
+    AddTree(t.db());
     AddRoom(t.db(), {"E6", "002", "402", "钱八", "装修", "002002", {}});
     AddRoom(t.db(), {"E7", "002", "403", "吴九", "不明", "002003", {}});
     TRoomForm& f = open();
@@ -317,7 +237,7 @@ TEST_F(RoomRegister, VerifyFollowsTheVerifyRightAndGivesAnotherStatus)
     AddStatus(t.db(), QStringLiteral("S1"), QStringLiteral("空置"), QStringLiteral("初始状态"));
     AddStatus(t.db(), QStringLiteral("S2"), QStringLiteral("入住"), QStringLiteral("中间状态"));
     AddStatus(t.db(), QStringLiteral("S3"), QStringLiteral("售出"), QStringLiteral("完成状态"));
-    addTree(t.db());
+    AddTree(t.db());
     struct Rights {
         const char* name;
         const char* rights;
@@ -372,7 +292,7 @@ TEST_F(RoomRegister, VerifyAfterAnotherWorkstationChangedTheStatusIsRefused)
     AddStatus(t.db(), QStringLiteral("S1"), QStringLiteral("空置"), QStringLiteral("初始状态"));
     AddStatus(t.db(), QStringLiteral("S2"), QStringLiteral("入住"), QStringLiteral("中间状态"));
     AddStatus(t.db(), QStringLiteral("S3"), QStringLiteral("售出"), QStringLiteral("完成状态"));
-    addTree(t.db());
+    AddTree(t.db());
     open();
     zq::Database& other = t.openSecond();
     other.ExecRaw(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET STATUS = '售出', VERIFY_NAME = '他人' WHERE ROOM_RECORD_ID = 'E1'"));
@@ -404,7 +324,7 @@ TEST_F(RoomRegister, AddAndEditRefuseWithoutANodeOrARoomAndOpenTheCardOtherwise)
     EXPECT_EQ(windows.opened(RoomCardWindow), 0);
     delete form.data();
 
-    addTree(t.db());
+    AddTree(t.db());
     AddNode(t.db(), QStringLiteral("002001"), QStringLiteral("B栋"), 1);
     answers.clear();
     open();
@@ -452,7 +372,7 @@ TEST_F(RoomRegister, AddAndEditRefuseWithoutANodeOrARoomAndOpenTheCardOtherwise)
 
 TEST_F(RoomRegister, CommandsFollowTheRightsAndTheRegisteredCard)
 {
-    addTree(t.db());
+    AddTree(t.db());
     struct Case {
         const char* name;
         const char* rights;
