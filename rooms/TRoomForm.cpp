@@ -304,6 +304,7 @@ void TRoomForm::CreateControls()
     DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field& field, QPainter& canvas, QStyleOptionViewItem& state) {
         DBGrid1ApplyCellAttr(field, canvas, state);
     };
+    BindLaunchers();
 }
 
 // --- creation and showing
@@ -451,12 +452,16 @@ void TRoomForm::FormShow()
 
     ApplySearch(true);
     QueryRooms();
+    ShowLaunchers();
 }
 
 void TRoomForm::FormDestroy()
 {
     SetParameter(QStringLiteral("物业收费项目选择"), QString::number(BillLineSource));
     RegionPicker.reset();
+    ChargeTypePicker.reset();
+    ChargeItemPicker.reset();
+    EmployeePicker.reset();
 }
 
 bool TRoomForm::RoomCardRegistered() const { return IsWindowRegistered(RoomCardWindow); }
