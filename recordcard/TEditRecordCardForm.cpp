@@ -239,6 +239,7 @@ void TEditRecordCardForm::FormShow()
     const bool choosesRoom = d_.OwnerChosenOnCard && Button_Room->isVisibleTo(this);
     if (!Button_Room->isVisibleTo(this)) Button_Verify->move(359, Button_Verify->y());
     Button_Room->setEnabled(choosesRoom ? RoomPicker != nullptr || RoomCardAvailable() : RoomCardAvailable());
+    Button_Verify->setEnabled(Rights.Verify);
     if (StartAdd) ClickIfUsable(Button_add);
     if (StartEdit) ClickIfUsable(button_edit);
     ShowHeader();

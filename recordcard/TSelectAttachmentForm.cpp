@@ -11,6 +11,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/os/ShellOpen.h"
 #include "recordcard/AttachmentStore.h"
+#include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditAttachmentForm.h"
 
 #include <QFileDialog>
@@ -83,6 +84,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store,
     rules->push_back(owner);
     Query.SetFieldsData(rules);
     DBGrid->SetFieldsData(rules);
+    Query.AfterOpen = [rules](zq::Dataset& ds) { OrderFieldsByRules(ds, rules); };
     DBGrid->FormName = store_.LayoutFormName;
     DBGrid->TableName = store_.LayoutTable;
 

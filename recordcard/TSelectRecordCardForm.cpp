@@ -73,6 +73,12 @@ TSelectRecordCardForm::TSelectRecordCardForm(const TRecordCardDescriptor& descri
 
 TSelectRecordCardForm::~TSelectRecordCardForm()
 {
+    // A list closed after "设置" threw the module's layouts away keeps none of its own.
+    TLayoutResetFlags& flags = LayoutResetFlags(d_);
+    if (flags.Lists) {
+        flags.Lists = false;
+        DBGrid->ClearAllLayouts();
+    }
     // The field query is this window's member: the controller closes it while it is there.
     ZQChild->RunDestroy();
 }
@@ -113,16 +119,6 @@ void TSelectRecordCardForm::FormShow()
     RefreshQuery();
 }
 
-void TSelectRecordCardForm::FormCloseQuery(bool& canClose)
-{
-    TZQAppPopForm::FormCloseQuery(canClose);
-    if (!canClose) return;
-    TLayoutResetFlags& flags = LayoutResetFlags(d_);
-    if (flags.Lists) {
-        flags.Lists = false;
-        DBGrid->ClearAllLayouts();
-    }
-}
 
 QString TSelectRecordCardForm::RoomRecordId() const { return roomText(RoomDataSet, "ROOM_RECORD_ID"); }
 

@@ -65,7 +65,6 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
-    void FormCloseQuery(bool& canClose) override;
     virtual QString CaptionText() const;
 
 private:

@@ -10,6 +10,7 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,6 +45,17 @@ std::function<void(QDialog&)> SortBy(int entry)
 }
 
 void Cancel(QDialog& d) { d.reject(); }
+
+bool Activate(QWidget* window)
+{
+    if (!formtest::ShowActive(window)) return false;
+    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
+        QApplication::processEvents();
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    return window->isActiveWindow();
+}
 
 StandInRoomPicker::StandInRoomPicker(QWidget* owner) : dialog_(owner)
 {

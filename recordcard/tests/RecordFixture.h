@@ -49,6 +49,10 @@ std::function<void(QDialog&)> SortBy(int entry);
 // Any window left without OK.
 void Cancel(QDialog& d);
 
+// Shows the window and makes it the active one, waiting until the activations queued by
+// windows that just closed have been handled (so that focus changes reach its inputs).
+bool Activate(QWidget* window);
+
 // One row of a field table as a test writes it.
 struct FieldSlot {
     const char* column;

@@ -42,6 +42,7 @@ TRecordCardDescriptor buildRepairs()
     d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
     d.FieldTable = QStringLiteral("SYS_TEST_DEMAND_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TEST_DEMAND_FILE_TABLE");
+    d.PictureTable = QStringLiteral("ZQ_TEST_DEMAND_PICTURE_TABLE");
     d.Title = TTitleSelector::Repair;
     d.NumberingSetting = QStringLiteral("物业报修编号");
     d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
@@ -57,6 +58,8 @@ TRecordCardDescriptor buildRepairs()
     d.StatisticsProgramName = d.ProgramName;
     d.RecordIdPrefix = QStringLiteral("A");
     d.FilePrefix = QStringLiteral("B");
+    d.PicturePrefix = QStringLiteral("E");
+    d.PictureList = {QStringLiteral("SelectTestDemandPictureForm"), QStringLiteral("SYS_SELECT_TEST_DEMAND_FILE_TABLE"), {}};
     d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     d.DefaultRows = {
@@ -229,7 +232,7 @@ const TRecordCardDescriptor& Families()
 
 void ApplyTables(zq::Database& db)
 {
-    QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) +
+    QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) + attachmentTable(Repairs().PictureStore()) +
                       attachmentTable(Families().FileStore()) + attachmentTable(Families().PictureStore());
     for (const char* name : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE",
                              "SYS_SELECT_TEST_DEMAND_FILE_TABLE", "SYS_TEST_FAMILY_LAYOUT_TABLE"})
@@ -281,6 +284,18 @@ void RefuseInserts(zq::Database& db, const QString& table, const QString& column
                                   "'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                        .arg(name, column, zq::QuoteLiteral(value)));
         db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+    }
+}
+
+void RefuseDeletes(zq::Database& db, const QString& table)
+{
+    const QString name = QStringLiteral("REFUSE_DELETE_") + table;
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(name, table));
+    } else {
+        db.ExecRaw(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                       .arg(name));
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
     }
 }
 

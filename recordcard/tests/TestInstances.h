@@ -34,4 +34,7 @@ void AddDemand(zq::Database& db, const QString& recordId, const QString& room, c
 // Makes every insert into `table` of a row whose `column` holds `value` fail.
 void RefuseInserts(zq::Database& db, const QString& table, const QString& column, const QString& value);
 
+// Makes every delete from `table` fail.
+void RefuseDeletes(zq::Database& db, const QString& table);
+
 } // namespace rctest
