@@ -283,7 +283,8 @@ void TEditRecordCardForm::LoadCardLayout()
             SlotLabel(d_.LastSlot())->setText(row.DisplayName);
             bind(NoteEditor, d_.NoteColumn);
             NoteEditor->setGeometry(63, NoteTop(), 738, EditorHeight);
-            NoteEditor->setProperty("TabOrder", d_.LastSlot());
+            // After every grid slot: 33 on the 33-slot card, 22 on the 21-slot one.
+            NoteEditor->setProperty("TabOrder", d_.SlotCount > 21 ? d_.LastSlot() : d_.LastSlot() + 1);
         }
         LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
     }
