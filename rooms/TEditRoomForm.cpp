@@ -162,7 +162,8 @@ void TEditRoomForm::button_saveClick(QObject* Sender)
     if (!q.Editing()) return;
     // The text being typed reaches the record before it is read.
     Panel2->setFocus();
-    if (KeyEditor->text().trimmed().isEmpty()) {
+    // The number must be in the record, not only in its editor.
+    if (KeyEditor->text().trimmed().isEmpty() || q.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
         KeyEditor->setFocus();
         return;
