@@ -4,6 +4,7 @@
 #include "core/TZQDataSource.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "framework/windows/TZQWindow.h"
 #include "recordcard/RecordCardLists.h"
 #include "rooms/RoomFields.h"
 #include "rooms/RoomStatuses.h"
@@ -47,7 +48,18 @@ TShowRoomForm::TShowRoomForm(QWidget* parent) : TRoomCardForm(parent), QyRoom(th
     ZQDBEdit2->move(666, 151);
 }
 
-TShowRoomForm::~TShowRoomForm() = default;
+TShowRoomForm::~TShowRoomForm()
+{
+    // The card's own queries go before the base windows' parts do: nothing may still be
+    // bound to them then.
+    ZQChild->RunDestroy();
+    DS.OnStateChange = {};
+    DeleteControls(this);
+    DS.SetDataSet(nullptr);
+    CardQuery = nullptr;
+    FieldQuery = nullptr;
+    StatusQuery = nullptr;
+}
 
 void TShowRoomForm::FormCreate()
 {
