@@ -4,6 +4,7 @@
 #include "rooms/TEditRoomForm.h"
 #include "rooms/tests/RegisterFixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -55,6 +56,19 @@ protected:
             steps(*card);
             if (card->CardQuery->Editing()) QTest::mouseClick(card->button_cancel, Qt::LeftButton);
         });
+    }
+
+    // Shows the window and makes it the active one, also when its owner took the
+    // activation back after the showing.
+    static bool activate(QWidget* window)
+    {
+        if (!formtest::ShowActive(window)) return false;
+        for (int i = 0; i < 20 && !window->isActiveWindow(); ++i) {
+            QApplication::processEvents();
+            window->activateWindow();
+            QTest::qWait(10);
+        }
+        return window->isActiveWindow();
     }
 
     // Types into a card's editor as the user does: a click into it, the text, then Tab.
