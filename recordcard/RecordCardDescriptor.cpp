@@ -60,6 +60,25 @@ QString TRecordCardDescriptor::FieldTableSelect() const
     return QStringLiteral("SELECT * FROM ") + FieldTable + QStringLiteral(" ORDER BY FIELD_ORDER");
 }
 
+bool TakesTextEditors(const TRecordCardKind& kind)
+{
+    switch (kind.Kind) {
+    case TCardColumnKind::Text:
+    case TCardColumnKind::Name:
+        return true;
+    case TCardColumnKind::Special:
+        return kind.FieldType == QLatin1String("String");
+    default:
+        return false;
+    }
+}
+
+bool TakesNumberEditor(const TRecordCardKind& kind)
+{
+    return kind.Kind == TCardColumnKind::Number ||
+           (kind.Kind == TCardColumnKind::Special && kind.FieldType != QLatin1String("String"));
+}
+
 QString TRecordCardDescriptor::TitleText() const
 {
     const QString* title = ModuleTitle(Title);

@@ -58,6 +58,12 @@ struct TRecordCardKind {
     int DateTimePair = -1; // date-time columns: index into the descriptor's pairs
 };
 
+// Which editors the card and the set-up window's mock-up give a catalogue column: a text
+// column (and a name or a text special column) a typed and a picked one, a number column
+// (and a number special column) a number edit.
+bool TakesTextEditors(const TRecordCardKind& kind);
+bool TakesNumberEditor(const TRecordCardKind& kind);
+
 // One row of a field table.
 struct TRecordCardFieldRow {
     QString FieldName;
@@ -184,6 +190,9 @@ struct TRecordCardDescriptor {
     // and place nothing. Also the set-up window's preview.
     int FirstFreeSlot = 2;
     TNoteRowRule NoteRow = TNoteRowRule::BelowLastUsedRow;
+    // On a card that widens, the fixed slot-2 column widens over free slots too (the
+    // rooms' occupant); otherwise it keeps its width, as the key does.
+    bool WidensFixedSlot2 = false;
     // The key editor's tab order; -1: 0 on a 33-slot card, 1 on a 21-slot card.
     int KeyTabOrder = -1;
     TEmptyCardLayout EmptyCard;

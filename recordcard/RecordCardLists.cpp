@@ -42,15 +42,6 @@ TFieldsData rule(const QString& field, const QString& caption, int width, const 
     return r;
 }
 
-TInsertData fixed(const QString& field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = field;
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
-}
-
 bool isIdentifier(const QString& name)
 {
     static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -337,9 +328,9 @@ TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKi
     id.Length = 12;
     id.Prefix = !numbering ? d.RecordIdPrefix
                            : (kind == TRecordListKind::Register ? d.NumberedPrefix : d.OwnerListNumberedPrefix);
-    std::vector<TInsertData> rules{id, fixed(QStringLiteral("CREATE_NAME"), CurrentUserName),
-                                   fixed(QStringLiteral("CREATE_DATE"), WorkDate)};
-    if (d.HasStatus) rules.push_back(fixed(QStringLiteral("STATUS"), kUnverified));
+    std::vector<TInsertData> rules{id, FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
+                                   FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate)};
+    if (d.HasStatus) rules.push_back(FixedValueRule(QStringLiteral("STATUS"), kUnverified));
     if (numbering) {
         TInsertData key;
         key.FieldName = d.KeyColumn;
@@ -348,6 +339,15 @@ TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKi
         rules.push_back(key);
     }
     return MakeRules<TInsertData>(rules);
+}
+
+TInsertData FixedValueRule(const QString& field, const QString& value)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Kind = QStringLiteral("A");
+    d.Value = value;
+    return d;
 }
 
 TEditDataArray RecordEditRules()

@@ -92,6 +92,8 @@ TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& 
 // CREATE_NAME, CREATE_DATE, STATUS "未审核", and with numbering the key ("Y").
 TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKind kind, bool numbering);
 TEditDataArray RecordEditRules();
+// An insert rule of kind "A": the field takes the value.
+TInsertData FixedValueRule(const QString& field, const QString& value);
 
 // Writes the module's default rows into an empty field table (the first window of the
 // module to open does); false when the table had rows.

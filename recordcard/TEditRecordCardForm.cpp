@@ -31,25 +31,6 @@ constexpr int SlotWidth = 135;
 constexpr int ColumnStep = 201;
 constexpr int LabelWidth = 36;
 
-bool isTextLike(const TRecordCardKind& kind)
-{
-    switch (kind.Kind) {
-    case TCardColumnKind::Text:
-    case TCardColumnKind::Name:
-        return true;
-    case TCardColumnKind::Special:
-        return kind.FieldType == QLatin1String("String");
-    default:
-        return false;
-    }
-}
-
-bool isNumber(const TRecordCardKind& kind)
-{
-    return kind.Kind == TCardColumnKind::Number ||
-           (kind.Kind == TCardColumnKind::Special && kind.FieldType != QLatin1String("String"));
-}
-
 void park(QWidget* editor)
 {
     if (editor) editor->move(editor->x(), ParkedTop);
@@ -204,12 +185,12 @@ void TEditRecordCardForm::buildEditors()
             TZQDBEdit* t = addEdit(QStringLiteral("ZQDBEdit_") + pair->TimeColumn.toUpper(), 39);
             t->SetMaxLength(10);
             times_.insert(column, t);
-        } else if (isNumber(kind)) {
+        } else if (TakesNumberEditor(kind)) {
             TZQDBEdit* e = addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth);
             e->SetEditType(etFloat);
             e->SetMaxLength(12);
             numbers_.insert(column, e);
-        } else if (isTextLike(kind)) {
+        } else if (TakesTextEditors(kind)) {
             plain_.insert(column, addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth));
             TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
             e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
@@ -361,7 +342,11 @@ QWidget* TEditRecordCardForm::placeText(QWidget* shown, QWidget* other, const QS
     bind(shown, column);
     const int first = firstSlotOf(column);
     place(shown, slot, caption, first);
-    if (slot >= first && slot <= d_.LastGridSlot()) occupants_[size_t(slot)] = shown;
+    // A name the module fixes in slot 2 keeps its width, as the key does, unless the
+    // module widens it too.
+    const TRecordCardKind* kind = d_.KindOfColumn(column);
+    const bool keepsWidth = kind && kind->Kind == TCardColumnKind::Name && !d_.WidensFixedSlot2;
+    if (slot >= first && slot <= d_.LastGridSlot() && !keepsWidth) occupants_[size_t(slot)] = shown;
     return shown;
 }
 
@@ -647,4 +632,21 @@ void TEditRecordCardForm::button1_lastClick(QObject* Sender)
 {
     TZQBasePopEditShowForm::button1_lastClick(Sender);
     afterMove();
+}
+
+void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
+                    const TRecordCardOpening& how, QWidget* parent)
+{
+    TEditRecordCardForm card(d, parent);
+    card.Create();
+    card.CardQuery = &query;
+    card.Rights = rights;
+    card.FieldQuery = how.FieldQuery;
+    card.CheckRules = query.CheckData();
+    card.OwnerDataSet = how.OwnerDataSet;
+    card.RoomPicker = how.RoomPicker;
+    if (how.RoomFixed) card.Button_Room->setVisible(false);
+    card.StartAdd = how.StartAdd;
+    card.StartEdit = how.StartEdit;
+    ExecModal(card);
 }

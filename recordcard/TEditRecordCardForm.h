@@ -10,6 +10,8 @@
 #include <vector>
 
 class QLabel;
+class TZQQuery;
+struct TUserRights;
 class QPushButton;
 class TRowPicker;
 class TZQ3DLabel;
@@ -130,3 +132,19 @@ private:
     QHash<QString, TZQDBEdit*> numbers_;
     QHash<QString, QString> captions_;      // by column, from the field table
 };
+
+// How a register or a list opens the card on its query: the field table, the dataset a new
+// record takes its room from, the room picker (null: none) or a room fixed by the list,
+// and whether it starts adding or editing (neither: browsing).
+struct TRecordCardOpening {
+    zq::Dataset* FieldQuery = nullptr;
+    zq::Dataset* OwnerDataSet = nullptr;
+    TRowPicker* RoomPicker = nullptr;
+    bool RoomFixed = false;
+    bool StartAdd = false;
+    bool StartEdit = false;
+};
+// Shows the card modally on the query's current row with the caller's rights and its
+// uniqueness rules, and frees it.
+void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
+                    const TRecordCardOpening& how, QWidget* parent);

@@ -16,10 +16,9 @@ TRecordCardQueryForm::TRecordCardQueryForm(const TRecordCardDescriptor& descript
                        static_cast<QWidget*>(button_cancel), static_cast<QWidget*>(button_check)})
         b->setVisible(false);
     button_List = AddToolButton("button_List", QStringLiteral("明细资料"));
-    button_Room = AddToolButton("button_Room", QStringLiteral("物业资料"));
+    AddRoomButton();
     BindClick(button_print, [this](QObject* s) { button_printClick(s); });
     BindClick(button_List, [this](QObject* s) { button_ListClick(s); });
-    BindClick(button_Room, [this](QObject* s) { button_RoomClick(s); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Guarded(this, [this] { button_ListClick(this); }); });
 }
 
@@ -28,12 +27,6 @@ TRecordCardQueryForm::~TRecordCardQueryForm() = default;
 QString TRecordCardQueryForm::CaptionText() const { return d_.TitleText() + QStringLiteral("统计窗口"); }
 
 QString TRecordCardQueryForm::DefaultOrder() const { return d_.StatisticsSort; }
-
-void TRecordCardQueryForm::FormShow()
-{
-    button_Room->setEnabled(RoomCardAvailable());
-    TRecordCardTreeForm::FormShow();
-}
 
 void TRecordCardQueryForm::button_ListClick(QObject*)
 {
@@ -50,17 +43,6 @@ void TRecordCardQueryForm::button_ListClick(QObject*)
     list.NodeCondition = NodeCondition;
     list.Rights = Rights;
     ExecModal(list);
-}
-
-void TRecordCardQueryForm::button_RoomClick(QObject*)
-{
-    if (!Query.Active() || Query.IsEmpty()) return;
-    button_Room->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Room};
-    ShowRoomCard(Query, this);
 }
 
 void TRecordCardQueryForm::button_printClick(QObject*)

@@ -13,14 +13,11 @@ public:
     ~TRecordCardQueryForm() override;
 
     QToolButton* button_List; // the records of the current row
-    QToolButton* button_Room;
 
     void button_ListClick(QObject* Sender);
-    void button_RoomClick(QObject* Sender);
     void button_printClick(QObject* Sender);
 
 protected:
-    void FormShow() override;
     QString CaptionText() const override;
     QString DefaultOrder() const override;
 };

@@ -18,7 +18,7 @@ TRecordCardRegisterForm::TRecordCardRegisterForm(const TRecordCardDescriptor& de
     button_check->setVisible(d_.HasStatus);
     button_save->setVisible(false);
     button_cancel->setVisible(false);
-    button_Room = AddToolButton("button_Room", QStringLiteral("物业资料"));
+    AddRoomButton();
     button_File = AddToolButton("button_File", QStringLiteral("电子文档"));
     button_File->setVisible(d_.FileStore().Present());
     button_Picture = AddToolButton("button_Picture", QStringLiteral("图片资料"));
@@ -28,7 +28,6 @@ TRecordCardRegisterForm::TRecordCardRegisterForm(const TRecordCardDescriptor& de
     BindClick(Button_Set, [this](QObject* s) { Button_SetClick(s); });
     BindClick(button_File, [this](QObject* s) { button_FileClick(s); });
     BindClick(button_Picture, [this](QObject* s) { button_PictureClick(s); });
-    BindClick(button_Room, [this](QObject* s) { button_RoomClick(s); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Guarded(this, [this] { DBGrid1DblClick(); }); });
 }
 
@@ -41,7 +40,6 @@ QString TRecordCardRegisterForm::DefaultOrder() const { return d_.DefaultSort; }
 void TRecordCardRegisterForm::FormShow()
 {
     Button_Set->setVisible(CurrentUserIsAdmin);
-    button_Room->setEnabled(RoomCardAvailable());
     TRecordCardTreeForm::FormShow();
 }
 
@@ -59,16 +57,12 @@ void TRecordCardRegisterForm::openCard(bool add)
     requireWorkingOpen();
     if (!add && Query.IsEmpty()) return;
     if (!roomPicker_) roomPicker_ = CreateRowPicker(QStringLiteral("SelectRegionRoomForm"), this);
-    TEditRecordCardForm card(d_, this);
-    card.Create();
-    card.CardQuery = &Query;
-    card.Rights = Rights;
-    card.FieldQuery = &QyFieldName;
-    card.CheckRules = Query.CheckData();
-    card.OwnerDataSet = &Query;
-    card.RoomPicker = roomPicker_.get();
-    card.StartAdd = add;
-    ExecModal(card);
+    TRecordCardOpening how;
+    how.FieldQuery = &QyFieldName;
+    how.OwnerDataSet = &Query;
+    how.RoomPicker = roomPicker_.get();
+    how.StartAdd = add;
+    OpenRecordCard(d_, Query, Rights, how, this);
 }
 
 void TRecordCardRegisterForm::button_addClick(QObject*) { openCard(true); }
@@ -114,17 +108,6 @@ void TRecordCardRegisterForm::button_PictureClick(QObject*)
         ~Enable() { b->setEnabled(true); }
     } enable{button_Picture};
     OpenRecordAttachments(d_, Query, true, Rights, Columns.KeyCaption, this);
-}
-
-void TRecordCardRegisterForm::button_RoomClick(QObject*)
-{
-    if (!Query.Active() || Query.IsEmpty()) return;
-    button_Room->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Room};
-    ShowRoomCard(Query, this);
 }
 
 void TRecordCardRegisterForm::Button_SetClick(QObject*)

@@ -19,7 +19,6 @@ public:
     QToolButton* Button_Set;     // "设置", administrators only
     QToolButton* button_File;    // the documents
     QToolButton* button_Picture; // the pictures, where the module keeps them
-    QToolButton* button_Room;    // the read-only room card
 
     // The room picker, created at the first add or edit (null while none is registered).
     TRowPicker* RoomPicker() const { return roomPicker_.get(); }
@@ -32,7 +31,6 @@ public:
     void Button_SetClick(QObject* Sender);
     void button_FileClick(QObject* Sender);
     void button_PictureClick(QObject* Sender);
-    void button_RoomClick(QObject* Sender);
     void DBGrid1DblClick();
 
 protected:

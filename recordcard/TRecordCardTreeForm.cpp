@@ -100,6 +100,23 @@ QToolButton* TRecordCardTreeForm::AddToolButton(const char* name, const QString&
     return b;
 }
 
+void TRecordCardTreeForm::AddRoomButton()
+{
+    button_Room = AddToolButton("button_Room", QStringLiteral("物业资料"));
+    BindClick(button_Room, [this](QObject* s) { button_RoomClick(s); });
+}
+
+void TRecordCardTreeForm::button_RoomClick(QObject*)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    button_Room->setEnabled(false);
+    struct Enable {
+        QToolButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{button_Room};
+    ShowRoomCard(Query, this);
+}
+
 void TRecordCardTreeForm::FormCreate()
 {
     TZQDForm::FormCreate();
@@ -156,6 +173,7 @@ void TRecordCardTreeForm::FormCreate()
 void TRecordCardTreeForm::FormShow()
 {
     TZQDForm::FormShow();
+    if (button_Room) button_Room->setEnabled(RoomCardAvailable());
     Query.SetInsertData(RecordInsertRules(d_, TRecordListKind::Register, Numbering));
     Query.SetEditData(RecordEditRules());
     if (QTreeWidgetItem* root = TreeView1->topLevelItem(0)) {

@@ -28,6 +28,7 @@ public:
     const TRecordCardDescriptor& Descriptor() const { return d_; }
 
     TZQTreeView* TreeView1;
+    QToolButton* button_Room = nullptr; // the read-only room card of the current row
     QLabel* Label_Find; // "查找条件：" + the find dialog's condition text
     TZQNDBGrid* DBGrid1;
     TFindFormDialog FindFormDialog1;
@@ -55,6 +56,7 @@ public:
     int NodeLevel(const QTreeWidgetItem* node) const;
 
     void button_findClick(QObject* Sender);
+    void button_RoomClick(QObject* Sender);
     void TreeView1Change(QTreeWidgetItem* node);
 
 protected:
@@ -66,6 +68,8 @@ protected:
     virtual QString DefaultOrder() const = 0;
     // Adds a tool button before the tool bar's end.
     QToolButton* AddToolButton(const char* name, const QString& caption);
+    // Adds the room card's button "物业资料" there.
+    void AddRoomButton();
     // The find dialog at the opening; false when cancelled (nothing is shown then).
     bool RunFind(bool opening);
 

@@ -33,15 +33,6 @@ TFieldsData rule(const QString& field, const QString& caption, const char* kind,
     return r;
 }
 
-TInsertData fixed(const QString& field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = field;
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
-}
-
 QString word(const TAttachmentDescriptor& s, const char* document, const char* picture)
 {
     return QString::fromUtf8(s.Pictures ? picture : document);
@@ -129,10 +120,9 @@ void TSelectAttachmentForm::OwnerChanged()
     order.Kind = QStringLiteral("C");
     order.Condition = store_.OwnerIdColumn + QStringLiteral(" = :OWNER");
     order.ConditionParams.ParamByName(QStringLiteral("OWNER")).SetAsString(OwnerRecordId);
-    Query.SetInsertData(MakeRules<TInsertData>({fixed(QStringLiteral("CREATE_NAME"), CurrentUserName),
-                                                fixed(QStringLiteral("CREATE_DATE"), WorkDate), id, order}));
-    Query.SetEditData(MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
-                                            {QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
+    Query.SetInsertData(MakeRules<TInsertData>({FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
+                                                FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate), id, order}));
+    Query.SetEditData(RecordEditRules());
     Label24->SetCaption(AttachmentHeader(HeaderText, OwnerHeading, KeyCaption, OwnerNumber));
     RefreshQuery();
 }

@@ -150,17 +150,13 @@ void TSelectRecordCardForm::openCard(bool add, bool edit)
 {
     if (!Query.Active()) zq::Abort();
     if (!add && Query.IsEmpty()) return;
-    TEditRecordCardForm card(d_, this);
-    card.Create();
-    card.CardQuery = &Query;
-    card.Rights = Rights;
-    card.FieldQuery = &QyFieldName;
-    card.CheckRules = Query.CheckData();
-    card.OwnerDataSet = RoomDataSet;
-    card.Button_Room->setVisible(false);
-    card.StartAdd = add;
-    card.StartEdit = edit;
-    ExecModal(card);
+    TRecordCardOpening how;
+    how.FieldQuery = &QyFieldName;
+    how.OwnerDataSet = RoomDataSet;
+    how.RoomFixed = true;
+    how.StartAdd = add;
+    how.StartEdit = edit;
+    OpenRecordCard(d_, Query, Rights, how, this);
 }
 
 void TSelectRecordCardForm::button_addClick(QObject*)

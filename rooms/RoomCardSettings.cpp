@@ -35,6 +35,7 @@ void ApplyRoomCardSettings(TRecordCardDescriptor& d)
 {
     d.FirstFreeSlot = 3;
     d.NoteRow = TNoteRowRule::FreeRowAfterUsedRow;
+    d.WidensFixedSlot2 = true;
     d.KeyTabOrder = 0;
     d.EmptyCard = {QStringLiteral("资料编号"), QStringLiteral("资料名称"), QStringLiteral("备注"), false};
     d.EditorNamesKeepPrefix = true;

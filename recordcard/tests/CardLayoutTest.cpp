@@ -106,4 +106,27 @@ TEST_F(CardLayout, EditorsStandWhereTheFieldTableSaysOnBothInstances)
     }
 }
 
+TEST_F(CardLayout, ANameFixedInSlotTwoKeepsItsWidthAsTheKeyDoes)
+{
+    // A 21-slot card that widens and fixes a name in slot 2, as the employees' does.
+    TRecordCardDescriptor d = Families();
+    d.Widening = true;
+    for (TRecordCardKind& k : d.Catalogue)
+        if (k.Column == QLatin1String("FAMILY_TEXT_FIELD1")) {
+            k.Kind = TCardColumnKind::Name;
+            k.FirstSlot = k.LastSlot = 2;
+        }
+    d.FixedSlot2Column = QStringLiteral("FAMILY_TEXT_FIELD1");
+    WriteFieldTable(d, {{"FAMILY_TEXT_FIELD1", "T", 2, "姓名"}, {"FAMILY_TEXT_FIELD2", "T", 5, "单位"}});
+    std::unique_ptr<TZQQuery> records = OpenRecords(d);
+    std::unique_ptr<zq::Dataset> fields = OpenFieldTable(d);
+    TEditRecordCardForm card(d);
+    card.Create();
+    card.CardQuery = records.get();
+    card.FieldQuery = fields.get();
+    ASSERT_TRUE(formtest::ShowActive(&card));
+    EXPECT_EQ(card.Editor(QStringLiteral("ZQDBEdit_TEXT_FIELD1"))->geometry(), QRect(264, 10, 135, 20));
+    EXPECT_EQ(card.Editor(QStringLiteral("ZQDBEdit_TEXT_FIELD2"))->width(), 738) << "the other texts widen";
+}
+
 } // namespace
