@@ -19,6 +19,7 @@
 #include "rooms/RoomStatuses.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace {
@@ -45,7 +46,18 @@ TEditRoomForm::TEditRoomForm(QWidget* parent) : TRoomCardForm(parent), CheckData
     resize(807, 302);
     button_Ok->setText(QStringLiteral("审核[F3]"));
     Button_Print->setVisible(false);
-    // The status button is the data source's check button: the verify right governs it.
+    // Two rows of buttons under the card: the record operations, then the moves, the status
+    // and close.
+    delete Panel2->layout();
+    auto* rows = new QGridLayout(Panel2);
+    rows->setContentsMargins(4, 4, 4, 4);
+    const QList<QPushButton*> first = {Button_add, button_edit, button_delete, button_save, button_cancel};
+    const QList<QPushButton*> second = {button1_first, button1_prior, button1_next, button1_last, button_Ok, button_close};
+    rows->setColumnStretch(0, 1);
+    rows->setColumnStretch(7, 1);
+    for (int i = 0; i < first.size(); ++i) rows->addWidget(first[i], 0, i + 2);
+    for (int i = 0; i < second.size(); ++i) rows->addWidget(second[i], 1, i + 1);
+        // The status button is the data source's check button: the verify right governs it.
     DS.Button_Check = button_Ok;
     StatusBar->setAutoFillBackground(true);
     QPalette yellow = StatusBar->palette();
