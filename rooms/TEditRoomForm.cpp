@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "recordcard/TSelectEditForm.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomRows.h"
 #include "rooms/RoomStatuses.h"
 
 #include <QDialog>
@@ -28,15 +29,6 @@ const QString kRoot = QStringLiteral("G001");
 
 QString textColumn(int n) { return QStringLiteral("ROOM_TEXT_FIELD%1").arg(n); }
 QString dateColumn(int n) { return QStringLiteral("ROOM_DATE_FIELD%1").arg(n); }
-
-TInsertData fixedRule(const char* field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = QString::fromLatin1(field);
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
-}
 
 } // namespace
 
@@ -99,19 +91,7 @@ QString TEditRoomForm::recordId() const
 
 void TEditRoomForm::FormShow()
 {
-    InsertData = MakeRules<TInsertData>({});
-    TInsertData record;
-    record.FieldName = QStringLiteral("ROOM_RECORD_ID");
-    record.Caption = QStringLiteral("纪录编号");
-    record.Kind = QStringLiteral("T");
-    record.Length = 12;
-    record.Prefix = QStringLiteral("E");
-    TInsertData order;
-    order.FieldName = QStringLiteral("ROOM_ORDER");
-    order.Caption = QStringLiteral("排列序号");
-    order.Kind = QStringLiteral("C");
-    order.Length = 3;
-    *InsertData = {record, fixedRule("CREATE_NAME", CurrentUserName), fixedRule("CREATE_DATE", WorkDate), order};
+    InsertData = NewRoomInsertRules();
     if (CardQuery) CardQuery->SetInsertData(InsertData);
     StartAdd = AddOnShow;
     TRoomCardForm::FormShow();

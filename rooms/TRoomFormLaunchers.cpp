@@ -82,33 +82,29 @@ void TRoomForm::ShowLaunchers()
 
 // ---------------------------------------------------------------- the rooms' own windows
 
-void TRoomForm::Button_PictureClick()
+namespace {
+
+// The pictures or documents of the register's current room.
+template <class List>
+void OpenRoomAttachments(TRoomForm& f, QPushButton* button, const QString& kind)
 {
-    if (!Query.Active() || Query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RoomWord + QStringLiteral("图片资料"));
+    if (!f.Query.Active() || f.Query.IsEmpty()) {
+        ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RoomWord + kind);
         return;
     }
-    DisabledWhileShown busy(Button_Picture);
-    TSelectRoomPictureForm list(this);
+    DisabledWhileShown busy(button);
+    List list(&f);
     list.Create();
-    list.RoomDataSet = &Query;
-    list.Rights.Add = Rights.Add;
+    list.RoomDataSet = &f.Query;
+    list.Rights.Add = f.Rights.Add;
     ExecModal(list);
 }
 
-void TRoomForm::Button_FileClick()
-{
-    if (!Query.Active() || Query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RoomWord + QStringLiteral("电子文档"));
-        return;
-    }
-    DisabledWhileShown busy(Button_File);
-    TSelectRoomFileForm list(this);
-    list.Create();
-    list.RoomDataSet = &Query;
-    list.Rights.Add = Rights.Add;
-    ExecModal(list);
-}
+} // namespace
+
+void TRoomForm::Button_PictureClick() { OpenRoomAttachments<TSelectRoomPictureForm>(*this, Button_Picture, QStringLiteral("图片资料")); }
+
+void TRoomForm::Button_FileClick() { OpenRoomAttachments<TSelectRoomFileForm>(*this, Button_File, QStringLiteral("电子文档")); }
 
 void TRoomForm::Button_NoteClick()
 {
@@ -143,91 +139,84 @@ bool BrowseRightOf(TZQChild& child, const QString& group, const QString& program
     return false;
 }
 
+// What the register hands a per-room window of another module: its room list as the room
+// and the list, the print fields, the decimals of the fees, the given rights, and the kept
+// pickers of these names (made on first use where their module registered them).
+TWindowContext RoomWindowContext(TRoomForm& f, const TUserRights& rights, std::initializer_list<const QString*> pickers)
+{
+    TWindowContext c;
+    c.DataSet = c.RoomDataSet = &f.Query;
+    c.Rights = rights;
+    c.PrintFields = f.PrintFields;
+    c.Decimals = f.Decimals;
+    for (const QString* name : pickers) {
+        TModulePicker* picker = nullptr;
+        if (*name == kChargeTypePicker) {
+            if (!f.ChargeTypePicker) f.ChargeTypePicker = CreateTreePicker(*name, &f);
+            picker = f.ChargeTypePicker.get();
+        } else {
+            std::unique_ptr<TRowPicker>& kept = *name == kEmployeePicker ? f.EmployeePicker : f.ChargeItemPicker;
+            if (!kept) kept = CreateRowPicker(*name, &f);
+            picker = kept.get();
+        }
+        if (picker) c.Pickers.insert(*name, picker);
+    }
+    return c;
+}
+
+void Launch(QPushButton* button, const QString& window, const TWindowContext& c)
+{
+    DisabledWhileShown busy(button);
+    ShowModalWindow(window, c);
+}
+
+bool HasRooms(const TRoomForm& f) { return f.Query.Active() && !f.Query.IsEmpty(); }
+
 } // namespace
 
 void TRoomForm::Button_ChargeItemClick()
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kChargeItemWindow)) return;
-    DisabledWhileShown busy(Button_ChargeItem);
-    TWindowContext c;
-    c.Owner = nullptr;
-    c.DataSet = c.RoomDataSet = &Query;
-    c.Rights = Rights;
-    c.PrintFields = PrintFields;
-    c.Decimals = Decimals;
-    if (!ChargeTypePicker) ChargeTypePicker = CreateTreePicker(kChargeTypePicker, this);
-    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(kChargeItemPicker, this);
-    if (ChargeTypePicker) c.Pickers.insert(kChargeTypePicker, ChargeTypePicker.get());
-    if (ChargeItemPicker) c.Pickers.insert(kChargeItemPicker, ChargeItemPicker.get());
-    ShowModalWindow(kChargeItemWindow, c);
+    if (!HasRooms(*this) || !IsWindowRegistered(kChargeItemWindow)) return;
+    Launch(Button_ChargeItem, kChargeItemWindow, RoomWindowContext(*this, Rights, {&kChargeTypePicker, &kChargeItemPicker}));
 }
 
 void TRoomForm::Button_OughtClick()
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kOughtWindow)) return;
-    TWindowContext c;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业应收费用管理"), QStringLiteral("物业应收费用录入编辑"), c.Rights, true))
-        return;
-    DisabledWhileShown busy(Button_Ought);
-    c.DataSet = c.RoomDataSet = &Query;
-    c.PrintFields = PrintFields;
-    c.Decimals = Decimals;
-    if (!ChargeTypePicker) ChargeTypePicker = CreateTreePicker(kChargeTypePicker, this);
-    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(kChargeItemPicker, this);
-    if (ChargeTypePicker) c.Pickers.insert(kChargeTypePicker, ChargeTypePicker.get());
-    if (ChargeItemPicker) c.Pickers.insert(kChargeItemPicker, ChargeItemPicker.get());
-    ShowModalWindow(kOughtWindow, c);
+    if (!HasRooms(*this) || !IsWindowRegistered(kOughtWindow)) return;
+    TUserRights rights;
+    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业应收费用管理"), QStringLiteral("物业应收费用录入编辑"), rights, true)) return;
+    Launch(Button_Ought, kOughtWindow, RoomWindowContext(*this, rights, {&kChargeTypePicker, &kChargeItemPicker}));
 }
 
 void TRoomForm::Button_BillClick()
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kBillWindow)) return;
-    TWindowContext c;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业收费管理"), QStringLiteral("物业收费单据录入编辑"), c.Rights, true)) return;
-    DisabledWhileShown busy(Button_Bill);
-    c.DataSet = c.RoomDataSet = &Query;
-    c.PrintFields = PrintFields;
-    c.Decimals = Decimals;
-    if (!EmployeePicker) EmployeePicker = CreateRowPicker(kEmployeePicker, this);
-    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(kChargeItemPicker, this);
-    if (EmployeePicker) c.Pickers.insert(kEmployeePicker, EmployeePicker.get());
-    if (ChargeItemPicker) c.Pickers.insert(kChargeItemPicker, ChargeItemPicker.get());
-    ShowModalWindow(kBillWindow, c);
+    if (!HasRooms(*this) || !IsWindowRegistered(kBillWindow)) return;
+    TUserRights rights;
+    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业收费管理"), QStringLiteral("物业收费单据录入编辑"), rights, true)) return;
+    Launch(Button_Bill, kBillWindow, RoomWindowContext(*this, rights, {&kEmployeePicker, &kChargeItemPicker}));
 }
 
 void TRoomForm::Button_BillDetailClick()
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kBillDetailWindow)) return;
-    DisabledWhileShown busy(Button_BillDetail);
-    TWindowContext c;
-    c.DataSet = c.RoomDataSet = &Query;
-    c.Rights = Rights;
-    c.PrintFields = PrintFields;
-    c.Decimals = Decimals;
+    if (!HasRooms(*this) || !IsWindowRegistered(kBillDetailWindow)) return;
+    TWindowContext c = RoomWindowContext(*this, Rights, {&kChargeTypePicker, &kChargeItemPicker});
     // Opened from the room register.
     c.Mode = 1;
-    if (!ChargeTypePicker) ChargeTypePicker = CreateTreePicker(kChargeTypePicker, this);
-    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(kChargeItemPicker, this);
-    if (ChargeTypePicker) c.Pickers.insert(kChargeTypePicker, ChargeTypePicker.get());
-    if (ChargeItemPicker) c.Pickers.insert(kChargeItemPicker, ChargeItemPicker.get());
-    ShowModalWindow(kBillDetailWindow, c);
+    Launch(Button_BillDetail, kBillDetailWindow, c);
 }
 
 void TRoomForm::Button_DemandClick()
 {
     if (!IsWindowRegistered(kDemandWindow)) return;
-    if (!Query.Active() || Query.IsEmpty()) {
+    if (!HasRooms(*this)) {
         ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RepairTitle);
         return;
     }
-    TWindowContext c;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), RepairTitle + QStringLiteral("管理"), c.Rights, false)) return;
-    {
-        DisabledWhileShown busy(Button_Demand);
-        c.Owner = this;
-        c.DataSet = c.RoomDataSet = &Query;
-        ShowModalWindow(kDemandWindow, c);
-    }
+    TUserRights rights;
+    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), RepairTitle + QStringLiteral("管理"), rights, false)) return;
+    TWindowContext c = RoomWindowContext(*this, rights, {});
+    c.Owner = this;
+    Launch(Button_Demand, kDemandWindow, c);
     // The module may have been renamed meanwhile.
     Button_Demand->setText(RepairTitle + QStringLiteral("录入编辑"));
 }
@@ -235,37 +224,26 @@ void TRoomForm::Button_DemandClick()
 void TRoomForm::Button_TruckClick()
 {
     if (!IsWindowRegistered(kTruckWindow)) return;
-    if (!Query.Active() || Query.IsEmpty()) {
+    if (!HasRooms(*this)) {
         ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + ComplaintTitle);
         return;
     }
-    TWindowContext c;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), ComplaintTitle + QStringLiteral("管理"), c.Rights, false))
-        return;
-    {
-        DisabledWhileShown busy(Button_Truck);
-        c.Owner = this;
-        c.DataSet = c.RoomDataSet = &Query;
-        ShowModalWindow(kTruckWindow, c);
-    }
+    TUserRights rights;
+    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), ComplaintTitle + QStringLiteral("管理"), rights, false)) return;
+    TWindowContext c = RoomWindowContext(*this, rights, {});
+    c.Owner = this;
+    Launch(Button_Truck, kTruckWindow, c);
     Button_Truck->setText(ComplaintTitle + QStringLiteral("录入编辑"));
 }
 
 void TRoomForm::Button_FamilyClick()
 {
     if (!IsWindowRegistered(kFamilyWindow)) return;
-    if (!Query.Active() || Query.IsEmpty()) {
+    if (!HasRooms(*this)) {
         ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("或住户记录,不能有") + FamilyTitle);
         return;
     }
-    {
-        DisabledWhileShown busy(Button_Family);
-        TWindowContext c;
-        c.DataSet = c.RoomDataSet = &Query;
-        c.Rights = Rights;
-        c.PrintFields = PrintFields;
-        ShowModalWindow(kFamilyWindow, c);
-    }
+    Launch(Button_Family, kFamilyWindow, RoomWindowContext(*this, Rights, {}));
     Button_Family->setText(FamilyTitle + QStringLiteral("录入编辑"));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomRows.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -81,35 +82,13 @@ void TSelectRoomAttachmentForm::roomMoved()
     OwnerChanged();
 }
 
-void TSelectRoomAttachmentForm::button1_firstClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->First();
-    roomMoved();
-}
+void TSelectRoomAttachmentForm::button1_firstClick() { StepRooms(RoomDataSet, TRoomStep::First, [this] { roomMoved(); }); }
 
-void TSelectRoomAttachmentForm::button1_priorClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Prior();
-    roomMoved();
-    if (RoomDataSet->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TSelectRoomAttachmentForm::button1_priorClick() { StepRooms(RoomDataSet, TRoomStep::Prior, [this] { roomMoved(); }); }
 
-void TSelectRoomAttachmentForm::button1_nextClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Next();
-    roomMoved();
-    if (RoomDataSet->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TSelectRoomAttachmentForm::button1_nextClick() { StepRooms(RoomDataSet, TRoomStep::Next, [this] { roomMoved(); }); }
 
-void TSelectRoomAttachmentForm::button1_lastClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Last();
-    roomMoved();
-}
+void TSelectRoomAttachmentForm::button1_lastClick() { StepRooms(RoomDataSet, TRoomStep::Last, [this] { roomMoved(); }); }
 
 TEditRoomAttachmentForm::TEditRoomAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TEditAttachmentForm(store, parent)

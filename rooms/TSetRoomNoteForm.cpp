@@ -1,11 +1,11 @@
 #include "rooms/TSetRoomNoteForm.h"
 
 #include "core/Globals.h"
-#include "core/MessageBoxes.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBMemo.h"
 #include "framework/windows/RowButtons.h"
 #include "platform/db/Dataset.h"
+#include "rooms/RoomRows.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -119,32 +119,10 @@ void TSetRoomNoteForm::button_editClick(QObject*)
     if (Query.Editing()) ZQDBMemo1->setFocus();
 }
 
-void TSetRoomNoteForm::button1_firstClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->First();
-    ShowRoom();
-}
+void TSetRoomNoteForm::button1_firstClick() { StepRooms(RoomDataSet, TRoomStep::First, [this] { ShowRoom(); }); }
 
-void TSetRoomNoteForm::button1_priorClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Prior();
-    ShowRoom();
-    if (RoomDataSet->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TSetRoomNoteForm::button1_priorClick() { StepRooms(RoomDataSet, TRoomStep::Prior, [this] { ShowRoom(); }); }
 
-void TSetRoomNoteForm::button1_nextClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Next();
-    ShowRoom();
-    if (RoomDataSet->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TSetRoomNoteForm::button1_nextClick() { StepRooms(RoomDataSet, TRoomStep::Next, [this] { ShowRoom(); }); }
 
-void TSetRoomNoteForm::button1_lastClick()
-{
-    if (!roomsHaveRows()) return;
-    RoomDataSet->Last();
-    ShowRoom();
-}
+void TSetRoomNoteForm::button1_lastClick() { StepRooms(RoomDataSet, TRoomStep::Last, [this] { ShowRoom(); }); }

@@ -1,12 +1,12 @@
 #include "rooms/TShowRoomForm.h"
 
-#include "core/MessageBoxes.h"
 #include "core/TZQDataSource.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/TZQWindow.h"
 #include "recordcard/RecordCardLists.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomRows.h"
 #include "rooms/RoomStatuses.h"
 
 #include <QPushButton>
@@ -105,32 +105,10 @@ void TShowRoomForm::OpenRoom()
     ShowStatusBar();
 }
 
-void TShowRoomForm::button1_firstClick(QObject*)
-{
-    if (!sourceHasRows()) return;
-    SourceDataSet->First();
-    OpenRoom();
-}
+void TShowRoomForm::button1_firstClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::First, [this] { OpenRoom(); }); }
 
-void TShowRoomForm::button1_priorClick(QObject*)
-{
-    if (!sourceHasRows()) return;
-    SourceDataSet->Prior();
-    OpenRoom();
-    if (SourceDataSet->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TShowRoomForm::button1_priorClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::Prior, [this] { OpenRoom(); }); }
 
-void TShowRoomForm::button1_nextClick(QObject*)
-{
-    if (!sourceHasRows()) return;
-    SourceDataSet->Next();
-    OpenRoom();
-    if (SourceDataSet->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TShowRoomForm::button1_nextClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::Next, [this] { OpenRoom(); }); }
 
-void TShowRoomForm::button1_lastClick(QObject*)
-{
-    if (!sourceHasRows()) return;
-    SourceDataSet->Last();
-    OpenRoom();
-}
+void TShowRoomForm::button1_lastClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::Last, [this] { OpenRoom(); }); }
