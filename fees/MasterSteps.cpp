@@ -41,6 +41,8 @@ std::array<QPushButton*, 4> AddMasterStepButtons(QWidget* panel, std::function<v
         auto* b = new QPushButton(QString::fromUtf8(made[i].caption), panel);
         b->setObjectName(QString::fromLatin1(made[i].name));
         b->setAutoDefault(false);
+        // Narrow, so that the window's own buttons keep their captions whole.
+        b->setMaximumWidth(56);
         row->insertWidget(i, b);
         const MasterStep s = made[i].step;
         QObject::connect(b, &QPushButton::clicked, panel, [panel, step, s] { Guarded(panel, [&] { step(s); }); });

@@ -139,6 +139,7 @@ TEST_F(ChargeItemAttachments, TheListFollowsTheRegistersItem)
     ASSERT_TRUE(form->Query.Locate("CHARGE_ITEM_NAME", {QStringLiteral("水费")}));
     addThroughList(false, source("水费.doc"), [&](TSelectChargeItemAttachmentForm& list) {
         EXPECT_EQ(list.Query.RecordCount(), 1);
+        EXPECT_TRUE(list.grab().save(formtest::ShotPath("fees-13-document-list.png")));
         QTest::mouseClick(list.StepButtons[2], Qt::LeftButton);
         EXPECT_EQ(form->Query.FieldByName("CHARGE_ITEM_NAME").AsString(), "电费");
         EXPECT_EQ(list.Query.RecordCount(), 0) << "the next item's documents";
