@@ -57,6 +57,7 @@ QString ComplaintTitle = QStringLiteral("物业投诉");
 QString SecurityTitle = QStringLiteral("保安事件");
 QString ParkingTitle = QStringLiteral("停车位");
 QString MaintenanceTitle = QStringLiteral("维修工程");
+QString EdificeTitle = QStringLiteral("物业");
 
 void ServerToday()
 {

@@ -68,6 +68,8 @@ extern QString ComplaintTitle;
 extern QString SecurityTitle;
 extern QString ParkingTitle;
 extern QString MaintenanceTitle;
+// The buildings' title word: the setting "维修工程", "物业" when that is empty.
+extern QString EdificeTitle;
 
 // Refreshes WorkDate and WorkTime from the local clock.
 void ServerToday();

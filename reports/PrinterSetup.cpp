@@ -38,20 +38,32 @@ TPrinterDevMode& LoadPrinterDevMode()
     return mode;
 }
 
-void ApplyPrinterDevMode(QPrinter& printer, const TPrinterDevMode& mode)
+namespace {
+
+QPageSize PageSizeOf(const TPrinterDevMode& mode)
 {
-    QPageSize size;
     for (const auto& p : kPapers)
         if (p.code == mode.dmPaperSize)
-            size = QPageSize(p.id);
-    if (!size.isValid() && mode.dmPaperLength > 0 && mode.dmPaperWidth > 0)
-        size = QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
-    if (!size.isValid())
-        size = QPageSize(QPageSize::A4);
-    printer.setPageSize(size);
+            return QPageSize(p.id);
+    if (mode.dmPaperLength > 0 && mode.dmPaperWidth > 0)
+        return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageSize(QPageSize::A4);
+}
+
+} // namespace
+
+void ApplyPrinterDevMode(QPrinter& printer, const TPrinterDevMode& mode)
+{
+    printer.setPageSize(PageSizeOf(mode));
     printer.setPageOrientation(mode.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPaperSource(mode.dmDefaultSource == TPrinterDevMode::kManualFeed ? QPrinter::Manual : QPrinter::Auto);
+}
+
+QPageLayout PageLayoutOf(const TPrinterDevMode& mode)
+{
+    return QPageLayout(PageSizeOf(mode), mode.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 TPrinterDevMode DevModeOfPrinter(const QPrinter& printer)

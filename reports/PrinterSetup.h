@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QSize>
 
 class QPrinter;
@@ -30,6 +31,8 @@ TPrinterDevMode& LoadPrinterDevMode();
 // Gives the printer the page set-up: the paper of the code (or of the length and width
 // for 256, or for a code without a standard size), the orientation and the source.
 void ApplyPrinterDevMode(QPrinter& printer, const TPrinterDevMode& mode = LoadPrinterDevMode());
+// The sheet of a page set-up for any paged device: its size and orientation, no margins.
+QPageLayout PageLayoutOf(const TPrinterDevMode& mode);
 // The page set-up a printer holds (after its set-up dialog), in the same terms.
 TPrinterDevMode DevModeOfPrinter(const QPrinter& printer);
 

@@ -18,6 +18,11 @@ void TReportTemplate::TakeTemplate(TReportTemplate& other)
     other.LineList.clear();
     for (const auto& line : LineList)
         line->ReportControl = this;
+    CopyValues(other);
+}
+
+void TReportTemplate::CopyValues(const TReportTemplate& other)
+{
     Zoom = other.Zoom;
     PageWidth = other.PageWidth;
     PageHeight = other.PageHeight;

@@ -17,6 +17,8 @@ public:
     TReportTemplate& operator=(const TReportTemplate&) = delete;
     // Takes over the lines and values of `other`; the lines then refer to this holder.
     void TakeTemplate(TReportTemplate& other);
+    // Takes the document values of `other` (page, margins, paper, tail), not its lines.
+    void CopyValues(const TReportTemplate& other);
 
     std::vector<std::unique_ptr<TReportLine>> LineList;
     int Zoom = 100;

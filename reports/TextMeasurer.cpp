@@ -1,5 +1,7 @@
 #include "reports/TextMeasurer.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -73,10 +75,20 @@ int LayOut(const TFontLines& fl, const QString& text, int width, Qt::Alignment a
 
 class QtMeasurer final : public TextMeasurer {
 public:
+    // A report measures the same texts again and again (a run counts its pages, then
+    // makes them; columns repeat their values): heights are kept, within a bound.
     int TextHeight(const TLogFont& font, const QString& text, int width) override
     {
-        const TFontLines fl = FontLinesOf(font);
-        return LayOut(fl, text, width, Qt::AlignLeft, {}) * fl.lineHeight;
+        const QByteArray fontKey = font.ToBytes();
+        const Key key{fontKey, width, text};
+        if (const auto it = heights_.constFind(key); it != heights_.constEnd())
+            return *it;
+        const TFontLines& fl = LinesOf(fontKey, font);
+        const int h = LayOut(fl, text, width, Qt::AlignLeft, {}) * fl.lineHeight;
+        if (heights_.size() >= kKept)
+            heights_.clear();
+        heights_.insert(key, h);
+        return h;
     }
 
     void DrawText(QPainter& painter, const TLogFont& font, const QString& text, const QRect& box, int horzAlign,
@@ -84,7 +96,7 @@ public:
     {
         if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
             return;
-        const TFontLines fl = FontLinesOf(font);
+        const TFontLines& fl = LinesOf(font.ToBytes(), font);
         const Qt::Alignment align = horzAlign == 1 ? Qt::AlignHCenter : horzAlign == 2 ? Qt::AlignRight : Qt::AlignLeft;
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
@@ -96,12 +108,56 @@ public:
         });
         painter.restore();
     }
+
+private:
+    struct Key {
+        QByteArray font;
+        int width;
+        QString text;
+        bool operator==(const Key& o) const { return width == o.width && font == o.font && text == o.text; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.width, k.text); }
+    static constexpr qsizetype kKept = 50000;
+
+public:
+    // The fonts kept must go before the application that made them.
+    void Forget()
+    {
+        heights_.clear();
+        fonts_.clear();
+    }
+
+private:
+    const TFontLines& LinesOf(const QByteArray& key, const TLogFont& font)
+    {
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            if (fonts_.isEmpty())
+                qAddPostRoutine(&ForgetQtMeasurer);
+            it = fonts_.insert(key, FontLinesOf(font));
+        }
+        return *it;
+    }
+    static void ForgetQtMeasurer();
+
+    QHash<Key, int> heights_;
+    QHash<QByteArray, TFontLines> fonts_;
 };
+
+QtMeasurer& QtLayout()
+{
+    static QtMeasurer qt;
+    return qt;
+}
+
+void QtMeasurer::ForgetQtMeasurer()
+{
+    QtLayout().Forget();
+}
 
 TextMeasurer*& Current()
 {
-    static QtMeasurer qt;
-    static TextMeasurer* current = &qt;
+    static TextMeasurer* current = &QtLayout();
     return current;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/ProgramTitles.h"
+#include "core/TreeCodes.h"
 #include "core/Registry.h"
 #include "core/WindowMessages.h"
 #include "framework/inputs/InputMethods.h"
@@ -12,6 +13,8 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/ShellOpen.h"
+#include "recordcard/TSetTitleNameForm.h"
+#include "framework/inputs/TZQEdit.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
@@ -404,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRegistration,
                                     (std::get<1>(info.param) == Opener::Menu ? "_FromTheMenu" : "_ForOneRoom");
                          });
 
+// The repair register, repair statistics and complaint register entries of the menu, then
+// their shortcut captions.
+QStringList repairCaptions(TMainForm& main)
+{
+    QStringList texts;
+    for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
+    for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
+        texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
+    return texts;
+}
+
 TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRights)
 {
     standInModule(QStringLiteral("ClientDemandForm"));
@@ -412,13 +426,7 @@ TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRight
     grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修管理"));
     logOn(QStringLiteral("B02"), false);
     TMainForm& main = openShown();
-    auto captions = [&main] {
-        QStringList texts;
-        for (const char* item : {"N65", "N61", "N63"}) texts << main.MenuItem(QString::fromLatin1(item))->text();
-        for (const char* label : {"ImageRepairCaption", "ImageRepairSumCaption", "ImageComplaintCaption"})
-            texts << main.findChild<QLabel*>(QString::fromLatin1(label))->text();
-        return texts;
-    };
+    auto captions = [&main] { return repairCaptions(main); };
     auto toolHints = [&main] {
         QStringList hints;
         for (const TToolCommand& tool : MainToolButtons()) hints << main.findChild<QToolButton*>(tool.Button)->toolTip();
@@ -452,6 +460,41 @@ TEST_F(MainCommandsTest, ARenamedTitleRenamesItsCommandsAtOnceAndKeepsTheirRight
     main.RunCommand(QStringLiteral("N61"));
     EXPECT_EQ(responder.texts(), QStringList{refusal(QStringLiteral("业主报修统计"))}) << "named by its new title";
     EXPECT_EQ(created(QStringLiteral("ClientDemandQueryForm")), 0);
+}
+
+// The road a clerk takes: the repair set-up's title editor renames the module while the
+// main window is open.
+TEST_F(MainCommandsTest, TheTitleEditorRenamesTheOpenMainWindowsRepairEntries)
+{
+    standInModule(QStringLiteral("ClientDemandForm"));
+    standInModule(QStringLiteral("ClientDemandQueryForm"));
+    grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修管理"));
+    grant(QStringLiteral("B02"), QStringLiteral("物业日常管理"), QStringLiteral("客户报修统计"));
+    logOn(QStringLiteral("B02"), false);
+    TMainForm& main = openShown();
+    auto captions = [&main] { return repairCaptions(main); };
+
+    zqtest::ScopedResponder responder;
+    TSetTitleNameForm editor;
+    editor.Create();
+    editor.RepairTitleName = RepairTitle;
+    responder.onDialog([&editor](QDialog&) {
+        EXPECT_EQ(editor.ZQEdit1->text(), QStringLiteral("客户报修"));
+        editor.ZQEdit1->setText(QStringLiteral("业主报修"));
+        editor.Button_ok->click();
+    });
+    ASSERT_EQ(ExecModal(editor), QDialog::Accepted);
+    EXPECT_EQ(captions(), (QStringList{"业主报修管理", "业主报修统计", "客户投诉管理", "业主报修管理", "业主报修统计", "客户投诉管理"}));
+    EXPECT_EQ(GetProgramName(QStringLiteral("3"), QStringLiteral("1"), QString()), QStringLiteral("业主报修管理"));
+    EXPECT_EQ(GetProgramName(QStringLiteral("3"), QStringLiteral("3"), QString()), QStringLiteral("业主报修统计"));
+    EXPECT_EQ(RepairTitle, QStringLiteral("业主报修"));
+
+    main.RunCommand(QStringLiteral("N65"));
+    main.RunCommand(QStringLiteral("N61"));
+    settle();
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(window(QStringLiteral("ClientDemandForm")));
+    EXPECT_TRUE(window(QStringLiteral("ClientDemandQueryForm")));
 }
 
 TEST_F(MainCommandsTest, EveryModuleCommandOfTheTableIsCovered)

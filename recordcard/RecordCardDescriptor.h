@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What one module tells the record-card engine about itself. Every name is a field of its
+// own: the engine derives no table, column or window name from another one, so a module
+// whose names break the pattern needs no special case.
+
+// The part a catalogue column plays on the card.
+enum class TCardColumnKind {
+    Text,     // a spare text column: typed, or picked from its pick list
+    Date,     // a spare date column
+    Number,   // a spare number column (also the room areas)
+    DateTime, // a date column and a time column shown as one
+    Key,      // the record's number or name, slot 1
+    Name,     // a name the module fixes in a slot of its own (the rooms' slot 2)
+    Note,     // the long free text, the last slot
+    Special,  // the one extra column of a module (a person, a location)
+};
+
+// What the input-mode box of the slot dialog does for a column kind.
+enum class TInputModeRule {
+    Free,  // enabled, keeping its choice
+    Pick,  // "选择输入", disabled
+    Typed, // "直接输入", disabled
+};
+
+// One date-time pair: the calculated column the field table names and its two stored columns.
+struct TRecordCardDateTime {
+    QString Column;     // "DEMAND_DATE_TIME"
+    QString DateColumn; // "DEMAND_DATE"
+    QString TimeColumn; // "DEMAND_TIME", text 10
+};
+
+// One entry of the catalogue: a label of the slot dialog's kind box and the column it stands
+// for, with the values the dialog writes for that column (the type table).
+struct TRecordCardKind {
+    QString Label;  // "1字符字段"
+    QString Column; // "DEMAND_TEXT_FIELD1"
+    TCardColumnKind Kind = TCardColumnKind::Text;
+    QString FieldType; // "String", "Date" or "Float"
+    int Width = 0;
+    int DisplayWidth = 0;
+    QString FindType; // "T" or "D"; a text column picked from its list is stored "DT"
+    // The slots the column may stand in; a column with FirstSlot == LastSlot is fixed there
+    // and the dialog refuses it elsewhere. 0 as LastSlot is the last grid slot.
+    int FirstSlot = 2;
+    int LastSlot = 0;
+    TInputModeRule WhenChosen = TInputModeRule::Free;
+    TInputModeRule WhenShown = TInputModeRule::Free;
+    // The slot dialog opened on this column keeps its kind (the fixed columns).
+    bool LocksKind = false;
+    QString PickTable; // text columns: their pick-list table
+    int DateTimePair = -1; // date-time columns: index into the descriptor's pairs
+};
+
+// One row of a field table.
+struct TRecordCardFieldRow {
+    QString FieldName;
+    QString DisplayName;
+    QString FieldType;
+    QString FindType;
+    int Width = 0;
+    int DisplayWidth = 0;
+    int Order = 0;
+    QString OrderType; // "是", "否" or empty
+};
+
+// What the field set-up window offers a slot's dialog when the field table does not say.
+struct TDesignerDefault {
+    int Slot = 0;
+    TRecordCardFieldRow Row;
+    bool WhenRowMissing = true; // the table has rows, none for this slot
+    bool WhenTableEmpty = true; // the table had no row when the window opened
+};
+
+// One window of the module: its name (the per-user layouts and the print catalogue key it
+// by), its per-user grid layout table and its print key.
+struct TRecordCardWindow {
+    QString FormName;
+    QString LayoutTable;
+    QString PrintKey;
+};
+
+enum class TCardOwnerKind { None, Room, Estate, Building };
+
+// The renamable module titles the title editor writes (program group 3 of the program
+// table; the buildings' title is a setting). The family module keeps an editor of its own.
+enum class TTitleSelector { None = 0, Repair = 1, Complaint = 2, Security = 3, Parking = 4, Maintenance = 5, Edifice = 6, Family = 7 };
+
+struct TRecordCardDescriptor {
+    QString Stem;         // "ClientDemand": the module's windows are T<stem>Form and so on
+    QString ColumnPrefix; // "DEMAND_"
+    QString MainTable;    // "ZQ_CLIENT_DEMAND_TABLE"
+    QString RecordIdColumn;
+    QString RecordIdPrefix; // the letter before the time stamp of a new record id; may be empty
+    QString KeyColumn;
+    bool KeyIsNumber = true; // slot 1 holds a number ("编号字段") or a name ("名称字段")
+    QString NoteColumn;
+    int SlotCount = 33; // 33 or 21; the last slot holds the note
+    QString FixedSlot2Column; // the name a module fixes in slot 2, or empty
+    TCardOwnerKind Owner = TCardOwnerKind::Room;
+    QString OwnerLinkColumn; // "ROOM_RECORD_ID"
+    std::vector<TRecordCardDateTime> DateTimePairs;
+    std::vector<TRecordCardKind> Catalogue; // in the order of the slot dialog's kind box
+    bool HasStatus = false;
+    bool StatusReRead = false;
+    bool OwnerChosenOnCard = false;
+    bool Widening = false;
+    QString FieldTable; // "SYS_CLIENT_DEMAND_FIELD_TABLE"
+    QString FileTable;
+    QString PictureTable; // empty: the module keeps no pictures
+    TTitleSelector Title = TTitleSelector::None;
+    QString NumberingSetting; // the yes/no setting of automatic key numbers, or empty
+    QString DefaultSort;      // " ORDER BY DEMAND_DATE,DEMAND_ID"
+    TRecordCardWindow Register, OwnerList, StatisticsList, Statistics, FileList, PictureList;
+    // Written into an empty field table, in this order.
+    std::vector<TRecordCardFieldRow> DefaultRows;
+    std::vector<TDesignerDefault> DesignerDefaults;
+    // On an empty field table the set-up window shows the designer defaults that apply then.
+    bool PreviewDefaultsWhenEmpty = false;
+    // The red line under the set-up window's mock-up, or empty for none.
+    QString SetupHint;
+
+    int LastSlot() const { return SlotCount; }
+    int LastGridSlot() const { return SlotCount - 1; }
+
+    // The catalogue entry of a label (exact text) or of a column (any case); null for none.
+    const TRecordCardKind* KindOfLabel(const QString& label) const;
+    const TRecordCardKind* KindOfColumn(const QString& column) const;
+    // The column of a catalogue label; empty text for any other text.
+    QString ColumnOfKind(const QString& label) const;
+    // The type-table values of a column; false, leaving the texts as they were, for a column
+    // outside the catalogue.
+    bool GetFieldTypeInfo(const QString& column, QString& fieldType, QString& width, QString& displayWidth,
+                          QString& findType) const;
+    QStringList KindLabels() const;
+    // The first slot an entry may take and the last (LastSlot 0 resolved).
+    int LastSlotOf(const TRecordCardKind& kind) const { return kind.LastSlot > 0 ? kind.LastSlot : LastGridSlot(); }
+    bool IsFixed(const TRecordCardKind& kind) const { return kind.FirstSlot == LastSlotOf(kind); }
+    // The designer default of a slot, or null.
+    const TDesignerDefault* DesignerDefault(int slot) const;
+    const TRecordCardDateTime* DateTimeOf(const TRecordCardKind& kind) const;
+
+    // "SELECT * FROM <field table> ORDER BY FIELD_ORDER"
+    QString FieldTableSelect() const;
+};
+
+// The catalogue most modules have: twelve text columns, the date columns, six number
+// columns, the date-time pairs, the key, the module's own entries and the note, in that
+// order, each with the usual type-table values. Text column n is <prefix>TEXT_FIELDn with
+// the pick-list table `pickTablePattern` with n for "%1"; date column n <prefix>DATE_FIELDn,
+// number column n <prefix>NUMBER_FIELDn.
+struct TStandardCatalogue {
+    QString Prefix;
+    QString PickTablePattern; // "ZQ_DEMAND_TEXT_FIELD%1_TABLE"
+    int DateColumns = 2;
+    int NumberColumns = 6;
+    std::vector<TRecordCardDateTime> DateTimePairs;
+    QString KeyColumn;
+    bool KeyIsNumber = true; // a number key is 20 / 13 wide, a name key 50 / 20
+    std::vector<TRecordCardKind> Extra; // after the key, before the note
+    QString NoteColumn;
+    int SlotCount = 33;
+};
+std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& layout);
