@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zq::detail {
@@ -48,6 +49,8 @@ public:
         setOffset(n_, quint32(size_));
         return QByteArray(buf_.data(), qsizetype(size_));
     }
+    // The row kept in `store` rather than in an allocation of its own.
+    QByteArray finishInto(class RowStore& store);
 
 private:
     void mark() { setOffset(col_++, quint32(size_)); }
@@ -70,6 +73,45 @@ private:
     std::size_t size_ = 0;   // bytes of the row so far
     std::vector<char> buf_;  // its room, only ever grown
 };
+
+// Room for the rows an open reads: large blocks handed out row by row, so that a row
+// costs no allocation of its own. A row kept here is a QByteArray over the block's bytes,
+// not a copy: every such row must be gone before the store is cleared or destroyed.
+class RowStore {
+public:
+    QByteArray keep(const char* p, std::size_t n)
+    {
+        if (n > left_) {
+            const std::size_t block = std::max(kBlock, n);
+            blocks_.emplace_back(new char[block]);
+            at_ = blocks_.back().get();
+            left_ = block;
+        }
+        std::memcpy(at_, p, n);
+        const QByteArray row = QByteArray::fromRawData(at_, qsizetype(n));
+        at_ += n;
+        left_ -= n;
+        return row;
+    }
+    void clear()
+    {
+        blocks_.clear();
+        at_ = nullptr;
+        left_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+inline QByteArray RowBuilder::finishInto(RowStore& store)
+{
+    setOffset(n_, quint32(size_));
+    return store.keep(buf_.data(), size_);
+}
 
 inline quint32 offsetAt(const QByteArray& buf, int i)
 {
