@@ -91,49 +91,27 @@ void exec(sqlite3* db, const QString& sql)
 }
 
 // zlib over one block at a time, each block a stream of its own as the container has it;
-// one state kept and reset between blocks, as zlib's own users do.
-class BlockDeflater {
+// one state kept and reset between blocks, as zlib's own users do. Packs at level 1 (the
+// program's level) or unpacks.
+template <bool Pack>
+class BlockZlib {
 public:
-    BlockDeflater()
+    BlockZlib()
     {
-        if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) qFatal("bare: deflateInit");
+        if ((Pack ? deflateInit(&z_, Z_BEST_SPEED) : inflateInit(&z_)) != Z_OK) qFatal("bare: zlib set-up");
     }
-    ~BlockDeflater() { deflateEnd(&z_); }
-    BlockDeflater(const BlockDeflater&) = delete;
-    BlockDeflater& operator=(const BlockDeflater&) = delete;
-    // The packed length of `n` bytes written to `out`, which holds compressBound(n).
-    uLong pack(const void* in, uLong n, Bytef* out, uLong room)
+    ~BlockZlib() { Pack ? deflateEnd(&z_) : inflateEnd(&z_); }
+    BlockZlib(const BlockZlib&) = delete;
+    BlockZlib& operator=(const BlockZlib&) = delete;
+    // The length of what `n` bytes of `in` became in `out`, which has `room` bytes.
+    uLong run(const void* in, uLong n, Bytef* out, uLong room)
     {
-        deflateReset(&z_);
+        Pack ? deflateReset(&z_) : inflateReset(&z_);
         z_.next_in = static_cast<Bytef*>(const_cast<void*>(in));
         z_.avail_in = uInt(n);
         z_.next_out = out;
         z_.avail_out = uInt(room);
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) qFatal("bare: deflate");
-        return room - z_.avail_out;
-    }
-
-private:
-    z_stream z_{};
-};
-
-class BlockInflater {
-public:
-    BlockInflater()
-    {
-        if (inflateInit(&z_) != Z_OK) qFatal("bare: inflateInit");
-    }
-    ~BlockInflater() { inflateEnd(&z_); }
-    BlockInflater(const BlockInflater&) = delete;
-    BlockInflater& operator=(const BlockInflater&) = delete;
-    uLong unpack(const void* in, uLong n, Bytef* out, uLong room)
-    {
-        inflateReset(&z_);
-        z_.next_in = static_cast<Bytef*>(const_cast<void*>(in));
-        z_.avail_in = uInt(n);
-        z_.next_out = out;
-        z_.avail_out = uInt(room);
-        if (inflate(&z_, Z_FINISH) != Z_STREAM_END) qFatal("bare: inflate");
+        if ((Pack ? deflate(&z_, Z_FINISH) : inflate(&z_, Z_FINISH)) != Z_STREAM_END) qFatal("bare: zlib");
         return room - z_.avail_out;
     }
 
@@ -149,11 +127,11 @@ void packFile(const QString& from, const QString& to)
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) qFatal("bare: cannot open the files");
     std::vector<char> plain(kBlock);
     std::vector<Bytef> packed(compressBound(kBlock));
-    BlockDeflater z;
+    BlockZlib<true> z;
     for (;;) {
         const qint64 n = in.read(plain.data(), kBlock);
         if (n <= 0) break;
-        const uLong len = z.pack(plain.data(), uLong(n), packed.data(), uLong(packed.size()));
+        const uLong len = z.run(plain.data(), uLong(n), packed.data(), uLong(packed.size()));
         const quint32 header[2] = {quint32(n), quint32(len)};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
         out.write(reinterpret_cast<const char*>(packed.data()), qint64(len));
@@ -166,11 +144,11 @@ void unpackFile(const QString& from, const QString& to)
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) qFatal("bare: cannot open the files");
     std::vector<Bytef> plain(kBlock);
     std::vector<char> packed(compressBound(kBlock));
-    BlockInflater z;
+    BlockZlib<false> z;
     quint32 header[2];
     while (in.read(reinterpret_cast<char*>(header), sizeof header) == sizeof header) {
         in.read(packed.data(), header[1]);
-        const uLong len = z.unpack(packed.data(), header[1], plain.data(), kBlock);
+        const uLong len = z.run(packed.data(), header[1], plain.data(), kBlock);
         out.write(reinterpret_cast<const char*>(plain.data()), qint64(len));
     }
 }
@@ -313,7 +291,7 @@ void BM_ContainerPack(benchmark::State& state)
     zq::TZQBackupFile bf;
     setUp(bf);
     std::vector<Bytef> out(compressBound(kBlock));
-    BlockDeflater z;
+    BlockZlib<true> z;
     bench::Pair pair;
     pair.run(
         state,
@@ -327,7 +305,7 @@ void BM_ContainerPack(benchmark::State& state)
             for (const QByteArray& file : d.files)
                 for (qsizetype at = 0; at < file.size(); at += kBlock) {
                     const uLong n = uLong(qMin<qsizetype>(kBlock, file.size() - at));
-                    packed += qint64(z.pack(file.constData() + at, n, out.data(), uLong(out.size())));
+                    packed += qint64(z.run(file.constData() + at, n, out.data(), uLong(out.size())));
                 }
             benchmark::DoNotOptimize(packed);
         });
@@ -356,7 +334,7 @@ void BM_ContainerUnpack(benchmark::State& state)
             blocks.push_back(out);
         }
     std::vector<Bytef> plain(kBlock);
-    BlockInflater z;
+    BlockZlib<false> z;
     bench::Pair pair;
     pair.run(
         state,
@@ -367,7 +345,7 @@ void BM_ContainerUnpack(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             clock.start();
             for (const QByteArray& b : blocks) {
-                z.unpack(b.constData(), uLong(b.size()), plain.data(), kBlock);
+                z.run(b.constData(), uLong(b.size()), plain.data(), kBlock);
                 benchmark::DoNotOptimize(plain.data());
             }
         });
