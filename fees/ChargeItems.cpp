@@ -5,13 +5,14 @@
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
+#include "fees/ChargeItemAttachments.h"
 #include "fees/FeeRules.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "recordcard/AttachmentStore.h"
 
-#include <QDir>
-#include <QFile>
+#include <optional>
 
 namespace {
 
@@ -36,31 +37,18 @@ const NameUse kNameUses[] = {
     {"ZQ_MONTH_TOTAL_METER_TABLE", "总表抄表数据"},
 };
 
-// The rows deleted with an item, in this order, and the hint of a failure.
+// The rows deleted with an item, in this order, and the hint of a failure: its documents,
+// its pictures (both with their stored files) and its note.
 struct ItemRows {
-    const char* table;
+    QString table;
     const char* failure;
+    std::optional<TAttachmentDescriptor> store;
 };
-const ItemRows kItemRows[] = {
-    {"ZQ_CHARGE_ITEM_MASTER_FILE_TABLE", "电子文档记录删除过程发生错误"},
-    {"ZQ_CHARGE_ITEM_MASTER_PICTURE_TABLE", "图片文件记录删除过程发生错误"},
-    {"ZQ_CHARGE_ITEM_NOTE_TABLE", "说明删除过程发生错误"},
-};
-
-// The stored files of the item's documents and pictures (rows with a title).
-QStringList StoredFiles(zq::Database& db, const QString& itemRecordId)
+std::vector<ItemRows> ItemRowsInOrder()
 {
-    QStringList files;
-    const zq::Params item{{QStringLiteral("ID"), itemRecordId}};
-    for (const auto& [table, id, title] :
-         {std::tuple{"ZQ_CHARGE_ITEM_MASTER_FILE_TABLE", "FILE_RECORD_ID", "FILE_TITLE_NAME"},
-          std::tuple{"ZQ_CHARGE_ITEM_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "PICTURE_TITLE_NAME"}}) {
-        const zq::ResultRows rows = db.Select(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE CHARGE_ITEM_RECORD_ID = :ID").arg(id, title, table), item);
-        for (const auto& r : rows.rows)
-            if (!r[1].toString().trimmed().isEmpty()) files << ChargeItemAttachmentPath(r[0].toString());
-    }
-    return files;
+    return {{ChargeItemFileStore().Table, "电子文档记录删除过程发生错误", ChargeItemFileStore()},
+            {ChargeItemPictureStore().Table, "图片文件记录删除过程发生错误", ChargeItemPictureStore()},
+            {QStringLiteral("ZQ_CHARGE_ITEM_NOTE_TABLE"), "说明删除过程发生错误", std::nullopt}};
 }
 
 } // namespace
@@ -169,11 +157,6 @@ void RefuseRenameInUse(TZQQuery& query)
     if (ChargeItemNameInUse(old, true)) zq::Abort();
 }
 
-QString ChargeItemAttachmentPath(const QString& recordId)
-{
-    return QDir(QDir(DataRootFolder).filePath(QStringLiteral("DataFile"))).filePath(recordId);
-}
-
 void DeleteChargeItem(TZQQuery& query)
 {
     if (!query.Active() || query.IsEmpty()) zq::Abort();
@@ -182,6 +165,7 @@ void DeleteChargeItem(TZQQuery& query)
     if (ChargeItemNameInUse(name, false)) zq::Abort();
     zq::Database& db = query.Db();
     QStringList files;
+    const std::vector<ItemRows> rowsInOrder = ItemRowsInOrder();
     // The rows of the item go after the question and before the item, in the item's
     // transaction: a declined question or any failure keeps them all.
     zq::DatasetEvent window = query.BeforeDelete;
@@ -192,11 +176,18 @@ void DeleteChargeItem(TZQQuery& query)
     } restore{query, window};
     query.BeforeDelete = [&](zq::Dataset& ds) {
         if (window) window(ds);
-        files = StoredFiles(db, id);
-        for (const ItemRows& rows : kItemRows) {
+        files.clear();
+        const zq::Params item{{QStringLiteral("ID"), id}};
+        for (const ItemRows& rows : rowsInOrder) {
             try {
-                db.Exec(QStringLiteral("DELETE FROM %1 WHERE CHARGE_ITEM_RECORD_ID = :ID").arg(rows.table),
-                        {{QStringLiteral("ID"), id}});
+                if (rows.store) {
+                    const zq::ResultRows stored = db.Select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE CHARGE_ITEM_RECORD_ID = :ID")
+                                                                .arg(rows.store->RowIdColumn(), rows.store->TitleColumn(), rows.table),
+                                                            item);
+                    for (const auto& r : stored.rows)
+                        if (!r[1].toString().trimmed().isEmpty()) files << r[0].toString();
+                }
+                db.Exec(QStringLiteral("DELETE FROM %1 WHERE CHARGE_ITEM_RECORD_ID = :ID").arg(rows.table), item);
             } catch (const std::exception&) {
                 ShowHintBox(QStringLiteral("该") + ChargeItemCaption + QString::fromUtf8(rows.failure));
                 zq::Abort();
@@ -210,5 +201,5 @@ void DeleteChargeItem(TZQQuery& query)
         t.commit();
     }
     // Only now that the rows are gone for good; a file that cannot go stays behind unused.
-    for (const QString& f : files) QFile::remove(f);
+    for (const QString& rowId : files) attachments::Remove(rowId);
 }

@@ -40,10 +40,6 @@ bool ChargeItemNameInUse(const QString& itemName, bool rename);
 // that other rows name.
 void RefuseRenameInUse(TZQQuery& query);
 
-// The stored file of an attachment row: DataFile beside the database folder, under the
-// row's record identifier.
-QString ChargeItemAttachmentPath(const QString& recordId);
-
 // Deletes the query's current item: refused while other rows name it; then the query's
 // question; the item's document, picture and note rows and the item go in one
 // transaction (the usage bands stay), and the stored files only after the commit. A

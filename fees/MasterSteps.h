@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <array>
+#include <functional>
+
+class QPushButton;
+class QWidget;
 namespace zq {
 class Dataset;
 }
@@ -14,3 +19,8 @@ enum class MasterStep { First, Prior, Next, Last };
 // row ("已到第一个纪录" for a prior step off the first row, "已到最后一个纪录" for a next step
 // off the last), else empty text.
 QString StepMaster(zq::Dataset& master, MasterStep step);
+
+// "首条", "前条", "下条" and "末条" put in front of the panel's row of buttons (the panel has a
+// row layout), named button1_first … button1_last; a click runs `step` under the
+// event-loop guard.
+std::array<QPushButton*, 4> AddMasterStepButtons(QWidget* panel, std::function<void(MasterStep)> step);

@@ -8,6 +8,7 @@
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAssignment.h"
+#include "fees/ChargeItemAttachments.h"
 #include "fees/ChargeItems.h"
 #include "fees/ChargeTypeTree.h"
 #include "fees/FeeRules.h"
@@ -311,15 +312,26 @@ void TChargeItemForm::button_printClick(QObject*)
     ExecModal(*print);
 }
 
-void TChargeItemForm::Button_PictureClick()
+void TChargeItemForm::openAttachments(bool pictures)
 {
-    if (refuseEmpty(QStringLiteral(",不能有") + ChargeItemCaption + QStringLiteral("图片资料"))) return;
+    QPushButton* button = pictures ? Button_Picture : Button_File;
+    if (refuseEmpty(QStringLiteral(",不能有") + ChargeItemCaption +
+                    (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档"))))
+        return;
+    button->setEnabled(false);
+    struct Enable {
+        QPushButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{button};
+    std::unique_ptr<TSelectChargeItemAttachmentForm> list(CreateForm<TSelectChargeItemAttachmentForm>(pictures, this));
+    list->ItemQuery = &Query;
+    list->Rights = Rights;
+    ExecModal(*list);
 }
 
-void TChargeItemForm::Button_FileClick()
-{
-    if (refuseEmpty(QStringLiteral(",不能有") + ChargeItemCaption + QStringLiteral("电子文档"))) return;
-}
+void TChargeItemForm::Button_PictureClick() { openAttachments(true); }
+
+void TChargeItemForm::Button_FileClick() { openAttachments(false); }
 
 void TChargeItemForm::Button_NoteClick()
 {

@@ -59,6 +59,8 @@ protected:
 private:
     void CreateControls();
     void openCard(bool add, bool edit);
+    // The picture or document list of the current item.
+    void openAttachments(bool pictures);
     // The room columns the batch command searches by, from the room field set-up.
     void SetUpRoomFind();
     void refreshList();

@@ -35,24 +35,11 @@ TSetChargeItemNoteForm::TSetChargeItemNoteForm(QWidget* parent) : TZQBasePopForm
     layout->addWidget(ZQDBMemo1, 1);
     Query.ActiveControl = ZQDBMemo1->objectName();
 
-    auto* bar = static_cast<QBoxLayout*>(Panel2->layout());
-    button1_first = new QPushButton(QStringLiteral("首条"), Panel2);
-    button1_prior = new QPushButton(QStringLiteral("前条"), Panel2);
-    button1_next = new QPushButton(QStringLiteral("下条"), Panel2);
-    button1_last = new QPushButton(QStringLiteral("末条"), Panel2);
-    const std::pair<QPushButton*, MasterStep> steps[] = {{button1_first, MasterStep::First},
-                                                         {button1_prior, MasterStep::Prior},
-                                                         {button1_next, MasterStep::Next},
-                                                         {button1_last, MasterStep::Last}};
-    const char* names[] = {"button1_first", "button1_prior", "button1_next", "button1_last"};
-    int i = 0;
-    for (const auto& [button, step] : steps) {
-        button->setObjectName(QString::fromLatin1(names[i]));
-        button->setAutoDefault(false);
-        bar->insertWidget(i++, button);
-        const MasterStep s = step;
-        BindClick(button, [this, s](QObject*) { Step(s); });
-    }
+    const auto steps = AddMasterStepButtons(Panel2, [this](MasterStep s) { Step(s); });
+    button1_first = steps[0];
+    button1_prior = steps[1];
+    button1_next = steps[2];
+    button1_last = steps[3];
     DS.Button_First = button1_first;
     DS.Button_Prior = button1_prior;
     DS.Button_Next = button1_next;

@@ -1,0 +1,24 @@
+// The windows over the rooms' fixed charge items that other folders open through the
+// window registry: one room's items for the room register and the board's room card.
+#include "fees/TSelectRoomChargeItemEditForm.h"
+#include "framework/windows/WindowRegistry.h"
+
+namespace {
+
+// The opener's room list (current row on the room), its kept pickers, print fields,
+// decimal rule and rights.
+QDialog* CreateRoomItems(const TWindowContext& c)
+{
+    auto* form = CreateForm<TSelectRoomChargeItemEditForm>(c.Owner);
+    form->RoomQuery = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
+    form->ChargeTypePicker = c.TreePicker(QStringLiteral("SelectChargeTypeForm"));
+    form->ChargeItemPicker = c.RowPicker(QStringLiteral("SelectChargeItemEditForm"));
+    form->RoomPrintFields = c.PrintFields;
+    form->Money = c.Decimals;
+    form->Rights = c.Rights;
+    return form;
+}
+
+const ModuleRegistrar roomItems(QStringLiteral("SelectRoomChargeItemEditForm"), TModalWindow{CreateRoomItems, {}});
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "platform/db/UpdateSql.h"
+
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QStyleOptionViewItem;
+class QWidget;
+class TZQNDBGrid;
+namespace zq {
+class Dataset;
+class Field;
+}
+
+// What the windows over the rooms' fixed charge items share: the table's columns and
+// update texts, their column rules, the duplicate check, the rows coloured by their
+// reminder date, the formula display of an item and the room heading.
+
+inline const QString FixedItemTable = QStringLiteral("ZQ_ROOM_CHARGE_ITEM_TABLE");
+
+// The 26 columns in their stored order.
+QStringList FixedItemColumns();
+// Every column inserted and updated; rows found by the old room and item.
+zq::UpdateSql FixedItemUpdate();
+
+// The statement of one room's fixed items (":ROOM" the room's ROOM_RECORD_ID), with the
+// category's name as CHARGE_TYPE_NAME, in item order.
+QString FixedItemsOfRoomStatement();
+
+// The column rules of the lists of one room's fixed items, in the order they are shown:
+// item, category and cycle required (their caption + "必须有一个值" refuses an empty one);
+// CHARGE_TYPE_ID and ROOM_RECORD_ID hidden. The amount takes the ledger digit cells when
+// the accounting format is on.
+TFieldsDataArray FixedItemFieldsData();
+// The amount column in ledger digit cells (width 15, 8 places) when the accounting format
+// is on.
+void ApplyLedgerDigits(TFieldsData& money);
+
+// A room holds an item once: "收费项目重复,该物业已有该收费项目记录", the focus on `itemInput`.
+TCheckData FixedItemUniqueCheck(QWidget* itemInput);
+
+// True when the row's CHARGE_AWAKE_DATE is set and on or before today.
+bool ReminderDue(const zq::Dataset& ds, int row);
+// Paints the rows whose reminder is due on $00CBD3FE with the normal text colour; the
+// selected row keeps its highlight and takes that colour in its text.
+void PaintReminderRows(TZQNDBGrid& grid);
+
+// ROOM_ADD, ROOM_ID, a blank and CLIENT_NAME of the dataset's current row (empty text for
+// a closed or empty dataset or missing columns).
+QString RoomHeading(const zq::Dataset* ds);
+
+// "计算公式显示" for the item of that name, from its catalogue row: "该物业收费项目没有计算公式"
+// for an item without formula, the usage bands read-only for formula 106, the formula in
+// words for any other. Database errors throw.
+void ShowItemFormula(QWidget* owner, const QString& itemName);
+
