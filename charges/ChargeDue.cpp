@@ -1,9 +1,12 @@
 #include "charges/ChargeDue.h"
 
+#include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/MoneyText.h"
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "fees/FeeRules.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -125,7 +128,7 @@ TFieldsDataArray RoomChargeDueFieldsData(const QString& clientCaption)
     item.Required = true;
     TFieldsData type = Column(QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("收费类别"), "C", "BS");
     type.Required = true;
-    return MakeRules<TFieldsData>({
+    TFieldsDataArray rules = MakeRules<TFieldsData>({
         status,
         Column(QStringLiteral("CLIENT_NAME"), clientCaption, "C", "T"),
         month,
@@ -157,6 +160,11 @@ TFieldsDataArray RoomChargeDueFieldsData(const QString& clientCaption)
         Hidden(QStringLiteral("ROOM_RECORD_ID")),
         Hidden(QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("序号")),
     });
+    // The list joins the room, which has a CLIENT_NAME of its own: conditions name the
+    // charge due's columns.
+    for (TFieldsData& r : *rules)
+        if (r.FieldName != QLatin1String("CHARGE_TYPE_NAME")) r.Alias = QStringLiteral("A");
+    return rules;
 }
 
 TFieldsDataArray RegisterChargeDueFieldsData(const QString& roomIdCaption, const QString& clientCaption)
@@ -342,12 +350,15 @@ QString RoomText(const QString& roomAdd, const QString& roomId, const QString& c
     return roomAdd + roomId + QLatin1Char(' ') + clientName;
 }
 
-StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status, const QString& roomText, bool quiet,
-                                          QString* storedOut)
+StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status, const QString& roomText,
+                                          QString* refusal)
 {
     if (!query.Active() || query.IsEmpty()) return StatusChangeOutcome::Refused;
-    auto refuse = [quiet](const QString& text) {
-        if (!quiet) ShowHintBox(text);
+    auto refuse = [refusal](const QString& text) {
+        if (refusal)
+            *refusal = text;
+        else
+            ShowHintBox(text);
         return StatusChangeOutcome::Refused;
     };
     zq::Database& db = query.Db();
@@ -366,19 +377,12 @@ StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status
     bool exists = false;
     const QString stored = StoredStatus(db, id, &exists);
     if (!exists) return refuse(kDeletedByOther);
-    if (stored != loaded) {
-        if (storedOut) *storedOut = stored;
-        return refuse(ChangedByOther(stored));
-    }
+    if (stored != loaded) return refuse(ChangedByOther(stored));
     if (status != ChargeDueVerified && BillLinesOf(db, id) > 0)
         return refuse(QStringLiteral("有该应收费用的收费记录，该应收费用不能取消审核"));
     if (!UpdateRoomChargeItemPeriod(db, sources, roomText)) return StatusChangeOutcome::Refused;
     const TZQQuery::StatusResult result = query.ChangeStatus({status, true, {}, true});
-    if (!result.written) {
-        if (result.stored.isEmpty()) return refuse(kDeletedByOther);
-        if (storedOut) *storedOut = result.stored;
-        return refuse(ChangedByOther(result.stored));
-    }
+    if (!result.written) return refuse(result.stored.isEmpty() ? kDeletedByOther : ChangedByOther(result.stored));
     t.commit();
     return StatusChangeOutcome::Written;
 }
@@ -439,4 +443,47 @@ int DeleteUnverifiedChargeDues(TZQQuery& query, const std::function<void(int)>& 
     query.CloseQuery();
     query.OpenWithHooks();
     return deleted;
+}
+
+// ---------------------------------------------------------------- the lists
+
+QString ChargeDueListSelect()
+{
+    return QStringLiteral(
+        "SELECT A.*, B.ROOM_ADD, B.ROOM_ID, B.ROOM_ORDER, "
+        "COALESCE(B.ROOM_ADD, '') || COALESCE(B.ROOM_ID, '') || ' ' || COALESCE(A.CLIENT_NAME, '') AS CLIENT_ROOM_ADD, "
+        "(SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = A.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME "
+        "FROM ZQ_CLIENT_OUGHT_MONEY_TABLE A, ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID");
+}
+
+QColor ChargeDueRowColour(const zq::Dataset& ds, int row)
+{
+    const zq::Field* status = ds.FindField(QStringLiteral("STATUS"));
+    if (!status || row < 0 || row >= ds.RecordCount()) return {};
+    if (ds.CellText(row, *status) == ChargeDueUnverified) return ColorFromBgr(0x00FFD2FF);
+    const zq::Field* owe = ds.FindField(QStringLiteral("CHARGE_OWE_MONEY"));
+    const zq::Field* limit = ds.FindField(QStringLiteral("CHARGE_LIMIT_DATE"));
+    if (!owe || !limit) return {};
+    const QDate due = QDate::fromString(ds.CellText(row, *limit).left(10), Qt::ISODate);
+    const QDate today = QDate::fromString(WorkDate.left(10), Qt::ISODate);
+    if (MoneyTextToNumber(ds.CellText(row, *owe)) > Decimal(0) && due.isValid() &&
+        due <= (today.isValid() ? today : QDate::currentDate()))
+        return ColorFromBgr(0x00CBD3FE);
+    return {};
+}
+
+void PaintChargeDueRows(TZQNDBGrid& grid)
+{
+    grid.OnApplyCellAttr = [&grid](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
+        const zq::Dataset* ds = grid.DataSet();
+        if (!ds) return;
+        const QColor colour = ChargeDueRowColour(*ds, state.index.row());
+        if (!colour.isValid()) return;
+        if (state.state & QStyle::State_Selected) {
+            canvas.setPen(colour);
+        } else {
+            state.backgroundBrush = colour;
+            canvas.setPen(grid.palette().color(QPalette::WindowText));
+        }
+    };
 }

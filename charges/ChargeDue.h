@@ -2,6 +2,7 @@
 
 #include "core/ColumnRules.h"
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -109,13 +110,13 @@ enum class StatusChangeOutcome {
 // Verifies (to "已审核") or unverifies the query's current charge due: in one transaction
 // the stored status is compared with the status as loaded, an unverify of a row with bill
 // lines is refused, the room's fixed-item period is moved, and the status is written with
-// the verifier, over the loaded status only. Unless `quiet`, a refusal shows its reason:
+// the verifier, over the loaded status only. A refusal's reason is
 // "该记录的状态已经被其他用户审核成 " + the stored status + "，请重新打开窗口刷新数据后再审核",
-// "该记录已被其它用户删除或在其它窗口被删除", "有该应收费用的收费记录，该应收费用不能取消审核"
-// or the period's message. `storedOut` receives the status found stored when the row was
-// changed by someone else.
-StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status, const QString& roomText, bool quiet,
-                                          QString* storedOut = nullptr);
+// "该记录已被其它用户删除或在其它窗口被删除" or "有该应收费用的收费记录，该应收费用不能取消审核":
+// shown, or with `refusal` given put there for the caller to show (a batch says it once).
+// A period that cannot move shows its own message either way.
+StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status, const QString& roomText,
+                                          QString* refusal = nullptr);
 
 // Deletes the query's current charge due after the query's own guard and question: one
 // statement that deletes the row only while it is stored "未审核" and no bill line points at
@@ -128,3 +129,18 @@ bool DeleteChargeDue(TZQQuery& query);
 // is passed (1-based). Afterwards the list is read again. Returns the rows deleted; any
 // failure leaves the table as it was and throws.
 int DeleteUnverifiedChargeDues(TZQQuery& query, const std::function<void(int)>& step = {});
+
+// --- the lists
+
+// The charges due with their room's address, number and order, the derived CLIENT_ROOM_ADD
+// (address, number, a blank and the resident) and the category's CHARGE_TYPE_NAME; charge
+// due alias A, room alias B. Conditions follow with " AND ".
+QString ChargeDueListSelect();
+
+// Paints the rows of a charge-due list: unverified rows on $00FFD2FF, verified ones still
+// owing whose deadline is set and not after today on $00CBD3FE, both with the window-text
+// font; in a selected cell only the text takes the row's colour.
+class TZQNDBGrid;
+void PaintChargeDueRows(TZQNDBGrid& grid);
+// The colour of a row as PaintChargeDueRows paints it; invalid for an ordinary row.
+QColor ChargeDueRowColour(const zq::Dataset& ds, int row);

@@ -147,13 +147,13 @@ TEST_F(ChargeDueRecord, VerifyMovesThePeriodAndStampsTheStatusTogether)
     q.UpdateObject = &update;
     q.CachedUpdates = true;
     open(q);
-    ASSERT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x", false), StatusChangeOutcome::Written);
+    ASSERT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x"), StatusChangeOutcome::Written);
     EXPECT_EQ(status("D1"), "已审核");
     EXPECT_EQ(q.FieldByName("STATUS").AsString(), "已审核");
     EXPECT_EQ(feetest::Text(t.db(), "SELECT VERIFY_NAME FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "审核员");
     EXPECT_EQ(FixedItemPeriod(t.db(), kRoom, kItem), "2024-01-01|2024-01-31|2024-02-01");
 
-    ASSERT_EQ(ChangeChargeDueStatus(q, ChargeDueUnverified, "x", false), StatusChangeOutcome::Written);
+    ASSERT_EQ(ChangeChargeDueStatus(q, ChargeDueUnverified, "x"), StatusChangeOutcome::Written);
     EXPECT_EQ(status("D1"), "未审核");
     EXPECT_EQ(FixedItemPeriod(t.db(), kRoom, kItem), "||");
     EXPECT_TRUE(answers.texts().isEmpty());
@@ -169,7 +169,7 @@ TEST_F(ChargeDueRecord, AChargeDueWithBillLinesStaysVerified)
     q.UpdateObject = &update;
     q.CachedUpdates = true;
     open(q);
-    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueUnverified, "x", false), StatusChangeOutcome::Refused);
+    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueUnverified, "x"), StatusChangeOutcome::Refused);
     EXPECT_EQ(answers.texts(), QStringList{"有该应收费用的收费记录，该应收费用不能取消审核"});
     EXPECT_EQ(status("D1"), "已审核");
     EXPECT_EQ(q.FieldByName("STATUS").AsString(), "已审核");
@@ -191,17 +191,19 @@ TEST_F(ChargeDueRecord, ARowChangedByAnotherWorkstationIsRefusedWithNothingMoved
     other.Exec("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET STATUS = '已审核' WHERE CHARGE_OUGHT_ID IN ('D1', 'D3')");
 
     ASSERT_TRUE(q.Locate("CHARGE_OUGHT_ID", {QStringLiteral("D1")}));
-    QString stored;
-    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x", false, &stored), StatusChangeOutcome::Refused);
-    EXPECT_EQ(stored, "已审核");
+    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x"), StatusChangeOutcome::Refused);
     EXPECT_EQ(answers.texts(), QStringList{"该记录的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核"});
+    QString refusal;
+    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x", &refusal), StatusChangeOutcome::Refused);
+    EXPECT_EQ(refusal, "该记录的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核");
+    EXPECT_EQ(answers.texts().size(), 1) << "a batch says it itself";
     EXPECT_EQ(FixedItemPeriod(t.db(), kRoom, kItem), "||") << "no period moved";
     EXPECT_EQ(q.FieldByName("STATUS").AsString(), "未审核") << "the list keeps what it read";
 
     // Deleted by the other workstation.
     other.Exec("DELETE FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D2'");
     ASSERT_TRUE(q.Locate("CHARGE_OUGHT_ID", {QStringLiteral("D2")}));
-    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x", false), StatusChangeOutcome::Refused);
+    EXPECT_EQ(ChangeChargeDueStatus(q, ChargeDueVerified, "x"), StatusChangeOutcome::Refused);
     EXPECT_EQ(answers.texts().last(), "该记录已被其它用户删除或在其它窗口被删除");
 
     // Neither a single delete nor the batch delete takes a row verified meanwhile.

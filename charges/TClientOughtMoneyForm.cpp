@@ -1,0 +1,592 @@
+#include "charges/TClientOughtMoneyForm.h"
+
+#include "charges/ChargeDue.h"
+#include "charges/TEditChargeBatchForm.h"
+#include "charges/TEditClientOughtMoneyForm.h"
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/Guarded.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/TreeCodes.h"
+#include "framework/dialogs/OptionPickers.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/find/FindValuePickers.h"
+#include "framework/grids/FooterSum.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/TZQThread.h"
+#include "platform/db/Database.h"
+#include "reports/TSelectPrintTableForm.h"
+#include "rooms/RegionTree.h"
+#include "rooms/RoomFields.h"
+#include "rooms/TSelectRegionRoomForm.h"
+#include "rooms/TShowRoomForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFindLabel = QStringLiteral("查找条件：");
+const QString kNoRows = QStringLiteral("A.CHARGE_OUGHT_ID ='CHARGE_OUGHT_ID'");
+const QString kDefaultOrder = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.CHARGE_MONTH,A.CHARGE_ITEM_NAME");
+const QStringList kMoneyColumns = {QStringLiteral("CHARGE_MONEY"), QStringLiteral("CHARGE_PAY_MONEY"),
+                                   QStringLiteral("CHARGE_OWE_MONEY")};
+const char* const kSummed[] = {"CHARGE_MOVE_DATA", "CHARGE_WEAR",      "CHARGE_SUM_DATA",
+                               "CHARGE_MONEY",     "CHARGE_PAY_MONEY", "CHARGE_OWE_MONEY"};
+
+struct Reenable {
+    QWidget* w;
+    explicit Reenable(QWidget* widget) : w(widget) { w->setEnabled(false); }
+    ~Reenable() { w->setEnabled(true); }
+};
+
+QString CaptionOr(const QString& column, const QString& fallback)
+{
+    const QString caption = RoomFieldCaption(column);
+    return caption.isEmpty() ? fallback : caption;
+}
+
+QPushButton* barButton(QWidget* bar, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TClientOughtMoneyForm::TClientOughtMoneyForm(QWidget* parent) : TZQDForm(parent)
+{
+    setObjectName(QStringLiteral("ClientOughtMoneyForm"));
+    setWindowTitle(QStringLiteral("物业应收费用录入编辑窗口"));
+    resize(1000, 620);
+    CreateControls();
+    ZQChild->AddFindDialog(FindFormDialog1);
+}
+
+TClientOughtMoneyForm::~TClientOughtMoneyForm()
+{
+    DS.OnStateChange = {};
+    ZQChild->RemoveFindDialog(&FindFormDialog1);
+}
+
+void TClientOughtMoneyForm::CreateControls()
+{
+    button_add->setText(QStringLiteral("增加F5"));
+    button_edit->setText(QStringLiteral("编辑F6"));
+    button_delete->setText(QStringLiteral("删除F7"));
+    button_save->setText(QStringLiteral("批处理"));
+    button_check->setText(QStringLiteral("审核"));
+    button_find->setText(QStringLiteral("查找F10"));
+    button_print->setText(QStringLiteral("打印F11"));
+    button_First->setText(QStringLiteral("头一条"));
+    button_Prior->setText(QStringLiteral("前一条 "));
+    button_next->setText(QStringLiteral("下一条"));
+    button_Last->setText(QStringLiteral("末一条"));
+    button_close->setText(QStringLiteral("关闭F12"));
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    const QList<QToolButton*> order = {button_add,  button_edit,  button_delete, button_save, button_check,
+                                       button_find, button_print, button_First,  button_Prior, button_next,
+                                       button_Last, button_close};
+    for (QToolButton* b : order) bar->removeWidget(b);
+    for (int i = 0; i < order.size(); ++i) bar->insertWidget(i, order[i]);
+    for (QToolButton* b : order) b->setVisible(true);
+    button_cancel->setVisible(false);
+    Button_Other->setVisible(false);
+    // "批处理" is the batch menu, not a save: it follows the browsing state itself.
+    DS.ButtonSave = nullptr;
+    DS.ButtonCancel = nullptr;
+
+    auto* body = new QHBoxLayout(Panel1);
+    body->setContentsMargins(0, 0, 0, 0);
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(200);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    ZQTreeView = new TZQTreeView(Panel2);
+    ZQTreeView->setObjectName(QStringLiteral("ZQTreeView"));
+    left->addWidget(ZQTreeView);
+    body->addWidget(Panel2);
+
+    Panel3 = new QFrame(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* right = new QVBoxLayout(Panel3);
+    right->setContentsMargins(0, 0, 0, 0);
+    ZQ3DLabel1 = new QLabel(kFindLabel, Panel3);
+    ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
+    ZQ3DLabel1->setAlignment(Qt::AlignCenter);
+    right->addWidget(ZQ3DLabel1);
+    Panel4 = new QFrame(Panel3);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* buttons = new QHBoxLayout(Panel4);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    // Kept centred in their panel at every size.
+    buttons->addStretch(1);
+    SpeedButton2 = barButton(Panel4, "SpeedButton2", QStringLiteral("物业资料"));
+    SpeedButton1 = barButton(Panel4, "SpeedButton1", QStringLiteral("收费明细"));
+    buttons->addStretch(1);
+    right->addWidget(Panel4);
+    DBGrid1 = new TZQNDBGrid(Panel3);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->RestoreOnRightClick = true;
+    right->addWidget(DBGrid1, 1);
+    body->addWidget(Panel3, 1);
+    Query.DBNGride = DBGrid1;
+
+    BindClick(button_find, [this](QObject* s) { button_findClick(s); });
+    BindClick(button_print, [this](QObject* s) { button_printClick(s); });
+    BindClick(SpeedButton1, [this](QObject*) { SpeedButton1Click(); });
+    BindClick(SpeedButton2, [this](QObject*) { SpeedButton2Click(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Guarded(this, [this] { DBGrid1DblClick(); }); });
+    ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
+    DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
+        const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
+        const int row = state.index.row();
+        if (!status || row < 0 || row >= Query.RecordCount() || Query.CellText(row, *status) != ChargeDueUnverified) return;
+        const QColor green = ColorFromBgr(0x00DAFCDE);
+        if (state.state & QStyle::State_Selected) {
+            canvas.setPen(green);
+        } else {
+            state.backgroundBrush = green;
+            canvas.setPen(palette().color(QPalette::WindowText));
+        }
+    };
+    DS.OnStateChange = [this](TZQDataSource*) { DSStateChange(); };
+}
+
+void TClientOughtMoneyForm::FormCreate()
+{
+    TZQDForm::FormCreate();
+    ComposeName = ChargeProgramGroup;
+    ProgramName = ChargeProgramName;
+    SetUpChargeDueQuery(Query, {QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("ROOM_RECORD_ID"),
+                                QStringLiteral("CHARGE_MONTH")});
+    Query.SetSQL(ChargeDueListSelect() + QStringLiteral(" AND ") + kNoRows);
+    TFieldsDataArray rules = RegisterChargeDueFieldsData(CaptionOr(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号")),
+                                                         CaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")));
+    ApplyFinanceFormat(rules, 18, 9, kMoneyColumns);
+    Query.SetFieldsData(rules);
+    DBGrid1->SetFieldsData(rules);
+    DBGrid1->FormName = QStringLiteral("ClientOughtMoneyForm");
+    DBGrid1->TableName = QStringLiteral("SYS_CLIENT_OUGHT_TABLE");
+    FindFormDialog1.SetFieldsData(rules);
+    FindFormDialog1.Caption = QStringLiteral("物业应收费用");
+    FindFormDialog1.AllDataText = ChargeDueTable;
+    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
+        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
+            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
+        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
+            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
+        }
+    };
+    Decimals = GetDecimalRule(ChargeFeeName);
+    PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
+}
+
+void TClientOughtMoneyForm::FormShow()
+{
+    DBGrid1->UseID = CurrentUserId;
+    TZQDForm::FormShow();
+    Query.SetInsertData(ChargeDueInsertData());
+    Query.SetEditData(ChargeDueEditData());
+    Loading = true;
+    ZQTreeView->BuildTree();
+    if (ZQTreeView->topLevelItemCount() > 0) ZQTreeView->setCurrentItem(ZQTreeView->topLevelItem(0));
+    Loading = false;
+    ApplySearch(true);
+    LoadList();
+    DSStateChange();
+}
+
+void TClientOughtMoneyForm::FormDestroy()
+{
+    roomPicker_.reset();
+    itemPicker_.reset();
+    typePicker_.reset();
+}
+
+TTreePicker* TClientOughtMoneyForm::ChargeTypePicker()
+{
+    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
+    return typePicker_.get();
+}
+
+TRowPicker* TClientOughtMoneyForm::ChargeItemPicker()
+{
+    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
+    return itemPicker_.get();
+}
+
+TSelectRegionRoomForm* TClientOughtMoneyForm::RoomPicker()
+{
+    if (!roomPicker_) roomPicker_.reset(CreateForm<TSelectRegionRoomForm>(this));
+    return roomPicker_.get();
+}
+
+int TClientOughtMoneyForm::SelectedLevel() const { return std::max(0, RegionLevel(ZQTreeView->currentItem())); }
+
+void TClientOughtMoneyForm::DSStateChange()
+{
+    const bool browsing = Query.Active() && !Query.Editing();
+    button_save->setEnabled(browsing);
+    SpeedButton1->setEnabled(browsing && IsWindowRegistered(OughtBillLinesWindow));
+    SpeedButton2->setEnabled(browsing);
+}
+
+void TClientOughtMoneyForm::SetConditionLine(const QString& text)
+{
+    ZQ3DLabel1->setText(kFindLabel + text);
+    ZQ3DLabel1->setFixedWidth(std::max(0, Panel3->width() - 10));
+}
+
+bool TClientOughtMoneyForm::ApplySearch(bool atShow)
+{
+    if (!FindFormDialog1.Execute()) {
+        if (atShow) {
+            FindCondition = kNoRows;
+            FindParams.Clear();
+            SetConditionLine(QStringLiteral("不显示资料"));
+        }
+        return false;
+    }
+    FindCondition = FindFormDialog1.AllData()
+                        ? QString()
+                        : QStringLiteral("(") + FindFormDialog1.Conditions().join(QString()) + QStringLiteral(")");
+    FindParams.Clear();
+    SetConditionLine(FindFormDialog1.ConditionText());
+    return true;
+}
+
+void TClientOughtMoneyForm::ZQTreeViewChange(QTreeWidgetItem* node)
+{
+    if (!node) {
+        Query.CloseQuery();
+        CurrentCode = RegionRootId;
+        CurrentName = EstateRootCaption;
+        return;
+    }
+    CurrentCode = ZQTreeView->NodeId(node);
+    CurrentName = ZQTreeView->NodeName(node);
+    const int level = SelectedLevel();
+    TreeCondition = level > 0 ? RoomTypeChildCondition(CurrentCode, level, QString()) : QString();
+    if (!Loading) LoadList();
+}
+
+void TClientOughtMoneyForm::LoadList()
+{
+    if (Query.Editing()) return;
+    // The node already shown is not read again.
+    if (Query.Active() && CurrentCode == LoadedCode) return;
+    const int level = SelectedLevel();
+    TreeCondition = level > 0 ? RoomTypeChildCondition(CurrentCode, level, QString()) : QString();
+    LoadedCode = CurrentCode;
+    QString sql = ChargeDueListSelect() + QLatin1Char(' ');
+    if (!FindCondition.isEmpty()) sql += QStringLiteral(" AND ") + FindCondition;
+    if (!TreeCondition.isEmpty()) sql += QStringLiteral(" AND ") + TreeCondition;
+    if (OrderClause.isEmpty()) {
+        OrderClause = PickOrderBy(
+            {QStringLiteral("物业位置"), QStringLiteral("费用年月"), QStringLiteral("起始日期")},
+            {QStringLiteral("B.ROOM_ORDER,B.ROOM_ID,A.CLIENT_NAME,A.CHARGE_MONTH,A.CHARGE_ITEM_NAME,A.CHARGE_START_DATE"),
+             QStringLiteral("A.CHARGE_MONTH,B.ROOM_ORDER,B.ROOM_ID,A.CLIENT_NAME,A.CHARGE_ITEM_NAME,A.CHARGE_START_DATE"),
+             QStringLiteral("A.CHARGE_START_DATE,A.CHARGE_MONTH,B.ROOM_ORDER,B.ROOM_ID,A.CLIENT_NAME,A.CHARGE_ITEM_NAME")},
+            QString(), QStringLiteral("排序方式选择"));
+        if (OrderClause.isEmpty()) OrderClause = kDefaultOrder;
+    }
+    Query.CloseQuery();
+    Query.SetSQL(sql + OrderClause);
+    Query.GetParams() = FindParams;
+    Query.OpenWithHooks();
+    DSStateChange();
+}
+
+void TClientOughtMoneyForm::button_findClick(QObject*)
+{
+    if (!ApplySearch(false)) return;
+    LoadedCode.clear();
+    OrderClause.clear();
+    LoadList();
+}
+
+// --- the rows
+
+bool TClientOughtMoneyForm::refuseNoNode(bool checkNode)
+{
+    zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TYPE_TABLE")).toInt() == 0) {
+        ShowHintBox(QStringLiteral("必须先在物业资料录入编辑窗口录入房产项目资料"));
+        return true;
+    }
+    if (checkNode && (!ZQTreeView->currentItem() || SelectedLevel() == 0)) {
+        ShowHintBox(QStringLiteral("必须选择一个物业项目节点"));
+        return true;
+    }
+    return false;
+}
+
+void TClientOughtMoneyForm::openCard()
+{
+    if (cardOpen_) return;
+    cardOpen_ = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{cardOpen_};
+    ServerToday();
+    std::unique_ptr<TEditClientOughtMoneyForm> card(CreateForm<TEditClientOughtMoneyForm>(this));
+    card->CardQuery = &Query;
+    card->Rights = Rights;
+    card->ChargeTypePicker = ChargeTypePicker();
+    card->ChargeItemPicker = ChargeItemPicker();
+    card->RoomPicker = RoomPicker();
+    card->Money = Decimals;
+    ExecModal(*card);
+    if (Query.Editing()) Query.CancelRecord();
+}
+
+void TClientOughtMoneyForm::button_addClick(QObject*)
+{
+    requireWorkingOpen();
+    if (refuseNoNode(true)) return;
+    openCard();
+}
+
+void TClientOughtMoneyForm::button_editClick(QObject*)
+{
+    requireWorkingOpen();
+    if (refuseNoNode(true)) return;
+    openCard();
+}
+
+void TClientOughtMoneyForm::DBGrid1DblClick()
+{
+    if (!Query.Active() || !button_add->isEnabled()) return;
+    if (refuseNoNode(false)) return;
+    openCard();
+}
+
+void TClientOughtMoneyForm::button_deleteClick(QObject*)
+{
+    requireWorkingOpen();
+    if (Query.IsEmpty()) return;
+    DeleteChargeDue(Query);
+}
+
+QString TClientOughtMoneyForm::rowRoomText() const
+{
+    return RoomText(Query.FieldByName(QStringLiteral("ROOM_ADD")).AsString(),
+                    Query.FieldByName(QStringLiteral("ROOM_ID")).AsString(),
+                    Query.FieldByName(QStringLiteral("CLIENT_NAME")).AsString());
+}
+
+void TClientOughtMoneyForm::button_checkClick(QObject* Sender)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    TZQDForm::button_checkClick(Sender);
+    const QString current = Query.FieldByName(QStringLiteral("STATUS")).AsString();
+    TSetStatusForm picker(this);
+    picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
+    picker.CurrentStatus = current;
+    if (ExecModal(picker) != QDialog::Accepted) return;
+    const QString chosen = picker.Chosen();
+    if (chosen.isEmpty() || chosen == current.trimmed()) return;
+    ChangeChargeDueStatus(Query, chosen, rowRoomText());
+}
+
+// --- the batch menu
+
+void TClientOughtMoneyForm::button_saveClick(QObject*)
+{
+    if (!Query.Active() || Query.Editing()) return;
+    switch (PickOneOfThree(QStringLiteral("操作选择"), QStringLiteral("批量生成应收费用"), QStringLiteral("批量审核应收费用"),
+                           QStringLiteral("批量删除应收费用"))) {
+    case 1:
+        GenerateBatch();
+        break;
+    case 2:
+        VerifyBatch();
+        break;
+    case 3:
+        DeleteBatch();
+        break;
+    default:
+        break;
+    }
+}
+
+void TClientOughtMoneyForm::GenerateBatch()
+{
+    if (!Rights.Add) {
+        ShowHintBox(QStringLiteral("您有编辑权限才能批量生成物业应收记录"));
+        return;
+    }
+    zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TYPE_TABLE")).toInt() == 0) {
+        ShowHintBox(QStringLiteral("必须先打开物业资料录入编辑窗口,录入物业资料"));
+        return;
+    }
+    if (!ZQTreeView->currentItem() || SelectedLevel() == 0) {
+        ShowHintBox(QStringLiteral("必须选择一个物业项目节点"));
+        return;
+    }
+    std::unique_ptr<TEditChargeBatchForm> batch(CreateForm<TEditChargeBatchForm>(this));
+    batch->ChargeItemPicker = ChargeItemPicker();
+    batch->NodeCode = CurrentCode;
+    batch->NodeName = CurrentName;
+    batch->Money = Decimals;
+    if (ExecModal(*batch) != QDialog::Accepted) return;
+    // The generated rows of the node: the run's period and item.
+    FindCondition = QStringLiteral("A.CHARGE_MONTH = :RUN_MONTH AND A.CHARGE_ITEM_NAME = :RUN_ITEM");
+    FindParams.Clear();
+    FindParams.ParamByName(QStringLiteral("RUN_MONTH")).SetAsString(batch->RunMonth);
+    FindParams.ParamByName(QStringLiteral("RUN_ITEM")).SetAsString(batch->RunItem);
+    SetConditionLine(QStringLiteral("费用年月  等于 ") + batch->RunMonth + QStringLiteral(" 并且 收费项目 等于 ") + batch->RunItem);
+    LoadedCode.clear();
+    OrderClause.clear();
+    LoadList();
+}
+
+void TClientOughtMoneyForm::VerifyBatch()
+{
+    if (!Rights.Verify) {
+        ShowHintBox(QStringLiteral("有审核权限才能审核物业应收记录"));
+        return;
+    }
+    if (!Query.Active() || Query.IsEmpty()) {
+        ShowHintBox(QStringLiteral("没有需要审核的物业应收记录"));
+        return;
+    }
+    QString chosen;
+    {
+        TSetStatusForm picker(this);
+        picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
+        picker.CurrentStatus = Query.FieldByName(QStringLiteral("STATUS")).AsString();
+        if (ExecModal(picker) != QDialog::Accepted) return;
+        chosen = picker.Chosen();
+    }
+    if (chosen.isEmpty()) return;
+    TZQThread progress(this);
+    progress.Caption = QStringLiteral("正在审核.....");
+    progress.Kind = crFind;
+    progress.CanStop = true;
+    progress.SetProgressBar1(true);
+    const int rows = Query.RecordCount();
+    progress.SetMax(rows);
+    progress.Start();
+    QStringList refusals;
+    {
+        struct Restore {
+            TClientOughtMoneyForm* f;
+            TZQThread& p;
+            ~Restore()
+            {
+                p.Stop();
+                if (f->Query.Editing()) f->Query.CancelRecord();
+                f->Query.EnableControls();
+            }
+        } restore{this, progress};
+        Query.First();
+        Query.DisableControls();
+        for (int i = 0; i < rows; ++i) {
+            if (progress.Cancelled()) break;
+            progress.SetProgress(i + 1);
+            if (Query.FieldByName(QStringLiteral("STATUS")).AsString() != chosen) {
+                QString refusal;
+                // Each row alone: the rows verified before a stop stay verified.
+                if (ChangeChargeDueStatus(Query, chosen, rowRoomText(), &refusal) == StatusChangeOutcome::Refused &&
+                    !refusal.isEmpty() && !refusals.contains(refusal))
+                    refusals << refusal;
+            }
+            Query.Next();
+        }
+    }
+    // Rows another workstation changed meanwhile kept what they hold: said once, not row by row.
+    for (const QString& r : refusals) ShowHintBox(r);
+}
+
+void TClientOughtMoneyForm::DeleteBatch()
+{
+    if (!Rights.Add) {
+        ShowHintBox(QStringLiteral("有编辑权限才能批量删除应收记录"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("只有状态是 未审核 并且没有收款记录的应收记录才可以被删除，是否开始删除"))) return;
+    if (!Query.Active() || Query.IsEmpty()) return;
+    TZQThread progress(this);
+    progress.Caption = QStringLiteral("正在删除.....");
+    progress.Kind = crDelete;
+    progress.SetProgressBar1(true);
+    progress.SetMax(Query.RecordCount());
+    progress.Start();
+    struct Stop {
+        TZQThread& p;
+        ~Stop() { p.Stop(); }
+    } stop{progress};
+    Query.First();
+    DeleteUnverifiedChargeDues(Query, [&](int row) { progress.SetProgress(row); });
+    DSStateChange();
+}
+
+// --- printing and the buttons over the grid
+
+void TClientOughtMoneyForm::button_printClick(QObject*)
+{
+    if (!Query.Active()) zq::Abort();
+    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(this));
+    print->MasterCaption = QStringLiteral("设置物业应收费用(主从报表模版)");
+    print->PrintIndex = QStringLiteral("ClientOughtMoneyForm");
+    print->NewTemplateKind = 1;
+    print->DataSetStatement1 = QStringLiteral("D,ClientOughtMoneyForm.Query");
+    print->TemplateFolder = DataRootFolder;
+    print->TemplateTable.clear();
+    print->SourceDataSet = &Query;
+    for (const TFieldsData& r : *Query.FieldsData()) {
+        print->DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+        print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});
+        if (r.FieldName == QLatin1String("VERIFY_DATE")) break;
+    }
+    for (const char* column : kSummed) {
+        const QString field = QString::fromLatin1(column);
+        print->ExcelFooters.push_back({GetFooterSum(*DBGrid1, field), field, {}});
+    }
+    print->ZQExcel.DataSet = &Query;
+    print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
+    Query.DisableControls();
+    struct Enable {
+        TZQQuery& q;
+        ~Enable() { q.EnableControls(); }
+    } enable{Query};
+    ExecModal(*print);
+}
+
+void TClientOughtMoneyForm::SpeedButton2Click()
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    const Reenable busy(SpeedButton2);
+    std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
+    card->SourceDataSet = &Query;
+    ExecModal(*card);
+}
+
+void TClientOughtMoneyForm::SpeedButton1Click()
+{
+    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
+    const Reenable busy(SpeedButton1);
+    TWindowContext c;
+    c.Owner = this;
+    c.RoomDataSet = &Query;
+    c.DataSet = &Query;
+    c.Rights = Rights;
+    ShowModalWindow(OughtBillLinesWindow, c);
+}
