@@ -5,7 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "framework/inputs/InputMethods.h"
 #include "framework/inputs/TZQComboBox.h"
-#include "framework/windows/TZQAppPopForm.h"
+#include "framework/windows/TZQBaseForm.h"
 #include "framework/windows/TZQChild.h"
 
 #include <QDate>
@@ -47,7 +47,9 @@ void TSelectMonthForm::FormCreate()
 {
     TFormHandlers own;
     own.KeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
-    SetUpPlainPopup(this, *ZQChild, std::move(own));
+    // The working date stays the session's: the suggestions are made from it.
+    ConfigureController(*ZQChild);
+    ZQChild->Attach(std::move(own));
     ZQComboBox1->SetImeName(ChosenImeName());
     ZQComboBox1->SetFocusColor(DefaultFocusColor);
 }
