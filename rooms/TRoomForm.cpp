@@ -20,6 +20,7 @@
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/TRegionPickerForm.h"
+#include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
 
 #include <QApplication>
@@ -176,6 +177,7 @@ TRoomForm::TRoomForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this), QyS
     Query.DBNGride = DBGrid1;
     DBGrid1->SetDataSet(&Query);
     ZQChild->AddFindDialog(FindFormDialog1);
+    SetUpBatchCommands();
 }
 
 TRoomForm::~TRoomForm()
@@ -400,7 +402,7 @@ void TRoomForm::FormShow()
     TZQDForm::FormShow();
     DBGrid1->UseID = CurrentUserId;
     // Rooms are added and edited on the room card, which another part of the program may
-    // not have registered; deletion, the batch menu, moves and printing come later.
+    // not have registered; printing comes later.
     const bool card = RoomCardRegistered();
     DS.RightAdd = DS.RightEdit = Rights.Add && card;
     DS.RightDelete = false;
@@ -410,6 +412,7 @@ void TRoomForm::FormShow()
     for (QWidget* b : {static_cast<QWidget*>(button_delete), static_cast<QWidget*>(button_save),
                        static_cast<QWidget*>(button_cancel), static_cast<QWidget*>(button_print)})
         b->setEnabled(false);
+    EnableBatchCommands();
 
     TInsertData record;
     record.FieldName = QStringLiteral("ROOM_RECORD_ID");
@@ -457,6 +460,7 @@ void TRoomForm::FormDestroy()
 {
     SetParameter(QStringLiteral("物业收费项目选择"), QString::number(BillLineSource));
     RegionPicker.reset();
+    FreeBatchWindows();
 }
 
 bool TRoomForm::RoomCardRegistered() const { return IsWindowRegistered(RoomCardWindow); }
@@ -552,7 +556,8 @@ void TRoomForm::BuildFieldsData()
     FindFormDialog1.ColorOnFocus = DefaultFocusColor;
     FindFormDialog1.ColorNotOnFocus = DefaultEditColor;
     FindFormDialog1.Color = DefaultEditColor;
-    FindFormDialog1.PopupWindow = [](QString& value, QString& id, QString& field) {
+    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
+        if (ChargeFilterPopup(value, id, field)) return;
         const QString column = field.toUpper();
         if (!column.startsWith(QLatin1String("ROOM_TEXT_FIELD"))) return;
         const PickValueSearch* search = FindPickValueSearch(column);

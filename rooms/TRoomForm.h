@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQDForm.h"
+#include "framework/windows/TZQThread.h"
+#include "rooms/RoomDeletion.h"
 #include "rooms/RoomStatuses.h"
 
 #include <memory>
@@ -13,6 +15,9 @@ class QAction;
 class QPushButton;
 class QToolButton;
 class QTreeWidgetItem;
+class TRowPicker;
+class TSelectClientOweMoneyForm;
+class TSelectRegionForm;
 class TSelectRoomTypeForm;
 class TZQNDBGrid;
 class TZQTreeView;
@@ -114,7 +119,43 @@ protected:
     void FormShow() override;
     void FormDestroy() override;
 
+public:
+    // --- deletion, moves, the batch menu and the charge filters of the search
+    // (TRoomFormBatch.cpp)
+    TZQThread ZQThread1; // the progress of the batch operations
+    // Kept once made, until the window closes: the region picker of both moves, the fee
+    // catalogue's charge-item picker (none while it is not registered) and the dialog of
+    // the paid and unpaid filters.
+    std::unique_ptr<TSelectRegionForm> MovePicker;
+    std::unique_ptr<TRowPicker> ChargeItemPicker;
+    std::unique_ptr<TSelectClientOweMoneyForm> OweMoneyForm;
+    // Files of rows deleted inside a transaction that is still open: removed once it
+    // committed, forgotten when it rolled back.
+    TAttachmentFiles PendingFiles;
+
+    void button_deleteClick(QObject* Sender) override;
+    void button_saveClick(QObject* Sender) override;   // "批处理"
+    void button_cancelClick(QObject* Sender) override; // "移动F9"
+    void QueryBeforeDelete(zq::Dataset& ds);
+    void BatchVerify();
+    void BatchCopy();
+    void BatchImport();
+    void BatchMove();
+    void BatchDelete();
+    TSelectRegionForm& RegionMovePicker();
+    TRowPicker* ChargeItemEditPicker();
+    TSelectClientOweMoneyForm& ClientOweMoneyForm();
+    // The search dialog's value of "未收费住户" and "已收费住户"; false for any other field.
+    bool ChargeFilterPopup(QString& value, QString& condition, const QString& field);
+
 private:
+    void SetUpBatchCommands();
+    void EnableBatchCommands();
+    void BatchButtonsState();
+    void FreeBatchWindows();
+    // Refusals of the single deletion are shown; the batch deletion skips silently.
+    bool SilentDelete = false;
+
     void CreateControls();
     void LoadStatusValues();
     void SeedAndOpenFieldTable();

@@ -1,0 +1,51 @@
+#include "rooms/RoomNumbers.h"
+
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kStampFormat = QStringLiteral("yyMMddHHmmss");
+// A workstation never files this many rooms in one go.
+constexpr int kMaxTries = 3600;
+
+bool taken(zq::Database& db, const QString& id)
+{
+    return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"), {{QStringLiteral("ID"), id}})
+               .toInt() != 0;
+}
+
+} // namespace
+
+QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter)
+{
+    const QString tail = QString::number(counter);
+    QString id = stamp + tail;
+    const QString prefix = stamp.left(stamp.size() - kStampFormat.size());
+    // Read as a wall-clock time: stepping on never falls into a daylight-saving gap.
+    const QDateTime read = QDateTime::fromString(stamp.right(kStampFormat.size()), kStampFormat);
+    QDateTime at = read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+    for (int i = 0; i < kMaxTries && taken(db, id); ++i) {
+        if (!at.isValid()) break;
+        at = at.addSecs(1);
+        id = prefix + at.toString(kStampFormat) + tail;
+    }
+    return id;
+}
+
+QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& orderPath)
+{
+    zq::Params ps{{QStringLiteral("NODE"), nodeCode}, {QStringLiteral("PATH"), orderPath}};
+    const QString highest =
+        db.SelectValue(QStringLiteral("SELECT MAX(SUBSTRING(ROOM_ORDER FROM %1 FOR 3)) FROM ZQ_ROOM_TABLE WHERE "
+                                      "SUBSTRING(ROOM_ORDER FROM 1 FOR %2) = :PATH AND ROOM_TYPE_ID = :NODE")
+                           .arg(orderPath.size() + 1)
+                           .arg(orderPath.size()),
+                       ps)
+            .toString();
+    bool ok = false;
+    const int serial = (highest + QStringLiteral("000")).left(3).toInt(&ok);
+    const int next = std::min(999, (ok ? serial : 0) + 1);
+    return orderPath + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+}
