@@ -164,7 +164,8 @@ TRowPicker* TRoomForm::ChargeItemEditPicker()
 
 TSelectClientOweMoneyForm& TRoomForm::ClientOweMoneyForm()
 {
-    if (!OweMoneyForm) OweMoneyForm.reset(CreateForm<TSelectClientOweMoneyForm>(this));
+    // Not a child of the register: its data source would switch the inputs' buttons off.
+    if (!OweMoneyForm) OweMoneyForm.reset(CreateForm<TSelectClientOweMoneyForm>());
     // The fee catalogue may register its picker after the dialog was made.
     if (!OweMoneyForm->ChargeItemPicker) OweMoneyForm->ChargeItemPicker = ChargeItemEditPicker();
     return *OweMoneyForm;
@@ -408,8 +409,11 @@ void TRoomForm::BatchImport()
         return;
     }
     if (!AskYesNo(kBackupFirst + QStringLiteral("批量导入"))) return;
-    TSelectRoomExcelIntoForm importer(this);
+    // Not a child of the register, whose data source would switch its inputs as the
+    // import adds rooms; centred over it instead.
+    TSelectRoomExcelIntoForm importer;
     importer.Create();
+    importer.move(mapToGlobal(rect().center()) - importer.rect().center());
     importer.RoomTypeId = CurrentCode;
     importer.RoomTypeName = CurrentName;
     importer.RoomQuery = &Query;
