@@ -4,6 +4,8 @@
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Database.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "rooms/TRegionPickerForm.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/RegisterFixture.h"
 #include "tests/support/TestRows.h"
@@ -123,6 +125,25 @@ protected:
         });
     }
     void press(int key) { formtest::Press(form, key); }
+    // Answers a tree picker: opens the path to the node, selects it and confirms.
+    static std::function<void(QDialog&)> pickNode(const QString& code)
+    {
+        return [code](QDialog& d) {
+            auto& picker = dynamic_cast<TRegionPickerForm&>(d);
+            TZQTreeView* tree = picker.ZQTreeView1;
+            auto find = [tree](const QString& c) -> QTreeWidgetItem* {
+                for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                    if (tree->NodeId(*it) == c) return *it;
+                return nullptr;
+            };
+            for (int len = 3; len < code.size(); len += 3)
+                if (QTreeWidgetItem* p = find(code.left(len))) p->setExpanded(true);
+            QTreeWidgetItem* n = find(code);
+            ASSERT_TRUE(n) << code.toStdString();
+            tree->setCurrentItem(n);
+            QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
+        };
+    }
     // Makes the room of that record identifier the current row of the grid.
     void current(const char* room)
     {
