@@ -1,6 +1,7 @@
 #include "rooms/RoomNumbers.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 
 #include <QDateTime>
 
@@ -10,15 +11,21 @@ const QString kStampFormat = QStringLiteral("yyMMddHHmmss");
 // A workstation never files this many rooms in one go.
 constexpr int kMaxTries = 3600;
 
-bool taken(zq::Database& db, const QString& id)
+bool taken(zq::Database& db, const QString& id, const zq::Dataset* rows)
 {
+    if (rows) {
+        const zq::Field* f = rows->FindField(QStringLiteral("ROOM_RECORD_ID"));
+        const int current = rows->Editing() ? rows->CurrentRow() : -1;
+        for (int r = 0; f && r < rows->RecordCount(); ++r)
+            if (r != current && rows->CellValue(r, f->FieldNo()).toString() == id) return true;
+    }
     return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"), {{QStringLiteral("ID"), id}})
                .toInt() != 0;
 }
 
 } // namespace
 
-QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter)
+QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter, const zq::Dataset* rows)
 {
     const QString tail = QString::number(counter);
     QString id = stamp + tail;
@@ -26,7 +33,7 @@ QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter)
     // Read as a wall-clock time: stepping on never falls into a daylight-saving gap.
     const QDateTime read = QDateTime::fromString(stamp.right(kStampFormat.size()), kStampFormat);
     QDateTime at = read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
-    for (int i = 0; i < kMaxTries && taken(db, id); ++i) {
+    for (int i = 0; i < kMaxTries && taken(db, id, rows); ++i) {
         if (!at.isValid()) break;
         at = at.addSecs(1);
         id = prefix + at.toString(kStampFormat) + tail;

@@ -4,6 +4,7 @@
 
 namespace zq {
 class Database;
+class Dataset;
 }
 
 // The numbers a room receives when it is filed under a node by a batch: its record
@@ -13,8 +14,9 @@ class Database;
 // "yymmddhhnnss") with the run's counter behind it. An identifier that is taken already
 // (a room of an earlier run within the same second, a thousand rooms ago in this run, or
 // another workstation's) moves the stamp on, second by second, to the first one free with
-// the same counter. At most 16 characters.
-QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter);
+// the same counter. With `rows` (the dataset the room is being added to) an identifier
+// its other rows hold counts as taken too. At most 16 characters.
+QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter, const zq::Dataset* rows = nullptr);
 
 // The counter of the next room of a run: 1 … 999, then 0 and on again.
 inline int NextRoomCounter(int counter) { return counter >= 999 ? 0 : counter + 1; }

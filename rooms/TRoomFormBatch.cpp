@@ -572,7 +572,7 @@ void TRoomForm::BatchCopy()
             if (zq::Field* balance = QyInto.FindField(QStringLiteral("CLIENT_PAY_SURPLUS")))
                 balance->SetAsString(QStringLiteral("0"));
             zq::Field& record = QyInto.FieldByName(QStringLiteral("ROOM_RECORD_ID"));
-            record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter));
+            record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter, &QyInto));
             const QString code = newCode + text(*rooms, "ROOM_TYPE_ID").mid(cut).trimmed();
             QyInto.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(code);
             if (!addresses.contains(code)) addresses.insert(code, RoomTypeNamePath(code));

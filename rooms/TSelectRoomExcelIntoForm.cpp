@@ -299,7 +299,7 @@ void TSelectRoomExcelIntoForm::runImport()
                 if (!rooms.Active()) rooms.OpenWithHooks();
                 rooms.AppendRecord();
                 zq::Field& record = rooms.FieldByName(QStringLiteral("ROOM_RECORD_ID"));
-                record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter));
+                record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter, &rooms));
                 rooms.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(RoomTypeId);
                 for (const auto& [column, field] : columns)
                     if (zq::Field* f = rooms.FindField(field)) f->SetAsString(cellText(sheet_.Cell(r, column), *f));

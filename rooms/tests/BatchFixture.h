@@ -99,19 +99,29 @@ protected:
         return n;
     }
 
-    // Makes every deletion of the table's rows fail, as a broken table would.
-    void refuseDeletes(const char* table)
+    // Makes every deletion (or insertion) of the table's rows fail, as a broken table would.
+    void refuseDeletes(const char* table) { refuse(table, "delete"); }
+    void refuseInserts(const char* table) { refuse(table, "insert"); }
+    void refuse(const char* table, const char* what)
     {
         const QString name = QString::fromLatin1(table);
+        const QString op = QString::fromLatin1(what);
         if (t.db().dialect() == zq::Dialect::Postgres) {
             t.db().ExecRaw(QStringLiteral("CREATE OR REPLACE FUNCTION zq_refuse() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''refused''; "
                                           "END' LANGUAGE plpgsql"));
-            t.db().ExecRaw(QStringLiteral("CREATE TRIGGER zq_refuse_%1 BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION zq_refuse()")
-                               .arg(name));
+            t.db().ExecRaw(QStringLiteral("CREATE TRIGGER zq_refuse_%2_%1 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION zq_refuse()")
+                               .arg(name, op));
         } else {
-            t.db().ExecRaw(QStringLiteral("CREATE TRIGGER zq_refuse_%1 BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                               .arg(name));
+            t.db().ExecRaw(QStringLiteral("CREATE TRIGGER zq_refuse_%2_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                               .arg(name, op));
         }
+    }
+    void dropTrigger(const char* table, const char* what)
+    {
+        const QString name = QString::fromLatin1(table);
+        t.db().ExecRaw(QStringLiteral("DROP TRIGGER zq_refuse_%2_%1%3")
+                           .arg(name, QString::fromLatin1(what),
+                                t.db().dialect() == zq::Dialect::Postgres ? QStringLiteral(" ON ") + name : QString()));
     }
 
     // Answers the batch menu with its entry (1 verify … 5 delete).

@@ -149,10 +149,7 @@ TEST_F(RoomDeletion, AFailingStepLeavesTheRoomItsRowsAndItsFiles)
         EXPECT_TRUE(fileThere(QStringLiteral("Y1")));
         EXPECT_TRUE(fileThere(QStringLiteral("X1")));
         EXPECT_EQ(rooms(), QStringList{"房E1"});
-        t.db().ExecRaw(QStringLiteral("DROP TRIGGER zq_refuse_%1%2")
-                           .arg(QString::fromLatin1(c.table),
-                                t.db().dialect() == zq::Dialect::Postgres ? QStringLiteral(" ON ") + QString::fromLatin1(c.table)
-                                                                           : QString()));
+        dropTrigger(c.table, "delete");
     }
     // In the batch, such a room is passed over and the others go.
     AddRoom(t.db(), {"E2", "001", "房E2", "住户", "未审核", {}, {}});
