@@ -120,13 +120,13 @@ TEditRoomStatusForm::TEditRoomStatusForm(QWidget* parent) : TZQBasePopForm(paren
     ZQComboEdit2->SetReadOnly(true);
     ZQComboEdit2->SetDirectInput(false);
     ZQComboEdit2->setFocusPolicy(Qt::ClickFocus);
-    ZQComboEdit2->setGeometry(374, 6, 112, 20);
+    ZQComboEdit2->setGeometry(374, 6, 96, 20);
     // The data source leaves the swatch alone: its colour is the status's.
     SetTag(ZQComboEdit2, 100);
     Label4 = label(strip, "Label4", "备注", 6, 34);
     ZQDBEdit3 = boundEdit(strip, Query, "ZQDBEdit3", "NOTE");
     ZQDBEdit3->SetMaxLength(80);
-    ZQDBEdit3->setGeometry(58, 34, 428, 20);
+    ZQDBEdit3->setGeometry(58, 34, 412, 20);
     setTabOrder(ZQDBEdit1, ZQDBComboBox1);
     setTabOrder(ZQDBComboBox1, ZQDBEdit3);
 
@@ -134,6 +134,7 @@ TEditRoomStatusForm::TEditRoomStatusForm(QWidget* parent) : TZQBasePopForm(paren
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->SetFooterVisible(false);
     layout->addWidget(DBGrid1, 1);
     Query.DBNGride = DBGrid1;
 
@@ -150,6 +151,12 @@ TEditRoomStatusForm::TEditRoomStatusForm(QWidget* parent) : TZQBasePopForm(paren
     Query.BeforePost = [this](zq::Dataset& ds) { QueryBeforePost(ds); };
     Query.BeforeDelete = [this](zq::Dataset& ds) { QueryBeforeDelete(ds); };
     Query.AfterScroll = [this](zq::Dataset&) { paintSwatch(); };
+    // The columns in the order of their rules.
+    Query.AfterOpen = [this](zq::Dataset& ds) {
+        int next = 0;
+        for (const TFieldsData& r : *Query.FieldsData())
+            if (zq::Field* f = ds.FindField(r.FieldName)) f->SetIndex(next++);
+    };
     DS.OnStateChange = [this](TZQDataSource*) { DSStateChange(); };
 }
 

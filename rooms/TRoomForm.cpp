@@ -813,22 +813,29 @@ void TRoomForm::MenuItem1Click()
     }
 }
 
-void TRoomForm::MenuItem2Click()
+QTreeWidgetItem* TRoomForm::nodeForCommand(const QString& withoutRight)
 {
     if (!Rights.Add) {
-        ShowHintBox(QStringLiteral("您没有编辑权限，不能修改物业项目"));
-        return;
+        ShowHintBox(withoutRight);
+        return nullptr;
     }
     RefreshRoomTypeQuery();
     QTreeWidgetItem* node = ZQTreeView->currentItem();
     if (!node) {
         ShowHintBox(kNoNode);
-        return;
+        return nullptr;
     }
     if (RegionLevel(node) < 1) {
         ShowHintBox(kNotANode);
-        return;
+        return nullptr;
     }
+    return node;
+}
+
+void TRoomForm::MenuItem2Click()
+{
+    QTreeWidgetItem* node = nodeForCommand(QStringLiteral("您没有编辑权限，不能修改物业项目"));
+    if (!node) return;
     const QString code = ZQTreeView->NodeId(node);
     TSetRoomTypeForm editor(this);
     editor.OrderId = QueryStringFmt(kDb, QStringLiteral("SELECT ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE ROOM_TYPE_ID = :CODE"),
@@ -882,20 +889,8 @@ void TRoomForm::QyRoomTypeBeforeDelete(zq::Dataset& ds)
 
 void TRoomForm::MenuItem3Click()
 {
-    if (!Rights.Add) {
-        ShowHintBox(QStringLiteral("您没有编辑权限，不能删除物业项目"));
-        return;
-    }
-    RefreshRoomTypeQuery();
-    QTreeWidgetItem* node = ZQTreeView->currentItem();
-    if (!node) {
-        ShowHintBox(kNoNode);
-        return;
-    }
-    if (RegionLevel(node) < 1) {
-        ShowHintBox(kNotANode);
-        return;
-    }
+    QTreeWidgetItem* node = nodeForCommand(QStringLiteral("您没有编辑权限，不能删除物业项目"));
+    if (!node) return;
     const QString code = ZQTreeView->NodeId(node);
     refuseNodeDelete(code);
     if (!AskYesNo(QStringLiteral("是否删除物业项目：") + node->text(0))) return;

@@ -167,6 +167,9 @@ private:
     void OpenCard(bool adding);
     bool RoomCardRegistered() const;
     void RefreshRoomTypeQuery();
+    // The node a rename or a delete works on, with the table read again; null after the
+    // hint of a refusal (no right, no node, the root).
+    QTreeWidgetItem* nodeForCommand(const QString& withoutRight);
     void ClearPickerTree();
     void QyRoomTypeBeforeDelete(zq::Dataset& ds);
     // Refuses (hint, then abort) the deletion of a node with a child node or a room.

@@ -72,6 +72,15 @@ protected:
         QApplication::sendEvent(p.ZQStrGrid1->viewport(), &move);
     }
 
+    // The shown picker on the estate of 20 rooms, its grid filled afresh (the node cell's
+    // mark is taken from RoomOnly as the grid is filled).
+    static void showEstate(TSelectRegionRoomForm& p, QDialog& shown)
+    {
+        ASSERT_TRUE(formtest::ShowActive(&shown));
+        p.ZQTreeView1->setCurrentItem(p.ZQTreeView1->topLevelItem(0));
+        select(p.ZQTreeView1, QStringLiteral("002"));
+    }
+
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
     zqtest::ScopedResponder answers;
@@ -139,10 +148,7 @@ TEST_F(RegionPickers, HoveringShowsTheButtonOfARoomAndPickingReturnsIt)
         SCOPED_TRACE(c.name);
         p.RoomOnly = c.roomOnly;
         answers.onDialog([&](QDialog& d) {
-            ASSERT_TRUE(formtest::ShowActive(&d));
-            // The node cell's mark is taken when the grid is filled.
-            p.ZQTreeView1->setCurrentItem(p.ZQTreeView1->topLevelItem(0));
-            select(p.ZQTreeView1, QStringLiteral("002"));
+            showEstate(p, d);
             hover(p, c.row, c.col);
             const bool shown = p.RoomButton->isVisible() && p.RoomButton->x() < 8000;
             EXPECT_EQ(shown, c.button);
@@ -175,9 +181,7 @@ TEST_F(RegionPickers, HoveringShowsTheButtonOfARoomAndPickingReturnsIt)
         SCOPED_TRACE(c.name);
         p.RoomOnly = c.roomOnly;
         answers.onDialog([&](QDialog& d) {
-            ASSERT_TRUE(formtest::ShowActive(&d));
-            p.ZQTreeView1->setCurrentItem(p.ZQTreeView1->topLevelItem(0));
-            select(p.ZQTreeView1, QStringLiteral("002"));
+            showEstate(p, d);
             hover(p, 0, c.col);
             QTest::mouseClick(p.RoomButton, Qt::LeftButton);
         });

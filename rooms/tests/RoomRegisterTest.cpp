@@ -148,6 +148,18 @@ TEST_F(RoomRegister, OpeningSeedsAnEmptyFieldTableOnceAndBuildsTheColumnsFromIt)
     EXPECT_EQ(ruleOf(QStringLiteral("ROOM_ID"))->Caption, QStringLiteral("铺位号"));
 }
 
+TEST_F(RoomRegister, AFieldTableNameThatIsNoRoomColumnStaysOutOfTheStatements)
+{
+    AddTree(t.db());
+    ASSERT_TRUE(SeedRoomFieldTable());
+    t.db().ExecRaw(QStringLiteral("INSERT INTO SYS_ROOM_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, "
+                                  "FIELD_ORDER) VALUES ('ROOM_ID) OR (1=1', '混入', 'String', 'T', 14)"));
+    open();
+    for (const TFieldsData& r : *form->FieldsData) EXPECT_NE(r.Caption, QStringLiteral("混入"));
+    EXPECT_EQ(form->FindFormDialog1.Form().ComboBox1->findText(QStringLiteral("混入")), -1);
+    EXPECT_EQ(rooms().size(), 4);
+}
+
 TEST_F(RoomRegister, NodesListTheirSubtreeAndTheSameNodeIsNotReadAgain)
 {
     AddTree(t.db());
