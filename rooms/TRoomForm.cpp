@@ -763,28 +763,7 @@ void TRoomForm::MenuItem1Click()
     }
     RefreshRoomTypeQuery();
     const QString parent = parentNode ? ZQTreeView->NodeId(parentNode) : RegionRootId;
-    TInsertData code;
-    code.FieldName = QStringLiteral("ROOM_TYPE_ID");
-    code.Caption = QStringLiteral("纪录编号");
-    code.Kind = QStringLiteral("C");
-    code.Length = 3;
-    code.Prefix = parent == RegionRootId ? QString() : parent;
-    code.Condition = QStringLiteral("PRIOR_ID = :PRIOR_ID");
-    code.ConditionParams.ParamByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-    TInsertData creator;
-    creator.FieldName = QStringLiteral("CREATE_NAME");
-    creator.Kind = QStringLiteral("A");
-    creator.Value = CurrentUserName;
-    TInsertData created;
-    created.FieldName = QStringLiteral("CREATE_DATE");
-    created.Kind = QStringLiteral("A");
-    created.Value = WorkDate;
-    TInsertData order = code;
-    order.FieldName = QStringLiteral("ORDER_ID");
-    order.Caption = QStringLiteral("排列序号");
-    order.Length = 0;
-    order.Prefix.clear();
-    QyRoomType.SetInsertData(MakeRules<TInsertData>({code, creator, created, order}));
+    QyRoomType.SetInsertData(RegionNodeInsertRules(parent));
 
     struct Tidy {
         TZQQuery& q;

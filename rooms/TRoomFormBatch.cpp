@@ -74,45 +74,6 @@ TInsertDataArray rulesWithout(const TInsertDataArray& rules, const QString& fiel
     return MakeRules(std::move(kept));
 }
 
-TInsertData stamp(const char* field, const QString& value)
-{
-    TInsertData r;
-    r.FieldName = QString::fromLatin1(field);
-    r.Kind = QStringLiteral("A");
-    r.Value = value;
-    return r;
-}
-
-// The rules of a new node under `parent`: the next code among the parent's children, the
-// creation stamps and the next position. Without a parent only the stamps: the copies
-// take their codes and positions from their originals.
-TInsertDataArray roomTypeInsertRules(const QString& parent)
-{
-    std::vector<TInsertData> rules;
-    if (!parent.isEmpty()) {
-        TInsertData code;
-        code.FieldName = QStringLiteral("ROOM_TYPE_ID");
-        code.Caption = QStringLiteral("纪录编号");
-        code.Kind = QStringLiteral("C");
-        code.Length = 3;
-        code.Prefix = parent == RegionRootId ? QString() : parent;
-        code.Condition = QStringLiteral("PRIOR_ID = :PRIOR_ID");
-        code.ConditionParams.ParamByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-        rules.push_back(code);
-    }
-    rules.push_back(stamp("CREATE_NAME", CurrentUserName));
-    rules.push_back(stamp("CREATE_DATE", WorkDate));
-    if (!parent.isEmpty()) {
-        TInsertData order = rules.front();
-        order.FieldName = QStringLiteral("ORDER_ID");
-        order.Caption = QStringLiteral("排列序号");
-        order.Length = 0;
-        order.Prefix.clear();
-        rules.push_back(order);
-    }
-    return MakeRules(std::move(rules));
-}
-
 } // namespace
 
 // --- set-up
@@ -460,7 +421,7 @@ void TRoomForm::BatchCopy()
     // The new node, as "增加物业项目" makes one under the selected node.
     RefreshRoomTypeQuery();
     SetRoomTypeRules();
-    QyRoomType.SetInsertData(roomTypeInsertRules(parent));
+    QyRoomType.SetInsertData(RegionNodeInsertRules(parent));
     struct Tidy {
         TZQQuery& q;
         ~Tidy()
@@ -488,7 +449,7 @@ void TRoomForm::BatchCopy()
     QyRoomType.SaveRecord();
     if (!QyRoomType.Saved) return;
     const QString newCode = QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString();
-    QyRoomType.SetInsertData(roomTypeInsertRules(QString()));
+    QyRoomType.SetInsertData(RegionNodeInsertRules(QString()));
 
     const int cut = 3 * sourceLevel;
     const QString subtree = RoomTypeChildCondition(source, sourceLevel, QString());
