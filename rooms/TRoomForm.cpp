@@ -750,6 +750,15 @@ void TRoomForm::ClearPickerTree()
     if (RegionPicker) RegionPicker->ClearRoomTypeTree();
 }
 
+QString TRoomForm::SaveNewRoomType(const TSetRoomTypeForm& editor, const QString& parent)
+{
+    QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
+    QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);
+    QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
+    QyRoomType.SaveRecord();
+    return QyRoomType.Saved ? QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString() : QString();
+}
+
 void TRoomForm::MenuItem1Click()
 {
     if (!Rights.Add) {
@@ -765,24 +774,14 @@ void TRoomForm::MenuItem1Click()
     const QString parent = parentNode ? ZQTreeView->NodeId(parentNode) : RegionRootId;
     QyRoomType.SetInsertData(RegionNodeInsertRules(parent));
 
-    struct Tidy {
-        TZQQuery& q;
-        ~Tidy()
-        {
-            if (q.Editing()) q.CancelRecord();
-        }
-    } tidy{QyRoomType};
+    TCancelPending tidy{QyRoomType};
     QyRoomType.AppendRecord();
     if (!QyRoomType.Editing()) return;
     TSetRoomTypeForm editor(this);
     editor.OrderId = QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).AsString();
     if (ExecModal(editor) != QDialog::Accepted) return;
-    QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
-    QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);
-    QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-    QyRoomType.SaveRecord();
-    if (!QyRoomType.Saved) return;
-    const QString newCode = QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString();
+    const QString newCode = SaveNewRoomType(editor, parent);
+    if (newCode.isEmpty()) return;
     ClearPickerTree();
     if (ZQTreeView->topLevelItemCount() == 0) {
         ZQTreeView->AddNode(nullptr, editor.RoomTypeName, newCode);
@@ -825,13 +824,7 @@ void TRoomForm::MenuItem2Click()
         ShowHintBox(kNodeNotFound);
         return;
     }
-    struct Tidy {
-        TZQQuery& q;
-        ~Tidy()
-        {
-            if (q.Editing()) q.CancelRecord();
-        }
-    } tidy{QyRoomType};
+    TCancelPending tidy{QyRoomType};
     QyRoomType.EditRecord();
     QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
     QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);

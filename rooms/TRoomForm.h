@@ -19,6 +19,7 @@ class TRowPicker;
 class TSelectClientOweMoneyForm;
 class TSelectRegionForm;
 class TSelectRoomTypeForm;
+class TSetRoomTypeForm;
 class TZQNDBGrid;
 class TZQTreeView;
 
@@ -30,6 +31,16 @@ inline const QString RoomProgramName = QStringLiteral("物业资料录入编辑"
 // room query, RecordId the code of the node a new room goes under, Rights the register's,
 // Pickers["SelectRoomTypeForm"] the kept region picker, Mode 1 to add a room on showing.
 inline const QString RoomCardWindow = QStringLiteral("EditRoomForm");
+
+// Cancels a row of the query still being added or edited when the scope ends: every
+// command leaves its queries in browse state.
+struct TCancelPending {
+    TZQQuery& q;
+    ~TCancelPending()
+    {
+        if (q.Editing()) q.CancelRecord();
+    }
+};
 
 // "物业资料录入编辑窗口": the region tree on the left, the rooms of the selected node that
 // match the search on the right, painted in their status colours. The region tree is
@@ -152,6 +163,9 @@ private:
     void SetUpBatchCommands();
     void EnableBatchCommands();
     void BatchButtonsState();
+    // Saves the node row being added under `parent` with the editor's name and position;
+    // its code, or empty text after the refusal of a node rule.
+    QString SaveNewRoomType(const TSetRoomTypeForm& editor, const QString& parent);
     void FreeBatchWindows();
     // Refusals of the single deletion are shown; the batch deletion skips silently.
     bool SilentDelete = false;

@@ -59,8 +59,19 @@ struct BrowseAgain {
     }
 };
 
+// Shows the busy window of a batch with its first bar over `count` records; it goes
+// again however the batch ends.
 struct ProgressShown {
     TZQThread& progress;
+    ProgressShown(TZQThread& p, const QString& caption, TOptionKind kind, bool canStop, int count) : progress(p)
+    {
+        progress.Caption = caption;
+        progress.Kind = kind;
+        progress.CanStop = canStop;
+        progress.SetProgressBar1(true);
+        progress.SetMax(count);
+        progress.Start();
+    }
     ~ProgressShown() { progress.Stop(); }
 };
 
@@ -241,13 +252,7 @@ void TRoomForm::BatchMove()
     const int count = Query.RecordCount();
     bool stopped = false;
     {
-        ZQThread1.Caption = QStringLiteral("正在移动.....");
-        ZQThread1.Kind = crCopy;
-        ZQThread1.CanStop = true;
-        ZQThread1.SetProgressBar1(true);
-        ZQThread1.SetMax(count);
-        ZQThread1.Start();
-        ProgressShown shown{ZQThread1};
+        ProgressShown shown(ZQThread1, QStringLiteral("正在移动....."), crCopy, true, count);
         Query.First();
         Query.DisableControls();
         BrowseAgain browse{Query};
@@ -327,13 +332,7 @@ void TRoomForm::BatchVerify()
     TErrorMsgForm refused;
     {
         const int count = Query.RecordCount();
-        ZQThread1.Caption = QStringLiteral("正在审核.....");
-        ZQThread1.Kind = crCopy;
-        ZQThread1.CanStop = true;
-        ZQThread1.SetProgressBar1(true);
-        ZQThread1.SetMax(count);
-        ZQThread1.Start();
-        ProgressShown shown{ZQThread1};
+        ProgressShown shown(ZQThread1, QStringLiteral("正在审核....."), crCopy, true, count);
         Query.First();
         Query.DisableControls();
         BrowseAgain browse{Query};
@@ -422,13 +421,7 @@ void TRoomForm::BatchCopy()
     RefreshRoomTypeQuery();
     SetRoomTypeRules();
     QyRoomType.SetInsertData(RegionNodeInsertRules(parent));
-    struct Tidy {
-        TZQQuery& q;
-        ~Tidy()
-        {
-            if (q.Editing()) q.CancelRecord();
-        }
-    } tidyNodes{QyRoomType}, tidyRooms{QyInto};
+    TCancelPending tidyNodes{QyRoomType}, tidyRooms{QyInto};
     QyRoomType.AppendRecord();
     if (!QyRoomType.Editing()) return;
     TSetRoomTypeForm editor(this);
@@ -443,12 +436,8 @@ void TRoomForm::BatchCopy()
     // One transaction: a copy that breaks off on an error keeps what it copied, as the
     // clerk is told, but a copy cut short by a crash leaves nothing half made.
     zq::Transaction t(db);
-    QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
-    QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);
-    QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-    QyRoomType.SaveRecord();
-    if (!QyRoomType.Saved) return;
-    const QString newCode = QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString();
+    const QString newCode = SaveNewRoomType(editor, parent);
+    if (newCode.isEmpty()) return;
     QyRoomType.SetInsertData(RegionNodeInsertRules(QString()));
 
     const int cut = 3 * sourceLevel;
@@ -457,13 +446,7 @@ void TRoomForm::BatchCopy()
         QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,PRIOR_ID,ORDER_ID,NOTE FROM ZQ_ROOM_TYPE_TABLE WHERE ") + subtree +
         QStringLiteral(" ORDER BY ROOM_TYPE_ID"));
 
-    ZQThread1.Caption = QStringLiteral("正在复制.....");
-    ZQThread1.Kind = crCopy;
-    ZQThread1.CanStop = false;
-    ZQThread1.SetProgressBar1(true);
-    ZQThread1.SetMax(int(nodes.rows.size()));
-    ZQThread1.Start();
-    ProgressShown shown{ZQThread1};
+    ProgressShown shown(ZQThread1, QStringLiteral("正在复制....."), crCopy, false, int(nodes.rows.size()));
     // Whether it ran through or broke off: what was copied is kept and shown.
     auto finish = [&](const char* failure) {
         t.commit();
@@ -574,13 +557,7 @@ void TRoomForm::BatchDelete()
     for (int r = 0; r < Query.RecordCount(); ++r) listed.push_back(Query.CellValue(r, recordField.FieldNo()).toString());
     zq::Database& db = Query.Db();
 
-    ZQThread1.Caption = QStringLiteral("正在删除.....");
-    ZQThread1.Kind = crDelete;
-    ZQThread1.CanStop = false;
-    ZQThread1.SetProgressBar1(true);
-    ZQThread1.SetMax(int(listed.size()));
-    ZQThread1.Start();
-    ProgressShown shown{ZQThread1};
+    ProgressShown shown(ZQThread1, QStringLiteral("正在删除....."), crDelete, false, int(listed.size()));
     Query.First();
     Query.DisableControls();
     BrowseAgain browse{Query};
