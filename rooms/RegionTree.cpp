@@ -8,16 +8,6 @@
 
 namespace {
 
-TInsertData stamp(const char* field, const QString& value)
-{
-    TInsertData r;
-    r.FieldName = QString::fromLatin1(field);
-    r.Kind = QStringLiteral("A");
-    r.Value = value;
-    return r;
-}
-
-
 const QString kListHead = QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = ");
 const QString kCountHead = QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = ");
 const QString kOrder = QStringLiteral("ORDER BY ORDER_ID");
@@ -78,8 +68,8 @@ TInsertDataArray RegionNodeInsertRules(const QString& parent)
         code.ConditionParams.ParamByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
         rules.push_back(code);
     }
-    rules.push_back(stamp("CREATE_NAME", CurrentUserName));
-    rules.push_back(stamp("CREATE_DATE", WorkDate));
+    rules.push_back(FixedInsertValue(QStringLiteral("CREATE_NAME"), CurrentUserName));
+    rules.push_back(FixedInsertValue(QStringLiteral("CREATE_DATE"), WorkDate));
     if (!parent.isEmpty()) {
         TInsertData order = rules.front();
         order.FieldName = QStringLiteral("ORDER_ID");
