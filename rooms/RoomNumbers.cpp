@@ -43,16 +43,20 @@ QString FreeRoomRecordId(zq::Database& db, const QString& stamp, int counter, co
 
 QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& orderPath)
 {
-    zq::Params ps{{QStringLiteral("NODE"), nodeCode}, {QStringLiteral("PATH"), orderPath}};
-    const QString highest =
-        db.SelectValue(QStringLiteral("SELECT MAX(SUBSTRING(ROOM_ORDER FROM %1 FOR 3)) FROM ZQ_ROOM_TABLE WHERE "
-                                      "SUBSTRING(ROOM_ORDER FROM 1 FOR %2) = :PATH AND ROOM_TYPE_ID = :NODE")
-                           .arg(orderPath.size() + 1)
-                           .arg(orderPath.size()),
+    // The serials are three digits behind the path: among texts of one length made of the
+    // path and digits, the last in order is the highest number in every collation.
+    const zq::Params ps{{QStringLiteral("NODE"), nodeCode},
+                        {QStringLiteral("LOW"), orderPath + QStringLiteral("000")},
+                        {QStringLiteral("HIGH"), orderPath + QStringLiteral("999")},
+                        {QStringLiteral("WIDTH"), qint64(orderPath.size() + 3)}};
+    const QString last =
+        db.SelectValue(QStringLiteral("SELECT ROOM_ORDER FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = :NODE AND ROOM_ORDER >= :LOW AND "
+                                      "ROOM_ORDER <= :HIGH AND LENGTH(ROOM_ORDER) = :WIDTH ORDER BY ROOM_TYPE_ID DESC, ROOM_ORDER DESC "
+                                      "LIMIT 1"),
                        ps)
             .toString();
     bool ok = false;
-    const int serial = (highest + QStringLiteral("000")).left(3).toInt(&ok);
+    const int serial = last.mid(orderPath.size(), 3).toInt(&ok);
     const int next = std::min(999, (ok ? serial : 0) + 1);
     return orderPath + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
 }

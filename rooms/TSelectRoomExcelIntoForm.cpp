@@ -238,8 +238,8 @@ void TSelectRoomExcelIntoForm::Button_IntoClick()
 
 void TSelectRoomExcelIntoForm::runImport()
 {
-    TZQQuery& rooms = *RoomQuery;
-    zq::Database& db = rooms.Db();
+    TZQQuery& source = *RoomQuery;
+    zq::Database& db = source.Db();
     Imported = 0;
     ErrorLines.clear();
     const int rowCount = sheet_.RowCount() - 1;
@@ -267,11 +267,32 @@ void TSelectRoomExcelIntoForm::runImport()
     const QString namePath = RoomTypeNamePath(RoomTypeId);
     const QString orderPath = RoomTypeOrderPath(RoomTypeId);
 
+    // The rooms are added through a query of the room table with the room query's rules
+    // and statements, holding only the rooms it adds and let go every 50 of them: the
+    // rooms already filed are not read again and again, however many there are.
+    TZQQuery rooms(this);
+    rooms.Name = QStringLiteral("QyIntoRoom");
+    rooms.SetDatabaseName(source.DatabaseName());
+    rooms.Loading = true;
+    rooms.SetTableName(source.TableName().isEmpty() ? QStringLiteral("ZQ_ROOM_TABLE") : source.TableName());
+    rooms.Loading = false;
+    rooms.SetSQL(QStringLiteral("SELECT * FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID IS NULL"));
+    rooms.UpdateObject = source.UpdateObject;
+    rooms.CachedUpdates = source.CachedUpdates;
+    rooms.SqlType = source.SqlType;
+    rooms.UserName = source.UserName;
+    rooms.WorkDate = source.WorkDate;
+    rooms.WorkMonth = source.WorkMonth;
+    rooms.DayStamp = source.DayStamp;
+    rooms.Clock = source.Clock;
+    rooms.SetInsertData(source.InsertData());
+    rooms.SetCheckData(source.CheckData());
+    rooms.SetFieldsData(source.FieldsData());
+
     int counter = 0;
     int blanks = 0;
     int sinceReopen = 0;
     int position = 0;
-    rooms.DisableControls();
     struct Finally {
         TSelectRoomExcelIntoForm* w;
         TZQQuery& q;
@@ -279,7 +300,6 @@ void TSelectRoomExcelIntoForm::runImport()
         {
             w->ProgressBar1->setValue(0);
             if (q.Editing()) q.CancelRecord();
-            q.EnableControls();
         }
     } finally{this, rooms};
     {
@@ -325,6 +345,12 @@ void TSelectRoomExcelIntoForm::runImport()
             }
         }
         t.commit();
+    }
+    rooms.CloseQuery();
+    // The room query shows what it holds now.
+    if (source.Active() && !source.Editing()) {
+        source.CloseQuery();
+        source.OpenWithHooks();
     }
     ErrorLines = errors.Lines();
     if (!ErrorLines.isEmpty()) ExecModal(errors);

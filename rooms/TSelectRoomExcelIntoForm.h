@@ -25,9 +25,10 @@ class TZQComboEdit;
 // off leaves no room of it behind.
 //
 // The opener sets RoomTypeId (every room's node) and RoomQuery (its room query, with the
-// insert rules of the record identifier and the creation stamps), shows it modally and
-// frees it. It closes itself with OK after an import and when the mapping is left
-// without OK.
+// insert rules of the record identifier and the creation stamps, and the check rules the
+// rooms are saved under), shows it modally and frees it. The rooms are added with the
+// room query's rules, statements and clock; the room query is read again afterwards. The
+// window closes itself with OK after an import and when the mapping is left without OK.
 class TSelectRoomExcelIntoForm : public TZQWindow {
     Q_OBJECT
 public:
