@@ -49,15 +49,17 @@ struct BrowseAgain {
     TZQQuery& q;
     ~BrowseAgain()
     {
-        try {
-            // Every save writes its row at once; a change still cached is written now.
-            if (q.Active() && q.UpdatesPending()) q.ApplyUpdates();
-        } catch (...) {
-        }
         if (q.Editing()) q.CancelRecord();
         q.EnableControls();
     }
 };
+
+// Every save writes its row at once; a change still cached is written now, and a failure
+// to write it reaches the clerk.
+void flush(TZQQuery& q)
+{
+    if (q.Active() && q.UpdatesPending()) q.ApplyUpdates();
+}
 
 // Shows the busy window of a batch with its first bar over `count` records; it goes
 // again however the batch ends.
@@ -130,7 +132,8 @@ TSelectRegionForm& TRoomForm::RegionMovePicker()
 
 TRowPicker* TRoomForm::ChargeItemEditPicker()
 {
-    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
+    // Not a child of the register either, for the same reason as the filters' dialog.
+    if (!ChargeItemPicker) ChargeItemPicker = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), nullptr);
     return ChargeItemPicker.get();
 }
 
@@ -277,6 +280,7 @@ void TRoomForm::BatchMove()
             }
             Query.Next();
         }
+        flush(Query);
     }
     if (stopped) return;
     // Rooms moved out of the selected node leave the list.
@@ -354,6 +358,7 @@ void TRoomForm::BatchVerify()
             }
             Query.Next();
         }
+        flush(Query);
     }
     if (!refused.Lines().isEmpty()) ExecModal(refused);
 }
@@ -609,4 +614,5 @@ void TRoomForm::BatchDelete()
             return;
         }
     }
+    flush(Query);
 }
