@@ -748,6 +748,8 @@ void TRoomForm::RefreshRoomTypeQuery()
 void TRoomForm::ClearPickerTree()
 {
     if (RegionPicker) RegionPicker->ClearRoomTypeTree();
+    // The moves' picker reads its tree when it is made: it is made anew.
+    MovePicker.reset();
 }
 
 QString TRoomForm::SaveNewRoomType(const TSetRoomTypeForm& editor, const QString& parent)

@@ -458,7 +458,6 @@ void TRoomForm::BatchCopy()
         ZQThread1.Stop();
         if (failure) ShowHintBox(QString::fromUtf8(failure));
         ClearPickerTree();
-        MovePicker.reset();
         if (QTreeWidgetItem* added = ZQTreeView->AddNode(parentNode, editor.RoomTypeName, newCode)) {
             if (nodes.rows.size() > 1) ZQTreeView->AddPlaceholder(added);
         } else {

@@ -108,6 +108,22 @@ TEST_F(RoomBatch, MovingARoomGivesItTheNextOrderNumberOfItsNewNodeAndKeepsTheEdi
     answers.onDialog(pickNode(QStringLiteral("002001")));
     press(Qt::Key_F9);
     EXPECT_EQ(column("E2", "ROOM_ORDER"), QStringLiteral("002001002"));
+
+    // A node added since the moves' picker was made is there to move into.
+    select(QStringLiteral("002"));
+    answers.onDialog([](QDialog& d) {
+        auto& e = dynamic_cast<TSetRoomTypeForm&>(d);
+        formtest::TypeText(e.ZQEdit1, QStringLiteral("二号楼"));
+        QTest::mouseClick(e.Button_Save, Qt::LeftButton);
+    });
+    form->MenuItem1->trigger();
+    ASSERT_EQ(count(QStringLiteral("ZQ_ROOM_TYPE_TABLE"), QStringLiteral("ROOM_TYPE_ID = '002002'")), 1);
+    current("E2");
+    answers.onDialog(pickNode(QStringLiteral("002002")));
+    press(Qt::Key_F9);
+    EXPECT_EQ(column("E2", "ROOM_TYPE_ID"), QStringLiteral("002002"));
+    EXPECT_EQ(column("E2", "ROOM_ORDER"), QStringLiteral("002002001"));
+    EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
 TEST_F(RoomBatch, AnEmptyGridHasNothingToMove)
