@@ -1,11 +1,14 @@
 #include "staff/TSetEmployeeFieldForm.h"
 
+#include "core/MessageHooks.h"
 #include "core/MoneyText.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
+#include "recordcard/RecordCardFieldTable.h"
 #include "staff/EmployeeCard.h"
 #include "staff/TSelectEmployeeFieldForm.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +34,31 @@ TSetEmployeeFieldForm::TSetEmployeeFieldForm(QWidget* parent) : TSetRecordCardFi
     NoteEditor->move(63, NoteEditorTop);
     NameEditor = qobject_cast<TZQDBEdit*>(PreviewEditor(QStringLiteral("ZQDBEdit_EMPLOYEE_NAME")));
     if (NameEditor) NameEditor->setGeometry(SlotGeometry(2));
+    BindClick(SpeedButton(2), [this](QObject*) { NameSlotClick(); });
+}
+
+void TSetEmployeeFieldForm::NameSlotClick()
+{
+    const TRecordCardDescriptor& d = Descriptor();
+    std::unique_ptr<TSelectRecordCardFieldForm> dialog = CreateSlotDialog();
+    std::optional<TRecordCardFieldRow> row;
+    // A row that cannot be read goes to the error handler: no dialog opens.
+    if (HasRows) row = TRecordCardFieldTable(d).RowOfColumn(d.FixedSlot2Column);
+    if (!row)
+        if (const TDesignerDefault* def = d.DesignerDefault(2)) row = def->Row;
+    if (row) {
+        dialog->FieldName = row->FieldName;
+        dialog->FieldDisplayName = row->DisplayName;
+        dialog->FieldType = row->FieldType;
+        dialog->FieldFindType = row->FindType;
+        dialog->FieldWidth = QString::number(row->Width);
+        dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
+        dialog->CheckBox1->setChecked(row->OrderType == QLatin1String("是"));
+    }
+    dialog->FieldOrder = QStringLiteral("2");
+    if (ExecModal(*dialog) != QDialog::Accepted) return;
+    SpeedButton(2)->setText(dialog->FieldDisplayName);
+    Changed = true;
 }
 
 QString TSetEmployeeFieldForm::CaptionText() const { return QStringLiteral("员工资料字段设置窗口"); }

@@ -14,6 +14,10 @@ public:
     // The name's editor, which stands in slot 2 whatever the field table says.
     TZQDBEdit* NameEditor = nullptr;
 
+    // Slot 2's button: the dialog of the name's row, found by its column as the key's and
+    // the note's are (the department's row of the register shares its slot number).
+    void NameSlotClick();
+
 protected:
     void FormShow() override;
     QString CaptionText() const override;
