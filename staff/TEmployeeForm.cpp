@@ -146,6 +146,10 @@ TEmployeeForm::TEmployeeForm(QWidget* parent) : TZQDForm(parent)
 
 TEmployeeForm::~TEmployeeForm()
 {
+    // The field-table query is this window's member: it is closed, and the grid's layout
+    // saved, while the window is still whole.
+    ZQChild->RunDestroy();
+    ZQChild->RemoveDataSet(&QyFieldName);
     DS.OnStateChange = {};
     ZQChild->RemoveFindDialog(&FindFormDialog);
 }
@@ -414,7 +418,7 @@ void TEmployeeForm::BuildFieldDescriptors()
                 column == DeptColumn ? QString() : QyFieldName.FieldByName(QStringLiteral("FIELD_FIND_TYPE")).AsString();
             rules.push_back(rule(column, caption, kind, findKind, false, true, width, footer));
             StoreDisplayNames(column, caption);
-            if (QyFieldName.FieldByName(QStringLiteral("FIELD_ORDER_TYPE")).AsString() == QLatin1String("是")) {
+            if (QyFieldName.FieldByName(QStringLiteral("FIELD_ORDER_TYPE")).AsString() == QStringLiteral("是")) {
                 SortCaptions << caption;
                 SortFields << column;
             }
@@ -508,7 +512,13 @@ void TEmployeeForm::RefreshQuery()
     Query.DisableControls();
     struct Enable {
         TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
+        bool done = false;
+        void now()
+        {
+            if (!done) q.EnableControls();
+            done = true;
+        }
+        ~Enable() { now(); }
     } enable{Query};
     if (OrderClause.isEmpty() && SortCaptions.size() > 1)
         OrderClause = PickOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
@@ -519,6 +529,8 @@ void TEmployeeForm::RefreshQuery()
     Query.OpenWithHooks();
     for (const char* column : {"EMPLOYEE_ID", "EMPLOYEE_NAME", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"})
         if (zq::Field* f = Query.FindField(QString::fromLatin1(column))) f->Visible = true;
+    // The grid is laid out again once it shows the rows.
+    enable.now();
     if (Query.Active()) {
         DBGrid1->ClearLayoutLoaded();
         DBGrid1->LoadGridLayout();

@@ -53,7 +53,7 @@ void TSetEmployeeFieldForm::NameSlotClick()
         dialog->FieldFindType = row->FindType;
         dialog->FieldWidth = QString::number(row->Width);
         dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
-        dialog->CheckBox1->setChecked(row->OrderType == QLatin1String("是"));
+        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
     }
     dialog->FieldOrder = QStringLiteral("2");
     if (ExecModal(*dialog) != QDialog::Accepted) return;
