@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/Globals.h"
+#include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/TreeCodes.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -126,7 +127,7 @@ TSelectEmployeeForm::TSelectEmployeeForm(QWidget* parent) : TZQWindow(parent)
     EmployeeList.SqlType = urStandard;
     BindClick(Button_OK, [this](QObject*) { Button_OKClick(); });
     BindClick(Button_Cancel, [this](QObject*) { Button_CancelClick(); });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { Guarded(this, [this] { CheckBox1Click(); }); });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { DBGridDblClick(); });
     // The window sees every key before its controls.
     for (QWidget* w : {static_cast<QWidget*>(ZQTreeView), static_cast<QWidget*>(DBGrid), static_cast<QWidget*>(CheckBox1),
