@@ -175,6 +175,37 @@ TEST_F(Register, ANodeListsItsSubtreeAndTheFindStaysInForce)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(Register, TheFindDialogPicksTextValuesFromTheirLists)
+{
+    f.db().Exec(QStringLiteral("INSERT INTO ZQ_EMPLOYEE_TEXT_FIELD3_TABLE (EMPLOYEE_TEXT_FIELD3) VALUES ('大专')"));
+    f.db().Exec(QStringLiteral("INSERT INTO ZQ_EMPLOYEE_TEXT_FIELD3_TABLE (EMPLOYEE_TEXT_FIELD3) VALUES ('本科')"));
+    TEmployeeForm& w = open();
+    struct Case {
+        const char* name;
+        const char* column;
+        const char* typed;
+        bool accept;
+        const char* value;
+        const char* id;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"a text column picks from its list", "EMPLOYEE_TEXT_FIELD3", "本", true, "本科", "0", {}},
+        {"nothing matches", "EMPLOYEE_TEXT_FIELD3", "硕士", false, "硕士", "", {"不能找到符合查找条件的文化水平"}},
+        {"another column picks nothing", "EMPLOYEE_NAME", "张", false, "张", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        if (c.accept) answers.onDialog([](QDialog& d) { d.accept(); });
+        QString value = QString::fromUtf8(c.typed), id;
+        w.FindFormDialogPopupWindow(value, id, QString::fromLatin1(c.column));
+        EXPECT_EQ(value, QString::fromUtf8(c.value));
+        EXPECT_EQ(id, QString::fromLatin1(c.id));
+        EXPECT_EQ(answers.texts(), c.messages);
+    }
+}
+
 TEST_F(Register, NewRowsTakeTheirStampsAndNumbers)
 {
     SetParameter(QStringLiteral("员工编号"), QStringLiteral("是"));
