@@ -9,6 +9,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/print/TPrevForm.h"
 #include "platform/db/Database.h"
+#include "staff/StaffRules.h"
 #include "staff/StaffTree.h"
 
 #include <QApplication>
@@ -27,25 +28,11 @@ const QString Root = QStringLiteral("G001");
 const QString RootParent = QStringLiteral("G002");
 constexpr int RowsPerPage = 35;
 
+using staffrules::Insert;
+
 TFieldsData rule(const char* field, const char* caption, const char* kind, bool required)
 {
-    TFieldsData r;
-    r.FieldName = QString::fromLatin1(field);
-    r.Caption = QString::fromUtf8(caption);
-    r.Kind = QString::fromLatin1(kind);
-    r.Required = required;
-    return r;
-}
-
-TInsertData insertRule(const char* field, const char* caption, const char* kind, int length, const QString& value = {})
-{
-    TInsertData d;
-    d.FieldName = QString::fromLatin1(field);
-    d.Caption = QString::fromUtf8(caption);
-    d.Kind = QString::fromLatin1(kind);
-    d.Length = length;
-    d.Value = value;
-    return d;
+    return staffrules::Column(QString::fromLatin1(field), QString::fromUtf8(caption), QString::fromLatin1(kind), required);
 }
 
 // The shell's company name and the main window's caption follow a saved company row.
@@ -294,10 +281,10 @@ void TDeptForm::FormShow()
 {
     TZQDForm::FormShow();
     inserts_ = MakeRules<TInsertData>({
-        insertRule("COMPANY_ID", "纪录编号", "C", 3),
-        insertRule("CREATE_NAME", "建档人员", "A", 0, CurrentUserName),
-        insertRule("CREATE_DATE", "建档日期", "A", 0, WorkDate),
-        insertRule("ORDER_ID", "序号", "C", 0),
+        Insert("COMPANY_ID", "纪录编号", "C", 3),
+        Insert("CREATE_NAME", "建档人员", "A", 0, CurrentUserName),
+        Insert("CREATE_DATE", "建档日期", "A", 0, WorkDate),
+        Insert("ORDER_ID", "序号", "C", 0),
     });
     Query.SetInsertData(inserts_);
     edits_ = MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},

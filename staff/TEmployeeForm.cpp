@@ -21,6 +21,7 @@
 #include "reports/TSelectPrintTableForm.h"
 #include "shell/ShellState.h"
 #include "staff/EmployeeCard.h"
+#include "staff/StaffRules.h"
 #include "staff/StaffTree.h"
 #include "staff/TSelectDeptForm.h"
 #include "staff/TSetEmployeeFieldForm.h"
@@ -59,19 +60,12 @@ const QStringList StoredColumns = {
     "EMPLOYEE_NUMBER_FIELD3", "EMPLOYEE_NUMBER_FIELD4", "EMPLOYEE_NUMBER_FIELD5", "EMPLOYEE_NUMBER_FIELD6", "EDIT_NAME",
     "EDIT_DATE",            "CREATE_NAME",          "CREATE_DATE"};
 
+using staffrules::Insert;
+
 TFieldsData rule(const QString& field, const QString& caption, const QString& kind, const QString& findKind,
                  bool required, bool shown, int width = 0, const QString& footer = {})
 {
-    TFieldsData r;
-    r.FieldName = field;
-    r.Caption = caption;
-    r.Kind = kind;
-    r.FindKind = findKind;
-    r.Required = required;
-    r.Visible = shown;
-    r.Width = shown ? width : -2;
-    r.Footer = footer;
-    return r;
+    return staffrules::Column(field, caption, kind, required, shown, width, findKind, footer);
 }
 
 TCheckData unique(const char* field, const char* message)
@@ -83,17 +77,6 @@ TCheckData unique(const char* field, const char* message)
     c.Unique = true;
     c.Message = QString::fromUtf8(message);
     return c;
-}
-
-TInsertData insertRule(const char* field, const char* caption, const char* kind, int length, const QString& value = {})
-{
-    TInsertData d;
-    d.FieldName = QString::fromLatin1(field);
-    d.Caption = QString::fromUtf8(caption);
-    d.Kind = QString::fromLatin1(kind);
-    d.Length = length;
-    d.Value = value;
-    return d;
 }
 
 // A column the field table may name: one of the table's, or the department's name.
@@ -336,13 +319,13 @@ void TEmployeeForm::FormShow()
 {
     TZQDForm::FormShow();
     std::vector<TInsertData> inserts = {
-        insertRule("EMPLOYEE_RECORD_ID", "纪录编号", "T", 12),
-        insertRule("CREATE_NAME", "建档人员", "A", 0, CurrentUserName),
-        insertRule("CREATE_DATE", "建档日期", "A", 0, WorkDate),
-        insertRule("EMPLOYEE_ORDER_ID", "排列序号", "C", 0),
+        Insert("EMPLOYEE_RECORD_ID", "纪录编号", "T", 12),
+        Insert("CREATE_NAME", "建档人员", "A", 0, CurrentUserName),
+        Insert("CREATE_DATE", "建档日期", "A", 0, WorkDate),
+        Insert("EMPLOYEE_ORDER_ID", "排列序号", "C", 0),
     };
     if (AutoEmployeeNumber) {
-        TInsertData number = insertRule("EMPLOYEE_ID", "员工编号", "C", 5);
+        TInsertData number = Insert("EMPLOYEE_ID", "员工编号", "C", 5);
         number.Condition = FiveDigits;
         inserts.push_back(number);
     }

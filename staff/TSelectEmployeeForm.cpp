@@ -9,6 +9,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
 #include "shell/ShellState.h"
+#include "staff/StaffRules.h"
 #include "staff/StaffTree.h"
 
 #include <QCheckBox>
@@ -26,13 +27,7 @@ const QString Root = QStringLiteral("G001");
 
 TFieldsData column(const QString& field, const QString& caption, bool shown, int width = 0)
 {
-    TFieldsData r;
-    r.FieldName = field;
-    r.Caption = caption;
-    r.Kind = QStringLiteral("C");
-    r.Visible = shown;
-    r.Width = shown ? width : -2;
-    return r;
+    return staffrules::Column(field, caption, QStringLiteral("C"), false, shown, width);
 }
 
 int nodeCount(const TZQTreeView& tree)

@@ -41,25 +41,11 @@ public:
         if (form && form->Query.Editing()) form->Query.Cancel();
     }
 
-    QTreeWidgetItem* node(const QString& code) const
-    {
-        for (QTreeWidgetItemIterator it(form->ZQTreeView); *it; ++it)
-            if (form->ZQTreeView->NodeId(*it) == code) return *it;
-        return nullptr;
-    }
-    // Clicks the node as a user would; its parents are opened first.
+    QTreeWidgetItem* node(const QString& code) const { return stafftest::NodeOf(*form->ZQTreeView, code); }
     void select(const QString& code)
     {
-        // The tree is read as it opens: each level on the way is opened first.
-        for (int n = 3; n < code.size() && code != QLatin1String("G001"); n += 3)
-            if (QTreeWidgetItem* step = node(code.left(n))) step->setExpanded(true);
-        QTreeWidgetItem* item = node(code);
-        ASSERT_TRUE(item) << code.toStdString();
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
-        form->ZQTreeView->scrollToItem(item);
-        QTest::mouseClick(form->ZQTreeView->viewport(), Qt::LeftButton, {},
-                          form->ZQTreeView->visualItemRect(item).center());
-        ASSERT_EQ(form->ZQTreeView->currentItem(), item);
+        stafftest::ClickNode(*form->ZQTreeView, code);
+        ASSERT_EQ(form->ZQTreeView->currentItem(), node(code));
     }
     void press(int key) { formtest::Press(form.get(), key); }
     // F5, the name typed into the department card, F8.

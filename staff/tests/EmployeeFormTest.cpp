@@ -74,21 +74,7 @@ protected:
         EXPECT_TRUE(formtest::ShowActive(form.get()));
         return *form;
     }
-    QTreeWidgetItem* node(const QString& code) const
-    {
-        for (QTreeWidgetItemIterator it(form->ZQTreeView); *it; ++it)
-            if (form->ZQTreeView->NodeId(*it) == code) return *it;
-        return nullptr;
-    }
-    void select(const QString& code)
-    {
-        for (int n = 3; n < code.size() && code != QLatin1String("G001"); n += 3)
-            if (QTreeWidgetItem* step = node(code.left(n))) step->setExpanded(true);
-        QTreeWidgetItem* item = node(code);
-        ASSERT_TRUE(item);
-        form->ZQTreeView->scrollToItem(item);
-        QTest::mouseClick(form->ZQTreeView->viewport(), Qt::LeftButton, {}, form->ZQTreeView->visualItemRect(item).center());
-    }
+    void select(const QString& code) { stafftest::ClickNode(*form->ZQTreeView, code); }
     QStringList listed(const char* column = "EMPLOYEE_NAME") const
     {
         QStringList out;
@@ -303,11 +289,7 @@ TEST_F(Register, AMoveChangesTheDepartmentAloneAndTheRowStays)
         answers.onDialog([&](QDialog& d) {
             auto& picker = dynamic_cast<TSelectDeptForm&>(d);
             if (!*c.to) return QTest::mouseClick(picker.Button_Close, Qt::LeftButton);
-            QTreeWidgetItem* item = nullptr;
-            for (QTreeWidgetItemIterator it(picker.ZQTreeView); *it; ++it)
-                if (picker.ZQTreeView->NodeId(*it) == QLatin1String(c.to)) item = *it;
-            ASSERT_TRUE(item);
-            QTest::mouseClick(picker.ZQTreeView->viewport(), Qt::LeftButton, {}, picker.ZQTreeView->visualItemRect(item).center());
+            stafftest::ClickNode(*picker.ZQTreeView, QString::fromLatin1(c.to));
             QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
         });
         QTest::mouseClick(w.button_check, Qt::LeftButton);

@@ -19,23 +19,8 @@ namespace {
 using stafftest::AddDept;
 using stafftest::AddEmployee;
 
-QTreeWidgetItem* nodeOf(TZQTreeView& tree, const QString& code)
-{
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-        if (tree.NodeId(*it) == code) return *it;
-    return nullptr;
-}
-
-// Opens the way to the node and clicks it.
-void clickNode(TZQTreeView& tree, const QString& code)
-{
-    for (int n = 3; n < code.size() && code != QLatin1String("G001"); n += 3)
-        if (QTreeWidgetItem* step = nodeOf(tree, code.left(n))) step->setExpanded(true);
-    QTreeWidgetItem* item = nodeOf(tree, code);
-    ASSERT_TRUE(item) << code.toStdString();
-    tree.scrollToItem(item);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-}
+using stafftest::ClickNode;
+using stafftest::NodeOf;
 
 void departments(zq::Database& db)
 {
@@ -89,7 +74,7 @@ TEST_F(DeptPicker, ChoicesAndResults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int result = show([&](TSelectDeptForm& p) {
-            if (*c.click) clickNode(*p.ZQTreeView, QString::fromLatin1(c.click));
+            if (*c.click) ClickNode(*p.ZQTreeView, QString::fromLatin1(c.click));
             if (c.key)
                 QTest::keyClick(p.ZQTreeView, Qt::Key(c.key));
             else
@@ -106,20 +91,20 @@ TEST_F(DeptPicker, ARootChoiceKeepsTheTreeADepartmentChoiceStartsAgain)
 {
     QTreeWidgetItem* water = nullptr;
     show([&](TSelectDeptForm& p) {
-        clickNode(*p.ZQTreeView, QStringLiteral("002001"));
-        water = nodeOf(*p.ZQTreeView, QStringLiteral("002001"));
-        clickNode(*p.ZQTreeView, QStringLiteral("G001"));
+        ClickNode(*p.ZQTreeView, QStringLiteral("002001"));
+        water = NodeOf(*p.ZQTreeView, QStringLiteral("002001"));
+        ClickNode(*p.ZQTreeView, QStringLiteral("G001"));
         QTest::mouseClick(p.Button_ok, Qt::LeftButton);
     });
     show([&](TSelectDeptForm& p) {
-        EXPECT_EQ(nodeOf(*p.ZQTreeView, QStringLiteral("002001")), water) << "kept, opened as it was";
-        EXPECT_TRUE(nodeOf(*p.ZQTreeView, QStringLiteral("002"))->isExpanded());
-        clickNode(*p.ZQTreeView, QStringLiteral("002"));
+        EXPECT_EQ(NodeOf(*p.ZQTreeView, QStringLiteral("002001")), water) << "kept, opened as it was";
+        EXPECT_TRUE(NodeOf(*p.ZQTreeView, QStringLiteral("002"))->isExpanded());
+        ClickNode(*p.ZQTreeView, QStringLiteral("002"));
         QTest::mouseClick(p.Button_ok, Qt::LeftButton);
     });
     show([&](TSelectDeptForm& p) {
         EXPECT_EQ(p.ZQTreeView->currentItem(), p.ZQTreeView->topLevelItem(0)) << "the root is selected again";
-        EXPECT_EQ(nodeOf(*p.ZQTreeView, QStringLiteral("002001")), nullptr) << "the second level is closed";
+        EXPECT_EQ(NodeOf(*p.ZQTreeView, QStringLiteral("002001")), nullptr) << "the second level is closed";
         EXPECT_EQ(p.CompanyId, QStringLiteral("G001"));
         p.ZQTreeView->setCurrentItem(nullptr);
         QTest::mouseClick(p.Button_ok, Qt::LeftButton);
@@ -184,7 +169,7 @@ TEST_F(EmployeePicker, TheScopeOfANodeAndOfTheBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         show([&](TSelectEmployeeForm& p) {
-            clickNode(*p.ZQTreeView, QString::fromLatin1(c.node));
+            ClickNode(*p.ZQTreeView, QString::fromLatin1(c.node));
             if (p.CheckBox1->isChecked() != c.ticked) QTest::mouseClick(p.CheckBox1, Qt::LeftButton);
             EXPECT_EQ(listed(), c.names);
             QTest::keyClick(p.DBGrid, Qt::Key_F12);
@@ -231,8 +216,8 @@ TEST_F(EmployeePicker, KeysAndRefusals)
         answers.clear();
         if (!c.messages.isEmpty()) f.db().Exec(QStringLiteral("DELETE FROM ZQ_EMPLOYEE_TABLE WHERE COMPANY_ID = '001'"));
         const int result = show([&](TSelectEmployeeForm& p) {
-            clickNode(*p.ZQTreeView, QStringLiteral("G001"));
-            clickNode(*p.ZQTreeView, QString::fromLatin1(c.node));
+            ClickNode(*p.ZQTreeView, QStringLiteral("G001"));
+            ClickNode(*p.ZQTreeView, QString::fromLatin1(c.node));
             QTest::keyClick(p.DBGrid, Qt::Key(c.key));
             if (p.isVisible()) QTest::mouseClick(p.Button_Cancel, Qt::LeftButton);
         });
@@ -245,16 +230,16 @@ TEST_F(EmployeePicker, AShowAgainKeepsWhatTheUserLeftAndQueriesNothing)
 {
     QTreeWidgetItem* water = nullptr;
     show([&](TSelectEmployeeForm& p) {
-        clickNode(*p.ZQTreeView, QStringLiteral("002"));
+        ClickNode(*p.ZQTreeView, QStringLiteral("002"));
         QTest::mouseClick(p.CheckBox1, Qt::LeftButton);
-        water = nodeOf(*p.ZQTreeView, QStringLiteral("002001"));
+        water = NodeOf(*p.ZQTreeView, QStringLiteral("002001"));
         QTest::keyClick(p.DBGrid, Qt::Key_F3);
     });
     AddEmployee(f.db(), QStringLiteral("002"), QStringLiteral("00006"), QStringLiteral("周工"));
     show([&](TSelectEmployeeForm& p) {
         EXPECT_EQ(p.SelectedCode(), QStringLiteral("002"));
         EXPECT_TRUE(p.CheckBox1->isChecked());
-        EXPECT_EQ(nodeOf(*p.ZQTreeView, QStringLiteral("002001")), water) << "the tree was not built again";
+        EXPECT_EQ(NodeOf(*p.ZQTreeView, QStringLiteral("002001")), water) << "the tree was not built again";
         EXPECT_EQ(listed(), QStringList{QStringLiteral("赵工")}) << "the list was not read again";
         QTest::keyClick(p.DBGrid, Qt::Key_F12);
     });
@@ -267,7 +252,7 @@ TEST_F(EmployeePicker, OtherModulesPickThroughTheRegistry)
     ASSERT_TRUE(kept);
     auto& window = dynamic_cast<TSelectEmployeeForm&>(kept->Window());
     answers.onDialog([&](QDialog&) {
-        clickNode(*window.ZQTreeView, QStringLiteral("001"));
+        ClickNode(*window.ZQTreeView, QStringLiteral("001"));
         QTest::keyClick(window.DBGrid, Qt::Key_F3);
     });
     QString value = QStringLiteral("张"), id;

@@ -1,7 +1,11 @@
 #include "staff/tests/StaffSupport.h"
 
 #include "core/Globals.h"
+#include "framework/inputs/TZQTreeView.h"
 #include "shell/ShellState.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace stafftest {
 
@@ -56,6 +60,24 @@ void AddEmployee(zq::Database& db, const QString& company, const QString& number
              {QStringLiteral("I"), number},
              {QStringLiteral("N"), name},
              {QStringLiteral("O"), order}});
+}
+
+QTreeWidgetItem* NodeOf(TZQTreeView& tree, const QString& code)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if (tree.NodeId(*it) == code) return *it;
+    return nullptr;
+}
+
+void ClickNode(TZQTreeView& tree, const QString& code)
+{
+    // The tree is read as it opens: each level on the way is opened first.
+    for (int n = 3; n < code.size() && code != QLatin1String("G001"); n += 3)
+        if (QTreeWidgetItem* step = NodeOf(tree, code.left(n))) step->setExpanded(true);
+    QTreeWidgetItem* item = NodeOf(tree, code);
+    ASSERT_TRUE(item) << code.toStdString();
+    tree.scrollToItem(item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
 }
 
 qint64 Count(zq::Database& db, const QString& table, const QString& where, const zq::Params& params)

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+class QTreeWidgetItem;
+class TZQTreeView;
+
 #include <memory>
 
 namespace stafftest {
@@ -26,6 +29,11 @@ void AddCompany(zq::Database& db, const QString& name);
 // An employee of a department; the record identifier is "R" + the number.
 void AddEmployee(zq::Database& db, const QString& company, const QString& number, const QString& name,
                  double order = 0);
+
+// The node of a department tree with that code, among the nodes read so far; null for none.
+QTreeWidgetItem* NodeOf(TZQTreeView& tree, const QString& code);
+// Opens the levels on the way to the node and clicks it, as a user does.
+void ClickNode(TZQTreeView& tree, const QString& code);
 
 qint64 Count(zq::Database& db, const QString& table, const QString& where = {}, const zq::Params& params = {});
 QString Value(zq::Database& db, const QString& sql, const zq::Params& params = {});
