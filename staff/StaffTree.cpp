@@ -46,6 +46,24 @@ QString RootText(const QString& companyName)
     return companyName.trimmed().isEmpty() ? QStringLiteral("公司名称") : companyName;
 }
 
+void Hook(TZQTreeView& tree, std::function<void(QTreeWidgetItem*)> expanding,
+          std::function<void(QTreeWidgetItem*)> change)
+{
+    tree.HookEvents();
+    tree.OnExpanding = std::move(expanding);
+    tree.OnChange = std::move(change);
+    QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree, [&tree](QTreeWidgetItem* node) { ShowClosed(tree, node); });
+}
+
+QTreeWidgetItem* BuildAndSelectRoot(TZQTreeView& tree, const QString& rootCode, const QString& rootText)
+{
+    SetRootQueries(tree, rootCode, rootText);
+    tree.BuildTree();
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    if (root) tree.setCurrentItem(root);
+    return root;
+}
+
 void ShowClosed(TZQTreeView& tree, QTreeWidgetItem* node)
 {
     if (node && !tree.Images.empty()) node->setIcon(0, tree.Images[0]);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QTreeWidgetItem;
 class TZQTreeView;
 
@@ -18,6 +20,13 @@ void SetRootQueries(TZQTreeView& tree, const QString& rootCode, const QString& r
 int LevelOf(const QTreeWidgetItem* node);
 // The text of the company root: the company's name, "公司名称" while it has none.
 QString RootText(const QString& companyName);
+// Installs the tree's own handling with the window's handlers (both may be empty) and
+// the closed-folder image on a collapsed node.
+void Hook(TZQTreeView& tree, std::function<void(QTreeWidgetItem*)> expanding,
+          std::function<void(QTreeWidgetItem*)> change);
+// Builds the tree from its root (opened, its first level read) and selects the root; the
+// root, or null when none could be built.
+QTreeWidgetItem* BuildAndSelectRoot(TZQTreeView& tree, const QString& rootCode, const QString& rootText);
 // The closed-folder image on a collapsed node.
 void ShowClosed(TZQTreeView& tree, QTreeWidgetItem* node);
 // The three images of the tree: a node with children, an opened node and a leaf.

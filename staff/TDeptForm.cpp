@@ -259,22 +259,15 @@ void TDeptForm::FormCreate()
     };
     DS.OnStateChange = [this](TZQDataSource*) { DSStateChange(); };
 
-    ZQTreeView->HookEvents();
-    ZQTreeView->OnExpanding = [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); };
-    ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
+    stafftree::Hook(*ZQTreeView, [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); },
+                    [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); });
     connect(ZQTreeView, &QTreeWidget::itemClicked, this, [this] { ZQTreeViewClick(); });
-    connect(ZQTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { ZQTreeViewCollapsing(node); });
 
     PrintList.Open();
 
     CurrentCode = Root;
-    stafftree::SetRootQueries(*ZQTreeView, Root, stafftree::RootText(CompanyName));
-    ZQTreeView->BuildTree();
-    if (QTreeWidgetItem* root = ZQTreeView->topLevelItem(0)) {
-        ZQTreeView->setCurrentItem(root);
-        CurrentNode = root;
+    if ((CurrentNode = stafftree::BuildAndSelectRoot(*ZQTreeView, Root, stafftree::RootText(CompanyName))))
         LoadNodeRecord();
-    }
 }
 
 void TDeptForm::FormShow()
@@ -326,8 +319,6 @@ void TDeptForm::ZQTreeViewChange(QTreeWidgetItem* node)
 }
 
 void TDeptForm::ZQTreeViewClick() { showCard(); }
-
-void TDeptForm::ZQTreeViewCollapsing(QTreeWidgetItem* node) { stafftree::ShowClosed(*ZQTreeView, node); }
 
 void TDeptForm::DSStateChange()
 {

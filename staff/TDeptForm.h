@@ -72,7 +72,6 @@ public:
     void ZQTreeViewExpanding(QTreeWidgetItem* node);
     void ZQTreeViewChange(QTreeWidgetItem* node);
     void ZQTreeViewClick();
-    void ZQTreeViewCollapsing(QTreeWidgetItem* node);
     void DSStateChange();
     void QueryAfterInsert();
     void QueryAfterEdit();

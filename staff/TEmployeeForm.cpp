@@ -288,19 +288,11 @@ void TEmployeeForm::FormCreate()
     ApplyFieldVisibility();
     BuildFieldDescriptors();
 
-    ZQTreeView->HookEvents();
-    ZQTreeView->OnExpanding = [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); };
-    ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
-    connect(ZQTreeView, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* node) { stafftree::ShowClosed(*ZQTreeView, node); });
+    stafftree::Hook(*ZQTreeView, [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); },
+                    [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); });
     DBGrid1->SetDataSet(&Query);
     CurrentCode = Root;
-    stafftree::SetRootQueries(*ZQTreeView, Root, stafftree::RootText(CompanyName));
-    ZQTreeView->BuildTree();
-    if (QTreeWidgetItem* root = ZQTreeView->topLevelItem(0)) {
-        ZQTreeView->setCurrentItem(root);
-        CurrentNode = root;
-    }
+    CurrentNode = stafftree::BuildAndSelectRoot(*ZQTreeView, Root, stafftree::RootText(CompanyName));
     RefreshQuery();
 }
 

@@ -41,11 +41,9 @@ TSelectDeptForm::TSelectDeptForm(QWidget* parent) : TZQWindow(parent)
 
 void TSelectDeptForm::FormCreate()
 {
-    ZQTreeView->HookEvents();
+    stafftree::Hook(*ZQTreeView, [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); },
+                    [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); });
     ZQTreeView->DataBaseName = QStringLiteral("ZQRoomDataBase");
-    ZQTreeView->OnExpanding = [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); };
-    ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
-    connect(ZQTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { ZQTreeViewCollapsing(node); });
     connect(ZQTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { ZQTreeViewDblClick(); });
 }
 
@@ -62,9 +60,7 @@ void TSelectDeptForm::FormShow()
     CompanyId = RootCompanyId;
     CompanyName = RootCompanyName;
     ZQTreeView->ClearTree();
-    stafftree::SetRootQueries(*ZQTreeView, RootCompanyId, RootCompanyName);
-    ZQTreeView->BuildTree();
-    if (QTreeWidgetItem* root = ZQTreeView->topLevelItem(0)) ZQTreeView->setCurrentItem(root);
+    stafftree::BuildAndSelectRoot(*ZQTreeView, RootCompanyId, RootCompanyName);
 }
 
 void TSelectDeptForm::ZQTreeViewExpanding(QTreeWidgetItem* node)
@@ -82,8 +78,6 @@ void TSelectDeptForm::ZQTreeViewChange(QTreeWidgetItem* node)
     CompanyId = ZQTreeView->NodeId(node);
     CompanyName = ZQTreeView->NodeName(node);
 }
-
-void TSelectDeptForm::ZQTreeViewCollapsing(QTreeWidgetItem* node) { stafftree::ShowClosed(*ZQTreeView, node); }
 
 void TSelectDeptForm::ZQTreeViewDblClick() { Button_okClick(); }
 

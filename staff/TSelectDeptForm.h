@@ -30,7 +30,6 @@ public:
 
     void ZQTreeViewExpanding(QTreeWidgetItem* node);
     void ZQTreeViewChange(QTreeWidgetItem* node);
-    void ZQTreeViewCollapsing(QTreeWidgetItem* node);
     void ZQTreeViewDblClick();
     void Button_okClick();
     void Button_CloseClick();

@@ -150,11 +150,8 @@ void TSelectEmployeeForm::FormCreate()
     EmployeeList.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
     DBGrid->SetDataSet(&EmployeeList);
 
-    ZQTreeView->HookEvents();
-    ZQTreeView->OnExpanding = [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); };
-    ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
-    connect(ZQTreeView, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* node) { stafftree::ShowClosed(*ZQTreeView, node); });
+    stafftree::Hook(*ZQTreeView, [this](QTreeWidgetItem* node) { ZQTreeViewExpanding(node); },
+                    [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); });
     for (QWidget* w : {static_cast<QWidget*>(ZQTreeView), static_cast<QWidget*>(DBGrid)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, ColorFromBgr(0x00F1FAFE));
@@ -169,7 +166,6 @@ void TSelectEmployeeForm::FormCreate()
     OrderSql = QStringLiteral(" ORDER BY EMPLOYEE_ID");
     CompanyId = Root;
     CompanyName = ::CompanyName;
-    stafftree::SetRootQueries(*ZQTreeView, Root, stafftree::RootText(::CompanyName));
     SelectDept = false;
     SkipTreeLoad = true;
 }
@@ -184,13 +180,7 @@ void TSelectEmployeeForm::FormShow()
 {
     // A company without departments leaves the bare root: it is read again, in case
     // departments were added since.
-    if (nodeCount(*ZQTreeView) < 2) {
-        ZQTreeView->BuildTree();
-        if (QTreeWidgetItem* root = ZQTreeView->topLevelItem(0)) {
-            ZQTreeView->setCurrentItem(root);
-            CurrentNode = root;
-        }
-    }
+    if (nodeCount(*ZQTreeView) < 2) CurrentNode = stafftree::BuildAndSelectRoot(*ZQTreeView, Root, stafftree::RootText(::CompanyName));
     LoadEmployees();
     // The first selection has been made: from now on a node change loads its employees.
     SkipTreeLoad = false;
