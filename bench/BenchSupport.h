@@ -153,4 +153,30 @@ inline void BindBare(sqlite3_stmt* st, int i, const zq::Value& v)
     }
 }
 
+// Runs a select on a bare connection and reads every cell of every row as a value, as a
+// program holding its rows in Qt types would; returns the cells that were not null.
+inline qint64 ReadAllBare(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    qint64 cells = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < columns; ++i) {
+            zq::Value v;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: v = zq::Value(qint64(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: v = zq::Value(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT:
+                v = zq::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                sqlite3_column_bytes(st, i)));
+                break;
+            default: break;
+            }
+            cells += v.isNull() ? 0 : 1;
+        }
+    sqlite3_finalize(st);
+    return cells;
+}
+
 } // namespace bench

@@ -101,25 +101,7 @@ void BM_OpenWalkSqlite(benchmark::State& state)
         state, [&](QElapsedTimer& clock) { layerOpenWalk(clock, QStringLiteral("ZQRoomDataBase"), &perRow); },
         [&](QElapsedTimer& clock) {
             clock.start();
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT  *  FROM  T_BIG", -1, &st, nullptr);
-            qint64 sum = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int i = 0; i < kCols; ++i) {
-                    zq::Value v;
-                    switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: v = zq::Value(qint64(sqlite3_column_int64(st, i))); break;
-                    case SQLITE_FLOAT: v = zq::Value(sqlite3_column_double(st, i)); break;
-                    case SQLITE_TEXT:
-                        v = zq::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                        sqlite3_column_bytes(st, i)));
-                        break;
-                    default: break;
-                    }
-                    sum += v.isNull() ? 0 : 1;
-                }
-            sqlite3_finalize(st);
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(bench::ReadAllBare(db, QStringLiteral("SELECT  *  FROM  T_BIG")));
         });
     sqlite3_close(db);
     state.counters["bytes_per_row"] = perRow;

@@ -1,5 +1,7 @@
 #include "recordcard/RecordCardDescriptor.h"
 
+#include "recordcard/TSetTitleNameForm.h"
+
 const TRecordCardKind* TRecordCardDescriptor::KindOfLabel(const QString& label) const
 {
     for (const TRecordCardKind& kind : Catalogue)
@@ -56,6 +58,105 @@ const TRecordCardDateTime* TRecordCardDescriptor::DateTimeOf(const TRecordCardKi
 QString TRecordCardDescriptor::FieldTableSelect() const
 {
     return QStringLiteral("SELECT * FROM ") + FieldTable + QStringLiteral(" ORDER BY FIELD_ORDER");
+}
+
+bool TakesTextEditors(const TRecordCardKind& kind)
+{
+    switch (kind.Kind) {
+    case TCardColumnKind::Text:
+    case TCardColumnKind::Name:
+        return true;
+    case TCardColumnKind::Special:
+        return kind.FieldType == QLatin1String("String");
+    default:
+        return false;
+    }
+}
+
+bool TakesNumberEditor(const TRecordCardKind& kind)
+{
+    return kind.Kind == TCardColumnKind::Number ||
+           (kind.Kind == TCardColumnKind::Special && kind.FieldType != QLatin1String("String"));
+}
+
+QString TRecordCardDescriptor::TitleText() const
+{
+    const QString* title = ModuleTitle(Title);
+    return title ? *title : FixedTitle;
+}
+
+QStringList TRecordCardDescriptor::NumberColumns() const
+{
+    QStringList columns;
+    for (const TRecordCardKind& kind : Catalogue)
+        if (kind.Kind == TCardColumnKind::Number && kind.Column.startsWith(ColumnPrefix + QStringLiteral("NUMBER_FIELD")))
+            columns << kind.Column;
+    return columns;
+}
+
+const TRecordCardDateTime* TRecordCardDescriptor::DateTimeOfColumn(const QString& column) const
+{
+    for (const TRecordCardDateTime& pair : DateTimePairs)
+        if (pair.Column.compare(column, Qt::CaseInsensitive) == 0) return &pair;
+    return nullptr;
+}
+
+namespace {
+
+TAttachmentDescriptor storeOf(const TRecordCardDescriptor& d, bool pictures)
+{
+    TAttachmentDescriptor a;
+    a.Pictures = pictures;
+    a.Table = pictures ? d.PictureTable : d.FileTable;
+    a.OwnerIdColumn = d.RecordIdColumn;
+    a.RowIdPrefix = pictures ? d.PicturePrefix : d.FilePrefix;
+    const QString kind = pictures ? QStringLiteral("Picture") : QStringLiteral("File");
+    a.ListName = QStringLiteral("Select") + d.Stem + kind + QStringLiteral("Form");
+    a.CardName = QStringLiteral("Edit") + d.Stem + kind + QStringLiteral("Form");
+    const TRecordCardWindow& w = pictures ? d.PictureList : d.FileList;
+    a.LayoutFormName = w.FormName.isEmpty() ? a.ListName : w.FormName;
+    a.LayoutTable = w.LayoutTable;
+    const TRecordCardDescriptor* self = &d;
+    a.Title = [self] { return self->TitleText(); };
+    return a;
+}
+
+} // namespace
+
+TAttachmentDescriptor TRecordCardDescriptor::FileStore() const { return storeOf(*this, false); }
+
+TAttachmentDescriptor TRecordCardDescriptor::PictureStore() const { return storeOf(*this, true); }
+
+QString TAttachmentDescriptor::RowIdColumn() const
+{
+    return Pictures ? QStringLiteral("PICTURE_RECORD_ID") : QStringLiteral("FILE_RECORD_ID");
+}
+
+QString TAttachmentDescriptor::OrderColumn() const
+{
+    return Pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
+}
+
+QString TAttachmentDescriptor::TitleColumn() const
+{
+    return Pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
+}
+
+QString TAttachmentDescriptor::OrderText() const
+{
+    return Pictures ? QStringLiteral(" ORDER BY PICTURE_ORDER") : QStringLiteral(" ORDER BY FILE_ORDER,FILE_TITLE_NAME");
+}
+
+QString TAttachmentDescriptor::ListCaptionText() const
+{
+    if (!ListCaption.isEmpty()) return ListCaption;
+    return TitleText() + (Pictures ? QStringLiteral("图片保存浏览窗口") : QStringLiteral("电子文档保存浏览窗口"));
+}
+
+QString TAttachmentDescriptor::CardCaptionText() const
+{
+    if (!CardCaption.isEmpty()) return CardCaption;
+    return TitleText() + (Pictures ? QStringLiteral("图片保存窗口") : QStringLiteral("电子文档保存窗口"));
 }
 
 std::vector<TRecordCardKind> BuildCatalogue(const TStandardCatalogue& layout)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // What one module tells the record-card engine about itself. Every name is a field of its
@@ -57,6 +58,12 @@ struct TRecordCardKind {
     int DateTimePair = -1; // date-time columns: index into the descriptor's pairs
 };
 
+// Which editors the card and the set-up window's mock-up give a catalogue column: a text
+// column (and a name or a text special column) a typed and a picked one, a number column
+// (and a number special column) a number edit.
+bool TakesTextEditors(const TRecordCardKind& kind);
+bool TakesNumberEditor(const TRecordCardKind& kind);
+
 // One row of a field table.
 struct TRecordCardFieldRow {
     QString FieldName;
@@ -86,6 +93,39 @@ struct TRecordCardWindow {
 };
 
 enum class TCardOwnerKind { None, Room, Estate, Building };
+
+// The documents or the pictures of one kind of record: one row per attachment in `Table`,
+// the file itself in the attachment folder (DataFile) under the row's record id, without
+// an extension. Rooms, employees and charge items fill one of their own; the record-card
+// modules get theirs from TRecordCardDescriptor::FileStore() and PictureStore().
+struct TAttachmentDescriptor {
+    bool Pictures = false;
+    QString Table;         // "ZQ_DEMAND_MASTER_FILE_TABLE"; empty: the record has none
+    QString OwnerIdColumn; // the owner's record id column in Table: "DEMAND_RECORD_ID"
+    QString RowIdPrefix;   // the letter before the time stamp of a new row: "B"
+    QString ListName;      // object name of the list: "SelectClientDemandFileForm"
+    QString CardName;      // object name of the card: "EditClientDemandFileForm"
+    // The per-user grid layout of the list: form key and table.
+    QString LayoutFormName; // "SelectClientFileForm"
+    QString LayoutTable;    // "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE"
+    // The module's title as it stands when a window opens ("报修", "员工").
+    std::function<QString()> Title;
+    // Window captions; empty: title + "电子文档保存浏览窗口" / "图片保存浏览窗口" for the list,
+    // title + "电子文档保存窗口" / "图片保存窗口" for the card.
+    QString ListCaption;
+    QString CardCaption;
+
+    bool Present() const { return !Table.isEmpty(); }
+    QString TitleText() const { return Title ? Title() : QString(); }
+    // FILE_RECORD_ID, FILE_ORDER, FILE_TITLE_NAME; PICTURE_… for pictures.
+    QString RowIdColumn() const;
+    QString OrderColumn() const;
+    QString TitleColumn() const;
+    // The list's order: " ORDER BY FILE_ORDER,FILE_TITLE_NAME", pictures " ORDER BY PICTURE_ORDER".
+    QString OrderText() const;
+    QString ListCaptionText() const;
+    QString CardCaptionText() const;
+};
 
 // The renamable module titles the title editor writes (program group 3 of the program
 // table; the buildings' title is a setting). The family module keeps an editor of its own.
@@ -124,6 +164,51 @@ struct TRecordCardDescriptor {
     bool PreviewDefaultsWhenEmpty = false;
     // The red line under the set-up window's mock-up, or empty for none.
     QString SetupHint;
+
+    // --- the register, the lists and the statistics
+    // Rights: the program group and the program names of the register (also the lists and
+    // the card) and of the statistics window; read when a window opens, as the office may
+    // have renamed the module meanwhile. Without a program name a window keeps the rights
+    // its opener handed it.
+    QString ComposeName = QStringLiteral("物业日常管理");
+    std::function<QString()> ProgramName;
+    std::function<QString()> StatisticsProgramName;
+    // The title shown where TTitleSelector is None (a module that cannot be renamed).
+    QString FixedTitle;
+    // The record id prefix while the numbering setting is on: the register's, the lists'.
+    // With the setting off both take RecordIdPrefix.
+    QString NumberedPrefix = QStringLiteral("N");
+    QString OwnerListNumberedPrefix = QStringLiteral("M");
+    // The width of a generated key ("Y": the year and a serial).
+    int KeyNumberWidth = 10;
+    // Default orders of the lists (" ORDER BY A.DEMAND_DATE,A.DEMAND_ID") and of the statistics.
+    QString OwnerListSort;
+    QString StatisticsSort = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID");
+    // The template table the lists' print button names; the registers name the database
+    // folder instead.
+    QString PrintTemplateTable;
+    // Record id letters of new document and picture rows ("B").
+    QString FilePrefix;
+    QString PicturePrefix;
+    bool HasStatisticsWindow = true;
+
+    // The module title as it stands now (the renamable one, else FixedTitle).
+    QString TitleText() const;
+    // The spare number columns of the catalogue, in catalogue order.
+    QStringList NumberColumns() const;
+    // The catalogue's date-time pair of a calculated column, or null.
+    const TRecordCardDateTime* DateTimeOfColumn(const QString& column) const;
+    // The attachment store of the module's documents and pictures (Present() false when
+    // the module keeps none).
+    TAttachmentDescriptor FileStore() const;
+    TAttachmentDescriptor PictureStore() const;
+    // Window names: "<stem>Form", "<stem>QueryForm", "Select<stem>Form",
+    // "SelectShow<stem>Form", "Edit<stem>Form".
+    QString RegisterName() const { return Stem + QStringLiteral("Form"); }
+    QString StatisticsName() const { return Stem + QStringLiteral("QueryForm"); }
+    QString OwnerListName() const { return QStringLiteral("Select") + Stem + QStringLiteral("Form"); }
+    QString StatisticsListName() const { return QStringLiteral("SelectShow") + Stem + QStringLiteral("Form"); }
+    QString CardName() const { return QStringLiteral("Edit") + Stem + QStringLiteral("Form"); }
 
     int LastSlot() const { return SlotCount; }
     int LastGridSlot() const { return SlotCount - 1; }

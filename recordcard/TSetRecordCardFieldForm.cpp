@@ -25,25 +25,6 @@ const QString Undefined = QStringLiteral("未定义");
 constexpr int ParkedTop = 1000;
 constexpr int EditorHeight = 20;
 
-bool isTextLike(const TRecordCardKind& kind)
-{
-    switch (kind.Kind) {
-    case TCardColumnKind::Text:
-    case TCardColumnKind::Name:
-        return true;
-    case TCardColumnKind::Special:
-        return kind.FieldType == QLatin1String("String");
-    default:
-        return false;
-    }
-}
-
-bool isNumber(const TRecordCardKind& kind)
-{
-    return kind.Kind == TCardColumnKind::Number ||
-           (kind.Kind == TCardColumnKind::Special && kind.FieldType != QLatin1String("String"));
-}
-
 void park(QWidget* editor)
 {
     if (editor) editor->move(editor->x(), ParkedTop);
@@ -168,12 +149,12 @@ void TSetRecordCardFieldForm::buildEditors()
             const TRecordCardDateTime* pair = d_.DateTimeOf(kind);
             dates_.insert(kind.Column, addComboEdit(QStringLiteral("ZQDBComboEdit_") + (pair ? pair->DateColumn : kind.Column)));
             dates_.value(kind.Column)->SetEditType(etDate);
-        } else if (isNumber(kind)) {
+        } else if (TakesNumberEditor(kind)) {
             TZQDBEdit* e = addEdit(QStringLiteral("ZQDBEdit_") + name);
             e->SetEditType(etFloat);
             e->SetMaxLength(12);
             numbers_.insert(kind.Column, e);
-        } else if (isTextLike(kind)) {
+        } else if (TakesTextEditors(kind)) {
             plain_.insert(kind.Column, addEdit(QStringLiteral("ZQDBEdit_") + name));
             pick_.insert(kind.Column, addComboEdit(QStringLiteral("ZQDBComboEdit_") + name));
         }
@@ -331,7 +312,7 @@ void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
         dialog->FieldFindType = row->FindType;
         dialog->FieldWidth = QString::number(row->Width);
         dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
-        dialog->CheckBox1->setChecked(row->OrderType == QLatin1String("是"));
+        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
     }
     dialog->FieldOrder = QString::number(slot);
     if (ExecModal(*dialog) != QDialog::Accepted) return;

@@ -2,7 +2,10 @@
 
 #include "reports/ReportFonts.h"
 
+#include "core/MessageHooks.h"
+
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -81,6 +84,21 @@ TPrinterDevMode DevModeOfPrinter(const QPrinter& printer)
     mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     mode.dmDefaultSource = printer.paperSource() == QPrinter::Manual ? TPrinterDevMode::kManualFeed : 0;
     return mode;
+}
+
+bool PrinterSetupDialog(QWidget* owner)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // Without a printer the dialog still offers the papers, for a file.
+    if (!PrinterInstalled())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    ApplyPrinterDevMode(printer);
+    QPageSetupDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return false;
+    LoadPrinterDevMode() = DevModeOfPrinter(printer);
+    return true;
 }
 
 QSize PrintablePagePixels(const QPrinter& printer)

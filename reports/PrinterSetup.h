@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QPrinter;
+class QWidget;
 
 namespace zq::reports {
 
@@ -35,6 +36,11 @@ void ApplyPrinterDevMode(QPrinter& printer, const TPrinterDevMode& mode = LoadPr
 QPageLayout PageLayoutOf(const TPrinterDevMode& mode);
 // The page set-up a printer holds (after its set-up dialog), in the same terms.
 TPrinterDevMode DevModeOfPrinter(const QPrinter& printer);
+
+// The printer set-up dialog (objectName "PrinterSetupDialog") on the program's page set-up:
+// it starts from it and, when confirmed, the program's page set-up becomes what was
+// chosen. True when confirmed.
+bool PrinterSetupDialog(QWidget* owner);
 
 // The printable area of the printer in page pixels (96 per inch), rounded.
 QSize PrintablePagePixels(const QPrinter& printer);

@@ -5,13 +5,18 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "reports/PrinterSetup.h"
+#include "reports/ReportStream.h"
+#include "reports/TCreportForm.h"
+#include "reports/TMarginkForm.h"
 #include "reports/TPreviewForm.h"
 
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QToolButton>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -168,7 +173,13 @@ void TReportRunTime::Preview()
     preview_->ShowPages(PageStreams());
 }
 
-void TReportRunTime::EditTemplate() {}
+void TReportRunTime::EditTemplate()
+{
+    std::unique_ptr<TCreportForm> designer(CreateForm<TCreportForm>(ApplicationOwnsWindows ? nullptr : WindowOwner()));
+    if (!reportFile_.isEmpty())
+        designer->OpenFile(reportFile_);
+    ExecModal(*designer);
+}
 
 bool TReportRunTime::PagesToPrint(bool checkPrinter)
 {
@@ -298,14 +309,37 @@ void TReportRunTime::PrintPage(QPainter& painter, const QRect& target)
     cellTable_.clear();
 }
 
-bool TReportRunTime::PageSetupDialog(const QString&)
+bool TReportRunTime::PageSetupDialog(const QString& fileName)
 {
-    return false;
+    std::unique_ptr<TMarginForm> form(TMarginForm::CreateForFile(WindowOwner(), fileName));
+    ExecModal(*form);
+    return form->Changed();
 }
 
 bool TReportRunTime::PrinterSetup()
 {
-    if (!PageSetupDialog(reportFile_))
+    if (!reportFile_.isEmpty()) {
+        if (!PageSetupDialog(reportFile_))
+            return false;
+        ReloadAfterEdit();
+        return true;
+    }
+    // A template read from a data table has no file of its own: the set-up works on a
+    // copy, for the report shown.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw zq::reports::EFCreateError("no folder for the template's copy");
+    const QString copy = dir.filePath(QStringLiteral("template"));
+    {
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly))
+            throw zq::reports::EFCreateError(out.errorString().toStdString());
+        zq::reports::WriteTemplate(out, 0, Template);
+    }
+    if (!PageSetupDialog(copy))
+        return false;
+    QFile in(copy);
+    if (!in.open(QIODevice::ReadOnly) || !LoadFromStream(in, 0))
         return false;
     ReloadAfterEdit();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/Guarded.h"
 #include "core/MessageHooks.h"
+#include "reports/TCreportForm.h"
 #include "reports/TReportRunTime.h"
 
 #include <QApplication>
@@ -98,20 +99,12 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     middle->addSpacing(15);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setPalette(pal);
-    sheet_ = new QWidget;
-    sheet_->setObjectName(QStringLiteral("Sheet"));
-    sheet_->setAutoFillBackground(true);
-    sheet_->setPalette(pal);
-    ReportControl1 = new TReportControl(sheet_);
-    ReportControl1->setObjectName(QStringLiteral("ReportControl1"));
+    const TPageBox box = MakePageBox(this, pal);
+    ScrollBox1 = box.ScrollBox1;
+    sheet_ = box.Sheet;
+    ReportControl1 = box.ReportControl1;
     ReportControl1->CreportEdit = false;
     ReportControl1->PreviewHost = this;
-    ScrollBox1->setWidget(sheet_);
     middle->addWidget(ScrollBox1, 1);
     middle->addSpacing(14);
     outer->addLayout(middle, 1);
@@ -131,13 +124,10 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     SpeedButton2->setEnabled(false);
     PrevPageBtn->setEnabled(false);
     But1->setEnabled(false);
-    // The printer set-up and the template editing open windows of the designer.
-    // TODO: enable SpeedButton1 and EditEptk once the designer and its page set-up exist.
-    SpeedButton1->setEnabled(false);
-    EditEptk->setEnabled(false);
     EditEptk->setVisible(false);
 
     BindClick(PrintBtn, [this](QObject*) { PrintBtnClick(); });
+    BindClick(SpeedButton1, [this](QObject*) { SpeedButton1Click(); });
     BindClick(SpeedButton2, [this](QObject*) { SpeedButton2Click(); });
     BindClick(SpeedButton3, [this](QObject*) { SpeedButton3Click(); });
     BindClick(SpeedButton4, [this](QObject*) { SpeedButton4Click(); });
@@ -146,6 +136,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     BindClick(NextPageBtn, [this](QObject*) { NextPageBtnClick(); });
     BindClick(But1, [this](QObject*) { But1Click(); });
     BindClick(But2, [this](QObject*) { But2Click(); });
+    BindClick(EditEptk, [this](QObject*) { EditEptkClick(); });
     BindClick(CloseBtn, [this](QObject*) { CloseBtnClick(); });
     ReportControl1->OnMouseUp = [this](QMouseEvent*) {
         // A click on the page brings the grid back to 100 percent.
@@ -259,6 +250,32 @@ void TPreviewForm::PrintBtnClick()
         ~Off() { b->setEnabled(false); }
     } off{SpeedButton2};
     engine_->PrintReport(false);
+}
+
+void TPreviewForm::SpeedButton1Click()
+{
+    if (engine_ && engine_->PrinterSetup())
+        But1Click();
+    FitZoom(true);
+}
+
+void TPreviewForm::EditEptkClick()
+{
+    QIODevice* page = GetPageStream(page_);
+    if (!page)
+        return;
+    std::unique_ptr<TCreportForm> designer(CreateForm<TCreportForm>(this));
+    if (!designer->OpenStream(*page))
+        return;
+    // No preview opens from inside a preview.
+    designer->SpeedButton4->setEnabled(false);
+    ExecModal(*designer);
+    // A page saved in the designer is what the user wants printed: rebuilding from the
+    // template would throw the changes away. Otherwise the template may have changed.
+    if (engine_ && !designer->StreamWritten())
+        engine_->ReloadAfterEdit();
+    designer.reset();
+    But1Click();
 }
 
 void TPreviewForm::SpeedButton2Click()

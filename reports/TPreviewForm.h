@@ -60,6 +60,10 @@ public:
     int DetailLineTag = 0;
 
     void PrintBtnClick();
+    // The engine's page set-up; on confirmation the new pages from page 1.
+    void SpeedButton1Click();
+    // The shown page in the designer, saved back into its stream.
+    void EditEptkClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include <cmath>
@@ -530,4 +531,22 @@ void TReportControl::ApplyWidthsToStream(QIODevice& stream)
     }
     RelayoutLines();
     SaveToStream(stream, 0);
+}
+
+TPageBox MakePageBox(QWidget* window, const QPalette& ground)
+{
+    TPageBox box;
+    box.ScrollBox1 = new QScrollArea(window);
+    box.ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    box.ScrollBox1->setFrameShape(QFrame::NoFrame);
+    box.ScrollBox1->setWidgetResizable(false);
+    box.ScrollBox1->setPalette(ground);
+    box.Sheet = new QWidget;
+    box.Sheet->setObjectName(QStringLiteral("Sheet"));
+    box.Sheet->setAutoFillBackground(true);
+    box.Sheet->setPalette(ground);
+    box.ReportControl1 = new TReportControl(box.Sheet);
+    box.ReportControl1->setObjectName(QStringLiteral("ReportControl1"));
+    box.ScrollBox1->setWidget(box.Sheet);
+    return box;
 }

@@ -13,6 +13,7 @@
 
 class QIODevice;
 class QMouseEvent;
+class QScrollArea;
 
 // What the preview window that shows a grid's pages offers the grid, so that column
 // widths changed on a shown page are kept (the preview of the report engine sets it).
@@ -175,3 +176,13 @@ private:
     int dragHigh_ = 0;
     int dragPos_ = -1; // x or y of the line drawn over the sheet while dragging
 };
+
+// The scroll box "ScrollBox1" in which a window shows its grid's page on the window's
+// ground colour: the box holds a sheet, the sheet the grid ("ReportControl1"), which the
+// window places on it. All three are the window's children.
+struct TPageBox {
+    QScrollArea* ScrollBox1;
+    QWidget* Sheet;
+    TReportControl* ReportControl1;
+};
+TPageBox MakePageBox(QWidget* window, const QPalette& ground);

@@ -188,8 +188,7 @@ public:
     QString SumPage(const QString& format, const QString& code);
 
     // --- preview and printing
-    // Opens the designer on ReportFile.
-    // TODO: the designer window: until it is built the engine opens nothing.
+    // Opens the designer on ReportFile, modally.
     virtual void EditTemplate();
     // Builds from ReportFile and SetData and shows the pages read-only.
     virtual void Preview();
@@ -205,9 +204,12 @@ public:
     void PrintPreview(bool previewPaint);
     // Draws the page lines scaled to `target` (device pixels), keeping the proportions.
     void PrintPage(QPainter& painter, const QRect& target);
-    // The page set-up dialog on the template file, then a rebuild shown in the open preview.
-    // TODO: the margin and paper dialog: until it is built nothing is confirmed.
+    // The page set-up dialog on the template file, then a rebuild shown in the open
+    // preview; false when not confirmed. A template without a file (read from a stream)
+    // is set up on a copy: the margins and paper hold for the report shown.
     bool PrinterSetup();
+    // The margin dialog on a template file; true when confirmed (the file then holds the
+    // margins). A file that cannot be read throws.
     bool PageSetupDialog(const QString& fileName);
     // Reloads the template, rebuilds and hands the pages to the open preview.
     void ReloadAfterEdit();

@@ -3,11 +3,14 @@
 #include "core/Globals.h"
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
 #include "core/Settings.h"
+#include "framework/dialogs/OptionPickers.h"
 #include "framework/windows/TZQAppPopForm.h"
 #include "framework/windows/TZQBaseForm.h"
 #include "platform/db/Database.h"
 #include "reports/ReportStream.h"
+#include "reports/TCreportForm.h"
 #include "reports/TemplateStore.h"
 
 #include <QBuffer>
@@ -76,10 +79,6 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* parent)
     Button_Excel = Button(this, "Button_Excel", QStringLiteral("导到Excel"), 84, kSecondRowTop);
     Button_Close = Button(this, "Button_Close", QStringLiteral("关闭[F12]"), 236, kSecondRowTop);
     Button_Excel->setEnabled(false);
-    // The designer opens from these two.
-    // TODO: enable "新增报表" and "修改报表" once the designer window exists.
-    button_Add->setEnabled(false);
-    button_Edit->setEnabled(false);
 
     Query.Name = QStringLiteral("Query");
     Query.SetTableName(QStringLiteral("SYS_PRINT_NAME_TABLE"));
@@ -95,6 +94,8 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* parent)
     ZQChild->AddDataSet(&Query);
     ZQChild->AddDataSource(&DS);
 
+    BindClick(button_Add, [this](QObject* s) { button_AddClick(s); });
+    BindClick(button_Edit, [this](QObject* s) { button_EditClick(s); });
     BindClick(Button_Print, [this](QObject* s) { Button_PrintClick(s); });
     BindClick(Button_Pre, [this](QObject* s) { Button_PreClick(s); });
     BindClick(Button_Delete, [this](QObject* s) { Button_DeleteClick(s); });
@@ -158,6 +159,12 @@ void TSelectPrintTableForm::FormShow()
         ShowHintBox(QStringLiteral("没有GPRINT_INDEX"));
         return;
     }
+    OpenCatalogue();
+    CheckBox1->setChecked(IsParameterOn(QStringLiteral("整页打印")));
+}
+
+void TSelectPrintTableForm::OpenCatalogue()
+{
     Query.CloseQuery();
     // The key and the filter come from the caller; they are bound, never written into
     // the text. Rows of one type keep the order they were catalogued in.
@@ -172,7 +179,6 @@ void TSelectPrintTableForm::FormShow()
         Query.ParamByName(QStringLiteral("PRINT_TYPE")).SetAsString(PrintTypeFilter);
     Query.OpenWithHooks();
     FillTemplateList();
-    CheckBox1->setChecked(IsParameterOn(QStringLiteral("整页打印")));
 }
 
 // ---- the list ----
@@ -380,6 +386,89 @@ void TSelectPrintTableForm::Button_DeleteClick(QObject*)
     // The catalogue row goes; its template file or data-table row stays.
     Query.DeleteRecord();
     FillTemplateList();
+}
+
+// ---- the designer ----
+
+std::unique_ptr<TCreportForm> TSelectPrintTableForm::MakeDesigner(bool master)
+{
+    std::unique_ptr<TCreportForm> designer(CreateForm<TCreportForm>());
+    designer->PrintFields = master ? MasterFields : DetailFields;
+    designer->DatabaseName = QStringLiteral("ZQRoomDataBase");
+    designer->PrintType = master ? QStringLiteral("M") : QStringLiteral("MD");
+    designer->PrintIndex = PrintIndex;
+    designer->TemplateFolder = TemplateFolder;
+    designer->TemplateTable = TemplateTable;
+    designer->MasterDataSet = DataSetStatement1;
+    designer->DetailDataSet = DataSetStatement2;
+    // The designer's previews fill the template as this window's do.
+    designer->CompanyName = CompanyName.isEmpty() ? ::CompanyName : CompanyName;
+    designer->Session = TSessionValues::Current();
+    if (master) {
+        designer->ReportRunTime1.FitPage = FitPage;
+        designer->DefaultDataSet = SourceDataSet;
+    }
+    return designer;
+}
+
+void TSelectPrintTableForm::button_AddClick(QObject*)
+{
+    if (!MasterCaption.isEmpty() && !DetailCaption.isEmpty()) {
+        const int kind = PickOneOfTwo(QStringLiteral("设置选择窗口"), MasterCaption, DetailCaption);
+        if (kind == 0)
+            return;
+        NewTemplateKind = kind;
+    }
+    const int rows = Query.Active() ? Query.RecordCount() : 0;
+    if (SingleTemplate && !entryIds_.isEmpty()) {
+        ShowHintBox(QStringLiteral("该报表只能有1个"));
+        return;
+    }
+    // The limit is seven rows, whatever the text says.
+    if (rows >= 7) {
+        ShowHintBox(QStringLiteral("不能超过10个报表"));
+        return;
+    }
+    if (!StatusAllows())
+        return;
+    if (NewTemplateKind != 1 && NewTemplateKind != 2)
+        return;
+    {
+        std::unique_ptr<TCreportForm> designer = MakeDesigner(NewTemplateKind == 1);
+        ExecModal(*designer);
+    }
+    OpenCatalogue();
+}
+
+void TSelectPrintTableForm::button_EditClick(QObject*)
+{
+    if (!Query.Active() || Query.IsEmpty()) {
+        ShowHintBox(QStringLiteral("没有报表模版记录,不能修改报表模版"));
+        return;
+    }
+    const int entry = ItemIndex();
+    if (entry < 0) {
+        ShowHintBox(QStringLiteral("请选择要修改的报表模版"));
+        return;
+    }
+    if (!StatusAllows())
+        return;
+    if (!LocateTemplate(entry)) {
+        ShowHintBox(QStringLiteral("没有找到报表模版,不能修改报表模版"));
+        return;
+    }
+    const QString type = Query.FieldByName(QStringLiteral("PRINT_TYPE")).AsString();
+    if (type != QLatin1String("M") && type != QLatin1String("MD"))
+        return;
+    {
+        std::unique_ptr<TCreportForm> designer = MakeDesigner(type == QLatin1String("M"));
+        designer->PrintId = Query.FieldByName(QStringLiteral("PRINT_ID")).AsString();
+        // A template that cannot be opened has been reported; there is nothing to edit.
+        if (!designer->OpenCatalogued())
+            return;
+        ExecModal(*designer);
+    }
+    OpenCatalogue();
 }
 
 void TSelectPrintTableForm::Button_ExcelClick(QObject*)

@@ -11,10 +11,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class TCreportForm;
 
 // "打印报表选择窗口": the templates a register has catalogued under its key, printed or
 // previewed with the register's data through the window's own report engine, deleted
@@ -83,6 +86,11 @@ public:
     bool LocateTemplate(int entry);
     bool LoadTemplate(bool forEdit);
 
+    // The designer on a new template of the kind NewTemplateKind (or the one the user picks
+    // when both captions are set), or on the selected template; the list is read again
+    // afterwards.
+    void button_AddClick(QObject* Sender);
+    void button_EditClick(QObject* Sender);
     void Button_PrintClick(QObject* Sender);
     void Button_PreClick(QObject* Sender);
     void Button_DeleteClick(QObject* Sender);
@@ -104,6 +112,10 @@ private:
     bool CommonChecks(const Checks& texts);
     bool StatusAllows();
     void RunReport(bool preview);
+    // Lists the catalogue rows of the key.
+    void OpenCatalogue();
+    // A designer with what this window knows, for master ("M") or master-detail templates.
+    std::unique_ptr<TCreportForm> MakeDesigner(bool master);
 
     QStringList entryIds_; // PRINT_ID of each list entry
 };

@@ -1,6 +1,7 @@
 #include "reports/TemplateStore.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 
 #include <QRegularExpression>
 
@@ -37,6 +38,20 @@ std::optional<QByteArray> ReadTemplateRow(Database& db, const QString& table, co
     if (rows.isEmpty())
         return std::nullopt;
     return rows.rows.front().front().toBlob();
+}
+
+void WriteTemplateRow(Database& db, const QString& table, const QString& printId, const QByteArray& stream)
+{
+    if (!IsTemplateTable(db, table))
+        throw DbError(DbErrorKind::NotFound, QStringLiteral("table"),
+                      QStringLiteral("no template table %1").arg(table));
+    const QString name = table.toUpper();
+    const Params values{{QStringLiteral("PRINT_ID"), printId}, {QStringLiteral("PRINT_TABLE"), Value::blob(stream)}};
+    if (db.Exec(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET PRINT_TABLE = :PRINT_TABLE WHERE PRINT_ID = :PRINT_ID"),
+                values) == 0)
+        db.Exec(QStringLiteral("INSERT INTO ") + name
+                    + QStringLiteral(" (PRINT_ID, PRINT_TABLE) VALUES (:PRINT_ID, :PRINT_TABLE)"),
+                values);
 }
 
 } // namespace zq::reports

@@ -30,4 +30,10 @@ bool IsTemplateTable(Database& db, const QString& table);
 // no template table or holds no such row. Database errors throw.
 std::optional<QByteArray> ReadTemplateRow(Database& db, const QString& table, const QString& printId);
 
+// Writes the stream into the identifier's row of a template data table: the row is
+// updated when present, else added. Throws zq::DbError (NotFound) when the table is no
+// template table, and what the statements throw; the caller's transaction, if any, holds
+// the write.
+void WriteTemplateRow(Database& db, const QString& table, const QString& printId, const QByteArray& stream);
+
 } // namespace zq::reports

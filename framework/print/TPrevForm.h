@@ -3,7 +3,14 @@
 #include "framework/print/TZQExcel.h"
 #include "framework/windows/TZQWindow.h"
 
+#include <QString>
+
+#include <memory>
+
+class QAction;
 class QLabel;
+class QMenu;
+class QPrinter;
 class QScrollArea;
 class QStatusBar;
 class QToolButton;
@@ -21,6 +28,7 @@ class TPrevForm : public TZQWindow {
     Q_OBJECT
 public:
     explicit TPrevForm(QWidget* owner = nullptr);
+    ~TPrevForm() override;
 
     QScrollArea* OwnQRPre;
     QLabel* PageView; // the page shown, inside OwnQRPre
@@ -32,10 +40,14 @@ public:
     QToolButton* sbtnNext;
     QToolButton* sbtnEnd;
     QToolButton* PrintSB;
-    QToolButton* Button_Set;   // hidden
+    QToolButton* Button_Set;   // hidden unless the caller shows it
     QToolButton* Button_Excel; // hidden unless the caller shows it
     QToolButton* CloseSB;
     QStatusBar* sbarPrint;
+    QMenu* PopupMenu1; // on the page and on the print button
+    QAction* N1;       // "打印机设定", Ctrl+P
+    QAction* N5;       // "放大", Ctrl+Up
+    QAction* N6;       // "缩小", Ctrl+Down
 
     TZQExcel ZQExcel;
     // Copied into the export's serial-number switch when exporting.
@@ -43,6 +55,14 @@ public:
     TExcelFieldArray FieldList;
     TExcelFieldArray HeadList;
     TExcelFieldArray FootList;
+    // The layouts a report offers under "打印设置": with LayoutChoice set and Layouts not
+    // empty (entries separated by ";"), Button_Set lets the user choose one; the choice's
+    // position is kept in the registry under LayoutValueName (an entry marked "设置:" under
+    // "Set" + LayoutValueName), where the report reads it the next time it is prepared.
+    bool LayoutChoice = false;
+    QString LayoutValueName;
+    QString Layouts;
+    int LayoutIndex = 0; // the layout in use, counted from 0 over the entries shown
 
     // Shows the report's first page; prepares the report when it is not yet prepared.
     void SetReport(zq::BandedReport* report);
@@ -59,14 +79,27 @@ public:
     void sbtnEndClick();
     void PrintSBClick();
     void Button_ExcelClick();
+    void Button_SetClick();
+    // The printer set-up (PrinterSetupDialog1): the pages are laid out again for the paper
+    // chosen, and the print button prints on that printer.
+    void N1Click();
+    void N5Click();
+    void N6Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage(int page, bool announced = false);
+    // The window's keys, seen before its controls: true when the key was one of them.
+    bool windowKey(const QKeyEvent* event);
+    void setZoom(int percent);
 
     zq::BandedReport* report_ = nullptr;
     int page_ = 1;
     int zoom_ = 100;
+    std::unique_ptr<QPrinter> printer_; // set up through N1, used by the print button
 };

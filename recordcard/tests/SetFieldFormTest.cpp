@@ -14,6 +14,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -248,6 +249,29 @@ TEST_F(SetFieldFormTest, TheTitleButtonRenamesTheModuleAndClosesTheWindow)
     }
     EXPECT_EQ(RepairTitle, QStringLiteral("客户报修"));
     EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetFieldFormTest, ASlotOpensWithItsSortFlagAsStored)
+{
+    struct Case {
+        const char* name;
+        int slot;
+        bool ticked;
+    };
+    // The default rows: the key and the repair time may sort the register, the finish time not.
+    const Case cases[] = {{"the key, sortable", 1, true}, {"a date-time pair, sortable", 2, true}, {"not sortable", 3, false}};
+    ASSERT_TRUE(TRecordCardFieldTable(Repairs()).Seed(true));
+    auto form = open(Repairs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ticked = !c.ticked;
+        clickSlot(*form, c.slot, [&](TSelectRecordCardFieldForm& dialog) { ticked = dialog.CheckBox1->isChecked(); });
+        EXPECT_EQ(ticked, c.ticked);
+    }
 }
 
 } // namespace

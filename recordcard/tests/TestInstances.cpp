@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "tests/support/TestRows.h"
 
 namespace rctest {
 
@@ -41,10 +42,26 @@ TRecordCardDescriptor buildRepairs()
     d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
     d.FieldTable = QStringLiteral("SYS_TEST_DEMAND_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TEST_DEMAND_FILE_TABLE");
+    d.PictureTable = QStringLiteral("ZQ_TEST_DEMAND_PICTURE_TABLE");
     d.Title = TTitleSelector::Repair;
     d.NumberingSetting = QStringLiteral("物业报修编号");
     d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
     d.Register = {QStringLiteral("TestDemandForm"), QStringLiteral("SYS_TEST_DEMAND_TABLE"), QStringLiteral("TestDemandForm")};
+    d.OwnerList = {QStringLiteral("SelectTestDemandForm"), QStringLiteral("SYS_SELECT_TEST_DEMAND_TABLE"),
+                   QStringLiteral("SelectTestDemandForm")};
+    d.StatisticsList = d.OwnerList;
+    d.Statistics = {QStringLiteral("TestDemandQueryForm"), QStringLiteral("SYS_TEST_DEMAND_QUERY_TABLE"),
+                    QStringLiteral("TestDemandQueryForm")};
+    d.FileList = {QStringLiteral("SelectClientFileForm"), QStringLiteral("SYS_SELECT_TEST_DEMAND_FILE_TABLE"), {}};
+    d.ComposeName = QStringLiteral("测试程序组");
+    d.ProgramName = [] { return QStringLiteral("测试登记"); };
+    d.StatisticsProgramName = d.ProgramName;
+    d.RecordIdPrefix = QStringLiteral("A");
+    d.FilePrefix = QStringLiteral("B");
+    d.PicturePrefix = QStringLiteral("E");
+    d.PictureList = {QStringLiteral("SelectTestDemandPictureForm"), QStringLiteral("SYS_SELECT_TEST_DEMAND_FILE_TABLE"), {}};
+    d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
+    d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     d.DefaultRows = {
         row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
         row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
@@ -94,6 +111,13 @@ TRecordCardDescriptor buildFamilies()
     d.FileTable = QStringLiteral("ZQ_TEST_FAMILY_FILE_TABLE");
     d.PictureTable = QStringLiteral("ZQ_TEST_FAMILY_PICTURE_TABLE");
     d.Title = TTitleSelector::Family;
+    d.Register = {QStringLiteral("TestDetailForm"), QStringLiteral("SYS_TEST_FAMILY_LAYOUT_TABLE"), {}};
+    d.OwnerList = {QStringLiteral("SelectTestDetailForm"), QStringLiteral("SYS_TEST_FAMILY_LAYOUT_TABLE"), {}};
+    d.FileList = {QStringLiteral("SelectTestDetailFileForm"), QStringLiteral("SYS_TEST_FAMILY_LAYOUT_TABLE"), {}};
+    d.PictureList = {QStringLiteral("SelectTestDetailPictureForm"), QStringLiteral("SYS_TEST_FAMILY_LAYOUT_TABLE"), {}};
+    d.FilePrefix = QStringLiteral("C");
+    d.PicturePrefix = QStringLiteral("D");
+    d.HasStatisticsWindow = false;
     d.DefaultSort = QStringLiteral(" ORDER BY FAMILY_NAME");
     d.DefaultRows = {
         row("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1),
@@ -118,6 +142,62 @@ QString fieldTable(const QString& name)
                           " FIELD_TYPE VARCHAR(10), FIELD_WIDTH INTEGER, FIELD_DISPLAY_WIDTH INTEGER,"
                           " FIELD_FIND_TYPE VARCHAR(10), FIELD_ORDER_TYPE VARCHAR(10), FIELD_ORDER INTEGER,"
                           " PRIMARY KEY (FIELD_NAME));\n")
+        .arg(name);
+}
+
+// The main table of an instance: the columns its catalogue names, the room link, the
+// audit columns and, with status, the verification.
+QString mainTable(const TRecordCardDescriptor& d)
+{
+    QStringList columns{d.RecordIdColumn + QStringLiteral(" VARCHAR(16) NOT NULL"),
+                        QStringLiteral("ROOM_RECORD_ID VARCHAR(16) NOT NULL")};
+    for (const TRecordCardKind& k : d.Catalogue) {
+        switch (k.Kind) {
+        case TCardColumnKind::Text:
+            columns << k.Column + (k.Column.endsWith(QLatin1String("11")) || k.Column.endsWith(QLatin1String("12"))
+                                       ? QStringLiteral(" VARCHAR(160)")
+                                       : QStringLiteral(" VARCHAR(50)"));
+            break;
+        case TCardColumnKind::Date: columns << k.Column + QStringLiteral(" DATE"); break;
+        case TCardColumnKind::Number: columns << k.Column + QStringLiteral(" NUMERIC(20,8)"); break;
+        case TCardColumnKind::DateTime:
+            if (const TRecordCardDateTime* pair = d.DateTimeOf(k))
+                columns << pair->DateColumn + QStringLiteral(" DATE") << pair->TimeColumn + QStringLiteral(" VARCHAR(10)");
+            break;
+        case TCardColumnKind::Key:
+            columns << k.Column + QStringLiteral(" VARCHAR(%1)").arg(d.KeyIsNumber ? 20 : 50);
+            break;
+        case TCardColumnKind::Note: columns << k.Column + QStringLiteral(" VARCHAR(160)"); break;
+        default: break;
+        }
+    }
+    if (d.HasStatus)
+        columns << QStringLiteral("STATUS VARCHAR(16)") << QStringLiteral("VERIFY_NAME VARCHAR(20)")
+                << QStringLiteral("VERIFY_DATE DATE");
+    columns << QStringLiteral("EDIT_NAME VARCHAR(20)") << QStringLiteral("EDIT_DATE DATE")
+            << QStringLiteral("CREATE_NAME VARCHAR(20)") << QStringLiteral("CREATE_DATE DATE")
+            << QStringLiteral("PRIMARY KEY (%1, ROOM_RECORD_ID)").arg(d.RecordIdColumn);
+    QString text = QStringLiteral("CREATE TABLE %1 (%2);\n").arg(d.MainTable, columns.join(QStringLiteral(", ")));
+    text += QStringLiteral("CREATE UNIQUE INDEX %1_RECORD ON %1 (%2);\n").arg(d.MainTable, d.RecordIdColumn);
+    if (d.KeyIsNumber) text += QStringLiteral("CREATE UNIQUE INDEX %1_KEY ON %1 (%2);\n").arg(d.MainTable, d.KeyColumn);
+    return text;
+}
+
+QString attachmentTable(const TAttachmentDescriptor& a)
+{
+    if (!a.Present()) return {};
+    return QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(16) NOT NULL, %3 VARCHAR(16) NOT NULL, %4 VARCHAR(255), %5 INTEGER,"
+                          " NOTE VARCHAR(255), EDIT_NAME VARCHAR(20), EDIT_DATE DATE, CREATE_NAME VARCHAR(20),"
+                          " CREATE_DATE DATE, PRIMARY KEY (%2, %3));\n"
+                          "CREATE UNIQUE INDEX %1_ID ON %1 (%3);\n")
+        .arg(a.Table, a.OwnerIdColumn, a.RowIdColumn(), a.TitleColumn(), a.OrderColumn());
+}
+
+QString layoutTable(const QString& name)
+{
+    return QStringLiteral("CREATE TABLE %1 (USE_ID VARCHAR(20) NOT NULL, FORM_NAME VARCHAR(40) NOT NULL,"
+                          " DBGRID_NAME VARCHAR(40) NOT NULL, FIELD_NAME VARCHAR(40) NOT NULL, FIELD_WIDTH INTEGER,"
+                          " FIELD_ORDER INTEGER, PRIMARY KEY (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME));\n")
         .arg(name);
 }
 
@@ -152,8 +232,45 @@ const TRecordCardDescriptor& Families()
 
 void ApplyTables(zq::Database& db)
 {
+    QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) + attachmentTable(Repairs().PictureStore()) +
+                      attachmentTable(Families().FileStore()) + attachmentTable(Families().PictureStore());
+    for (const char* name : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE",
+                             "SYS_SELECT_TEST_DEMAND_FILE_TABLE", "SYS_TEST_FAMILY_LAYOUT_TABLE"})
+        records += layoutTable(QString::fromLatin1(name));
     zq::Schema::Apply(db, {fieldTable(Repairs().FieldTable) + fieldTable(Families().FieldTable) + pickTables(Repairs()) +
-                           pickTables(Families())});
+                           pickTables(Families()) + records});
+}
+
+void AddEstate(zq::Database& db, const QString& code, const QString& name, const QString& parent, int order)
+{
+    zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_TYPE_TABLE"),
+                      {{QStringLiteral("ROOM_TYPE_ID"), code},
+                       {QStringLiteral("ROOM_TYPE_NAME"), name},
+                       {QStringLiteral("PRIOR_ID"), parent},
+                       {QStringLiteral("ORDER_ID"), qint64(order)}});
+}
+
+void AddRoom(zq::Database& db, const QString& recordId, const QString& typeId, const QString& roomId,
+             const QString& client, const QString& order, const QString& address)
+{
+    zqtest::InsertRow(db, QStringLiteral("ZQ_ROOM_TABLE"),
+                      {{QStringLiteral("ROOM_RECORD_ID"), recordId},
+                       {QStringLiteral("ROOM_TYPE_ID"), typeId},
+                       {QStringLiteral("ROOM_ID"), roomId},
+                       {QStringLiteral("CLIENT_NAME"), client},
+                       {QStringLiteral("ROOM_ORDER"), order},
+                       {QStringLiteral("ROOM_ADD"), address}});
+}
+
+void AddDemand(zq::Database& db, const QString& recordId, const QString& room, const QString& key, const QString& status,
+               const QList<QPair<QString, zq::Value>>& more)
+{
+    QList<QPair<QString, zq::Value>> values{{QStringLiteral("DEMAND_RECORD_ID"), recordId},
+                                            {QStringLiteral("ROOM_RECORD_ID"), room},
+                                            {QStringLiteral("DEMAND_ID"), key},
+                                            {QStringLiteral("STATUS"), status}};
+    values += more;
+    zqtest::InsertRow(db, Repairs().MainTable, values);
 }
 
 void RefuseInserts(zq::Database& db, const QString& table, const QString& column, const QString& value)
@@ -167,6 +284,18 @@ void RefuseInserts(zq::Database& db, const QString& table, const QString& column
                                   "'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
                        .arg(name, column, zq::QuoteLiteral(value)));
         db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
+    }
+}
+
+void RefuseDeletes(zq::Database& db, const QString& table)
+{
+    const QString name = QStringLiteral("REFUSE_DELETE_") + table;
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(name, table));
+    } else {
+        db.ExecRaw(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                       .arg(name));
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table));
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "recordcard/RecordCardDescriptor.h"
+#include "platform/db/Value.h"
+
+#include <QList>
+#include <QPair>
 
 namespace zq {
 class Database;
@@ -14,10 +18,23 @@ namespace rctest {
 const TRecordCardDescriptor& Repairs();
 const TRecordCardDescriptor& Families();
 
-// Lays out both instances' field tables and pick-list tables.
+// Lays out both instances' tables: field tables, pick lists, records, attachments and the
+// per-user grid layouts (rooms and estates come from the schema).
 void ApplyTables(zq::Database& db);
+
+// An estate node of the region tree (code, name, parent code, place among its siblings).
+void AddEstate(zq::Database& db, const QString& code, const QString& name, const QString& parent, int order);
+// A room filed under an estate node.
+void AddRoom(zq::Database& db, const QString& recordId, const QString& typeId, const QString& roomId,
+             const QString& client, const QString& order, const QString& address);
+// A record of the 33-slot instance: record id, room, key, status and any further columns.
+void AddDemand(zq::Database& db, const QString& recordId, const QString& room, const QString& key,
+               const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
 
 // Makes every insert into `table` of a row whose `column` holds `value` fail.
 void RefuseInserts(zq::Database& db, const QString& table, const QString& column, const QString& value);
+
+// Makes every delete from `table` fail.
+void RefuseDeletes(zq::Database& db, const QString& table);
 
 } // namespace rctest

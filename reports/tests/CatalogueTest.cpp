@@ -1,9 +1,12 @@
 // The template catalogue "打印报表选择窗口" over the template store, on both backends, and
 // a register printing through it as a new user would.
 
+#include "reports/TCreportForm.h"
 #include "reports/TPreviewForm.h"
+#include "reports/TReportControl.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
+#include "reports/tests/DesignerTestSupport.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "shell/Enrolment.h"
 #include "tests/support/Responders.h"
@@ -20,6 +23,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -304,9 +311,9 @@ TEST_F(CatalogueWindow, TheExportButtonAndTheCloseButton)
     form->show();
     EXPECT_TRUE(form->Button_Excel->isVisible());
     EXPECT_EQ(form->Button_Close->x(), 236);
-    // The designer's buttons wait for the designer.
-    EXPECT_FALSE(form->button_Add->isEnabled());
-    EXPECT_FALSE(form->button_Edit->isEnabled());
+    // The designer opens from these two.
+    EXPECT_TRUE(form->button_Add->isEnabled());
+    EXPECT_TRUE(form->button_Edit->isEnabled());
     // F12 closes with cancel.
     QTest::keyClick(form.get(), Qt::Key_F12);
     EXPECT_FALSE(form->isVisible());
@@ -366,6 +373,152 @@ TEST_F(CatalogueWindow, PrintAndPreviewKeepTheRegistersRow)
         EXPECT_EQ(answers.texts(), QStringList({"未安装打印机"}));
         EXPECT_EQ(owner->Query.RecNo(), 2);
     }
+}
+
+// ---- adding and changing templates ----
+
+TEST_F(CatalogueWindow, AddIsRefusedBeyondItsLimits)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool single;
+        QString status; // the register's status field must hold 已审核 when set
+        QStringList texts;
+    } const cases[] = {
+        {"seven rows", 7, false, {}, {"不能超过10个报表"}},
+        {"one template only", 1, true, {}, {"该报表只能有1个"}},
+        {"the wrong status", 0, false, QStringLiteral("NAME"), {"状态不是：已审核 的记录不可以打印"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        database.db().Exec(QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE"));
+        for (int i = 0; i < c.rows; ++i)
+            Catalogue(database.db(), QStringLiteral("TestForm"), QStringLiteral("报表%1").arg(i), QStringLiteral("M"),
+                      QStringLiteral("BX00000000010%1").arg(i));
+        Open();
+        form->NewTemplateKind = 1;
+        form->SingleTemplate = c.single;
+        form->StatusField = c.status;
+        form->StatusValue = QStringLiteral("已审核");
+        form->StatusDataSet = &owner->Query;
+        QTest::mouseClick(form->button_Add, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), c.texts);
+        EXPECT_TRUE(answers.dialogs().isEmpty()) << "no designer";
+    }
+    // Six rows leave room for a seventh.
+    database.db().Exec(QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BX000000000106'"));
+    answers.clear();
+    Open();
+    form->NewTemplateKind = 1;
+    answers.onDialog([](QDialog& d) { QTest::mouseClick(dynamic_cast<TCreportForm&>(d).SpeedButton7, Qt::LeftButton); });
+    QTest::mouseClick(form->button_Add, Qt::LeftButton);
+    EXPECT_EQ(answers.dialogs().size(), 1);
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(CatalogueWindow, AddOpensTheDesignerOfTheKindChosen)
+{
+    form.reset();
+    Open();
+    form->MasterCaption = QStringLiteral("设置资料报表");
+    form->DetailCaption = QStringLiteral("设置主从报表");
+    form->DetailFields = {{QStringLiteral("AMOUNT"), QStringLiteral("金额"), QStringLiteral("D"), true, true}};
+    form->DataSetStatement1 = QStringLiteral("D,CatalogueForm.Query");
+    QStringList offered;
+    answers.onDialog(ChooseOption(0, &offered));
+    QTest::mouseClick(form->button_Add, Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList({"设置资料报表", "设置主从报表"}));
+    EXPECT_EQ(answers.dialogs().size(), 1) << "a cancelled choice opens nothing";
+
+    struct Case {
+        int choice;
+        const char* type;
+        QStringList master;
+        bool source;
+    } const cases[] = {{1, "M", {"户名"}, true}, {2, "MD", {"金额"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        answers.onDialog(ChooseOption(c.choice));
+        answers.onDialog([&](QDialog& d) {
+            auto& designer = dynamic_cast<TCreportForm&>(d);
+            EXPECT_TRUE(designer.isMaximized());
+            EXPECT_EQ(designer.windowTitle(), QStringLiteral("[无报表]"));
+            EXPECT_EQ(designer.PrintType, QString::fromLatin1(c.type));
+            EXPECT_EQ(designer.PrintIndex, QStringLiteral("TestForm"));
+            EXPECT_EQ(designer.TemplateFolder, folder.path());
+            EXPECT_EQ(designer.MasterDataSet, QStringLiteral("D,CatalogueForm.Query"));
+            EXPECT_EQ(designer.DetailDataSet, QStringLiteral("M,CatalogueForm.Query"));
+            EXPECT_EQ(designer.DefaultDataSet != nullptr, c.source);
+            QStringList listed;
+            for (int i = 0; i < designer.MasterListBox->count(); ++i)
+                listed << designer.MasterListBox->item(i)->text();
+            EXPECT_EQ(listed, c.master);
+            WorkIn(designer);
+            MakeTable(designer, answers, 1, 1);
+            designer.ReportControl1->Line(0)->Cell(0)->SetText(QStringLiteral("新模板"));
+            answers.onDialog(ChooseOption(1));
+            answers.onDialog(TitleOf(QStringLiteral("新的") + QString::fromLatin1(c.type)));
+            QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(designer.SpeedButton7, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->button_Add, Qt::LeftButton);
+        EXPECT_TRUE(form->TemplateNames().contains(QStringLiteral("新的") + QString::fromLatin1(c.type)))
+            << "the list is read again";
+    }
+    EXPECT_EQ(database.db()
+                  .SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_TYPE = 'MD'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u',').toStdString();
+}
+
+TEST_F(CatalogueWindow, EditOpensTheTemplateAndPreviewsTheCallersData)
+{
+    Catalogue(database.db(), QStringLiteral("TestForm"), QStringLiteral("户名单"), QStringLiteral("M"),
+              QStringLiteral("BX000000000001"));
+    WriteFile(QStringLiteral("BX000000000001"), TemplateBytes({{{"{户名}"}}, {{"`序号"}, {"[户名]"}}}));
+    Open();
+    owner->Query.SetRecNo(3);
+    QStringList first;
+    answers.onDialog([&](QDialog& d) {
+        auto& designer = dynamic_cast<TCreportForm&>(d);
+        EXPECT_TRUE(designer.Catalogued());
+        EXPECT_EQ(designer.PrintId, QStringLiteral("BX000000000001"));
+        EXPECT_EQ(designer.ReportControl1->Line(0)->Cell(0)->Text(), QStringLiteral("{户名}"));
+        WorkIn(designer);
+        answers.onDialog([&](QDialog& p) {
+            auto& preview = dynamic_cast<TPreviewForm&>(p);
+            for (const auto& line : preview.ReportControl1->LineList) {
+                QStringList texts;
+                for (const auto& c : line->Cells)
+                    texts << c->Text();
+                first << texts.join(u'|');
+            }
+            preview.close();
+        });
+        QTest::mouseClick(designer.SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(designer.SpeedButton7, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->button_Edit, Qt::LeftButton);
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first.mid(0, 4), QStringList({"住户3|", "1|住户1", "2|住户2", "3|住户3"}));
+    EXPECT_EQ(owner->Query.RecNo(), 3);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u',').toStdString();
+
+    // The checks come first, and a template that cannot be opened opens no designer.
+    answers.clear();
+    form->SetItemIndex(-1);
+    QTest::mouseClick(form->button_Edit, Qt::LeftButton);
+    QFile::remove(TemplateFilePath(folder.path(), QStringLiteral("BX000000000001")));
+    form->SetItemIndex(0);
+    QTest::mouseClick(form->button_Edit, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList({"请选择要修改的报表模版", "报表模版文件:"
+                                                + TemplateFilePath(folder.path(), QStringLiteral("BX000000000001"))
+                                                + "\n没有找到报表模版文件"}));
+    EXPECT_TRUE(answers.dialogs().isEmpty());
 }
 
 // ---- as a new user would ----
@@ -501,6 +654,131 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
     // The register's controls are on again and its row is where it was.
     EXPECT_FALSE(registerForm.Query.ControlsDisabled());
     EXPECT_EQ(registerForm.Query.RecNo(), 1);
+}
+
+TEST_F(CatalogueWindow, ATemplateIsDesignedAsANewUserWould)
+{
+    std::vector<TRecord> rooms;
+    for (int i = 1; i <= 12; ++i)
+        rooms.push_back({QStringLiteral("二号楼%1室").arg(200 + i), QStringLiteral("%1.50").arg(100 + i), 0});
+    FillReportTable(database.db(), rooms);
+    ::CompanyName = QStringLiteral("测试物业管理公司");
+    TTestRegisterForm registerForm(folder.path());
+    registerForm.show();
+    const QString shots = ArtifactFolder();
+    QString previewStatus;
+    QStringList previewLines;
+    QString editedTitle, editedField;
+    int editedCells = -1;
+
+    auto choose = [](QComboBox* box, const QString& entry) {
+        box->setFocus();
+        const int i = box->findText(entry);
+        box->setCurrentIndex(i - 1);
+        QTest::keyClick(box, Qt::Key_Down);
+    };
+    auto type = [](TReportControl& grid, TReportCell* cell, const QString& text) {
+        ClickCell(grid, cell);
+        ASSERT_TRUE(grid.CellEditor());
+        grid.CellEditor()->insertPlainText(text);
+    };
+    // The designer of "新增报表": a table of five rows and four columns, the title merged
+    // over the first row, column titles, the register's fields by caption, a page number.
+    auto design = [&](QDialog& d) {
+        auto& designer = dynamic_cast<TCreportForm&>(d);
+        WorkIn(designer);
+        TReportControl& grid = *designer.ReportControl1;
+        MakeTable(designer, answers, 5, 4);
+        auto cell = [&](int line, int i) { return grid.Line(line)->Cell(i); };
+        DragCells(grid, cell(0, 0), cell(0, 3));
+        QTest::mouseClick(designer.SpeedButton1, Qt::LeftButton);
+        ClickCell(grid, cell(0, 0));
+        choose(designer.Lsum, QStringLiteral("单位名称"));
+        QTest::mouseClick(designer.center1, Qt::LeftButton);
+        designer.fontsize->lineEdit()->clear();
+        QTest::keyClicks(designer.fontsize->lineEdit(), QStringLiteral("16"));
+        const char* titles[] = {"序号", "户名", "应收金额", "日期"};
+        for (int i = 0; i < 4; ++i)
+            type(grid, cell(1, i), QString::fromUtf8(titles[i]));
+        ClickCell(grid, cell(2, 0));
+        choose(designer.Lsum, QStringLiteral("序号"));
+        for (int i = 1; i < 4; ++i) {
+            ClickCell(grid, cell(2, i));
+            designer.DetailListBox->setCurrentRow(i - 1);
+            QTest::mouseClick(designer.SpeedButton9, Qt::LeftButton);
+        }
+        ClickCell(grid, cell(2, 2));
+        choose(designer.CellDispFormt, QStringLiteral("0,.00"));
+        type(grid, cell(3, 1), QStringLiteral("合计"));
+        ClickCell(grid, cell(3, 2));
+        grid.CellEditor()->insertPlainText(QStringLiteral("<SUM(3)>"));
+        ClickCell(grid, cell(4, 3));
+        choose(designer.Lsum, QStringLiteral("PageNum/"));
+        ClickCell(grid, cell(4, 0));
+        choose(designer.Lsum, QStringLiteral("Date"));
+        EXPECT_FALSE(designer.Saved());
+
+        answers.onDialog(ChooseOption(1));
+        answers.onDialog(TitleOf(QStringLiteral("物业费清单")));
+        QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(designer.Saved());
+        grid.ClearSelect();
+        designer.grab().save(shots + QStringLiteral("/designer.png"));
+
+        answers.onDialog([&](QDialog& p) {
+            auto& preview = dynamic_cast<TPreviewForm&>(p);
+            preview.resize(1000, 900);
+            QTest::mouseClick(preview.SpeedButton3, Qt::LeftButton);
+            previewStatus = preview.StatusPanel->text();
+            for (const auto& line : preview.ReportControl1->LineList) {
+                QStringList texts;
+                for (const auto& c : line->Cells)
+                    texts << c->Text();
+                previewLines << texts.join(u'|');
+            }
+            preview.grab().save(shots + QStringLiteral("/designer-preview.png"));
+            QTest::mouseClick(preview.CloseBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(designer.SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(designer.SpeedButton7, Qt::LeftButton);
+        EXPECT_FALSE(designer.isVisible()) << "saved: closes unasked";
+    };
+    auto reopen = [&](QDialog& d) {
+        auto& designer = dynamic_cast<TCreportForm&>(d);
+        TReportControl& grid = *designer.ReportControl1;
+        editedTitle = grid.Line(0)->Cell(0)->Text();
+        editedCells = grid.Line(0)->CellCount();
+        editedField = grid.Line(2)->Cell(1)->Text();
+        QTest::mouseClick(designer.SpeedButton7, Qt::LeftButton);
+    };
+    answers.onDialog([&](QDialog& d) {
+        auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
+        answers.onDialog(design);
+        QTest::mouseClick(select.button_Add, Qt::LeftButton);
+        EXPECT_EQ(select.TemplateNames(), QStringList({"物业费清单"}));
+        answers.onDialog(reopen);
+        QTest::mouseClick(select.button_Edit, Qt::LeftButton);
+        QTest::keyClick(&select, Qt::Key_F12);
+    });
+    QTest::mouseClick(registerForm.Button_Print, Qt::LeftButton);
+
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u',').toStdString();
+    EXPECT_EQ(previewStatus, QStringLiteral("第1／1页"));
+    ASSERT_GE(previewLines.size(), 16) << previewLines.join(u'/').toStdString();
+    EXPECT_EQ(previewLines[0], QStringLiteral("测试物业管理公司")) << "the title merged over the row";
+    EXPECT_EQ(previewLines[1], QStringLiteral("序号|户名|应收金额|日期"));
+    EXPECT_EQ(previewLines[2].section(u'|', 0, 2), QStringLiteral("1|二号楼201室|101.50"));
+    EXPECT_EQ(previewLines[13].section(u'|', 0, 2), QStringLiteral("12|二号楼212室|112.50"));
+    EXPECT_EQ(previewLines[14], QStringLiteral("|合计|1284|"));
+    EXPECT_EQ(previewLines[15].section(u'|', 3, 3), QStringLiteral("第 1/1 页"));
+    EXPECT_EQ(editedTitle, QStringLiteral("<单位名称>"));
+    EXPECT_EQ(editedCells, 1);
+    EXPECT_EQ(editedField, QStringLiteral("[户名]"));
+    const zq::ResultRows rows = database.db().Select(
+        QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = 'TestRegisterForm'"));
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_TRUE(QFileInfo(TemplateFilePath(folder.path(), rows.rows[0][0].toString())).isFile());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "framework/print/TPrevForm.h"
 #include "framework/print/TZQExcel.h"
 
+#include "core/Registry.h"
+#include "framework/dialogs/TSelectItemForm.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Schema.h"
 #include "platform/print/BandedReport.h"
@@ -11,6 +14,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QRadioButton>
+#include <QScreen>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -282,6 +289,128 @@ TEST_F(Preview, F11PrintsThroughThePrintDialog)
     EXPECT_EQ(answers.dialogs().size(), 2);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+TEST_F(Preview, ShownMaximisedFromTheTopLeft)
+{
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->pos(), form->screen()->availableGeometry().topLeft());
+    // Restored and moved away, it comes back to the top left when activated again.
+    form->showNormal();
+    form->move(120, 80);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(form->pos(), form->screen()->availableGeometry().topLeft());
+}
+
+TEST_F(Preview, ThePopupMenuZoomsByOnePoint)
+{
+    QStringList entries;
+    for (const QAction* a : form->PopupMenu1->actions()) entries << a->text() + a->shortcut().toString();
+    EXPECT_EQ(entries, QStringList({"打印机设定Ctrl+P", "", "放大Ctrl+Up", "缩小Ctrl+Down"}));
+    QTest::mouseClick(form->sbtn100, Qt::LeftButton);
+    const int width = form->PageView->width();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int zoom;
+    } const steps[] = {
+        {"Ctrl+Up on the page", [&] { QTest::keyClick(form->OwnQRPre->viewport(), Qt::Key_Up, Qt::ControlModifier); }, 101},
+        {"Ctrl+Down on a button", [&] { QTest::keyClick(form->sbtnNext, Qt::Key_Down, Qt::ControlModifier); }, 100},
+        {"the menu's 缩小", [&] { form->N6->trigger(); }, 99},
+        {"the menu's 放大", [&] { form->N5->trigger(); }, 100},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(form->Zoom(), s.zoom);
+    }
+    form->N5->trigger();
+    EXPECT_GT(form->PageView->width(), width);
+    EXPECT_EQ(form->PageNumber(), 1) << "Ctrl+Down is no paging";
+}
+
+TEST_F(Preview, ThePrinterSetUpLaysThePagesOutAgain)
+{
+    ASSERT_EQ(report.PageCount(), 3);
+    answers.onDialog([](QDialog& d) { d.reject(); });
+    QTest::keyClick(form->OwnQRPre->viewport(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(report.PageCount(), 3) << "cancelled";
+    QTest::mouseClick(form->sbtnNext, Qt::LeftButton);
+    answers.onDialog([](QDialog& d) {
+        auto& setup = dynamic_cast<QPageSetupDialog&>(d);
+        EXPECT_EQ(setup.objectName(), QStringLiteral("PrinterSetupDialog1"));
+        setup.printer()->setPageOrientation(QPageLayout::Landscape);
+        setup.done(QDialog::Accepted);
+    });
+    QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(report.PageLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_GT(report.PageCount(), 3);
+    EXPECT_EQ(status(), QStringLiteral("总共%1页,第1页").arg(report.PageCount()));
+    EXPECT_GT(form->PageView->width(), form->PageView->height());
+    EXPECT_EQ(answers.dialogs().size(), 2);
+}
+
+TEST_F(Preview, TheLayoutChoiceIsRemembered)
+{
+    struct Case {
+        const char* name;
+        bool flag;
+        QString layouts;
+        int inUse;
+        int choose; // from 1; 0 leaves the list
+        QStringList shown;
+        QString written; // value name, empty for none
+        QString value;
+    } const cases[] = {
+        {"the second of two", true, QStringLiteral("A4;A4横向打印"), 0, 2, {"A4", "A4横向打印"}, QStringLiteral("RepA"), QStringLiteral("1")},
+        {"a set-up entry", true, QStringLiteral("A4;设置:横向;;B5"), 0, 2, {"A4", "横向", "B5"}, QStringLiteral("SetRepB"), QStringLiteral("1")},
+        {"a plain entry after a set-up one", true, QStringLiteral("设置:A4;横向;B5"), 0, 3, {"A4", "横向", "B5"}, QStringLiteral("RepC"), QStringLiteral("2")},
+        {"the same choice", true, QStringLiteral("A4;A4横向打印"), 1, 2, {"A4", "A4横向打印"}, {}, {}},
+        {"the list left", true, QStringLiteral("A4;A4横向打印"), 0, 0, {"A4", "A4横向打印"}, {}, {}},
+        {"no layout flag", false, QStringLiteral("A4;A4横向打印"), 0, 2, {}, {}, {}},
+        {"no layouts", true, QString(), 0, 2, {}, {}, {}},
+    };
+    const QString names[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                             QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        const QString name = QStringLiteral("Rep") + names[n++];
+        form->LayoutChoice = c.flag;
+        form->LayoutValueName = name;
+        form->Layouts = c.layouts;
+        form->LayoutIndex = c.inUse;
+        form->Button_Set->show();
+        QStringList shown;
+        int preselected = -1;
+        if (!c.shown.isEmpty()) {
+            answers.onDialog([&](QDialog& d) {
+                auto& list = dynamic_cast<TSelectItemQueryForm&>(d);
+                EXPECT_EQ(list.windowTitle(), QStringLiteral("打印设置"));
+                preselected = list.RadioGroup->ItemIndex();
+                for (const QRadioButton* b : list.findChildren<QRadioButton*>()) shown << b->text();
+                if (c.choose == 0) return d.reject();
+                list.RadioGroup->SetItemIndex(c.choose - 1);
+                QTest::mouseClick(list.Button_ok, Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(form->Button_Set, Qt::LeftButton);
+        EXPECT_EQ(shown, c.shown);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(preselected, c.inUse) << "the layout in use";
+        }
+        for (const QString& key : {name, QStringLiteral("Set") + name})
+            EXPECT_EQ(ReadRegString(key), key == c.written ? c.value : QString()) << key.toStdString();
+        EXPECT_EQ(answers.texts(), c.written.isEmpty() ? QStringList() : QStringList({"请关闭打印预览窗口后，再重新打开"}));
+        EXPECT_EQ(form->LayoutIndex, c.written.isEmpty() ? c.inUse : c.value.toInt());
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,226 @@
+// The record-card register and statistics on a large office: 20,000 rooms in 20 estates
+// and 200,000 repair records, each statement as the windows build it, opened through the
+// query component with the column rules of the field table, beside the bare SQLite run of
+// the same text (the dialect's rewriting applied, every cell read as a value):
+//
+// - RegisterRoot: every record with its room, ordered by the default order;
+// - RegisterEstate: the records of one estate (a tree-code prefix on the rooms);
+// - Statistics: per room, the count and the sums of six number columns.
+//
+// Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
+// --benchmark_counters_tabular=true.
+
+#include "BenchSupport.h"
+
+#include "core/TZQQuery.h"
+#include "core/TreeCodes.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/db/SqlText.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/RecordCardFieldTable.h"
+#include "schema/SchemaTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEstates = 20;
+constexpr int kRooms = 20000;
+constexpr int kRecords = 200000;
+const QString kName = QStringLiteral("ZQRoomDataBase");
+
+TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
+                        int displayWidth, int order, const char* orderType = "")
+{
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
+            width, displayWidth, order, QString::fromUtf8(orderType)};
+}
+
+// The repair requests as their module describes them to the engine.
+const TRecordCardDescriptor& repairs()
+{
+    static const TRecordCardDescriptor d = [] {
+        TRecordCardDescriptor d;
+        d.Stem = QStringLiteral("ClientDemand");
+        d.ColumnPrefix = QStringLiteral("DEMAND_");
+        d.MainTable = QStringLiteral("ZQ_CLIENT_DEMAND_TABLE");
+        d.RecordIdColumn = QStringLiteral("DEMAND_RECORD_ID");
+        d.KeyColumn = QStringLiteral("DEMAND_ID");
+        d.NoteColumn = QStringLiteral("DEMAND_TEXT_NOTE");
+        d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
+        d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
+                           {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
+        TStandardCatalogue c;
+        c.Prefix = d.ColumnPrefix;
+        c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
+        c.DateTimePairs = d.DateTimePairs;
+        c.KeyColumn = d.KeyColumn;
+        c.NoteColumn = d.NoteColumn;
+        d.Catalogue = BuildCatalogue(c);
+        d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
+        d.FieldTable = QStringLiteral("SYS_CLIENT_DEMAND_FIELD_TABLE");
+        d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
+        d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
+        d.DefaultRows = {
+            row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
+            row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
+            row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
+            row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
+            row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
+            row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
+            row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
+            row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
+            row("DEMAND_NUMBER_FIELD4", "其他费用", "Float", "T", 10, 10, 16),
+            row("DEMAND_NUMBER_FIELD5", "税费", "Float", "T", 10, 10, 17),
+            row("DEMAND_NUMBER_FIELD6", "调整", "Float", "T", 10, 10, 18),
+            row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        };
+        return d;
+    }();
+    return d;
+}
+
+class Office {
+public:
+    Office()
+    {
+        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
+        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
+        zq::Installer::CreateSqlite(folder, SchemaTexts());
+        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
+        zq::AliasConfig c;
+        c.driver = QStringLiteral("SQLITE");
+        c.path = folder;
+        db_ = &zq::Database::OpenWith(kName, c);
+        zq::Transaction tx(*db_);
+        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
+                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
+                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
+                         .arg(kEstates));
+        db_->ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
+                                    "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD) "
+                                    "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
+                                    "'小区' || ((x % %2) + 1) || '号楼' FROM r")
+                         .arg(kRooms)
+                         .arg(kEstates));
+        db_->ExecRaw(QStringLiteral(
+                         "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
+                         "INSERT INTO ZQ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, ROOM_RECORD_ID, DEMAND_ID, DEMAND_DATE, DEMAND_TIME, "
+                         "DEMAND_TEXT_FIELD1, DEMAND_TEXT_FIELD11, DEMAND_NUMBER_FIELD1, DEMAND_NUMBER_FIELD2, DEMAND_NUMBER_FIELD3, "
+                         "DEMAND_NUMBER_FIELD4, DEMAND_NUMBER_FIELD5, DEMAND_NUMBER_FIELD6, STATUS, CREATE_NAME, CREATE_DATE) "
+                         "SELECT 'A' || x, 'R' || ((x % %2) + 1), printf('2024%06d', x), "
+                         "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '09:30', '师傅' || (x % 50), '漏水' || x, "
+                         "(x % 97) * 0.25, (x % 13) * 10, CASE WHEN x % 3 = 0 THEN NULL ELSE x % 7 END, 1.5, 0.1, -0.1, "
+                         "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
+                         .arg(kRecords)
+                         .arg(kRooms));
+        tx.commit();
+        TRecordCardFieldTable(repairs()).Seed(true);
+        bare_ = bench::OpenBare(file_);
+    }
+    ~Office()
+    {
+        sqlite3_close(bare_);
+        zq::Database::Remove(kName);
+    }
+
+    zq::Database& db() { return *db_; }
+    sqlite3* bare() { return bare_; }
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    zq::Database* db_ = nullptr;
+    sqlite3* bare_ = nullptr;
+};
+
+Office& office()
+{
+    static Office o;
+    return o;
+}
+
+// The statement of a window, its rules from the field table, as the window builds them.
+struct Statement {
+    QString sql;
+    TRecordCardColumns columns;
+};
+
+Statement statementOf(TRecordListKind kind, const QString& nodeCondition)
+{
+    office();
+    zq::Dataset fields;
+    fields.SetSQL(repairs().FieldTableSelect());
+    fields.Open();
+    Statement s;
+    s.columns = BuildRecordCardColumns(repairs(), FieldRowsOf(fields), kind);
+    const QString order = kind == TRecordListKind::Statistics ? repairs().StatisticsSort : repairs().DefaultSort;
+    s.sql = RecordSelect(repairs(), kind, QString(), nodeCondition, QString(), order);
+    return s;
+}
+
+// Every cell read as the grid reads it.
+qint64 walk(zq::Dataset& ds)
+{
+    qint64 n = 0;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
+    return n;
+}
+
+void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeCondition)
+{
+    const Statement s = statementOf(kind, nodeCondition);
+    const QString bareText = zq::RewriteSql(s.sql, zq::Dialect::Sqlite);
+    qint64 rows = 0;
+    bench::Pair pair;
+    pair.run(
+        state,
+        [&](QElapsedTimer& clock) {
+            zq::UpdateSql update;
+            TZQQuery query;
+            query.UpdateObject = &update;
+            query.CachedUpdates = true;
+            PrepareRecordQuery(query, repairs(), kind);
+            query.SetFieldsData(s.columns.Rules);
+            query.SetSQL(s.sql);
+            clock.start();
+            query.OpenWithHooks();
+            benchmark::DoNotOptimize(walk(query));
+            rows = query.RecordCount();
+        },
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            benchmark::DoNotOptimize(bench::ReadAllBare(office().bare(), bareText));
+        });
+    state.counters["rows"] = double(rows);
+}
+
+void BM_RegisterRoot(benchmark::State& state) { runPair(state, TRecordListKind::Register, QString()); }
+BENCHMARK(BM_RegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_RegisterEstate(benchmark::State& state)
+{
+    runPair(state, TRecordListKind::Register, RoomTypeChildCondition(QStringLiteral("007"), 1, QStringLiteral("B")));
+}
+BENCHMARK(BM_RegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
+
+void BM_Statistics(benchmark::State& state) { runPair(state, TRecordListKind::Statistics, QString()); }
+BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,575 @@
+#include "recordcard/RecordCardLists.h"
+
+#include "core/DbHelpers.h"
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/TZQQuery.h"
+#include "core/TreeCodes.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/windows/TZQChild.h"
+#include "framework/windows/WindowRegistry.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "recordcard/AttachmentStore.h"
+#include "recordcard/RecordCardFieldTable.h"
+#include "recordcard/TSelectAttachmentForm.h"
+#include "recordcard/TSetRecordCardFieldForm.h"
+#include "reports/TSelectPrintTableForm.h"
+
+#include <QRegularExpression>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kUnverified = QStringLiteral("未审核");
+const QString kVerified = QStringLiteral("已审核");
+const QString kRoomTable = QStringLiteral("ZQ_ROOM_TABLE");
+
+TFieldsData rule(const QString& field, const QString& caption, int width, const QString& kind, const QString& findKind,
+                 const QString& alias)
+{
+    TFieldsData r;
+    r.FieldName = field;
+    r.Caption = caption;
+    r.Width = width;
+    r.Kind = kind;
+    r.FindKind = findKind;
+    r.Alias = alias;
+    return r;
+}
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return id.match(name).hasMatch();
+}
+
+// The calculated texts of a row: the room address line and each date-time pair.
+QString calculatedColumns(const TRecordCardDescriptor& d, const QString& gap)
+{
+    QString out = QStringLiteral(",COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') AS "
+                                 "CLIENT_ROOM_ADD");
+    for (const TRecordCardDateTime& pair : d.DateTimePairs)
+        out += QStringLiteral(",COALESCE(CAST(A.%1 AS VARCHAR(10)),'') || '%2' || COALESCE(A.%3,'') AS %4")
+                   .arg(pair.DateColumn, gap, pair.TimeColumn, pair.Column);
+    return out;
+}
+
+void refreshCalculated(const TRecordCardDescriptor& d, zq::Dataset& ds, const QString& gap)
+{
+    if (!ds.Editing()) return;
+    auto text = [&ds](const QString& name) {
+        const zq::Field* f = ds.FindField(name);
+        return f ? f->AsString() : QString();
+    };
+    if (zq::Field* f = ds.FindField(QStringLiteral("CLIENT_ROOM_ADD")))
+        f->SetAsString(text(QStringLiteral("ROOM_ADD")) + text(QStringLiteral("ROOM_ID")) + QStringLiteral(" ") +
+                       text(QStringLiteral("CLIENT_NAME")));
+    for (const TRecordCardDateTime& pair : d.DateTimePairs)
+        if (zq::Field* f = ds.FindField(pair.Column))
+            f->SetAsString(text(pair.DateColumn) + gap + text(pair.TimeColumn));
+}
+
+struct ModuleState {
+    QHash<QString, QString> captions;
+    TLayoutResetFlags flags;
+};
+
+ModuleState& stateOf(const TRecordCardDescriptor& d)
+{
+    static std::map<QString, ModuleState> states;
+    return states[d.Stem];
+}
+
+QString titleOf(const TRecordCardDescriptor& d) { return d.TitleText(); }
+
+// Restores a dataset event when it goes out of scope.
+struct KeepEvent {
+    zq::DatasetEvent& slot;
+    zq::DatasetEvent saved;
+    explicit KeepEvent(zq::DatasetEvent& s) : slot(s), saved(s) {}
+    ~KeepEvent() { slot = saved; }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- columns
+
+std::vector<TRecordCardFieldRow> FieldRowsOf(zq::Dataset& q)
+{
+    std::vector<TRecordCardFieldRow> rows;
+    if (!q.Active()) return rows;
+    auto text = [&q](const char* name) {
+        const zq::Field* f = q.FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    auto number = [&](const char* name) { return int(text(name).trimmed().toDouble()); };
+    q.First();
+    for (int i = 0; i < q.RecordCount(); ++i) {
+        TRecordCardFieldRow r;
+        r.FieldName = text("FIELD_NAME").trimmed().toUpper();
+        r.DisplayName = text("FIELD_DISPLAY_NAME");
+        r.FieldType = text("FIELD_TYPE");
+        r.FindType = text("FIELD_FIND_TYPE").trimmed();
+        r.Width = number("FIELD_WIDTH");
+        r.DisplayWidth = number("FIELD_DISPLAY_WIDTH");
+        r.Order = number("FIELD_ORDER");
+        r.OrderType = text("FIELD_ORDER_TYPE").trimmed();
+        rows.push_back(r);
+        q.Next();
+    }
+    return rows;
+}
+
+void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules)
+{
+    if (!rules) return;
+    int index = 0;
+    for (const TFieldsData& r : *rules)
+        if (zq::Field* f = ds.FindField(r.FieldName); f && r.Visible && r.Width != -2) f->SetIndex(index++);
+}
+
+QString DisplayNameOf(const QString& roomColumn, const QString& fallback)
+{
+    const zq::ResultRows rows = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"))
+                                    .Select(QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"));
+    const int name = rows.columnIndex(QStringLiteral("FIELD_NAME"));
+    const int caption = rows.columnIndex(QStringLiteral("FIELD_DISPLAY_NAME"));
+    if (name < 0 || caption < 0) return fallback;
+    for (const auto& row : rows.rows)
+        if (row[size_t(name)].toString().trimmed().compare(roomColumn, Qt::CaseInsensitive) == 0) {
+            const QString text = row[size_t(caption)].toString();
+            return text.isEmpty() ? fallback : text;
+        }
+    return fallback;
+}
+
+QHash<QString, QString>& RecordCardCaptions(const TRecordCardDescriptor& d) { return stateOf(d).captions; }
+
+void StoreDisplayNames(const TRecordCardDescriptor& d, const QString& column, const QString& caption)
+{
+    stateOf(d).captions.insert(column.toUpper(), caption);
+}
+
+TLayoutResetFlags& LayoutResetFlags(const TRecordCardDescriptor& d) { return stateOf(d).flags; }
+
+TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
+                                          TRecordListKind kind)
+{
+    TRecordCardColumns out;
+    std::vector<TFieldsData> rules;
+    const QString roomId = DisplayNameOf(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号"));
+    const QString clientName = DisplayNameOf(QStringLiteral("CLIENT_NAME"), QStringLiteral("客户名称"));
+    const QString A = QStringLiteral("A");
+
+    if (d.HasStatus) {
+        TFieldsData status = rule(QStringLiteral("STATUS"), QStringLiteral("状态"), 8, QStringLiteral("C"),
+                                  QStringLiteral("B"), A);
+        status.AltText = kUnverified + QStringLiteral(";") + kVerified;
+        status.Footer = QStringLiteral("合计");
+        rules.push_back(status);
+    }
+    out.SortCaptions << QStringLiteral("物业地址");
+    out.SortExpressions << QStringLiteral("B.ROOM_ORDER,B.ROOM_ID,A.") + d.KeyColumn;
+
+    for (const TRecordCardFieldRow& row : rows) {
+        const TRecordCardKind* k = d.KindOfColumn(row.FieldName);
+        const bool isKey = row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0;
+        if (isKey) out.KeyCaption = row.DisplayName;
+        TFieldsData r = rule(row.FieldName, row.DisplayName, row.DisplayWidth, FieldTypeToFindType(row.FieldType),
+                             row.FindType, A);
+        if (k && k->Kind == TCardColumnKind::Number) r.Footer = QStringLiteral("@Sum");
+        if (isKey) r.Footer = QStringLiteral("@Count");
+        StoreDisplayNames(d, row.FieldName, row.DisplayName);
+        const TRecordCardDateTime* pair = d.DateTimeOfColumn(row.FieldName);
+        if (pair) r.FindKind.clear();
+        rules.push_back(r);
+        if (pair) {
+            // The calculated text is not searched; its date column is, under its caption.
+            TFieldsData date = rule(pair->DateColumn, row.DisplayName, -2, QStringLiteral("D"), QStringLiteral("D"), A);
+            date.Visible = false;
+            rules.push_back(date);
+        }
+        if (row.OrderType == QStringLiteral("是")) {
+            out.SortCaptions << row.DisplayName;
+            out.SortExpressions << (pair ? QStringLiteral("A.") + pair->DateColumn + QStringLiteral(",A.") + d.KeyColumn
+                                         : QStringLiteral("A.") + row.FieldName);
+        }
+        if (isKey) {
+            rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
+            rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
+                                 QStringLiteral("B")));
+            rules.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
+            rules.push_back(
+                rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
+        }
+    }
+    if (d.HasStatus) {
+        rules.push_back(rule(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+        rules.push_back(rule(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+    }
+    rules.push_back(rule(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+    rules.push_back(rule(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+    rules.push_back(rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+    rules.push_back(rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+    out.FindRules = MakeRules<TFieldsData>(rules);
+
+    if (kind != TRecordListKind::Statistics) {
+        out.Rules = out.FindRules;
+    } else {
+        std::vector<TFieldsData> stats;
+        stats.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), {}, QStringLiteral("B")));
+        stats.back().Footer = QStringLiteral("合计");
+        stats.push_back(rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), {}, QStringLiteral("B")));
+        const QString count = d.ColumnPrefix + QStringLiteral("NUMBER");
+        stats.push_back(rule(count, QStringLiteral("次数"), 8, QStringLiteral("N"), {}, {}));
+        stats.back().Footer = QStringLiteral("@Sum");
+        out.SortCaptions = QStringList{QStringLiteral("次数")};
+        out.SortExpressions = QStringList{count};
+        const QStringList numbers = d.NumberColumns();
+        for (const TRecordCardFieldRow& row : rows) {
+            if (!numbers.contains(row.FieldName, Qt::CaseInsensitive)) continue;
+            stats.push_back(rule(row.FieldName, row.DisplayName, row.DisplayWidth, QStringLiteral("N"), {}, {}));
+            stats.back().Footer = QStringLiteral("@Sum");
+            out.SortCaptions << row.DisplayName;
+            out.SortExpressions << row.FieldName;
+        }
+        out.Rules = MakeRules<TFieldsData>(stats);
+    }
+
+    std::vector<TPrintFields> print;
+    for (const TFieldsData& r : *out.Rules) {
+        if (!r.Visible || r.Width == -2 || print.size() >= 45) continue;
+        print.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
+    }
+    out.PrintFields = MakeRules<TPrintFields>(print);
+    return out;
+}
+
+// ---------------------------------------------------------------- statements
+
+QString StatisticsListCondition(const QString& findCondition, const QString& nodeCondition, const QString& roomRecordId)
+{
+    QStringList parts;
+    if (!findCondition.isEmpty()) parts << findCondition;
+    if (!nodeCondition.isEmpty()) parts << nodeCondition;
+    QString condition = parts.join(QStringLiteral(" AND "));
+    if (!condition.isEmpty()) condition += QStringLiteral(" AND ");
+    return condition + QStringLiteral(" A.ROOM_RECORD_ID = ") + zq::QuoteLiteral(roomRecordId);
+}
+
+QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const QString& findCondition,
+                     const QString& nodeCondition, const QString& roomRecordId, const QString& orderText)
+{
+    const QString from = QStringLiteral(" FROM ") + d.MainTable + QStringLiteral(" A,ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID");
+    auto conditions = [&] {
+        QString out;
+        if (!findCondition.isEmpty()) out += QStringLiteral(" AND ") + findCondition;
+        if (!nodeCondition.isEmpty()) out += QStringLiteral(" AND ") + nodeCondition;
+        return out;
+    };
+    switch (kind) {
+    case TRecordListKind::Register:
+        return QStringLiteral("SELECT B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,A.*") +
+               calculatedColumns(d, QStringLiteral(" ")) + from + conditions() + orderText;
+    case TRecordListKind::OwnerList:
+        return QStringLiteral("SELECT A.*,B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD") +
+               calculatedColumns(d, QStringLiteral("  ")) + from + QStringLiteral(" AND A.ROOM_RECORD_ID = ") +
+               zq::QuoteLiteral(roomRecordId) + QStringLiteral("  ") + orderText;
+    case TRecordListKind::StatisticsList:
+        return QStringLiteral("SELECT A.*,B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD") +
+               calculatedColumns(d, QStringLiteral("  ")) + from + QStringLiteral(" AND  ") +
+               StatisticsListCondition(findCondition, nodeCondition, roomRecordId) + orderText;
+    case TRecordListKind::Statistics: {
+        QString select = QStringLiteral("SELECT B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,COUNT(B.ROOM_ID) AS ") +
+                         d.ColumnPrefix + QStringLiteral("NUMBER");
+        // SQLite adds binary fractions: each sum is rounded back to the eight decimals the
+        // columns hold, so that 0.1 and 0.2 make 0.3 on both backends.
+        for (const QString& column : d.NumberColumns())
+            select += QStringLiteral(",ROUND(SUM(A.%1), 8) AS %1").arg(column);
+        select += QStringLiteral(",COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') AS "
+                                 "CLIENT_ROOM_ADD");
+        return select + from + conditions() +
+               QStringLiteral(" GROUP BY B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD ") + orderText;
+    }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- the query
+
+TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering)
+{
+    TCheckData key;
+    key.FieldName = d.KeyColumn;
+    key.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(d.KeyColumn, d.MainTable);
+    key.Fields[0] = {d.KeyColumn, d.KeyColumn, {}, {}, QStringLiteral("C")};
+    key.Unique = true;
+    key.Message = keyCaption + QStringLiteral("编号重复");
+    key.NoRegenerate = !numbering;
+    TCheckData id;
+    id.FieldName = d.RecordIdColumn;
+    id.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(d.RecordIdColumn, d.MainTable);
+    id.Fields[0] = {d.RecordIdColumn, d.RecordIdColumn, {}, {}, QStringLiteral("C")};
+    id.Unique = true;
+    id.Message = QStringLiteral("纪录编号重复");
+    return MakeRules<TCheckData>({key, id});
+}
+
+TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKind kind, bool numbering)
+{
+    TInsertData id;
+    id.FieldName = d.RecordIdColumn;
+    id.Kind = QStringLiteral("T");
+    id.Length = 12;
+    id.Prefix = !numbering ? d.RecordIdPrefix
+                           : (kind == TRecordListKind::Register ? d.NumberedPrefix : d.OwnerListNumberedPrefix);
+    std::vector<TInsertData> rules{id, FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
+                                   FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate)};
+    if (d.HasStatus) rules.push_back(FixedValueRule(QStringLiteral("STATUS"), kUnverified));
+    if (numbering) {
+        TInsertData key;
+        key.FieldName = d.KeyColumn;
+        key.Kind = QStringLiteral("Y");
+        key.Length = d.KeyNumberWidth;
+        rules.push_back(key);
+    }
+    return MakeRules<TInsertData>(rules);
+}
+
+TInsertData FixedValueRule(const QString& field, const QString& value)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Kind = QStringLiteral("A");
+    d.Value = value;
+    return d;
+}
+
+TEditDataArray RecordEditRules()
+{
+    return MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName}, {QStringLiteral("EDIT_DATE"), {}, WorkDate}});
+}
+
+void PrepareRecordQuery(TZQQuery& query, const TRecordCardDescriptor& d, TRecordListKind kind)
+{
+    query.SetTableName(d.MainTable);
+    if (query.UpdateObject) {
+        QStringList columns;
+        for (const zq::TableColumn& c : zq::Database::ByName(query.DatabaseName()).Columns(d.MainTable)) columns << c.name;
+        *query.UpdateObject = zq::UpdateSql::ForTable(d.MainTable, columns, {d.RecordIdColumn});
+    }
+    query.ActiveStatus = d.HasStatus;
+    if (d.HasStatus) query.SetStatusEditValue(kUnverified);
+    const QString gap = kind == TRecordListKind::Register ? QStringLiteral(" ") : QStringLiteral("  ");
+    const TRecordCardDescriptor* desc = &d;
+    zq::DatasetEvent windowAfterOpen = query.AfterOpen;
+    query.AfterOpen = [desc, gap, windowAfterOpen](zq::Dataset& ds) {
+        // The calculated texts follow their columns while a row is edited.
+        QStringList sources{QStringLiteral("ROOM_ADD"), QStringLiteral("ROOM_ID"), QStringLiteral("CLIENT_NAME")};
+        for (const TRecordCardDateTime& pair : desc->DateTimePairs) sources << pair.DateColumn << pair.TimeColumn;
+        zq::Dataset* set = &ds;
+        for (const QString& name : sources)
+            if (zq::Field* f = ds.FindField(name)) f->OnChange = [desc, gap, set](zq::Field&) { refreshCalculated(*desc, *set, gap); };
+        if (windowAfterOpen) windowAfterOpen(ds);
+    };
+}
+
+bool SeedRecordFieldTable(const TRecordCardDescriptor& d)
+{
+    return TRecordCardFieldTable(d).Seed(true);
+}
+
+// ---------------------------------------------------------------- actions
+
+QString StoredStatus(const TRecordCardDescriptor& d, TZQQuery& query, bool* found)
+{
+    if (found) *found = false;
+    if (!query.Active() || query.IsEmpty()) return {};
+    try {
+        const zq::ResultRows rows = query.Db().Select(
+            QStringLiteral("SELECT STATUS FROM %1 WHERE %2 = :ID").arg(d.MainTable, d.RecordIdColumn),
+            {{QStringLiteral("ID"), query.FieldByName(d.RecordIdColumn).AsString()}});
+        if (rows.isEmpty()) return {};
+        if (found) *found = true;
+        return rows.rows.front().front().toString();
+    } catch (const zq::DbError&) {
+        return {};
+    }
+}
+
+namespace {
+
+void refuseVerify(const QString& stored, bool found)
+{
+    if (!found)
+        ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+    else
+        ShowHintBox(QStringLiteral("该记录的状态已经被其他用户审核成 ") + stored +
+                    QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+}
+
+} // namespace
+
+bool VerifyRecord(const TRecordCardDescriptor& d, TZQQuery& query, bool reReadFirst)
+{
+    if (!query.Active() || query.IsEmpty()) return false;
+    const QString loaded = query.FieldByName(QStringLiteral("STATUS")).AsString();
+    TSetStatusForm picker;
+    picker.ComboBox1->addItems({kUnverified, kVerified});
+    picker.CurrentStatus = loaded;
+    if (ExecModal(picker) != QDialog::Accepted) return false;
+    const QString chosen = picker.Chosen();
+    if (chosen.isEmpty() || chosen == loaded.trimmed()) return false;
+    if (reReadFirst) {
+        bool found = false;
+        const QString stored = StoredStatus(d, query, &found);
+        if (!found || stored != loaded) {
+            refuseVerify(stored, found);
+            return false;
+        }
+    }
+    // One conditional write: whoever changed the row since it was read wins, also between
+    // the check above and this write.
+    const TZQQuery::StatusResult result = query.ChangeStatus({chosen, true, {}, true});
+    if (result.written) return true;
+    bool found = false;
+    const QString stored = StoredStatus(d, query, &found);
+    if (!found || stored != loaded) refuseVerify(stored, found);
+    return false;
+}
+
+bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query)
+{
+    if (!query.Active() || query.IsEmpty()) return false;
+    zq::Database& db = query.Db();
+    std::vector<QString> files;
+    KeepEvent keep(query.BeforeDelete);
+    const zq::DatasetEvent window = keep.saved;
+    const QString title = titleOf(d);
+    query.BeforeDelete = [&](zq::Dataset& ds) {
+        if (window) window(ds);
+        const QString id = ds.FieldByName(d.RecordIdColumn).AsString();
+        for (const TAttachmentDescriptor& store : {d.FileStore(), d.PictureStore()}) {
+            if (!store.Present()) continue;
+            const zq::Params key{{QStringLiteral("ID"), id}};
+            try {
+                const zq::ResultRows rows = db.Select(QStringLiteral("SELECT %1,%2 FROM %3 WHERE  %4 = :ID")
+                                                          .arg(store.RowIdColumn(), store.TitleColumn(), store.Table, store.OwnerIdColumn),
+                                                      key);
+                for (const auto& row : rows.rows)
+                    if (!row[1].toString().isEmpty()) files.push_back(row[0].toString());
+                db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(store.Table, store.OwnerIdColumn), key);
+            } catch (const std::exception&) {
+                ShowHintBox(QStringLiteral("该") + title + QStringLiteral("的电子文档记录删除过程发生错误"));
+                zq::Abort();
+            }
+        }
+    };
+    // The attachment rows and the record go in one transaction; the files only once it is
+    // committed, so that a refused delete keeps every file its rows name.
+    zq::Transaction tx(db);
+    query.DeleteRecord();
+    if (!query.Saved) return false;
+    tx.commit();
+    for (const QString& id : files) attachments::Remove(id);
+    return true;
+}
+
+void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
+                     const QString& printKey, bool templatesInTable, QWidget* owner)
+{
+    if (!query.Active()) zq::Abort();
+    const QString title = titleOf(d);
+    std::unique_ptr<TSelectPrintTableForm> select(CreateForm<TSelectPrintTableForm>(owner));
+    select->MasterCaption = QStringLiteral("设置") + title + QStringLiteral("报表(报表模版)");
+    select->setWindowTitle(select->MasterCaption);
+    if (columns) select->MasterFields = *columns;
+    for (const TPrintFields& f : select->MasterFields) select->ExcelColumns.push_back({f.FieldName, QString(), f.Caption});
+    select->PrintIndex = printKey;
+    if (templatesInTable)
+        select->TemplateTable = d.PrintTemplateTable;
+    else
+        select->TemplateFolder = DatabaseFolder;
+    select->NewTemplateKind = 1;
+    select->DataSetStatement2 = QStringLiteral("M,") + (owner ? owner->objectName() : printKey) + QStringLiteral(".Query");
+    select->ExcelSerial = true;
+    select->Button_Excel->setEnabled(true);
+    select->ZQExcel.DataSet = &query;
+    select->ZQExcel.ReportName = title + QStringLiteral("报表");
+    select->SourceDataSet = &query;
+    query.DisableControls();
+    struct Enable {
+        TZQQuery& q;
+        ~Enable() { q.EnableControls(); }
+    } enable{query};
+    ExecModal(*select);
+}
+
+void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
+                           const QString& keyCaption, QWidget* owner)
+{
+    const TAttachmentDescriptor store = pictures ? d.PictureStore() : d.FileStore();
+    if (!store.Present()) return;
+    const QString title = titleOf(d);
+    if (!query.Active() || query.IsEmpty()) {
+        ShowHintBox(QStringLiteral("没有") + title + QStringLiteral("记录,不能有") + title +
+                    (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档")));
+        return;
+    }
+    TSelectAttachmentForm list(store, owner);
+    list.Create();
+    list.OwnerRecordId = query.FieldByName(d.RecordIdColumn).AsString();
+    list.OwnerNumber = query.FieldByName(d.KeyColumn).AsString();
+    if (const zq::Field* f = query.FindField(QStringLiteral("CLIENT_ROOM_ADD"))) list.OwnerHeading = f->AsString();
+    list.KeyCaption = keyCaption;
+    list.Rights = rights;
+    list.setMinimumHeight(360);
+    list.setMaximumHeight(360);
+    ExecModal(list);
+}
+
+bool RoomCardAvailable() { return IsWindowRegistered(QStringLiteral("ShowRoomForm")); }
+
+void ShowRoomCard(zq::Dataset& query, QWidget* owner)
+{
+    if (!query.Active() || query.IsEmpty() || !RoomCardAvailable()) return;
+    TWindowContext context;
+    context.Owner = owner;
+    context.DataSet = &query;
+    if (const zq::Field* f = query.FindField(QStringLiteral("ROOM_RECORD_ID"))) context.RoomRecordId = f->AsString();
+    if (const zq::Field* f = query.FindField(QStringLiteral("ROOM_ID"))) context.RoomId = f->AsString();
+    ShowModalWindow(QStringLiteral("ShowRoomForm"), context);
+}
+
+bool RunFieldSetup(const TRecordCardDescriptor& d, zq::Dataset& fieldQuery, QWidget* owner)
+{
+    if (!CurrentUserIsAdmin) {
+        ShowHintBox(QStringLiteral("只有系统管理员才能设置"));
+        return false;
+    }
+    TSetRecordCardFieldForm setup(d, owner);
+    setup.Create();
+    setup.FieldQuery = &fieldQuery;
+    ExecModal(setup);
+    return setup.Changed;
+}
+
+void DropModuleLayouts(const TRecordCardDescriptor& d, bool fromOwnerList)
+{
+    zq::Database& db = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"));
+    QStringList done;
+    for (const TRecordCardWindow* w : {&d.OwnerList, &d.StatisticsList, &d.Statistics, &d.Register}) {
+        const QString table = w->LayoutTable;
+        if (table.isEmpty() || done.contains(table) || !isIdentifier(table) || !db.HasTable(table)) continue;
+        done << table;
+        ExecSql(QStringLiteral("ZQRoomDataBase"), QStringLiteral("DELETE FROM ") + table);
+    }
+    TLayoutResetFlags& flags = LayoutResetFlags(d);
+    flags.Lists = true;
+    if (fromOwnerList) flags.Register = true;
+}

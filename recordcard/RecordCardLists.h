@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "recordcard/RecordCardDescriptor.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+class TZQQuery;
+struct TUserRights;
+
+namespace zq {
+class Dataset;
+}
+
+// What the register, the lists, the statistics and the card of a record-card module share:
+// the column rules built from the field table, the statements, and the actions that write
+// (verify, delete with attachments). Main thread only; database errors throw unless a
+// function says otherwise.
+
+enum class TRecordListKind {
+    Register,       // the estate tree's records, joined with their rooms
+    OwnerList,      // one room's records
+    Statistics,     // per room, the count and the sums of the number columns
+    StatisticsList, // one room's records under the statistics window's filter
+};
+
+// The rules a list window hands to its query, grid and find dialog, the print columns and
+// the sort options, as built from the field table.
+struct TRecordCardColumns {
+    TFieldsDataArray Rules;     // query and grid
+    TFieldsDataArray FindRules; // the find dialog: the record columns, also on the statistics
+    TPrintFieldsArray PrintFields;
+    QStringList SortCaptions;
+    QStringList SortExpressions; // parallel to SortCaptions, written after " ORDER BY "
+    QString KeyCaption;          // the key's caption ("报修编号"); empty without a key row
+};
+
+// The column rules of one kind of list from the field-table rows (in slot order). The room
+// columns take the captions of the room field table (DisplayNameOf). Fills the module's
+// caption table on the way.
+TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
+                                          TRecordListKind kind);
+// Puts the fields of an open dataset in the order of the rules that show them.
+void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules);
+// The rows of an open field-table query, from its first row, leaving it on its last.
+std::vector<TRecordCardFieldRow> FieldRowsOf(zq::Dataset& fieldQuery);
+
+// The caption of a room column from SYS_ROOM_FIELD_TABLE ("SELECT  *  FROM
+// SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"); `fallback` when the room field table has no
+// row for it.
+QString DisplayNameOf(const QString& roomColumn, const QString& fallback);
+
+// The module's caption table: each column's caption as the field table last gave it, for
+// the card's pick lists and the print forms. Lives for the process.
+QHash<QString, QString>& RecordCardCaptions(const TRecordCardDescriptor& d);
+void StoreDisplayNames(const TRecordCardDescriptor& d, const QString& column, const QString& caption);
+
+// The process-wide flags that tell a module's open windows that every saved grid layout
+// was thrown away ("设置" changed the field table): a window closing while its flag is up
+// lowers it and deletes its grid's layouts instead of saving them.
+struct TLayoutResetFlags {
+    bool Lists = false;    // read by the lists and the statistics window
+    bool Register = false; // read by the register
+};
+TLayoutResetFlags& LayoutResetFlags(const TRecordCardDescriptor& d);
+
+// --- statements. The conditions are the find dialog's and the tree's (their values
+// quoted there); record ids are quoted here. Each statement adds the calculated text
+// columns: CLIENT_ROOM_ADD (ROOM_ADD + ROOM_ID + " " + CLIENT_NAME) and one per
+// date-time pair (date text, `dateTimeGap`, time text).
+QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const QString& findCondition,
+                     const QString& nodeCondition, const QString& roomRecordId, const QString& orderText);
+// The condition of the list opened from a statistics row: the window's find and node
+// conditions joined by " AND ", then the room.
+QString StatisticsListCondition(const QString& findCondition, const QString& nodeCondition, const QString& roomRecordId);
+
+// Sets the query up on the module's main table: table name and update object (every
+// column, keyed by the record id), the status guard (rows other than "未审核" are
+// refused; edits are written only over the status as loaded), the calculated text
+// columns kept up to date while a row is edited, and the uniqueness rules of the key and
+// the record id (the key's message: key caption + "编号重复"). Call before the first open.
+void PrepareRecordQuery(TZQQuery& query, const TRecordCardDescriptor& d, TRecordListKind kind);
+// The uniqueness rules with the key's caption and numbering flag (regenerate a taken
+// generated number).
+TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering);
+// The insert and edit rules of a new record: record id (prefix by list and numbering),
+// CREATE_NAME, CREATE_DATE, STATUS "未审核", and with numbering the key ("Y").
+TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKind kind, bool numbering);
+TEditDataArray RecordEditRules();
+// An insert rule of kind "A": the field takes the value.
+TInsertData FixedValueRule(const QString& field, const QString& value);
+
+// Writes the module's default rows into an empty field table (the first window of the
+// module to open does); false when the table had rows.
+bool SeedRecordFieldTable(const TRecordCardDescriptor& d);
+
+// --- actions on the current row of a record query
+
+// The stored status of the current record; `found` false when the row is gone or cannot
+// be read.
+QString StoredStatus(const TRecordCardDescriptor& d, TZQQuery& query, bool* found = nullptr);
+
+// "审核": the status picker with "未审核" and "已审核", then, for a different choice (and,
+// with `reReadFirst`, a stored status still the loaded one), one conditional write of the
+// status with the verifier. Another user's change since the row
+// was read is refused with "该记录的状态已经被其他用户审核成 " + stored status +
+// "，请重新打开窗口刷新数据后再审核" and nothing is written. True when a status was written.
+bool VerifyRecord(const TRecordCardDescriptor& d, TZQQuery& query, bool reReadFirst);
+
+// Deletes the current record after the query's confirmation, with its document and
+// picture rows in the same transaction; the stored files go after the commit. A failed
+// attachment delete shows "该" + title + "的电子文档记录删除过程发生错误" and keeps
+// everything. True when the record was deleted.
+bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query);
+
+// The print template window over the query: caption "设置" + title + "报表(报表模版)", the
+// print columns, key `printKey`; the lists name the module's template table, the registers
+// the database folder. The query's controls are disabled while it is open.
+void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
+                     const QString& printKey, bool templatesInTable, QWidget* owner);
+
+// The document or picture list of the current record: "没有" + title + "记录,不能有" + title +
+// "电子文档" (pictures "图片资料") on an empty query; else the list with the record id, the key,
+// CLIENT_ROOM_ADD and the rights, height fixed to 360, modal.
+void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
+                           const QString& keyCaption, QWidget* owner);
+
+// The read-only room card of the current row ("ShowRoomForm"), modal; nothing on an empty
+// query or when no room card is registered.
+void ShowRoomCard(zq::Dataset& query, QWidget* owner);
+bool RoomCardAvailable();
+
+// "设置": refused for non-administrators with "只有系统管理员才能设置"; else the field set-up
+// window on `fieldQuery`. True when it reported a change; the caller then rebuilds.
+bool RunFieldSetup(const TRecordCardDescriptor& d, zq::Dataset& fieldQuery, QWidget* owner);
+// After a change through "设置": every user's saved layout of the module's windows goes
+// (each per-user layout table emptied of the module's windows) and the reset flags are
+// raised (`fromOwnerList` also the register's).
+void DropModuleLayouts(const TRecordCardDescriptor& d, bool fromOwnerList);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "recordcard/RecordCardDescriptor.h"
+
+// Puts a record-card module's windows into the window registry, so that the main
+// window's commands and the room register reach them by name:
+//   "<stem>Form"       the register (module window),
+//   "<stem>QueryForm"  the statistics window (module window; where HasStatisticsWindow),
+//   "Select<stem>Form" the records of one room (modal window): the context's RoomDataSet
+//                      (else DataSet) positioned on the room, ROOM_RECORD_ID, ROOM_ID,
+//                      CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID among its columns; Rights the
+//                      opener's (the list loads none of its own).
+// `descriptor` is called at the registration (for the names) and whenever a window is
+// made: a module keeps its descriptor in a function-local static, built from texts alone
+// (titles and program names are read through its functions when a window opens). False
+// when a name was taken already.
+//
+//   static const TRecordCardRegistrar repairs(&ClientDemandDescriptor);
+bool RegisterRecordCardWindows(const TRecordCardDescriptor& (*descriptor)());
+
+struct TRecordCardRegistrar {
+    explicit TRecordCardRegistrar(const TRecordCardDescriptor& (*descriptor)());
+    bool Registered = false;
+};

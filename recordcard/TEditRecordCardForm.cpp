@@ -1,0 +1,627 @@
+#include "recordcard/TEditRecordCardForm.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/TZQQuery.h"
+#include "framework/dialogs/PickDate.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/windows/RowButtons.h"
+#include "framework/windows/WindowRegistry.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/TSelectEditForm.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString Undefined = QStringLiteral("未定义");
+constexpr int ParkedTop = 1000;
+constexpr int EditorHeight = 20;
+constexpr int SlotWidth = 135;
+constexpr int ColumnStep = 201;
+constexpr int LabelWidth = 36;
+
+void park(QWidget* editor)
+{
+    if (editor) editor->move(editor->x(), ParkedTop);
+}
+
+int slotOf(double slot)
+{
+    const double whole = std::floor(slot);
+    return whole == slot ? int(whole) : 0;
+}
+
+// A slot label stands right-aligned against its editor and grows to the left.
+void placeLabel(QLabel* label, int right, int top)
+{
+    const int width = std::max(LabelWidth, label->sizeHint().width());
+    label->setGeometry(right - width, top, width, 16);
+}
+
+} // namespace
+
+TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TZQBasePopEditShowForm(parent), d_(descriptor)
+{
+    setObjectName(d_.CardName());
+    const int slotsHeight = NoteTop() + EditorHeight + 6;
+    Panel1->setMinimumSize(807, 56 + slotsHeight + 22);
+    resize(807, d_.SlotCount > 21 ? 333 : 244);
+
+    ZQ3DLabel1 = new TZQ3DLabel(Panel1);
+    ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
+    ZQ3DLabel1->SetAutoSize(false);
+    ZQ3DLabel1->SetAlignment(Qt::AlignHCenter);
+    ZQ3DLabel1->setGeometry(15, 4, 777, 22);
+    Button_Room = new QPushButton(QStringLiteral("物业选择"), Panel1);
+    Button_Room->setObjectName(QStringLiteral("Button_Room"));
+    Button_Room->setAutoDefault(false);
+    Button_Room->setGeometry(320, 28, 75, 24);
+    Button_Verify = new QPushButton(QStringLiteral("审核"), Panel1);
+    Button_Verify->setObjectName(QStringLiteral("Button_Verify"));
+    Button_Verify->setAutoDefault(false);
+    Button_Verify->setGeometry(398, 28, 75, 24);
+    Button_Verify->setVisible(d_.HasStatus);
+    Button_Room->setVisible(d_.Owner == TCardOwnerKind::Room);
+
+    Panel3 = new QFrame(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(0, 56, 807, slotsHeight);
+    Panel_Status = new QLabel(Panel1);
+    Panel_Status->setObjectName(QStringLiteral("Panel_Status"));
+    Panel_Status->setAlignment(Qt::AlignCenter);
+    Panel_Status->setGeometry(0, 56 + slotsHeight, 807, 20);
+    Panel_Status->setAutoFillBackground(true);
+    Panel_Status->setVisible(d_.HasStatus);
+
+    KeyLabel = new QLabel(Undefined, Panel3);
+    KeyLabel->setObjectName(QStringLiteral("Label1"));
+    KeyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeLabel(KeyLabel, 61, 14);
+    labels_.assign(size_t(d_.LastSlot() + 1), nullptr);
+    occupants_.assign(size_t(d_.LastSlot() + 1), nullptr);
+    for (int n = 2; n <= d_.LastSlot(); ++n) {
+        auto* label = new QLabel(Undefined, Panel3);
+        label->setObjectName(QStringLiteral("Label%1").arg(n));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels_[size_t(n)] = label;
+    }
+    buildEditors();
+
+    BindClick(Button_Room, [this](QObject*) { Button_RoomClick(); });
+    BindClick(Button_Verify, [this](QObject*) { Button_VerifyClick(); });
+    DS.OnStateChange = [this](TZQDataSource*) { stateChanged(); };
+}
+
+TEditRecordCardForm::~TEditRecordCardForm() { DS.OnStateChange = {}; }
+
+int TEditRecordCardForm::NoteTop() const { return 10 + 20 * ((d_.LastGridSlot() + 3) / 4); }
+
+QRect TEditRecordCardForm::SlotGeometry(int slot)
+{
+    return QRect(63 + ColumnStep * ((slot - 1) % 4), 10 + 20 * ((slot - 1) / 4), SlotWidth, EditorHeight);
+}
+
+QLabel* TEditRecordCardForm::SlotLabel(int slot) const
+{
+    return slot >= 2 && slot < int(labels_.size()) ? labels_[size_t(slot)] : nullptr;
+}
+
+QWidget* TEditRecordCardForm::Editor(const QString& name) const { return editors_.value(name); }
+
+QWidget* TEditRecordCardForm::Occupant(int slot) const
+{
+    return slot >= 0 && slot < int(occupants_.size()) ? occupants_[size_t(slot)] : nullptr;
+}
+
+QString TEditRecordCardForm::shortName(const QString& column) const
+{
+    return column.startsWith(d_.ColumnPrefix) ? column.mid(d_.ColumnPrefix.size()) : column;
+}
+
+TZQDBEdit* TEditRecordCardForm::addEdit(const QString& name, int width)
+{
+    auto* e = new TZQDBEdit(Panel3);
+    e->setObjectName(name);
+    e->setGeometry(63, ParkedTop, width, EditorHeight);
+    editors_.insert(name, e);
+    return e;
+}
+
+TZQDBComboEdit* TEditRecordCardForm::addComboEdit(const QString& name, int width)
+{
+    auto* e = new TZQDBComboEdit(Panel3);
+    e->setObjectName(name);
+    e->setGeometry(63, ParkedTop, width, EditorHeight);
+    editors_.insert(name, e);
+    return e;
+}
+
+void TEditRecordCardForm::buildEditors()
+{
+    KeyEditor = nullptr;
+    NoteEditor = nullptr;
+    for (const TRecordCardKind& kind : d_.Catalogue) {
+        const QString column = kind.Column.toUpper();
+        const QString name = shortName(column);
+        if (kind.Kind == TCardColumnKind::Key) {
+            KeyEditor = addEdit(QStringLiteral("ZQDBEdit_") + column, SlotWidth);
+            KeyEditor->move(63, 10);
+            KeyEditor->SetMaxLength(kind.Width);
+        } else if (kind.Kind == TCardColumnKind::Note) {
+            NoteEditor = addEdit(QStringLiteral("ZQDBEdit_") + name, 738);
+            NoteEditor->move(63, ParkedTop);
+        } else if (kind.Kind == TCardColumnKind::Date) {
+            TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
+            e->SetEditType(etDate);
+            e->OnButtonClick = [this, column](QObject*) { PickDateField(column); };
+            dates_.insert(column, e);
+        } else if (kind.Kind == TCardColumnKind::DateTime) {
+            const TRecordCardDateTime* pair = d_.DateTimeOf(kind);
+            if (!pair) continue;
+            TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + pair->DateColumn.toUpper(), 96);
+            e->SetEditType(etDate);
+            const QString date = pair->DateColumn.toUpper();
+            e->OnButtonClick = [this, date](QObject*) { PickDateField(date); };
+            dates_.insert(column, e);
+            TZQDBEdit* t = addEdit(QStringLiteral("ZQDBEdit_") + pair->TimeColumn.toUpper(), 39);
+            t->SetMaxLength(10);
+            times_.insert(column, t);
+        } else if (TakesNumberEditor(kind)) {
+            TZQDBEdit* e = addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth);
+            e->SetEditType(etFloat);
+            e->SetMaxLength(12);
+            numbers_.insert(column, e);
+        } else if (TakesTextEditors(kind)) {
+            plain_.insert(column, addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth));
+            TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
+            e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
+            pick_.insert(column, e);
+        }
+    }
+}
+
+QString TEditRecordCardForm::CaptionText() const { return d_.TitleText() + QStringLiteral("资料录入编辑窗口"); }
+
+QString TEditRecordCardForm::KeyRequiredText() const { return KeyLabel->text(); }
+
+void TEditRecordCardForm::FormCreate()
+{
+    TZQBasePopEditShowForm::FormCreate();
+    setWindowTitle(CaptionText());
+}
+
+void TEditRecordCardForm::FormShow()
+{
+    TZQBasePopEditShowForm::FormShow();
+    move(x(), 50);
+    LoadCardLayout();
+    if (CheckRules)
+        for (TCheckData& c : *CheckRules)
+            if (c.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) c.Control = KeyEditor;
+    const bool choosesRoom = d_.OwnerChosenOnCard && Button_Room->isVisibleTo(this);
+    if (!Button_Room->isVisibleTo(this)) Button_Verify->move(359, Button_Verify->y());
+    Button_Room->setEnabled(choosesRoom ? RoomPicker != nullptr || RoomCardAvailable() : RoomCardAvailable());
+    Button_Verify->setEnabled(Rights.Verify);
+    if (StartAdd) ClickIfUsable(Button_add);
+    if (StartEdit) ClickIfUsable(button_edit);
+    ShowHeader();
+    if (CardQuery && CardQuery->Editing()) KeyEditor->setFocus();
+    stateChanged();
+}
+
+void TEditRecordCardForm::bind(QWidget* editor, const QString& column)
+{
+    if (auto* e = qobject_cast<TZQDBComboEdit*>(editor)) {
+        e->SetDataSet(CardQuery);
+        e->SetDataField(column);
+    } else if (auto* e = qobject_cast<TZQDBEdit*>(editor)) {
+        e->SetDataSet(CardQuery);
+        e->SetDataField(column);
+    }
+    editor->setFocusPolicy(Qt::StrongFocus);
+}
+
+QString TEditRecordCardForm::captionOf(const QString& column) const
+{
+    const QString stored = RecordCardCaptions(d_).value(column.toUpper());
+    return stored.isEmpty() ? captions_.value(column.toUpper()) : stored;
+}
+
+void TEditRecordCardForm::LoadCardLayout()
+{
+    captions_.clear();
+    std::fill(occupants_.begin(), occupants_.end(), nullptr);
+    const std::vector<TRecordCardFieldRow> rows = FieldQuery ? FieldRowsOf(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
+    const int keyTab = d_.SlotCount > 21 ? 0 : 1;
+    for (const TRecordCardFieldRow& row : rows) {
+        captions_.insert(row.FieldName, row.DisplayName);
+        if (row.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) {
+            KeyLabel->setText(row.DisplayName);
+            placeLabel(KeyLabel, 61, 14);
+            bind(KeyEditor, d_.KeyColumn);
+            KeyEditor->setProperty("TabOrder", keyTab);
+        }
+        if (row.FieldName.compare(d_.NoteColumn, Qt::CaseInsensitive) == 0 && NoteEditor) {
+            SlotLabel(d_.LastSlot())->setText(row.DisplayName);
+            bind(NoteEditor, d_.NoteColumn);
+            NoteEditor->setGeometry(63, NoteTop(), 738, EditorHeight);
+            NoteEditor->setProperty("TabOrder", d_.LastSlot());
+        }
+        LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
+    }
+    if (rows.empty() && d_.SlotCount == 21) {
+        // A 21-slot card without a field table still takes a name, four texts and a note.
+        KeyLabel->setText(QStringLiteral("姓名"));
+        placeLabel(KeyLabel, 61, 14);
+        bind(KeyEditor, d_.KeyColumn);
+        for (int n = 3; n <= 6; ++n) {
+            const QString column = QStringLiteral("%1TEXT_FIELD%2").arg(d_.ColumnPrefix).arg(n);
+            if (TZQDBEdit* e = plain_.value(column)) {
+                bind(e, column);
+                place(e, n, Undefined);
+            }
+        }
+        if (NoteEditor) {
+            SlotLabel(d_.LastSlot())->setText(QStringLiteral("备注"));
+            bind(NoteEditor, d_.NoteColumn);
+            NoteEditor->setGeometry(63, 110, 738, EditorHeight);
+            NoteEditor->setProperty("TabOrder", 21);
+        }
+    }
+    // Slot labels stand at their design places; the note's follows its editor.
+    for (int n = 2; n <= d_.LastGridSlot(); ++n) {
+        const QRect g = SlotGeometry(n);
+        placeLabel(SlotLabel(n), g.left() - 2, g.top() + 4);
+    }
+    if (NoteEditor) placeLabel(SlotLabel(d_.LastSlot()), 61, NoteTop() + 4);
+    HideUndefinedSlots();
+
+    // Tab and Enter walk the placed editors in slot order.
+    std::vector<QWidget*> placed;
+    for (QWidget* e : editors_)
+        if (e->y() < ParkedTop && e->property("TabOrder").isValid()) placed.push_back(e);
+    std::stable_sort(placed.begin(), placed.end(), [](QWidget* a, QWidget* b) {
+        return a->property("TabOrder").toInt() < b->property("TabOrder").toInt() ||
+               (a->property("TabOrder").toInt() == b->property("TabOrder").toInt() && a->x() < b->x());
+    });
+    for (size_t i = 1; i < placed.size(); ++i) QWidget::setTabOrder(placed[i - 1], placed[i]);
+    for (QWidget* e : editors_)
+        if (e->y() >= ParkedTop) e->setFocusPolicy(Qt::NoFocus);
+}
+
+QWidget* TEditRecordCardForm::place(QWidget* editor, int slot, const QString& caption)
+{
+    if (!editor) return nullptr;
+    if (slot < 2 || slot > d_.LastGridSlot()) return editor;
+    const QRect g = SlotGeometry(slot);
+    editor->setGeometry(g.left(), g.top(), editor->width() == 96 || editor->width() == 39 ? editor->width() : SlotWidth,
+                        EditorHeight);
+    editor->setProperty("TabOrder", slot);
+    editor->setVisible(true);
+    editor->raise();
+    if (QLabel* label = SlotLabel(slot)) label->setText(caption);
+    return editor;
+}
+
+QWidget* TEditRecordCardForm::placeText(QWidget* shown, QWidget* other, const QString& column, int slot,
+                                        const QString& caption)
+{
+    // Each text column has a typed and a picked editor; the one not used waits out of sight.
+    if (!shown) return nullptr;
+    park(other);
+    bind(shown, column);
+    place(shown, slot, caption);
+    // A name the module fixes in slot 2 keeps its width, as the key does.
+    const TRecordCardKind* kind = d_.KindOfColumn(column);
+    if (slot >= 2 && slot <= d_.LastGridSlot() && !(kind && kind->Kind == TCardColumnKind::Name))
+        occupants_[size_t(slot)] = shown;
+    return shown;
+}
+
+QWidget* TEditRecordCardForm::LayoutDateField(const QString& column, const QString& findType, double slot,
+                                              const QString& caption)
+{
+    if (findType != QLatin1String("D")) return nullptr;
+    const QString c = column.toUpper();
+    TZQDBComboEdit* combo = dates_.value(c);
+    if (!combo) return nullptr;
+    const int n = slotOf(slot);
+    if (TZQDBEdit* time = times_.value(c)) {
+        const TRecordCardDateTime* pair = d_.DateTimeOfColumn(c);
+        bind(combo, pair->DateColumn);
+        place(combo, n, caption);
+        bind(time, pair->TimeColumn);
+        time->setGeometry(combo->x() + combo->width(), combo->y(), 39, EditorHeight);
+        time->setProperty("TabOrder", n);
+        time->setVisible(true);
+        time->raise();
+    } else {
+        bind(combo, c);
+        place(combo, n, caption);
+    }
+    return combo;
+}
+
+QWidget* TEditRecordCardForm::LayoutPickTextField(const QString& column, const QString& findType, double slot,
+                                                  const QString& caption)
+{
+    if (findType != QLatin1String("DT")) return nullptr;
+    const QString c = column.toUpper();
+    return placeText(pick_.value(c), plain_.value(c), c, slotOf(slot), caption);
+}
+
+QWidget* TEditRecordCardForm::LayoutTextField(const QString& column, const QString& findType, double slot,
+                                              const QString& caption)
+{
+    if (findType != QLatin1String("T")) return nullptr;
+    const QString c = column.toUpper();
+    return placeText(plain_.value(c), pick_.value(c), c, slotOf(slot), caption);
+}
+
+QWidget* TEditRecordCardForm::LayoutNumberField(const QString& column, const QString& findType, double slot,
+                                                const QString& caption)
+{
+    if (findType != QLatin1String("T")) return nullptr;
+    const QString c = column.toUpper();
+    TZQDBEdit* e = numbers_.value(c);
+    if (!e) return nullptr;
+    bind(e, c);
+    return place(e, slotOf(slot), caption);
+}
+
+QWidget* TEditRecordCardForm::LayoutField(const QString& column, const QString& findType, double slot,
+                                          const QString& caption)
+{
+    if (QWidget* e = LayoutDateField(column, findType, slot, caption)) return e;
+    if (QWidget* e = LayoutPickTextField(column, findType, slot, caption)) return e;
+    if (QWidget* e = LayoutTextField(column, findType, slot, caption)) return e;
+    return LayoutNumberField(column, findType, slot, caption);
+}
+
+void TEditRecordCardForm::HideUndefinedSlots()
+{
+    auto undefined = [this](int slot) {
+        const QLabel* label = SlotLabel(slot);
+        return label && label->text() == Undefined;
+    };
+    for (int n = 2; n <= d_.LastSlot(); ++n) SlotLabel(n)->setVisible(!undefined(n));
+
+    if (d_.Widening) {
+        for (int n = 2; n <= d_.LastGridSlot(); ++n) {
+            QWidget* occupant = occupants_[size_t(n)];
+            const int c = (n - 1) % 4;
+            if (!occupant || c > 2) continue;
+            int free = 0;
+            while (free < 3 - c && n + free + 1 <= d_.LastGridSlot() && undefined(n + free + 1)) ++free;
+            if (free > 0) occupant->resize(SlotWidth + ColumnStep * free, EditorHeight);
+        }
+    }
+
+    if (NoteEditor && !undefined(d_.LastSlot())) {
+        const int lastRow = (d_.LastGridSlot() + 3) / 4;
+        int from = 0;
+        for (int r = lastRow; r >= 2; --r) {
+            bool free = true;
+            for (int n = 4 * (r - 1) + 1; n <= std::min(4 * r, d_.LastGridSlot()); ++n)
+                if (n >= 2 && !undefined(n)) free = false;
+            if (!free) break;
+            from = r;
+        }
+        if (from > 0) {
+            const int top = 10 + 20 * (from - 1);
+            NoteEditor->move(63, top);
+            placeLabel(SlotLabel(d_.LastSlot()), 61, top + 4);
+        }
+    }
+}
+
+void TEditRecordCardForm::ShowVerifyState()
+{
+    if (!d_.HasStatus) return;
+    QString status;
+    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty())
+        if (const zq::Field* f = CardQuery->FindField(QStringLiteral("STATUS"))) status = f->AsString();
+    Panel_Status->setText(status);
+    QPalette pal = Panel_Status->palette();
+    pal.setColor(QPalette::Window, status == QStringLiteral("未审核") ? ColorFromBgr(255) : ColorFromBgr(0xFFC246));
+    Panel_Status->setPalette(pal);
+}
+
+void TEditRecordCardForm::ShowHeader()
+{
+    QString header;
+    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty())
+        if (const zq::Field* f = CardQuery->FindField(QStringLiteral("CLIENT_ROOM_ADD"))) header = f->AsString();
+    ZQ3DLabel1->SetCaption(header);
+}
+
+void TEditRecordCardForm::stateChanged()
+{
+    const bool editing = CardQuery && CardQuery->Editing();
+    Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业资料"));
+    ShowVerifyState();
+}
+
+void TEditRecordCardForm::afterMove()
+{
+    ShowVerifyState();
+    ShowHeader();
+}
+
+void TEditRecordCardForm::PickTextField(const QString& column)
+{
+    if (!CardQuery || !CardQuery->Editing()) return;
+    const TRecordCardKind* kind = d_.KindOfColumn(column);
+    if (!kind || kind->PickTable.isEmpty()) return;
+    TSelectEditForm editor(this);
+    editor.Create();
+    editor.SetupPickList(kind->Column, captionOf(column), kind->PickTable + QLatin1Char(' '));
+    editor.raise();
+    if (ExecModal(editor) != QDialog::Accepted) return;
+    if (CardQuery->Editing()) CardQuery->FieldByName(kind->Column).SetAsString(editor.Value());
+}
+
+void TEditRecordCardForm::PickDateField(const QString& column)
+{
+    if (!CardQuery || !CardQuery->Editing()) return;
+    zq::Field& f = CardQuery->FieldByName(column);
+    const QString picked = PickDate(f.AsString(), WorkDate);
+    if (!picked.isEmpty() && CardQuery->Editing()) f.SetAsString(picked);
+}
+
+void TEditRecordCardForm::Button_RoomClick()
+{
+    if (!CardQuery || !CardQuery->Active()) return;
+    if (!CardQuery->Editing()) {
+        if (CardQuery->IsEmpty()) return;
+        ShowRoomCard(*CardQuery, this);
+        return;
+    }
+    if (!RoomPicker) return;
+    Button_Room->setEnabled(false);
+    struct Enable {
+        QPushButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{Button_Room};
+    QDialog& picker = RoomPicker->Window();
+    // The room picker of the rooms module takes one room at a time here.
+    picker.setProperty("SingleChoice", true);
+    if (ExecModal(picker) != QDialog::Accepted || !CardQuery->Editing()) return;
+    for (const char* column : {"ROOM_RECORD_ID", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"})
+        if (zq::Field* f = CardQuery->FindField(QString::fromLatin1(column)))
+            f->SetAsString(RoomPicker->ChosenText(QString::fromLatin1(column)));
+    ShowHeader();
+}
+
+void TEditRecordCardForm::Button_VerifyClick()
+{
+    if (!d_.HasStatus || !CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
+    VerifyRecord(d_, *CardQuery, d_.StatusReRead);
+    ShowVerifyState();
+}
+
+void TEditRecordCardForm::Button_addClick(QObject* Sender)
+{
+    // The owner's values are read first: the owner dataset may be the card's own query.
+    static const char* const columns[] = {"ROOM_RECORD_ID", "ROOM_ID", "CLIENT_NAME", "ROOM_ADD", "ROOM_TYPE_ID"};
+    QStringList values;
+    for (const char* c : columns) {
+        const zq::Field* f = OwnerDataSet && OwnerDataSet->Active() && !OwnerDataSet->IsEmpty()
+                                 ? OwnerDataSet->FindField(QString::fromLatin1(c))
+                                 : nullptr;
+        values << (f ? f->AsString() : QString());
+    }
+    TZQBasePopEditShowForm::Button_addClick(Sender);
+    TZQQuery& q = card();
+    if (q.State() != zq::DatasetState::Insert) return;
+    const int copied = d_.Owner == TCardOwnerKind::Room ? 5 : 1;
+    for (int i = 0; i < copied; ++i)
+        if (zq::Field* f = q.FindField(QString::fromLatin1(columns[i]))) f->SetAsString(values[i]);
+    ShowHeader();
+    KeyEditor->setFocus();
+}
+
+void TEditRecordCardForm::button_editClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button_editClick(Sender);
+    if (CardQuery && CardQuery->Editing()) KeyEditor->setFocus();
+}
+
+void TEditRecordCardForm::button_saveClick(QObject* Sender)
+{
+    TZQQuery& q = card();
+    if (!q.Editing()) return;
+    // The text being typed reaches the record before the checks read it.
+    Panel2->setFocus();
+    if (KeyEditor->text().trimmed().isEmpty() && q.FieldByName(d_.KeyColumn).AsString().trimmed().isEmpty()) {
+        ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
+        KeyEditor->setFocus();
+        return;
+    }
+    if (d_.OwnerChosenOnCard && Button_Room->isVisibleTo(this)) {
+        const zq::Field* room = q.FindField(QStringLiteral("ROOM_ID"));
+        const zq::Field* link = q.FindField(QStringLiteral("ROOM_RECORD_ID"));
+        if ((room && room->AsString().trimmed().isEmpty()) || (link && link->AsString().trimmed().isEmpty())) {
+            ShowHintBox(QStringLiteral("必须选择一个物业"));
+            return;
+        }
+    }
+    if (d_.StatusReRead && q.State() == zq::DatasetState::Edit) {
+        bool found = false;
+        const QString stored = StoredStatus(d_, q, &found);
+        if (found && stored == QStringLiteral("已审核")) {
+            ShowHintBox(QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据"));
+            return;
+        }
+    }
+    // The write itself is conditional on the status as loaded (the query's status guard):
+    // a verify by another user between the check and the write refuses the save too.
+    TZQBasePopEditShowForm::button_saveClick(Sender);
+    ShowVerifyState();
+    ShowHeader();
+}
+
+void TEditRecordCardForm::button_deleteClick(QObject*)
+{
+    DeleteRecordWithAttachments(d_, card());
+    afterMove();
+}
+
+void TEditRecordCardForm::button_cancelClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button_cancelClick(Sender);
+    afterMove();
+}
+
+void TEditRecordCardForm::button1_firstClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button1_firstClick(Sender);
+    afterMove();
+}
+
+void TEditRecordCardForm::button1_priorClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button1_priorClick(Sender);
+    afterMove();
+}
+
+void TEditRecordCardForm::button1_nextClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button1_nextClick(Sender);
+    afterMove();
+}
+
+void TEditRecordCardForm::button1_lastClick(QObject* Sender)
+{
+    TZQBasePopEditShowForm::button1_lastClick(Sender);
+    afterMove();
+}
+
+void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
+                    const TRecordCardOpening& how, QWidget* parent)
+{
+    TEditRecordCardForm card(d, parent);
+    card.Create();
+    card.CardQuery = &query;
+    card.Rights = rights;
+    card.FieldQuery = how.FieldQuery;
+    card.CheckRules = query.CheckData();
+    card.OwnerDataSet = how.OwnerDataSet;
+    card.RoomPicker = how.RoomPicker;
+    if (how.RoomFixed) card.Button_Room->setVisible(false);
+    card.StartAdd = how.StartAdd;
+    card.StartEdit = how.StartEdit;
+    ExecModal(card);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "framework/windows/TZQBasePopEditShowForm.h"
+#include "recordcard/RecordCardDescriptor.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class TZQQuery;
+struct TUserRights;
+class QPushButton;
+class TRowPicker;
+class TZQ3DLabel;
+class TZQDBComboEdit;
+class TZQDBEdit;
+
+namespace zq {
+class Dataset;
+}
+
+// The record card "<title>资料录入编辑窗口" of a record-card module: one record of its
+// caller's query, edited in place (CardQuery), laid out at every opening from the field
+// table (FieldQuery): each used column gets its editor in its slot of a grid of four
+// columns, free slots are hidden and text editors widened over them (where the module
+// widens), the note row moves up under the last used row.
+//
+// The caller creates it with the module's descriptor (which must outlive it), sets the
+// public fields, shows it through ExecModal and frees it. The card owns no dataset.
+class TEditRecordCardForm : public TZQBasePopEditShowForm {
+    Q_OBJECT
+public:
+    explicit TEditRecordCardForm(const TRecordCardDescriptor& descriptor, QWidget* parent = nullptr);
+    ~TEditRecordCardForm() override;
+
+    const TRecordCardDescriptor& Descriptor() const { return d_; }
+
+    // --- the caller's (CardQuery and Rights are the base window's)
+    zq::Dataset* FieldQuery = nullptr;   // open on the field table, in slot order
+    zq::Dataset* OwnerDataSet = nullptr; // positioned on the room a new record takes
+    bool StartAdd = false;
+    bool StartEdit = false;
+    TCheckDataArray CheckRules;          // the caller's uniqueness rules: the key's focuses the key editor
+    TRowPicker* RoomPicker = nullptr;    // the register's room picker, kept by it; null: no choice of room
+
+    // --- controls
+    TZQ3DLabel* ZQ3DLabel1;       // the header: CLIENT_ROOM_ADD of the record, 777 wide
+    QPushButton* Button_Room;     // "物业选择" while editing, "物业资料" while browsing
+    QPushButton* Button_Verify;   // "审核"
+    QFrame* Panel3;               // the slots
+    QLabel* Panel_Status;         // the record's status, one line under the slots
+    TZQDBEdit* KeyEditor;
+    TZQDBEdit* NoteEditor;
+    QLabel* KeyLabel;
+    // Slot n's label (2 to the last slot); null outside.
+    QLabel* SlotLabel(int slot) const;
+    // An editor by its name: "ZQDBEdit_TEXT_FIELD1", "ZQDBComboEdit_TEXT_FIELD1",
+    // "ZQDBComboEdit_DATE_FIELD1", "ZQDBComboEdit_DEMAND_DATE" (a pair's date),
+    // "ZQDBEdit_DEMAND_TIME", "ZQDBEdit_NUMBER_FIELD1", "ZQDBEdit_<key>", "ZQDBEdit_<note>".
+    QWidget* Editor(const QString& name) const;
+    // The text editor placed in a slot by the last layout, or null.
+    QWidget* Occupant(int slot) const;
+
+    // Where slot n stands: Left 63 + 201 × column, Top 10 + 20 × row.
+    static QRect SlotGeometry(int slot);
+    // The note row's design top: under the last grid row (170 or 110).
+    int NoteTop() const;
+
+    // --- layout
+    void LoadCardLayout();
+    QWidget* LayoutField(const QString& column, const QString& findType, double slot, const QString& caption);
+    QWidget* LayoutDateField(const QString& column, const QString& findType, double slot, const QString& caption);
+    QWidget* LayoutPickTextField(const QString& column, const QString& findType, double slot, const QString& caption);
+    QWidget* LayoutTextField(const QString& column, const QString& findType, double slot, const QString& caption);
+    QWidget* LayoutNumberField(const QString& column, const QString& findType, double slot, const QString& caption);
+    void HideUndefinedSlots();
+    void ShowVerifyState();
+    void ShowHeader();
+
+    // --- handlers
+    // The pick-list button of a text column (its combo's button or drop-down key).
+    void PickTextField(const QString& column);
+    void PickDateField(const QString& column);
+    void Button_RoomClick();
+    void Button_VerifyClick();
+    void Button_addClick(QObject* Sender) override;
+    void button_editClick(QObject* Sender) override;
+    void button_deleteClick(QObject* Sender) override;
+    void button_saveClick(QObject* Sender) override;
+    void button_cancelClick(QObject* Sender) override;
+    void button1_firstClick(QObject* Sender) override;
+    void button1_priorClick(QObject* Sender) override;
+    void button1_nextClick(QObject* Sender) override;
+    void button1_lastClick(QObject* Sender) override;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    // The caption; "<title>资料录入编辑窗口" by default.
+    virtual QString CaptionText() const;
+    // What "必须输入" is followed by when the key is empty: the key label by default.
+    virtual QString KeyRequiredText() const;
+
+private:
+    void buildEditors();
+    TZQDBEdit* addEdit(const QString& name, int width);
+    TZQDBComboEdit* addComboEdit(const QString& name, int width);
+    QWidget* place(QWidget* editor, int slot, const QString& caption);
+    QWidget* placeText(QWidget* shown, QWidget* other, const QString& column, int slot, const QString& caption);
+    void bind(QWidget* editor, const QString& column);
+    void stateChanged();
+    void afterMove();
+    QString shortName(const QString& column) const;
+    QString captionOf(const QString& column) const;
+
+    const TRecordCardDescriptor& d_;
+    std::vector<QLabel*> labels_;       // by slot, 0 and 1 unused
+    std::vector<QWidget*> occupants_;   // by slot
+    QHash<QString, QWidget*> editors_;  // by name
+    QHash<QString, TZQDBEdit*> plain_;  // text columns, by column
+    QHash<QString, TZQDBComboEdit*> pick_;
+    QHash<QString, TZQDBComboEdit*> dates_; // date columns and the pairs' calculated columns
+    QHash<QString, TZQDBEdit*> times_;      // the pairs' calculated columns
+    QHash<QString, TZQDBEdit*> numbers_;
+    QHash<QString, QString> captions_;      // by column, from the field table
+};
+
+// How a register or a list opens the card on its query: the field table, the dataset a new
+// record takes its room from, the room picker (null: none) or a room fixed by the list,
+// and whether it starts adding or editing (neither: browsing).
+struct TRecordCardOpening {
+    zq::Dataset* FieldQuery = nullptr;
+    zq::Dataset* OwnerDataSet = nullptr;
+    TRowPicker* RoomPicker = nullptr;
+    bool RoomFixed = false;
+    bool StartAdd = false;
+    bool StartEdit = false;
+};
+// Shows the card modally on the query's current row with the caller's rights and its
+// uniqueness rules, and frees it.
+void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
+                    const TRecordCardOpening& how, QWidget* parent);

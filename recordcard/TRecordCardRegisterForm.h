@@ -1,0 +1,45 @@
+#pragma once
+
+#include "recordcard/TRecordCardTreeForm.h"
+
+#include <memory>
+
+class TRowPicker;
+
+// The register "<title>管理窗口" of a record-card module: its records under the estate
+// tree, found, sorted, added and edited on the record card, verified, printed, with their
+// documents and pictures, and "设置" for the field table. Opened by the main window's
+// command (window name "<stem>Form"), freed when closed.
+class TRecordCardRegisterForm : public TRecordCardTreeForm {
+    Q_OBJECT
+public:
+    explicit TRecordCardRegisterForm(const TRecordCardDescriptor& descriptor, QWidget* parent = nullptr);
+    ~TRecordCardRegisterForm() override;
+
+    QToolButton* Button_Set;     // "设置", administrators only
+    QToolButton* button_File;    // the documents
+    QToolButton* button_Picture; // the pictures, where the module keeps them
+
+    // The room picker, created at the first add or edit (null while none is registered).
+    TRowPicker* RoomPicker() const { return roomPicker_.get(); }
+
+    void button_addClick(QObject* Sender) override;
+    void button_editClick(QObject* Sender) override;
+    void button_deleteClick(QObject* Sender) override;
+    void button_checkClick(QObject* Sender) override;
+    void button_printClick(QObject* Sender);
+    void Button_SetClick(QObject* Sender);
+    void button_FileClick(QObject* Sender);
+    void button_PictureClick(QObject* Sender);
+    void DBGrid1DblClick();
+
+protected:
+    void FormShow() override;
+    QString CaptionText() const override;
+    QString DefaultOrder() const override;
+
+private:
+    void openCard(bool add);
+
+    std::unique_ptr<TRowPicker> roomPicker_;
+};

@@ -1,0 +1,286 @@
+#include "recordcard/TRecordCardTreeForm.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TreeCodes.h"
+#include "framework/dialogs/OptionPickers.h"
+#include "framework/find/PickValueWindow.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQTreeView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QSize registerSize(QWidget* owner)
+{
+    // As large as the main window's client area allows, with a margin.
+    if (auto* main = qobject_cast<QMainWindow*>(owner))
+        if (QWidget* client = main->centralWidget()) return {client->width() - 10, client->height() - 35};
+    if (owner && owner->width() > 200) return {owner->width() - 10, owner->height() - 35};
+    return {1000, 660};
+}
+
+} // namespace
+
+TRecordCardTreeForm::TRecordCardTreeForm(const TRecordCardDescriptor& descriptor, TRecordListKind kind, QWidget* parent)
+    : TZQDForm(parent), QyFieldName(this), d_(descriptor), kind_(kind)
+{
+    const QSize size = registerSize(parent);
+    setMinimumSize(size);
+    setMaximumSize(size);
+
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    TreeView1 = new TZQTreeView(Panel1);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setFixedWidth(200);
+    TreeView1->setHeaderHidden(true);
+    row->addWidget(TreeView1);
+    auto* right = new QVBoxLayout;
+    Label_Find = new QLabel(Panel1);
+    Label_Find->setObjectName(QStringLiteral("Label_Find"));
+    Label_Find->setAlignment(Qt::AlignCenter);
+    right->addWidget(Label_Find);
+    DBGrid1 = new TZQNDBGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    right->addWidget(DBGrid1, 1);
+    row->addLayout(right, 1);
+    Query.DBNGride = DBGrid1;
+    DBGrid1->SetDataSet(&Query);
+    DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
+        if (!d_.HasStatus) return;
+        const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
+        if (!status || state.index.row() < 0 || state.index.row() >= Query.RecordCount()) return;
+        if (Query.CellText(state.index.row(), *status) != QStringLiteral("未审核")) return;
+        // Unverified rows are tinted; a highlighted cell keeps its colour and takes the tint
+        // as its text colour.
+        if (state.state & QStyle::State_Selected) {
+            canvas.setPen(ColorFromBgr(0xFFD2FF));
+        } else {
+            state.backgroundBrush = ColorFromBgr(0xFFD2FF);
+            canvas.setPen(palette().color(QPalette::WindowText));
+        }
+    };
+    QyFieldName.Name = QStringLiteral("QyFieldName");
+    QyFieldName.CachedUpdates = true;
+    ZQChild->AddDataSet(&QyFieldName);
+    ZQChild->AddFindDialog(FindFormDialog1);
+
+    BindClick(button_find, [this](QObject* s) { button_findClick(s); });
+}
+
+TRecordCardTreeForm::~TRecordCardTreeForm()
+{
+    // The field query is this window's member: the controller closes the datasets and
+    // saves the layouts while it is still there.
+    ZQChild->RunDestroy();
+    DBGrid1->SetDataSet(nullptr);
+    Query.DBNGride = nullptr;
+    ZQChild->RemoveFindDialog(&FindFormDialog1);
+}
+
+QToolButton* TRecordCardTreeForm::AddToolButton(const char* name, const QString& caption)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setCursor(Qt::PointingHandCursor);
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    // Before the stretch at the bar's end.
+    bar->insertWidget(bar->count() - 1, b);
+    return b;
+}
+
+void TRecordCardTreeForm::AddRoomButton()
+{
+    button_Room = AddToolButton("button_Room", QStringLiteral("物业资料"));
+    BindClick(button_Room, [this](QObject* s) { button_RoomClick(s); });
+}
+
+void TRecordCardTreeForm::button_RoomClick(QObject*)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    button_Room->setEnabled(false);
+    struct Enable {
+        QToolButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{button_Room};
+    ShowRoomCard(Query, this);
+}
+
+void TRecordCardTreeForm::FormCreate()
+{
+    TZQDForm::FormCreate();
+    setObjectName(kind_ == TRecordListKind::Statistics ? d_.StatisticsName() : d_.RegisterName());
+    const TRecordCardWindow& w = kind_ == TRecordListKind::Statistics ? d_.Statistics : d_.Register;
+    DBGrid1->FormName = w.FormName.isEmpty() ? objectName() : w.FormName;
+    DBGrid1->TableName = w.LayoutTable;
+    DBGrid1->DataBaseName = QStringLiteral("ZQRoomDataBase");
+    DBGrid1->UseID = CurrentUserId;
+    PrepareRecordQuery(Query, d_, kind_);
+    zq::DatasetEvent previous = Query.AfterOpen;
+    Query.AfterOpen = [this, previous](zq::Dataset& ds) {
+        if (previous) previous(ds);
+        OrderFieldsByRules(ds, Columns.Rules);
+    };
+    ComposeName = d_.ComposeName;
+    const auto& program = kind_ == TRecordListKind::Statistics ? d_.StatisticsProgramName : d_.ProgramName;
+    ProgramName = program ? program() : QString();
+    setWindowTitle(CaptionText());
+
+    QyFieldName.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    QyFieldName.SetSQL(d_.FieldTableSelect());
+    SeedRecordFieldTable(d_);
+    QyFieldName.Open();
+
+    FindFormDialog1.Caption = d_.TitleText() + QStringLiteral("资料");
+    FindFormDialog1.AllDataText = QStringLiteral("全部资料");
+    FindFormDialog1.ColorOnFocus = DefaultFocusColor;
+    FindFormDialog1.ColorNotOnFocus = DefaultEditColor;
+    FindFormDialog1.Color = DefaultEditColor;
+    FindFormDialog1.ImeName = CurrentImeName;
+    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
+        const TRecordCardKind* kind = d_.KindOfColumn(field);
+        if (!kind || kind->PickTable.isEmpty()) return;
+        PickValue({kind->PickTable, kind->Column, PickFocus::Foreground}, RecordCardCaptions(d_).value(kind->Column.toUpper()),
+                  value, id);
+    };
+    Numbering = !d_.NumberingSetting.isEmpty() && IsParameterOn(d_.NumberingSetting);
+    ApplyFieldVisibility();
+    BuildFieldDescriptors();
+
+    TreeView1->DataBaseName = QStringLiteral("ZQRoomDataBase");
+    TreeView1->HookEvents();
+    TreeView1->SetNodeQuery(0, QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
+                            QStringLiteral("0"), QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
+    TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
+                            QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
+    TreeView1->RootNodeId = QStringLiteral("G001");
+    TreeView1->RootNodeName = EstateRootCaption.isEmpty() ? QStringLiteral("物业项目") : EstateRootCaption;
+    TreeView1->BuildTree();
+    TreeView1->OnChange = [this](QTreeWidgetItem* node) { TreeView1Change(node); };
+}
+
+void TRecordCardTreeForm::FormShow()
+{
+    TZQDForm::FormShow();
+    if (button_Room) button_Room->setEnabled(RoomCardAvailable());
+    Query.SetInsertData(RecordInsertRules(d_, TRecordListKind::Register, Numbering));
+    Query.SetEditData(RecordEditRules());
+    if (QTreeWidgetItem* root = TreeView1->topLevelItem(0)) {
+        TreeView1->SetColor = true;
+        TreeView1->setCurrentItem(root);
+        NodeCode = TreeView1->NodeId(root);
+    }
+    RunFind(true);
+    RefreshQuery();
+}
+
+void TRecordCardTreeForm::FormClose()
+{
+    TLayoutResetFlags& flags = LayoutResetFlags(d_);
+    bool& flag = kind_ == TRecordListKind::Register ? flags.Register : flags.Lists;
+    if (flag) {
+        flag = false;
+        DBGrid1->ClearAllLayouts();
+    }
+    TZQDForm::FormClose();
+}
+
+bool TRecordCardTreeForm::RunFind(bool opening)
+{
+    if (FindFormDialog1.Execute()) {
+        FindCondition = FindFormDialog1.AllData() ? QString()
+                                                  : QStringLiteral("(") + FindFormDialog1.Conditions().join(QString()) +
+                                                        QStringLiteral(")");
+        if (FindCondition == QLatin1String("()")) FindCondition.clear();
+        Label_Find->setText(QStringLiteral("查找条件：") + FindFormDialog1.ConditionText());
+        return true;
+    }
+    if (opening) {
+        // Nothing is shown until the user searches: a condition no row meets.
+        Label_Find->setText(QStringLiteral("查找条件：不显示资料"));
+        FindCondition = d_.RecordIdColumn + QStringLiteral(" ='") + d_.RecordIdColumn + QStringLiteral("'");
+        OrderText = QStringLiteral(" ORDER BY ") + d_.KeyColumn;
+    }
+    return false;
+}
+
+void TRecordCardTreeForm::button_findClick(QObject*)
+{
+    if (!RunFind(false)) return;
+    LastNodeCode.clear();
+    OrderText.clear();
+    Query.Close();
+    RefreshQuery();
+}
+
+QTreeWidgetItem* TRecordCardTreeForm::SelectedNode() const
+{
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    return node && node->parent() && !TreeView1->NodeId(node).isEmpty() ? node : nullptr;
+}
+
+int TRecordCardTreeForm::NodeLevel(const QTreeWidgetItem* node) const
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent()) ++level;
+    return level;
+}
+
+void TRecordCardTreeForm::TreeView1Change(QTreeWidgetItem* node)
+{
+    if (!node || TreeView1->NodeId(node).isEmpty()) {
+        Query.Close();
+        NodeCode = QStringLiteral("G001");
+        return;
+    }
+    NodeCode = TreeView1->NodeId(node);
+    RefreshQuery();
+}
+
+void TRecordCardTreeForm::RefreshQuery()
+{
+    if (Query.Active() && NodeCode == LastNodeCode) return;
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    const int level = NodeLevel(node);
+    NodeCondition = level > 0 && NodeCode != QLatin1String("G001") ? RoomTypeChildCondition(NodeCode, level, QStringLiteral("B"))
+                                                                  : QString();
+    LastNodeCode = NodeCode;
+    if (OrderText.isEmpty() && Columns.SortCaptions.size() > 1) {
+        OrderText = PickOrderBy(Columns.SortCaptions, Columns.SortExpressions, QString(), QStringLiteral("排序方式选择"));
+    }
+    // A sort declined stays declined for this search: the default order, asked again at
+    // the next search.
+    if (OrderText.isEmpty()) OrderText = DefaultOrder();
+    Query.Close();
+    Query.SetSQL(RecordSelect(d_, kind_, FindCondition, NodeCondition, QString(), OrderText));
+    Query.OpenWithHooks();
+}
+
+void TRecordCardTreeForm::ApplyFieldVisibility()
+{
+    // Visibility and order follow the column rules; the saved layout of the user is
+    // merged when the query opens.
+    Query.Close();
+}
+
+void TRecordCardTreeForm::BuildFieldDescriptors()
+{
+    QyFieldName.Close();
+    QyFieldName.Open();
+    Columns = BuildRecordCardColumns(d_, FieldRowsOf(QyFieldName), kind_);
+    Query.SetFieldsData(Columns.Rules);
+    DBGrid1->SetFieldsData(Columns.Rules);
+    FindFormDialog1.SetFieldsData(Columns.FindRules);
+    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering));
+}

@@ -1,0 +1,225 @@
+#include "recordcard/TSelectAttachmentForm.h"
+
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "framework/dialogs/OptionPickers.h"
+#include "framework/dialogs/ShowPictureFile.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/os/ShellOpen.h"
+#include "recordcard/AttachmentStore.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/TEditAttachmentForm.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+TFieldsData rule(const QString& field, const QString& caption, const char* kind, const char* findKind)
+{
+    TFieldsData r;
+    r.FieldName = field;
+    r.Caption = caption;
+    r.Kind = QString::fromLatin1(kind);
+    r.FindKind = QString::fromLatin1(findKind);
+    return r;
+}
+
+QString word(const TAttachmentDescriptor& s, const char* document, const char* picture)
+{
+    return QString::fromUtf8(s.Pictures ? picture : document);
+}
+
+} // namespace
+
+TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TZQAppPopForm(parent), store_(store)
+{
+    setObjectName(store_.ListName);
+    setFixedWidth(790);
+    resize(790, 450);
+    auto* top = new QVBoxLayout(Panel400);
+    top->setContentsMargins(0, 4, 0, 4);
+    Label24 = new TZQ3DLabel(Panel400);
+    Label24->setObjectName(QStringLiteral("Label24"));
+    Label24->SetAutoSize(false);
+    Label24->SetAlignment(Qt::AlignHCenter);
+    Label24->setFixedSize(769, 22);
+    top->addWidget(Label24, 0, Qt::AlignHCenter);
+    Button_Print->setVisible(false);
+    button_Ok->setVisible(false);
+    button_find->setText(word(store_, "浏览电子文档", "浏览图片"));
+    BindClick(button_find, [this](QObject* s) { button_findClick(s); });
+
+    Query.SetTableName(store_.Table);
+    auto rules = MakeRules<TFieldsData>({
+        rule(store_.OrderColumn(), QStringLiteral("序号"), "N", "T"),
+        rule(store_.TitleColumn(), word(store_, "文件名称", "图片名称"), "C", "T"),
+        rule(QStringLiteral("NOTE"), QStringLiteral("备注"), "C", "T"),
+        rule(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), "C", "T"),
+        rule(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), "D", "D"),
+        rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), "C", "T"),
+        rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D", "D"),
+    });
+    TFieldsData owner = rule(store_.OwnerIdColumn, store_.OwnerIdColumn, "C", "");
+    owner.Visible = false;
+    owner.Width = -2;
+    rules->push_back(owner);
+    Query.SetFieldsData(rules);
+    DBGrid->SetFieldsData(rules);
+    Query.AfterOpen = [rules](zq::Dataset& ds) { OrderFieldsByRules(ds, rules); };
+    DBGrid->FormName = store_.LayoutFormName;
+    DBGrid->TableName = store_.LayoutTable;
+
+    TCheckData unique;
+    unique.FieldName = store_.RowIdColumn();
+    unique.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(unique.FieldName, store_.Table);
+    unique.Fields[0] = {unique.FieldName, unique.FieldName, {}, {}, QStringLiteral("C")};
+    unique.Unique = true;
+    unique.Message = QStringLiteral("纪录编号重复");
+    Query.SetCheckData(MakeRules<TCheckData>({unique}));
+}
+
+TSelectAttachmentForm::~TSelectAttachmentForm() = default;
+
+void TSelectAttachmentForm::FormCreate()
+{
+    TZQAppPopForm::FormCreate();
+    setWindowTitle(store_.ListCaptionText());
+    zq::Database& db = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"));
+    QStringList columns;
+    for (const zq::TableColumn& c : db.Columns(store_.Table)) columns << c.name;
+    UpdateSQL1 = zq::UpdateSql::ForTable(store_.Table, columns, {store_.OwnerIdColumn, store_.RowIdColumn()});
+}
+
+void TSelectAttachmentForm::FormShow()
+{
+    TZQAppPopForm::FormShow();
+    DBGrid->UseID = CurrentUserId;
+    TInsertData id;
+    id.FieldName = store_.RowIdColumn();
+    id.Kind = QStringLiteral("T");
+    id.Length = 12;
+    id.Prefix = store_.RowIdPrefix;
+    TInsertData order;
+    order.FieldName = store_.OrderColumn();
+    order.Caption = QStringLiteral("序号");
+    order.Kind = QStringLiteral("C");
+    order.Condition = store_.OwnerIdColumn + QStringLiteral(" = :OWNER");
+    order.ConditionParams.ParamByName(QStringLiteral("OWNER")).SetAsString(OwnerRecordId);
+    Query.SetInsertData(MakeRules<TInsertData>({FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
+                                                FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate), id, order}));
+    Query.SetEditData(RecordEditRules());
+    Label24->SetCaption(AttachmentHeader(HeaderText, OwnerHeading, KeyCaption, OwnerNumber));
+    RefreshQuery();
+}
+
+void TSelectAttachmentForm::RefreshQuery()
+{
+    Query.CloseQuery();
+    Query.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3  %4")
+                     .arg(store_.Table, store_.OwnerIdColumn, zq::QuoteLiteral(OwnerRecordId), store_.OrderText()));
+    Query.OpenWithHooks();
+}
+
+void TSelectAttachmentForm::openCard(bool add)
+{
+    TEditAttachmentForm card(store_);
+    card.Create();
+    card.CardQuery = &Query;
+    card.Rights = Rights;
+    card.OwnerRecordId = OwnerRecordId;
+    card.OwnerNumber = OwnerNumber;
+    card.OwnerHeading = OwnerHeading;
+    card.KeyCaption = KeyCaption;
+    card.HeaderText = HeaderText;
+    card.StartAdd = add;
+    card.StartEdit = !add;
+    ExecModal(card);
+}
+
+void TSelectAttachmentForm::button_addClick(QObject*)
+{
+    if (!Query.Active()) zq::Abort();
+    openCard(true);
+}
+
+void TSelectAttachmentForm::button_editClick(QObject*)
+{
+    if (!Query.Active() || Query.IsEmpty()) {
+        ShowHintBox(QStringLiteral("没有") + store_.TitleText() + word(store_, "电子文档资料", "图片资料"));
+        return;
+    }
+    openCard(false);
+}
+
+void TSelectAttachmentForm::button_deleteClick(QObject*) { DeleteAttachmentRow(store_, Query); }
+
+void TSelectAttachmentForm::button_findClick(QObject*) { BrowseOrExportAttachment(true); }
+
+void TSelectAttachmentForm::DBGridDblClick(QObject*) { BrowseOrExportAttachment(true); }
+
+void TSelectAttachmentForm::BrowseOrExportAttachment(bool ask)
+{
+    ::BrowseOrExportAttachment(store_, Query, ask, false, this);
+}
+
+void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& query, bool ask, bool fromCard,
+                              QWidget* owner)
+{
+    if (!query.Active() || query.IsEmpty()) return;
+    const QString title = query.FieldByName(store.TitleColumn()).AsString();
+    if (title.isEmpty()) {
+        if (store.Pictures) ShowHintBox(QStringLiteral("没有保存的图片"));
+        return;
+    }
+    bool exporting = false;
+    if (ask) {
+        const int choice = store.Pictures
+                               ? PickOneOfTwo(QStringLiteral("操作选择窗口"), QStringLiteral("浏览图片"), QStringLiteral("导出图片"))
+                               : PickOneOfTwo(QStringLiteral("操作选择窗口"), QStringLiteral("导出电子文档"),
+                                              QStringLiteral("浏览电子文档"));
+        if (choice == 0) return;
+        exporting = store.Pictures ? choice == 2 : choice == 1;
+    }
+    const QString rowId = query.FieldByName(store.RowIdColumn()).AsString();
+    if (!attachments::Exists(rowId)) {
+        ShowHintBox(QStringLiteral("\"") + title + QStringLiteral("\"") + word(store, "电子文档不存在", "图片文件不存在"));
+        return;
+    }
+    if (exporting) {
+        QFileDialog dialog(owner, word(store, "导出电子文档", "导出图片"));
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(attachments::SafeFileName(title));
+        if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        const QString target = dialog.selectedFiles().constFirst();
+        if (attachments::ExportTo(rowId, target)) {
+            ShowHintBox(word(store, "电子文档成功导出到：", "图片文件成功导出到：") + target);
+        } else if (store.Pictures) {
+            ShowErrorBox(QStringLiteral("图片文件复制错误"));
+        } else {
+            ShowErrorBox(fromCard ? QStringLiteral("电子文档导出错误") : QStringLiteral("电子文档复制错误"));
+        }
+        return;
+    }
+    const QString copy = attachments::BrowseCopy(rowId, title);
+    if (copy.isEmpty()) {
+        ShowErrorBox(word(store, "电子文档复制错误", "图片文件复制错误"));
+        return;
+    }
+    if (store.Pictures)
+        ShowPictureFile(QStringLiteral("图片显示窗口"), copy, title);
+    else
+        zq::ShellOpen({owner, QStringLiteral("open"), copy, {}, {}});
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/windows/TZQAppPopForm.h"
+#include "recordcard/RecordCardDescriptor.h"
+
+#include <QString>
+
+class TZQ3DLabel;
+class TZQQuery;
+
+// The document list (or picture list) of one record: its rows of the attachment table,
+// to add, replace, delete, open and export. The opener creates it with the store's
+// descriptor (kept by the opener, it must outlive the list), sets the owner fields and
+// Rights, shows it through ExecModal and frees it. Every file operation keeps the row and
+// the file together: a row is written only once its file is in place, a deleted row's
+// file goes once the row has.
+class TSelectAttachmentForm : public TZQAppPopForm {
+    Q_OBJECT
+public:
+    explicit TSelectAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent = nullptr);
+    ~TSelectAttachmentForm() override;
+
+    const TAttachmentDescriptor& Store() const { return store_; }
+
+    // --- the opener's
+    QString OwnerRecordId; // the owner's record id: the rows listed and the id new rows get
+    QString OwnerNumber;   // the owner's key value, for the header
+    QString OwnerHeading;  // the owner's address text (CLIENT_ROOM_ADD)
+    QString KeyCaption;    // the key's caption ("报修编号")
+    // The header line; empty: OwnerHeading + "  " + KeyCaption + ":" + OwnerNumber.
+    QString HeaderText;
+
+    TZQ3DLabel* Label24; // the header, 769 wide, centred
+
+    // Reopens the owner's rows in their order.
+    void RefreshQuery();
+    // Opens the current row's stored file for viewing, or exports a copy (asked in
+    // "操作选择窗口" when `ask`).
+    void BrowseOrExportAttachment(bool ask);
+
+    void button_addClick(QObject* Sender) override;
+    void button_editClick(QObject* Sender) override;
+    void button_deleteClick(QObject* Sender) override;
+    void DBGridDblClick(QObject* Sender) override;
+    void button_findClick(QObject* Sender);
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+
+private:
+    void openCard(bool add);
+
+    const TAttachmentDescriptor store_;
+};
+
+// Shared by the list and the card: view or export the current row's stored file. `fromCard`
+// picks the card's wording of a failed export.
+void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& query, bool ask, bool fromCard,
+                              QWidget* owner);

@@ -1,0 +1,242 @@
+#include "recordcard/TSelectRecordCardForm.h"
+
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/Settings.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/windows/TZQChild.h"
+#include "recordcard/TEditRecordCardForm.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString roomText(zq::Dataset* rooms, const char* column)
+{
+    if (!rooms || !rooms->Active() || rooms->IsEmpty()) return {};
+    const zq::Field* f = rooms->FindField(QString::fromLatin1(column));
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+TSelectRecordCardForm::TSelectRecordCardForm(const TRecordCardDescriptor& descriptor, TRecordListKind kind,
+                                             QWidget* parent)
+    : TZQAppPopForm(parent), QyFieldName(this), d_(descriptor), kind_(kind)
+{
+    setObjectName(kind_ == TRecordListKind::StatisticsList ? d_.StatisticsListName() : d_.OwnerListName());
+    resize(900, 520);
+    auto* top = new QVBoxLayout(Panel400);
+    top->setContentsMargins(0, 4, 0, 4);
+    Label_Room = new TZQ3DLabel(Panel400);
+    Label_Room->setObjectName(QStringLiteral("Label_Room"));
+    Label_Room->SetAutoSize(false);
+    Label_Room->SetAlignment(Qt::AlignHCenter);
+    Label_Room->setFixedSize(892, 22);
+    top->addWidget(Label_Room, 0, Qt::AlignHCenter);
+
+    button1_first = AddButton(Panel3, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddButton(Panel3, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddButton(Panel3, "button1_next", QStringLiteral("下条"));
+    button1_last = AddButton(Panel3, "button1_last", QStringLiteral("末条"));
+    button_check = AddButton(Panel3, "button_check", QStringLiteral("审核"));
+    button_check->setVisible(d_.HasStatus);
+    button_File = AddButton(Panel3, "button_File", QStringLiteral("电子文档"));
+    button_File->setVisible(d_.FileStore().Present());
+    button_Picture = AddButton(Panel3, "button_Picture", QStringLiteral("图片资料"));
+    button_Picture->setVisible(d_.PictureStore().Present());
+    Button_Set = AddButton(Panel3, "Button_Set", QStringLiteral("设置"));
+    button_Ok->setVisible(false);
+    button_find->setVisible(false);
+    button_save->setVisible(false);
+    button_cancel->setVisible(false);
+
+    QyFieldName.Name = QStringLiteral("QyFieldName");
+    QyFieldName.CachedUpdates = true;
+    ZQChild->AddDataSet(&QyFieldName);
+    DS.ButtonCheck = button_check;
+
+    BindClick(button_check, [this](QObject* s) { button_checkClick(s); });
+    BindClick(Button_Print, [this](QObject* s) { Button_PrintClick(s); });
+    BindClick(Button_Set, [this](QObject* s) { Button_SetClick(s); });
+    BindClick(button_File, [this](QObject* s) { button_FileClick(s); });
+    BindClick(button_Picture, [this](QObject* s) { button_PictureClick(s); });
+    BindClick(button1_first, [this](QObject* s) { button1_firstClick(s); });
+    BindClick(button1_prior, [this](QObject* s) { button1_priorClick(s); });
+    BindClick(button1_next, [this](QObject* s) { button1_nextClick(s); });
+    BindClick(button1_last, [this](QObject* s) { button1_lastClick(s); });
+}
+
+TSelectRecordCardForm::~TSelectRecordCardForm()
+{
+    // A list closed after "设置" threw the module's layouts away keeps none of its own.
+    TLayoutResetFlags& flags = LayoutResetFlags(d_);
+    if (flags.Lists) {
+        flags.Lists = false;
+        DBGrid->ClearAllLayouts();
+    }
+    // The field query is this window's member: the controller closes it while it is there.
+    ZQChild->RunDestroy();
+}
+
+QString TSelectRecordCardForm::CaptionText() const { return d_.TitleText() + QStringLiteral("录入编辑窗口"); }
+
+void TSelectRecordCardForm::FormCreate()
+{
+    TZQAppPopForm::FormCreate();
+    setWindowTitle(CaptionText());
+    button_edit->setText(d_.TitleText() + QStringLiteral("录入编辑"));
+    const TRecordCardWindow& w = kind_ == TRecordListKind::StatisticsList ? d_.StatisticsList : d_.OwnerList;
+    DBGrid->FormName = w.FormName.isEmpty() ? objectName() : w.FormName;
+    DBGrid->TableName = w.LayoutTable;
+    PrepareRecordQuery(Query, d_, kind_);
+    zq::DatasetEvent previous = Query.AfterOpen;
+    Query.AfterOpen = [this, previous](zq::Dataset& ds) {
+        if (previous) previous(ds);
+        OrderFieldsByRules(ds, Columns.Rules);
+    };
+    QyFieldName.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    QyFieldName.SetSQL(d_.FieldTableSelect());
+    SeedRecordFieldTable(d_);
+    Numbering = !d_.NumberingSetting.isEmpty() && IsParameterOn(d_.NumberingSetting);
+    BuildFieldDescriptors();
+}
+
+void TSelectRecordCardForm::FormShow()
+{
+    TZQAppPopForm::FormShow();
+    DBGrid->UseID = CurrentUserId;
+    DS.RightCheck = Rights.Verify;
+    button_check->setEnabled(Rights.Verify);
+    Button_Set->setVisible(CurrentUserIsAdmin && kind_ == TRecordListKind::OwnerList);
+    Query.SetInsertData(RecordInsertRules(d_, TRecordListKind::OwnerList, Numbering));
+    Query.SetEditData(RecordEditRules());
+    showRoom(892);
+    RefreshQuery();
+}
+
+
+QString TSelectRecordCardForm::RoomRecordId() const { return roomText(RoomDataSet, "ROOM_RECORD_ID"); }
+
+void TSelectRecordCardForm::showRoom(int width)
+{
+    Label_Room->setFixedWidth(width);
+    Label_Room->SetCaption(roomText(RoomDataSet, "ROOM_ADD") + roomText(RoomDataSet, "ROOM_ID"));
+}
+
+void TSelectRecordCardForm::BuildFieldDescriptors()
+{
+    QyFieldName.Close();
+    QyFieldName.Open();
+    Columns = BuildRecordCardColumns(d_, FieldRowsOf(QyFieldName), kind_);
+    Query.SetFieldsData(Columns.Rules);
+    DBGrid->SetFieldsData(Columns.Rules);
+    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering));
+}
+
+void TSelectRecordCardForm::RefreshQuery()
+{
+    Query.CloseQuery();
+    const QString order = d_.OwnerListSort.isEmpty() ? d_.DefaultSort : d_.OwnerListSort;
+    Query.SetSQL(RecordSelect(d_, kind_, FindCondition, NodeCondition, RoomRecordId(), order));
+    Query.OpenWithHooks();
+}
+
+void TSelectRecordCardForm::openCard(bool add, bool edit)
+{
+    if (!Query.Active()) zq::Abort();
+    if (!add && Query.IsEmpty()) return;
+    TRecordCardOpening how;
+    how.FieldQuery = &QyFieldName;
+    how.OwnerDataSet = RoomDataSet;
+    how.RoomFixed = true;
+    how.StartAdd = add;
+    how.StartEdit = edit;
+    OpenRecordCard(d_, Query, Rights, how, this);
+}
+
+void TSelectRecordCardForm::button_addClick(QObject*)
+{
+    if (RoomRecordId().isEmpty()) zq::Abort();
+    openCard(true, false);
+}
+
+void TSelectRecordCardForm::button_editClick(QObject*) { openCard(false, true); }
+
+void TSelectRecordCardForm::DBGridDblClick(QObject*) { openCard(false, false); }
+
+void TSelectRecordCardForm::button_deleteClick(QObject*) { DeleteRecordWithAttachments(d_, Query); }
+
+void TSelectRecordCardForm::button_checkClick(QObject*)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    VerifyRecord(d_, Query, kind_ == TRecordListKind::OwnerList && d_.StatusReRead);
+}
+
+void TSelectRecordCardForm::Button_PrintClick(QObject*)
+{
+    const TRecordCardWindow& w = kind_ == TRecordListKind::StatisticsList ? d_.StatisticsList : d_.OwnerList;
+    OpenRecordPrint(d_, Query, Columns.PrintFields, w.PrintKey.isEmpty() ? objectName() : w.PrintKey, true, this);
+}
+
+void TSelectRecordCardForm::button_FileClick(QObject*)
+{
+    OpenRecordAttachments(d_, Query, false, Rights, Columns.KeyCaption, this);
+}
+
+void TSelectRecordCardForm::button_PictureClick(QObject*)
+{
+    OpenRecordAttachments(d_, Query, true, Rights, Columns.KeyCaption, this);
+}
+
+void TSelectRecordCardForm::Button_SetClick(QObject*)
+{
+    if (!RunFieldSetup(d_, QyFieldName, this)) return;
+    setWindowTitle(CaptionText());
+    button_edit->setText(d_.TitleText() + QStringLiteral("录入编辑"));
+    Query.CloseQuery();
+    DBGrid->ClearAllLayouts();
+    DropModuleLayouts(d_, true);
+    BuildFieldDescriptors();
+    RefreshQuery();
+}
+
+void TSelectRecordCardForm::roomMoved(int width)
+{
+    showRoom(width);
+    RefreshQuery();
+}
+
+void TSelectRecordCardForm::button1_firstClick(QObject*)
+{
+    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
+    RoomDataSet->First();
+    roomMoved(775);
+}
+
+void TSelectRecordCardForm::button1_priorClick(QObject*)
+{
+    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
+    RoomDataSet->Prior();
+    roomMoved(775);
+    if (RoomDataSet->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
+}
+
+void TSelectRecordCardForm::button1_nextClick(QObject*)
+{
+    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
+    RoomDataSet->Next();
+    roomMoved(775);
+    if (RoomDataSet->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
+void TSelectRecordCardForm::button1_lastClick(QObject*)
+{
+    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
+    RoomDataSet->Last();
+    roomMoved(775);
+}

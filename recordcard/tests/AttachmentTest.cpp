@@ -1,0 +1,489 @@
+#include "recordcard/TEditAttachmentForm.h"
+#include "recordcard/TSelectAttachmentForm.h"
+
+#include "core/Globals.h"
+#include "core/Guarded.h"
+#include "core/TZQQuery.h"
+#include "framework/dialogs/TShowPictureForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "platform/db/Dataset.h"
+#include "platform/os/ShellOpen.h"
+#include "recordcard/AttachmentStore.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/tests/RecordFixture.h"
+#include "tests/support/TestRows.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using rctest::Families;
+using rctest::Repairs;
+using zqtest::ScopedResponder;
+
+const QString kDocuments = QStringLiteral("ZQ_TEST_DEMAND_FILE_TABLE");
+
+class Attachments : public rctest::RecordFixture {
+protected:
+    Attachments()
+    {
+        rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("K1"));
+        previousShell_ = zq::SetShellOpenHandler([this](const zq::ShellOpenRequest& r) {
+            opened << r.file;
+            return true;
+        });
+    }
+    ~Attachments() override { zq::SetShellOpenHandler(previousShell_); }
+
+    QString source(const QString& name, const QByteArray& content)
+    {
+        const QString path = QDir(sources_.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    static QByteArray picture(const char* format)
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Everything in the attachment folder, hidden files included.
+    static QStringList folderEntries()
+    {
+        return QDir(attachments::Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    // (row id, title) of the rows of an attachment table.
+    QList<QPair<QString, QString>> rowsOf(const TAttachmentDescriptor& store)
+    {
+        QList<QPair<QString, QString>> out;
+        for (const auto& r : t.db().Select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                                .arg(store.RowIdColumn(), store.TitleColumn(), store.Table))
+                                 .rows)
+            out << qMakePair(r[0].toString(), r[1].toString());
+        return out;
+    }
+
+    std::unique_ptr<TSelectAttachmentForm> list(const TAttachmentDescriptor& store, const QString& owner)
+    {
+        auto form = std::make_unique<TSelectAttachmentForm>(store);
+        form->Create();
+        form->OwnerRecordId = owner;
+        form->OwnerNumber = QStringLiteral("K1");
+        form->OwnerHeading = QStringLiteral("东区一号楼101 张三");
+        form->KeyCaption = QStringLiteral("报修编号");
+        form->Rights.Add = true;
+        EXPECT_TRUE(formtest::ShowActive(form.get()));
+        return form;
+    }
+
+    // Queues the card of a new row (or of the current one, `add` off) whose file button is
+    // pressed; `file` answers the file dialog (empty: it is cancelled) and `more` runs in
+    // the card afterwards, before it is closed.
+    void storeThroughCard(ScopedResponder& answers, bool add, const QString& file,
+                          std::function<void(TEditAttachmentForm&)> more = {})
+    {
+        answers.onDialog([=, &answers](QDialog& d) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            EXPECT_EQ(card.CardQuery->Editing(), true) << (add ? "adding" : "editing");
+            answers.onDialog([file](QDialog& f) {
+                if (file.isEmpty()) {
+                    f.reject();
+                    return;
+                }
+                static_cast<QFileDialog&>(f).selectFile(file);
+                f.accept();
+            });
+            card.ZQDBComboEdit1->ButtonClick();
+            if (more) more(card);
+            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
+    }
+
+    QStringList opened;
+
+private:
+    QTemporaryDir sources_;
+    zq::ShellOpenHandler previousShell_;
+};
+
+TEST_F(Attachments, TheFirstStoreMakesTheFolderBesideTheDatabaseAndNamesTheFileByItsRow)
+{
+    const QString folder = QDir(t.programFolder()).filePath(QStringLiteral("DataFile"));
+    QDir(folder).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(t.databaseFolder()).absolutePath()) << "beside the database folder";
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("客户报修电子文档保存浏览窗口"));
+    ScopedResponder answers;
+    storeThroughCard(answers, true, source(QStringLiteral("报价单.pdf"), "quote"));
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+
+    const auto rows = rowsOf(Repairs().FileStore());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].first.startsWith(QLatin1Char('B')));
+    EXPECT_EQ(rows[0].second, QStringLiteral("报价单.pdf"));
+    EXPECT_EQ(folderEntries(), QStringList{rows[0].first}) << "one file, under the row's id, nothing left beside it";
+    EXPECT_EQ(read(attachments::PathOf(rows[0].first)), QByteArray("quote"));
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT FILE_ORDER FROM ") + kDocuments).toInt(), 1);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT CREATE_NAME FROM ") + kDocuments).toString(), QStringLiteral("测试员"));
+    EXPECT_EQ(form->Query.RecordCount(), 1);
+}
+
+TEST_F(Attachments, PicturesMustBeBmpOrJpeg)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* format;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"jpeg in small letters", "门口.jpeg", "JPEG", true},
+        {"JPG", "门口.JPG", "JPEG", true},
+        {"bmp", "门口.bmp", "BMP", true},
+        {"gif", "门口.gif", "PNG", false},
+        {"no extension", "门口", "PNG", false},
+    };
+    const TAttachmentDescriptor store = Families().PictureStore();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ") + store.Table);
+        auto form = list(store, QStringLiteral("F1"));
+        ScopedResponder answers;
+        storeThroughCard(answers, true, source(QString::fromUtf8(c.file), picture(c.format)));
+        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        const auto rows = rowsOf(store);
+        if (c.stored) {
+            EXPECT_TRUE(answers.texts().isEmpty());
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].second, QString::fromUtf8(c.file));
+        } else {
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式")});
+            EXPECT_TRUE(rows.isEmpty());
+        }
+    }
+}
+
+TEST_F(Attachments, ViewingOrExportingAMissingFileSaysSoWithItsTitle)
+{
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    ScopedResponder answers;
+    storeThroughCard(answers, true, source(QStringLiteral("合同.doc"), "contract"));
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    const auto rows = rowsOf(Repairs().FileStore());
+    ASSERT_EQ(rows.size(), 1);
+
+    // Present: viewed with the desktop's program, as a copy under its own name.
+    answers.clear();
+    answers.onDialog(rctest::SortBy(2));
+    QTest::mouseClick(form->button_find, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), QStringLiteral("合同.doc"));
+    EXPECT_EQ(read(opened[0]), QByteArray("contract"));
+    // and exported where the user says.
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("副本.doc"));
+    answers.clear();
+    answers.onDialog(rctest::SortBy(1)).onDialog([&](QDialog& d) {
+        EXPECT_EQ(static_cast<QFileDialog&>(d).selectedFiles().value(0).section(u'/', -1), QStringLiteral("合同.doc"));
+        static_cast<QFileDialog&>(d).selectFile(target);
+        d.accept();
+    });
+    QTest::mouseClick(form->button_find, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("电子文档成功导出到：") + target});
+    EXPECT_EQ(read(target), QByteArray("contract"));
+
+    ASSERT_TRUE(QFile::remove(attachments::PathOf(rows[0].first)));
+    for (int choice : {1, 2}) {
+        SCOPED_TRACE(choice == 1 ? "export" : "view");
+        answers.clear();
+        opened.clear();
+        answers.onDialog(rctest::SortBy(choice));
+        QTest::mouseClick(form->button_find, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("\"合同.doc\"电子文档不存在")});
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(rowsOf(Repairs().FileStore()).size(), 1) << "the row stays";
+    }
+}
+
+TEST_F(Attachments, ReplacingAFileAsksFirstAndLeavesOnlyTheNewCopy)
+{
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    ScopedResponder answers;
+    storeThroughCard(answers, true, source(QStringLiteral("a.txt"), "old"));
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    const QString id = rowsOf(Repairs().FileStore()).value(0).first;
+    ASSERT_FALSE(id.isEmpty());
+
+    struct Case {
+        const char* name;
+        MessageAnswer answer;
+        const char* title;
+        const char* content;
+    };
+    const Case cases[] = {{"declined", MessageAnswer::No, "a.txt", "old"}, {"accepted", MessageAnswer::Yes, "b.txt", "new"}};
+    const QString replacement = source(QStringLiteral("b.txt"), "new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        answers.answer(c.answer);
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            if (c.answer == MessageAnswer::Yes)
+                answers.onDialog([&](QDialog& f) {
+                    static_cast<QFileDialog&>(f).selectFile(replacement);
+                    f.accept();
+                });
+            card.ZQDBComboEdit1->ButtonClick();
+            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->button_edit, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{QStringLiteral("以前保存的电子文档\"a.txt\"将被新选的电子文档替换，是否继续 ?")});
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(rowsOf(Repairs().FileStore()), (QList<QPair<QString, QString>>{{id, QString::fromLatin1(c.title)}}));
+        EXPECT_EQ(read(attachments::PathOf(id)), QByteArray(c.content));
+        EXPECT_EQ(folderEntries(), QStringList{id});
+    }
+}
+
+// Each way a store can fail leaves the row and the stored file as they were: no new row,
+// no half-written file, no stray copy in the folder.
+TEST_F(Attachments, AFailedStoreLeavesTheRowAndTheFileAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        bool replacing;         // a stored file is being replaced, else a new row is added
+        bool cancelDialog;      // the file dialog is left without a file
+        bool sourceGoes;        // the chosen file is gone before it is copied
+        bool folderBlocked;     // a file stands where the folder should be
+        bool folderReadOnly;    // the folder takes no new file (not for the superuser)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cancelled dialog, new row", false, true, false, false, false, ""},
+        {"cancelled dialog, replacing", true, true, false, false, false, ""},
+        {"failed copy, new row", false, false, true, false, false, "电子文档保存过程发生错误"},
+        {"failed copy, replacing", true, false, true, false, false, "电子文档保存过程发生错误"},
+        {"read-only folder, replacing", true, false, false, false, true, "电子文档保存过程发生错误"},
+        {"no folder to be had", false, false, false, true, false, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folderReadOnly && geteuid() == 0) continue; // permissions do not bind the superuser
+        t.db().Exec(QStringLiteral("DELETE FROM ") + kDocuments);
+        QDir(attachments::Folder()).removeRecursively();
+        QFile::remove(attachments::Folder());
+        auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+        ScopedResponder answers;
+        QString id;
+        if (c.replacing) {
+            storeThroughCard(answers, true, source(QStringLiteral("a.txt"), "old"));
+            QTest::mouseClick(form->button_add, Qt::LeftButton);
+            id = rowsOf(Repairs().FileStore()).value(0).first;
+            ASSERT_FALSE(id.isEmpty());
+            answers.clear();
+            answers.answerYes();
+        }
+        if (c.folderBlocked) {
+            QFile blocker(attachments::Folder());
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        if (c.folderReadOnly) QFile::setPermissions(attachments::Folder(), QFile::ReadOwner | QFile::ExeOwner);
+        const QString chosen = source(QStringLiteral("b.txt"), "new");
+        if (c.sourceGoes) {
+            // The dialog hands back a file that is gone by the time it is copied.
+            answers.onDialog([&](QDialog& d) {
+                auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+                ASSERT_TRUE(rctest::Activate(&card));
+                answers.onDialog([&](QDialog& f) {
+                    static_cast<QFileDialog&>(f).selectFile(chosen);
+                    f.accept();
+                    QFile::remove(chosen);
+                });
+                card.ZQDBComboEdit1->ButtonClick();
+                if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+            });
+        } else {
+            storeThroughCard(answers, !c.replacing, c.cancelDialog ? QString() : chosen);
+        }
+        QTest::mouseClick(c.replacing ? form->button_edit : form->button_add, Qt::LeftButton);
+        QFile::setPermissions(attachments::Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString message = QString::fromUtf8(c.message);
+        QStringList texts = answers.texts();
+        if (c.replacing) texts.removeFirst(); // the question
+        if (message == QLatin1String("folder"))
+            EXPECT_EQ(texts, QStringList{QStringLiteral("文件夹 ") + attachments::Folder() + QStringLiteral(" 建立过程发生错误")});
+        else
+            EXPECT_EQ(texts, message.isEmpty() ? QStringList() : QStringList{message});
+        if (c.replacing) {
+            EXPECT_EQ(rowsOf(Repairs().FileStore()), (QList<QPair<QString, QString>>{{id, QStringLiteral("a.txt")}}));
+            EXPECT_EQ(read(attachments::PathOf(id)), QByteArray("old"));
+            EXPECT_EQ(folderEntries(), QStringList{id});
+        } else {
+            EXPECT_TRUE(rowsOf(Repairs().FileStore()).isEmpty()) << "no row without its file";
+            if (!c.folderBlocked) {
+                EXPECT_TRUE(folderEntries().isEmpty());
+            }
+        }
+        EXPECT_FALSE(form->Query.Editing());
+        QFile::remove(attachments::Folder());
+    }
+}
+
+TEST_F(Attachments, TwoModulesStoringInOneSecondNeverShareAFile)
+{
+    // The family documents here take the repair documents' letter, as the repair,
+    // complaint, security and parking documents all do.
+    TAttachmentDescriptor other = Families().FileStore();
+    other.RowIdPrefix = QStringLiteral("B");
+    const QDateTime second = QDateTime::currentDateTime();
+    ScopedResponder answers;
+    QStringList ids;
+    int n = 0;
+    for (const TAttachmentDescriptor& store : {Repairs().FileStore(), other}) {
+        auto form = list(store, QStringLiteral("A1"));
+        form->Query.Clock = [second] { return second; };
+        ++n;
+        storeThroughCard(answers, true, source(QStringLiteral("f%1.txt").arg(n), QByteArray::number(n)));
+        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        ASSERT_EQ(rowsOf(store).size(), 1);
+        ids << rowsOf(store)[0].first;
+    }
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(ids[0], QStringLiteral("B") + second.toString(QStringLiteral("yyMMddHHmmss")));
+    EXPECT_NE(ids[0], ids[1]) << "the second store passes over the stamp whose file is there";
+    EXPECT_EQ(read(attachments::PathOf(ids[0])), QByteArray("1"));
+    EXPECT_EQ(read(attachments::PathOf(ids[1])), QByteArray("2"));
+}
+
+TEST_F(Attachments, BrowsingCopiesUnderTheTitlesOwnNameIntoAPrivateFolder)
+{
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    ScopedResponder answers;
+    storeThroughCard(answers, true, source(QStringLiteral("x"), "secret"));
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    const QString id = rowsOf(Repairs().FileStore()).value(0).first;
+    ASSERT_FALSE(id.isEmpty());
+
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* copiedAs; // empty: the row id
+    };
+    const Case cases[] = {
+        {"a plain name", "报价.sh", "报价.sh"},
+        {"climbing out with slashes", "../../x", "x"},
+        {"climbing out with backslashes", "..\\..\\y", "y"},
+        {"nothing but dots", "..", ""},
+    };
+    QString folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("UPDATE ") + kDocuments + QStringLiteral(" SET FILE_TITLE_NAME = :T"),
+                    {{QStringLiteral("T"), QString::fromUtf8(c.title)}});
+        form->RefreshQuery();
+        opened.clear();
+        answers.clear();
+        answers.onDialog(rctest::SortBy(2));
+        QTest::mouseClick(form->button_find, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1);
+        const QFileInfo copy(opened[0]);
+        EXPECT_EQ(copy.fileName(), QString::fromUtf8(c.copiedAs).isEmpty() ? id : QString::fromUtf8(c.copiedAs));
+        if (folder.isEmpty()) folder = copy.absolutePath();
+        EXPECT_EQ(copy.absolutePath(), folder) << "always the one private folder";
+        EXPECT_NE(folder, QFileInfo(attachments::Folder()).absoluteFilePath());
+        EXPECT_EQ(read(opened[0]), QByteArray("secret"));
+        EXPECT_FALSE(copy.permissions() & (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
+        EXPECT_FALSE(copy.permissions() & (QFile::ReadOther | QFile::ReadGroup));
+    }
+    EXPECT_FALSE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ExeOther)) << "the folder is the user's alone";
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../../x"))));
+}
+
+// A record goes with its attachment rows in one transaction, and their files only after it.
+TEST_F(Attachments, ARecordGoesWithItsAttachmentsOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        const char* refusedTable; // deletes from it fail; empty: none
+        bool deleted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nothing refused", "", true, ""},
+        {"the attachment rows refused", "ZQ_TEST_DEMAND_FILE_TABLE", false, "该客户报修的电子文档记录删除过程发生错误"},
+        {"the record itself refused", "ZQ_TEST_DEMAND_TABLE", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ") + kDocuments);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_TEST_DEMAND_TABLE"));
+        rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("K1"));
+        ASSERT_TRUE(attachments::EnsureFolder());
+        for (const char* id : {"B1", "B2"}) {
+            zqtest::InsertRow(t.db(), kDocuments,
+                              {{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("A1")},
+                               {QStringLiteral("FILE_RECORD_ID"), QString::fromLatin1(id)},
+                               {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("a.txt")}});
+            QFile f(attachments::PathOf(QString::fromLatin1(id)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString refused = QString::fromLatin1(c.refusedTable);
+        if (!refused.isEmpty()) rctest::RefuseDeletes(t.db(), refused);
+        std::unique_ptr<TZQQuery> records = OpenRecords(Repairs());
+        ASSERT_EQ(records->RecordCount(), 1);
+        ScopedResponder answers;
+        answers.answerYes();
+        bool deleted = false;
+        Guarded(nullptr, [&] { deleted = DeleteRecordWithAttachments(Repairs(), *records); });
+        EXPECT_EQ(deleted, c.deleted);
+        if (c.message) {
+            const QString message = QString::fromUtf8(c.message);
+            QStringList texts = answers.texts();
+            texts.removeFirst(); // the confirmation
+            EXPECT_EQ(texts, message.isEmpty() ? QStringList() : QStringList{message});
+        }
+        const int left = c.deleted ? 0 : 1;
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_TEST_DEMAND_TABLE")).toInt(), left);
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + kDocuments).toInt(), 2 * left);
+        EXPECT_EQ(attachments::Exists(QStringLiteral("B1")), !c.deleted);
+        EXPECT_EQ(attachments::Exists(QStringLiteral("B2")), !c.deleted);
+        EXPECT_EQ(records->RecordCount(), left) << "the window shows what the table holds";
+        if (!refused.isEmpty()) {
+            if (t.db().dialect() == zq::Dialect::Sqlite)
+                t.db().ExecRaw(QStringLiteral("DROP TRIGGER REFUSE_DELETE_") + refused);
+            else
+                t.db().ExecRaw(QStringLiteral("DROP TRIGGER REFUSE_DELETE_%1 ON %1").arg(refused));
+        }
+    }
+}
+
+} // namespace

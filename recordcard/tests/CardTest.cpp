@@ -1,0 +1,150 @@
+#include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TRecordCardRegisterForm.h"
+#include "recordcard/TSelectEditForm.h"
+
+#include "core/Globals.h"
+#include "core/TZQQuery.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "platform/db/Dataset.h"
+#include "recordcard/tests/RecordFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rctest::Repairs;
+using zqtest::ScopedResponder;
+
+class Card : public rctest::RecordFixture {
+protected:
+    Card() { SeedRepairs(); }
+
+    // A card on the records of the register's statement, without an owner.
+    struct Alone {
+        std::unique_ptr<TZQQuery> records;
+        std::unique_ptr<zq::Dataset> fields;
+        std::unique_ptr<TEditRecordCardForm> card;
+    };
+    Alone alone(bool add)
+    {
+        Alone a;
+        a.records = OpenRecords(Repairs());
+        a.records->SetInsertData(RecordInsertRules(Repairs(), TRecordListKind::Register, false));
+        a.fields = OpenFieldTable(Repairs());
+        a.card = std::make_unique<TEditRecordCardForm>(Repairs());
+        a.card->Create();
+        a.card->CardQuery = a.records.get();
+        a.card->FieldQuery = a.fields.get();
+        a.card->Rights.Add = true;
+        a.card->StartAdd = add;
+        EXPECT_TRUE(formtest::ShowActive(a.card.get()));
+        return a;
+    }
+};
+
+TEST_F(Card, SaveNeedsTheKeyAndARoom)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no key", "", "必须输入报修编号"},
+        {"blanks as the key", "   ", "必须输入报修编号"},
+        {"a key but no room", "2024009", "必须选择一个物业"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alone a = alone(true);
+        ASSERT_EQ(a.records->State(), zq::DatasetState::Insert);
+        EXPECT_EQ(a.card->windowTitle(), QStringLiteral("客户报修资料录入编辑窗口"));
+        a.card->KeyEditor->setFocus();
+        formtest::TypeText(a.card->KeyEditor, QString::fromUtf8(c.key));
+        ScopedResponder answers;
+        QTest::mouseClick(a.card->button_save, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_TRUE(a.records->Editing()) << "nothing saved, the record stays open";
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_TEST_DEMAND_TABLE")).toInt(), 0);
+        a.records->CancelRecord();
+    }
+}
+
+TEST_F(Card, ANewRecordTakesTheRoomOfThePickerAndIsWrittenWithItsDefaults)
+{
+    StandInRoomWindows();
+    pickedRoom = {{"ROOM_RECORD_ID", "R3"}, {"ROOM_ADD", "西区"}, {"ROOM_ID", "201"}, {"CLIENT_NAME", "王五"}};
+    rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("2024001"));
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    std::unique_ptr<TRecordCardRegisterForm> form(CreateForm<TRecordCardRegisterForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(1));
+    QString header;
+    answers.onDialog([&](QDialog& d) {
+        auto& card = dynamic_cast<TEditRecordCardForm&>(d);
+        ASSERT_TRUE(rctest::Activate(&card));
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择"));
+        EXPECT_TRUE(card.Button_Room->isEnabled());
+        card.KeyEditor->setFocus();
+        formtest::TypeText(card.KeyEditor, QStringLiteral("2024009"));
+        QTest::mouseClick(card.Button_Room, Qt::LeftButton);
+        header = card.ZQ3DLabel1->Caption();
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业资料")) << "browsing again";
+    });
+    answers.onDialog([](QDialog& picker) {
+        EXPECT_TRUE(picker.property("SingleChoice").toBool());
+        picker.accept();
+    });
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(header, QStringLiteral("西区201 王五"));
+    const zq::ResultRows r = t.db().Select(QStringLiteral(
+        "SELECT ROOM_RECORD_ID, STATUS, CREATE_NAME, DEMAND_RECORD_ID FROM ZQ_TEST_DEMAND_TABLE WHERE DEMAND_ID = '2024009'"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("R3"));
+    EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("未审核"));
+    EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("测试员"));
+    EXPECT_TRUE(r.rows[0][3].toString().startsWith(QLatin1Char('A')));
+    EXPECT_EQ(r.rows[0][3].toString().size(), 13);
+}
+
+TEST_F(Card, APickListOpensOnlyWhileTheRecordIsEdited)
+{
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_TEST_DEMAND_TEXT_FIELD1_TABLE (DEMAND_TEXT_FIELD1) VALUES ('王师傅')"));
+    rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("2024001"));
+    Alone a = alone(false);
+    auto* combo = qobject_cast<TZQDBComboEdit*>(a.card->Editor(QStringLiteral("ZQDBComboEdit_TEXT_FIELD1")));
+    ASSERT_NE(combo, nullptr);
+    ScopedResponder answers;
+    a.card->PickTextField(QStringLiteral("DEMAND_TEXT_FIELD1"));
+    combo->ButtonClick();
+    EXPECT_TRUE(answers.dialogs().isEmpty()) << "no pick while browsing";
+
+    QTest::mouseClick(a.card->button_edit, Qt::LeftButton);
+    ASSERT_TRUE(a.records->Editing());
+    answers.onDialog([](QDialog& d) {
+        auto& list = dynamic_cast<TSelectEditForm&>(d);
+        EXPECT_EQ(list.Caption(), QStringLiteral("维修人员"));
+        list.Query.First();
+        QTest::mouseClick(list.button_Ok, Qt::LeftButton);
+    });
+    combo->ButtonClick();
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(a.records->FieldByName(QStringLiteral("DEMAND_TEXT_FIELD1")).AsString(), QStringLiteral("王师傅"));
+    QTest::mouseClick(a.card->button_save, Qt::LeftButton);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT DEMAND_TEXT_FIELD1 FROM ZQ_TEST_DEMAND_TABLE")).toString(),
+              QStringLiteral("王师傅"));
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "recordcard/TRecordCardRegisterForm.h"
+
+#include "core/Globals.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "recordcard/TSetRecordCardFieldForm.h"
+#include "recordcard/TSelectRecordCardFieldForm.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQEdit.h"
+#include "recordcard/tests/RecordFixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rctest::Repairs;
+using zqtest::ScopedResponder;
+
+class Register : public rctest::RecordFixture {
+protected:
+    Register()
+    {
+        SeedRepairs();
+        rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("2024001"));
+        rctest::AddDemand(t.db(), QStringLiteral("A2"), QStringLiteral("R2"), QStringLiteral("2024002"));
+        rctest::AddDemand(t.db(), QStringLiteral("A3"), QStringLiteral("R3"), QStringLiteral("2024003"));
+    }
+
+    // The register shown, its opening find and sort answered by `answers` (queued first).
+    std::unique_ptr<TRecordCardRegisterForm> open()
+    {
+        std::unique_ptr<TRecordCardRegisterForm> form(CreateForm<TRecordCardRegisterForm>(Repairs(), nullptr));
+        form->Query.BeforeOpen = [this](zq::Dataset&) { ++opens; };
+        EXPECT_TRUE(formtest::ShowActive(form.get()));
+        return form;
+    }
+
+    QStringList shownKeys(TRecordCardRegisterForm& form)
+    {
+        QStringList keys;
+        for (int row = 0; row < form.Query.RecordCount(); ++row)
+            keys << form.Query.CellText(row, form.Query.FieldByName(QStringLiteral("DEMAND_ID")));
+        return keys;
+    }
+
+    void clickNode(TRecordCardRegisterForm& form, QTreeWidgetItem* node)
+    {
+        form.TreeView1->scrollToItem(node);
+        QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, form.TreeView1->visualItemRect(node).center());
+    }
+
+    QTreeWidgetItem* estate(TRecordCardRegisterForm& form, int index) { return form.TreeView1->topLevelItem(0)->child(index); }
+
+    int opens = 0;
+};
+
+TEST_F(Register, ACancelledFindAtOpeningShowsNoRecords)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::Cancel);
+    auto form = open();
+    EXPECT_EQ(form->Label_Find->text(), QStringLiteral("查找条件：不显示资料"));
+    ASSERT_TRUE(form->Query.Active());
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_EQ(answers.dialogs().size(), 1) << "no sort is asked for a search that shows nothing";
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(Register, TheSameNodeTwiceRunsNoQueryAndANodeShowsItsSubtree)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(2));
+    auto form = open();
+    EXPECT_EQ(shownKeys(*form), QStringList({"2024001", "2024002", "2024003"})) << "sorted by the key";
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("客户报修管理窗口"));
+    const int before = opens;
+    clickNode(*form, estate(*form, 0));
+    EXPECT_EQ(opens, before + 1);
+    EXPECT_EQ(shownKeys(*form), QStringList({"2024001", "2024002"}));
+    clickNode(*form, estate(*form, 0));
+    form->TreeView1Change(estate(*form, 0));
+    EXPECT_EQ(opens, before + 1) << "the node the result was built for runs no query";
+    clickNode(*form, estate(*form, 1));
+    EXPECT_EQ(opens, before + 2);
+    EXPECT_EQ(shownKeys(*form), QStringList({"2024003"}));
+    EXPECT_EQ(answers.pendingAnswers(), 0) << answers.dialogs().join(u'|').toStdString();
+}
+
+TEST_F(Register, ANewSearchAsksTheSortAgainUnlessTheAddressIsTheOnlyOne)
+{
+    struct Case {
+        const char* name;
+        bool sortable; // the field table has columns the register may be sorted by
+        int sortsAsked;
+    };
+    const Case cases[] = {{"sortable columns", true, 2}, {"only the address", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.sortable) {
+            WriteFieldTable(Repairs(), {{"DEMAND_TEXT_FIELD1", "T", 2, "维修人员"}});
+        }
+        ScopedResponder answers;
+        answers.onDialog(rctest::AllRecords);
+        if (c.sortable) answers.onDialog(rctest::SortBy(1));
+        auto form = open();
+        answers.onDialog(rctest::FindWhere(QStringLiteral("报修编号"), QStringLiteral("相似"), QStringLiteral("2024")));
+        if (c.sortable) answers.onDialog(rctest::SortBy(1));
+        QTest::mouseClick(form->button_find, Qt::LeftButton);
+        EXPECT_EQ(int(answers.dialogs().count(QStringLiteral("排序方式选择"))), c.sortsAsked);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(form->Query.RecordCount(), 3);
+        if (!c.sortable) {
+            EXPECT_TRUE(form->Query.SQL().endsWith(Repairs().DefaultSort)) << form->Query.SQL().toStdString();
+        }
+    }
+}
+
+TEST_F(Register, AddNeedsAnEstateInTheTreeAndANodeBelowTheRoot)
+{
+    struct Case {
+        const char* name;
+        bool estates;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"the root selected", true, "必须选择一个物业项目节点"},
+        {"no estate at all", false, "必须先在物业资料录入编辑窗口录入房产项目资料"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.estates) t.db().Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TYPE_TABLE"));
+        ScopedResponder answers;
+        answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+        auto form = open();
+        for (QToolButton* b : {form->button_add, form->button_edit}) {
+            answers.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_TRUE(answers.dialogs().isEmpty()) << "no card opens";
+        }
+    }
+}
+
+TEST_F(Register, AQuoteInTheSearchTextFindsNothingAndBreaksNothing)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::FindWhere(QStringLiteral("报修编号"), QStringLiteral("等于"), QStringLiteral("x' OR '1'='1")))
+        .onDialog(rctest::SortBy(1));
+    auto form = open();
+    ASSERT_TRUE(form->Query.Active());
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_TEST_DEMAND_TABLE")).toInt(), 3);
+}
+
+TEST_F(Register, SettingUpTheCardRebuildsTheGridAndDropsTheModulesLayouts)
+{
+    for (const char* table : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE"})
+        t.db().Exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, FIELD_ORDER)"
+                                   " VALUES ('U9', 'X', 'DBGrid1', 'DEMAND_ID', 80, 1)")
+                        .arg(QString::fromLatin1(table)));
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    auto form = open();
+    EXPECT_FALSE(form->Query.FieldByName(QStringLiteral("DEMAND_TEXT_FIELD2")).Visible);
+
+    // Slot 6 becomes a text column in the set-up window's slot dialog.
+    answers.onDialog([](QDialog& d) {
+        auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(d);
+        QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
+        QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
+    });
+    answers.onDialog([](QDialog& s) {
+        auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(s);
+        formtest::TypeText(slot.ZQEdit1, QStringLiteral("故障部位"));
+        slot.ZQComboBox1->setCurrentIndex(slot.ZQComboBox1->findText(QStringLiteral("2字符字段")));
+        QTest::mouseClick(slot.Button_ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(form->Query.Active());
+    ASSERT_NE(form->Query.FindField(QStringLiteral("DEMAND_TEXT_FIELD2")), nullptr);
+    EXPECT_TRUE(form->Query.FieldByName(QStringLiteral("DEMAND_TEXT_FIELD2")).Visible);
+    EXPECT_EQ(form->Query.FieldByName(QStringLiteral("DEMAND_TEXT_FIELD2")).DisplayLabel, QStringLiteral("故障部位"));
+    for (const char* table : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt(), 0);
+    }
+    EXPECT_TRUE(LayoutResetFlags(Repairs()).Lists) << "the open lists drop their layouts when they close";
+}
+
+TEST_F(Register, OnlyAnAdministratorSetsTheCardUp)
+{
+    CurrentUserIsAdmin = false;
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    auto form = open();
+    EXPECT_FALSE(form->Button_Set->isVisible());
+    answers.clear();
+    form->Button_SetClick(form->Button_Set);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("只有系统管理员才能设置")});
+    EXPECT_TRUE(answers.dialogs().isEmpty());
+}
+
+} // namespace
