@@ -1,5 +1,6 @@
 #include "staff/EmployeeCard.h"
 
+#include "recordcard/RecordCardLists.h"
 #include "shell/ShellState.h"
 
 #include <QHash>
@@ -71,6 +72,11 @@ TRecordCardDescriptor build()
     d.DefaultSort = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME");
     d.Register = {QStringLiteral("EmployeeForm"), QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE"),
                   QStringLiteral("EmployeeFormMaster")};
+    d.FixedTitle = QStringLiteral("员工");
+    d.HasStatisticsWindow = false;
+    // Documents and pictures: "F" and "G" before the stamps of their rows.
+    d.FilePrefix = QStringLiteral("F");
+    d.PicturePrefix = QStringLiteral("G");
     d.FileList = {QStringLiteral("SelectClientFileForm"), QStringLiteral("SYS_SELECT_EMPLOYEE_FILE_TABLE"), QString()};
     d.PictureList = {QStringLiteral("SelectEmployeePictureForm"), QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"),
                      QString()};
@@ -127,6 +133,15 @@ const TRecordCardDescriptor& EmployeeCard()
     return d;
 }
 
+TAttachmentDescriptor EmployeeFileStore() { return EmployeeCard().FileStore(); }
+
+TAttachmentDescriptor EmployeePictureStore()
+{
+    TAttachmentDescriptor store = EmployeeCard().PictureStore();
+    store.ListCaption = QStringLiteral("员工图片资料保存浏览窗口");
+    return store;
+}
+
 const QStringList& EmployeeEmptyTableCaptions()
 {
     static const QStringList captions = [] {
@@ -173,4 +188,6 @@ void SetEmployeeFieldCaption(const QString& column, const QString& caption)
     captions().insert(name, caption);
     if (name == QLatin1String("EMPLOYEE_ID")) EmployeeIdCaption = caption;
     if (name == QLatin1String("EMPLOYEE_NAME")) EmployeeNameCaption = caption;
+    // The engine's own table of captions: the card's pick lists read it.
+    StoreDisplayNames(EmployeeCard(), name, caption);
 }

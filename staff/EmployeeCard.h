@@ -7,6 +7,11 @@
 // slot 21, its field table, pick lists, attachment tables and default rows.
 const TRecordCardDescriptor& EmployeeCard();
 
+// The stores of the employees' documents and pictures: rows "F" and "G" + a time stamp,
+// lists "员工电子文档保存浏览窗口" and "员工图片资料保存浏览窗口".
+TAttachmentDescriptor EmployeeFileStore();
+TAttachmentDescriptor EmployeePictureStore();
+
 // The captions the set-up window shows on its slot buttons, slot 1 to 21, while the field
 // table is empty.
 const QStringList& EmployeeEmptyTableCaptions();

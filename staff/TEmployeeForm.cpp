@@ -20,7 +20,10 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "shell/ShellState.h"
+#include "recordcard/TSelectAttachmentForm.h"
 #include "staff/EmployeeCard.h"
+#include "staff/EmployeeRecords.h"
+#include "staff/TEditEmployeeForm.h"
 #include "staff/StaffRules.h"
 #include "staff/StaffTree.h"
 #include "staff/TSelectDeptForm.h"
@@ -83,11 +86,6 @@ TCheckData unique(const char* field, const char* message)
 bool knownColumn(const QString& column)
 {
     return column == DeptColumn || StoredColumns.contains(column);
-}
-
-QString storedCopy(const QString& recordId)
-{
-    return QDir(DataRootFolder).filePath(QStringLiteral("DataFile/") + recordId);
 }
 
 } // namespace
@@ -270,7 +268,6 @@ void TEmployeeForm::FormCreate()
         for (TCheckData& c : *CheckRules) c.NoRegenerate = true;
     };
     Query.AfterOpen = [this](zq::Dataset& ds) { setFieldOrder(ds); };
-    Query.BeforeDelete = [this](zq::Dataset&) { QueryBeforeDelete(); };
 
     seedFieldTable();
 
@@ -556,12 +553,29 @@ bool TEmployeeForm::showsCompanyAlone() const
 
 QString TEmployeeForm::departmentPath(const QString& code) const { return code.isEmpty() ? QString() : CompanyNamePath(code); }
 
+void TEmployeeForm::openCard(bool add, bool edit)
+{
+    TEditEmployeeForm card;
+    card.Create();
+    // The card edits this window's rows in place, with its uniqueness rules, the rights
+    // of this window and the field table as this window read it.
+    card.CardQuery = &Query;
+    card.Rights = Rights;
+    card.FieldQuery = &QyFieldName;
+    card.CheckRules = CheckRules;
+    card.CompanyId = CurrentCode;
+    card.CompanyDeptName = CompanyNamePath(CurrentCode);
+    card.StartAdd = add;
+    card.StartEdit = edit;
+    ForceFocus(&card);
+    ExecModal(card);
+}
+
 void TEmployeeForm::button_addClick(QObject*)
 {
     if (!CurrentNode) return ShowHintBox(QStringLiteral("必须选择一个部门名称节点"));
     requireWorkingOpen();
-    // TODO: the employee card (TEditEmployeeForm, on the record-card engine's card) opens
-    // here with AddOnShow.
+    openCard(true, false);
 }
 
 void TEmployeeForm::button_editClick(QObject*)
@@ -569,7 +583,7 @@ void TEmployeeForm::button_editClick(QObject*)
     if (!CurrentNode) return ShowHintBox(QStringLiteral("必须选择一个部门名称节点"));
     requireWorkingOpen();
     if (Query.IsEmpty()) return ShowHintBox(QStringLiteral("没有员工资料"));
-    // TODO: the employee card opens here with EditOnShow.
+    openCard(false, true);
 }
 
 void TEmployeeForm::DBGrid1DblClick()
@@ -580,63 +594,14 @@ void TEmployeeForm::DBGrid1DblClick()
     if (!CurrentNode || (Query.IsEmpty() && stafftree::LevelOf(CurrentNode) == 0))
         return ShowHintBox(QStringLiteral("必须选择一个部门名称节点"));
     requireWorkingOpen();
-    // TODO: the employee card opens here browsing the current row.
+    openCard(false, false);
 }
 
-void TEmployeeForm::QueryBeforeDelete()
-{
-    const QString employee = Query.FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID")).AsString();
-    zq::Params p;
-    p.ParamByName(QStringLiteral("EMPLOYEE_RECORD_ID")).SetAsString(employee);
-    struct Attachments {
-        const QString& table;
-        const char* id;
-        const char* title;
-        const char* failure;
-    };
-    const Attachments kinds[] = {
-        {EmployeeCard().FileTable, "FILE_RECORD_ID", "FILE_TITLE_NAME", "该员工的电子文档记录删除过程发生错误"},
-        {EmployeeCard().PictureTable, "PICTURE_RECORD_ID", "PICTURE_TITLE_NAME", "该员工的图片记录删除过程发生错误"},
-    };
-    for (const Attachments& k : kinds) {
-        const auto rows = OpenSqlQueryFmt(
-            QStringLiteral("ZQRoomDataBase"),
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE EMPLOYEE_RECORD_ID = :EMPLOYEE_RECORD_ID")
-                .arg(QLatin1String(k.id), QLatin1String(k.title), k.table),
-            p);
-        for (rows->First(); !rows->Eof(); rows->Next())
-            if (!rows->FieldAt(1).AsString().isEmpty()) pendingCopies_ << storedCopy(rows->FieldAt(0).AsString());
-        if (!ExecSqlFmt(QStringLiteral("ZQRoomDataBase"),
-                        QStringLiteral("DELETE FROM %1 WHERE EMPLOYEE_RECORD_ID = :EMPLOYEE_RECORD_ID").arg(k.table), p)) {
-            pendingCopies_.clear();
-            ShowHintBox(QString::fromUtf8(k.failure));
-            zq::Abort();
-        }
-    }
-}
-
-void TEmployeeForm::button_deleteClick(QObject* Sender)
+void TEmployeeForm::button_deleteClick(QObject*)
 {
     requireWorkingOpen();
     if (Query.IsEmpty()) return;
-    pendingCopies_.clear();
-    // The attachment rows and the employee go in one transaction: a refusal or a failure
-    // of any of them leaves all of them, and every stored copy.
-    zq::Transaction transaction(Query.Db());
-    TZQDForm::button_deleteClick(Sender);
-    if (!Query.Saved) return;
-    try {
-        transaction.commit();
-    } catch (...) {
-        pendingCopies_.clear();
-        // The table kept the row the list no longer shows: the list is read again.
-        QueriedCode.clear();
-        RefreshQuery();
-        throw;
-    }
-    // The copies go once the rows are gone for good; one that cannot be removed stays.
-    for (const QString& copy : pendingCopies_) QFile::remove(copy);
-    pendingCopies_.clear();
+    DeleteEmployee(Query);
 }
 
 void TEmployeeForm::button_checkClick(QObject* Sender)
@@ -679,8 +644,20 @@ void TEmployeeForm::openAttachments(bool pictures)
         QToolButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{pressed};
-    // TODO: the documents and pictures lists (the record-card engine's attachment store on
-    // the employee tables) open here, headed by the employee's department path and name.
+    TSelectAttachmentForm list(pictures ? EmployeePictureStore() : EmployeeFileStore());
+    list.Create();
+    list.OwnerRecordId = Query.FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID")).AsString();
+    list.OwnerNumber = Query.FieldByName(QStringLiteral("EMPLOYEE_ID")).AsString();
+    list.KeyCaption = EmployeeIdCaption;
+    // Headed by the employee's own department and name.
+    list.HeaderText = departmentPath(Query.FieldByName(QStringLiteral("COMPANY_ID")).AsString()) + QLatin1Char(' ') +
+                      Query.FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString();
+    // No program of its own: adding, changing and deleting, no printing.
+    TUserRights rights;
+    rights.Add = rights.Edit = rights.Delete = rights.Browse = true;
+    list.Rights = rights;
+    ForceFocus(&list);
+    ExecModal(list);
 }
 
 void TEmployeeForm::SpeedButton2Click() { openAttachments(false); }

@@ -81,7 +81,6 @@ public:
     void button_deleteClick(QObject* Sender) override;
     void button_checkClick(QObject* Sender) override;
     void DBGrid1DblClick();
-    void QueryBeforeDelete();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void Button_OtherClick();
@@ -100,6 +99,7 @@ private:
     // The employee's own department's name path, the header of the card's department.
     QString departmentPath(const QString& code) const;
     void openAttachments(bool pictures);
+    void openCard(bool add, bool edit);
 
     QTreeWidgetItem* CurrentNode = nullptr;
     QString CurrentCode = QStringLiteral("G001");
@@ -120,6 +120,5 @@ private:
     QString baseText_;
     QString listStatement_;
     QStringList columnOrder_;  // the grid's columns in the field table's order
-    QStringList pendingCopies_; // stored copies of a delete, removed once it is committed
     QStackedLayout* clientStack_ = nullptr;
 };
