@@ -192,7 +192,7 @@ TEST_F(EmployeeCard, AnEmployeeAddedTakesTheRegistersDepartment)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(employee("EMPLOYEE_NAME", QStringLiteral("00003")), QStringLiteral("王出纳"));
     EXPECT_EQ(employee("COMPANY_ID", QStringLiteral("00003")), QStringLiteral("001"));
-    EXPECT_EQ(employee("EMPLOYEE_ORDER_ID", QStringLiteral("00003")), QStringLiteral("7"));
+    EXPECT_EQ(employee("EMPLOYEE_ORDER_ID", QStringLiteral("00003")).toDouble(), 7.0);
     EXPECT_EQ(employee("CREATE_NAME", QStringLiteral("00003")), QStringLiteral("管理员"));
     EXPECT_EQ(form->Query.FieldByName(QStringLiteral("COMPANY_DEPT_NAME")).AsString(), QStringLiteral("财务部"))
         << "the register shows the new row with its department";
