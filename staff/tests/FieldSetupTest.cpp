@@ -299,6 +299,33 @@ TEST_F(FieldSetup, SlotDialogRulesOfTheEmployeeCard)
     }
 }
 
+TEST_F(FieldSetup, TheSortMarkOpensAsStoredAndIsSavedAsChecked)
+{
+    TRecordCardFieldTable(EmployeeCard()).Seed(true);
+    open();
+    struct Case {
+        int slot;
+        const char* column;
+        bool opensChecked;
+        bool check;
+        const char* stored;
+    };
+    const Case cases[] = {{4, "EMPLOYEE_DATE_FIELD1", true, false, "否"},
+                          {3, "EMPLOYEE_TEXT_FIELD1", false, true, "是"},
+                          {2, "EMPLOYEE_NAME", true, true, "是"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        clickSlot(c.slot, [&](TSelectRecordCardFieldForm& d) {
+            EXPECT_EQ(d.CheckBox1->isChecked(), c.opensChecked);
+            d.CheckBox1->setChecked(c.check);
+            d.Button_ok->click();
+        });
+        EXPECT_EQ(Value(f.db(), QStringLiteral("SELECT FIELD_ORDER_TYPE FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = :N"),
+                        {{QStringLiteral("N"), QString::fromLatin1(c.column)}}),
+                  QString::fromUtf8(c.stored));
+    }
+}
+
 TEST_F(FieldSetup, WhatThePreviewShowsOfOddRows)
 {
     rows({{"EMPLOYEE_ID", "员工编号", "T", 1},
