@@ -177,4 +177,42 @@ TEST_F(EmployeeAttachments, ARefusedOrFailedStoreKeepsTheOldFileAndTitle)
     }
 }
 
+TEST_F(EmployeeAttachments, OneAttachmentsCopyGoesOnlyAfterItsRow)
+{
+    inList(form->SpeedButton2, [&](TSelectAttachmentForm& list) {
+        store(list, list.button_add, source(QStringLiteral("合同.doc"), "contract"));
+    });
+    const auto before = rows(EmployeeFileStore());
+    ASSERT_EQ(before.size(), 1);
+    const QString copy = attachments::PathOf(before[0].first);
+    ASSERT_TRUE(QFile::exists(copy));
+    const bool sqlite = f.db().dialect() == zq::Dialect::Sqlite;
+    if (sqlite) {
+        f.db().ExecRaw(QStringLiteral("CREATE TRIGGER KEEP_FILE BEFORE DELETE ON ZQ_EMPLOYEE_MASTER_FILE_TABLE "
+                                      "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    } else {
+        f.db().ExecRaw(QStringLiteral("CREATE FUNCTION KEEP_FILE() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; "
+                                      "END $$ LANGUAGE plpgsql"));
+        f.db().ExecRaw(QStringLiteral("CREATE TRIGGER KEEP_FILE BEFORE DELETE ON ZQ_EMPLOYEE_MASTER_FILE_TABLE FOR EACH ROW "
+                                      "EXECUTE FUNCTION KEEP_FILE()"));
+    }
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case c : {Case{"the row is refused: its copy stays", true}, Case{"the row goes, then its copy", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.refused)
+            f.db().ExecRaw(QStringLiteral("DROP TRIGGER KEEP_FILE") + (sqlite ? QString() : QStringLiteral(" ON ZQ_EMPLOYEE_MASTER_FILE_TABLE")));
+        answers.clear();
+        answers.answerYes();
+        inList(form->SpeedButton2, [&](TSelectAttachmentForm& list) {
+            formtest::Press(&list, Qt::Key_F7);
+            formtest::Press(&list, Qt::Key_F12);
+        });
+        EXPECT_EQ(rows(EmployeeFileStore()).size(), c.refused ? 1 : 0);
+        EXPECT_EQ(QFile::exists(copy), c.refused);
+    }
+}
+
 } // namespace
