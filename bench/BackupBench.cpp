@@ -8,7 +8,8 @@
 //   inflated into a file, ATTACH and one INSERT ... SELECT into the emptied table in a
 //   transaction;
 // - ContainerPack / ContainerUnpack: the container component alone on 100 MB of table
-//   files at the program's level, beside bare compress2 / uncompress of the same blocks;
+//   files at the program's level, beside bare zlib over the same blocks (one state, reset
+//   between blocks);
 // - RestoreTenMillionRows: one 10,000,000-row table restored once; reports the peak
 //   resident size of the restore (peak_rss_MB) and the container's size.
 //
@@ -89,18 +90,48 @@ void exec(sqlite3* db, const QString& sql)
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) qFatal("bare: %s", error);
 }
 
-// zlib level 1 over a file, block by block, each written with its length.
+// zlib over one block at a time, each block a stream of its own as the container has it;
+// one state kept and reset between blocks, as zlib's own users do. Packs at level 1 (the
+// program's level) or unpacks.
+template <bool Pack>
+class BlockZlib {
+public:
+    BlockZlib()
+    {
+        if ((Pack ? deflateInit(&z_, Z_BEST_SPEED) : inflateInit(&z_)) != Z_OK) qFatal("bare: zlib set-up");
+    }
+    ~BlockZlib() { Pack ? deflateEnd(&z_) : inflateEnd(&z_); }
+    BlockZlib(const BlockZlib&) = delete;
+    BlockZlib& operator=(const BlockZlib&) = delete;
+    // The length of what `n` bytes of `in` became in `out`, which has `room` bytes.
+    uLong run(const void* in, uLong n, Bytef* out, uLong room)
+    {
+        Pack ? deflateReset(&z_) : inflateReset(&z_);
+        z_.next_in = static_cast<Bytef*>(const_cast<void*>(in));
+        z_.avail_in = uInt(n);
+        z_.next_out = out;
+        z_.avail_out = uInt(room);
+        if ((Pack ? deflate(&z_, Z_FINISH) : inflate(&z_, Z_FINISH)) != Z_STREAM_END) qFatal("bare: zlib");
+        return room - z_.avail_out;
+    }
+
+private:
+    z_stream z_{};
+};
+
+// zlib level 1 (the program's level) over a file, block by block, each written with its
+// length.
 void packFile(const QString& from, const QString& to)
 {
     QFile in(from), out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) qFatal("bare: cannot open the files");
     std::vector<char> plain(kBlock);
     std::vector<Bytef> packed(compressBound(kBlock));
+    BlockZlib<true> z;
     for (;;) {
         const qint64 n = in.read(plain.data(), kBlock);
         if (n <= 0) break;
-        uLongf len = uLongf(packed.size());
-        compress2(packed.data(), &len, reinterpret_cast<const Bytef*>(plain.data()), uLong(n), Z_BEST_SPEED);
+        const uLong len = z.run(plain.data(), uLong(n), packed.data(), uLong(packed.size()));
         const quint32 header[2] = {quint32(n), quint32(len)};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
         out.write(reinterpret_cast<const char*>(packed.data()), qint64(len));
@@ -113,11 +144,11 @@ void unpackFile(const QString& from, const QString& to)
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) qFatal("bare: cannot open the files");
     std::vector<Bytef> plain(kBlock);
     std::vector<char> packed(compressBound(kBlock));
+    BlockZlib<false> z;
     quint32 header[2];
     while (in.read(reinterpret_cast<char*>(header), sizeof header) == sizeof header) {
         in.read(packed.data(), header[1]);
-        uLongf len = kBlock;
-        uncompress(plain.data(), &len, reinterpret_cast<const Bytef*>(packed.data()), header[1]);
+        const uLong len = z.run(packed.data(), header[1], plain.data(), kBlock);
         out.write(reinterpret_cast<const char*>(plain.data()), qint64(len));
     }
 }
@@ -260,6 +291,7 @@ void BM_ContainerPack(benchmark::State& state)
     zq::TZQBackupFile bf;
     setUp(bf);
     std::vector<Bytef> out(compressBound(kBlock));
+    BlockZlib<true> z;
     bench::Pair pair;
     pair.run(
         state,
@@ -272,10 +304,8 @@ void BM_ContainerPack(benchmark::State& state)
             qint64 packed = 0;
             for (const QByteArray& file : d.files)
                 for (qsizetype at = 0; at < file.size(); at += kBlock) {
-                    uLongf len = uLongf(out.size());
                     const uLong n = uLong(qMin<qsizetype>(kBlock, file.size() - at));
-                    compress2(out.data(), &len, reinterpret_cast<const Bytef*>(file.constData() + at), n, Z_BEST_SPEED);
-                    packed += qint64(len);
+                    packed += qint64(z.run(file.constData() + at, n, out.data(), uLong(out.size())));
                 }
             benchmark::DoNotOptimize(packed);
         });
@@ -304,6 +334,7 @@ void BM_ContainerUnpack(benchmark::State& state)
             blocks.push_back(out);
         }
     std::vector<Bytef> plain(kBlock);
+    BlockZlib<false> z;
     bench::Pair pair;
     pair.run(
         state,
@@ -314,8 +345,7 @@ void BM_ContainerUnpack(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             clock.start();
             for (const QByteArray& b : blocks) {
-                uLongf len = kBlock;
-                uncompress(plain.data(), &len, reinterpret_cast<const Bytef*>(b.constData()), uLong(b.size()));
+                z.run(b.constData(), uLong(b.size()), plain.data(), kBlock);
                 benchmark::DoNotOptimize(plain.data());
             }
         });

@@ -250,7 +250,7 @@ void BM_OpenWalkPostgresQSqlQuery(benchmark::State& state)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
 }
 
-BENCHMARK(BM_OpenWalkSqlite)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_OpenWalkSqlite)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 
 } // namespace
 

@@ -96,10 +96,14 @@ std::unique_ptr<TZQNDBGrid> makeGrid(zq::Dataset& ds)
     return grid;
 }
 
-// A plain view of the same cells: the grid's row height, row header and column widths.
+// A plain view of the same cells: the grid's row height, row header and column widths,
+// and its texts drawn as the grid draws them, on one line and cut at the cell's edge
+// rather than shortened with an ellipsis.
 std::unique_ptr<QTableView> makePlain(zq::DatasetModel& model, const TZQNDBGrid& like)
 {
     auto view = std::make_unique<QTableView>();
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
     view->setModel(&model);
     view->verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -55,6 +55,7 @@ void Dataset::DetachDatabase()
     rows_.clear();
     clearTotals();
     deleted_.clear();
+    if (store_) store_->clear();
     db_ = nullptr;
 }
 
@@ -110,10 +111,12 @@ void Dataset::Open()
             const FieldType t = fields_[i]->DataType();
             totals_[i].kept = typeKnown[i] && (t == FieldType::Numeric || t == FieldType::Integer || t == FieldType::Float);
         }
+        if (!store_) store_ = std::make_unique<detail::RowStore>();
+        store_->clear();
         detail::RowBuilder b(n);
         while (st->next()) {
             st->readRow(b);
-            rows_.push_back(Row{nextId_++, b.finish(), {}, UpdateStatus::Unmodified, 0});
+            rows_.push_back(Row{nextId_++, b.finishInto(*store_), {}, UpdateStatus::Unmodified, 0});
             countRow(rows_.back().data, 1);
         }
         // Expressions carry no declared type: take it from the first value present.
@@ -134,6 +137,8 @@ void Dataset::Open()
         fields_.clear();
         order_.clear();
         rows_.clear();
+        deleted_.clear();
+        if (store_) store_->clear();
         clearTotals();
         throw;
     }
@@ -155,6 +160,7 @@ void Dataset::Close()
     rows_.clear();
     clearTotals();
     deleted_.clear();
+    if (store_) store_->clear();
     fields_.clear();
     order_.clear();
     edit_.clear();

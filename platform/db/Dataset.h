@@ -18,6 +18,7 @@ namespace zq {
 class Database;
 namespace detail {
 class Statement;
+class RowStore;
 }
 
 enum class DatasetState { Inactive, Opening, Browse, Edit, Insert };
@@ -206,6 +207,9 @@ private:
     std::vector<std::unique_ptr<Field>> fields_; // by FieldNo
     std::vector<Field*> order_;                  // field order
     std::vector<Row> rows_;
+    // Where the rows an open read keep their bytes (rows changed since own theirs); it is
+    // cleared only with rows_ and deleted_.
+    std::unique_ptr<detail::RowStore> store_;
     std::vector<Deleted> deleted_;
     int cur_ = 0;
     bool bof_ = true;

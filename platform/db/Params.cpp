@@ -3,7 +3,6 @@
 
 #include <QRegularExpression>
 
-#include <cstring>
 
 namespace zq {
 
@@ -34,55 +33,92 @@ Params::Params(std::initializer_list<std::pair<QString, Value>> init)
     for (const auto& [name, value] : init) ParamByName(name).SetValue(value);
 }
 
-namespace {
+struct Params::NameKey {
+    quint32 hash = 2166136261u; // of the name with its ASCII letters as upper case
+    bool ascii = true;          // the name is plain ASCII
+    bool lower = false;         // it has a lower-case ASCII letter
+};
 
-bool isAscii(const QString& s)
+// Names that differ only in the case of plain letters share a key.
+Params::NameKey Params::keyOf(const QString& name)
 {
-    for (QChar c : s)
-        if (c.unicode() >= 0x80) return false;
-    return true;
+    NameKey k;
+    char16_t any = 0;
+    for (QChar qc : name) {
+        char16_t c = qc.unicode();
+        any |= c;
+        if (c >= u'a' && c <= u'z') {
+            c = char16_t(c - 32);
+            k.lower = true;
+        }
+        k.hash = (k.hash ^ c) * 16777619u;
+    }
+    k.ascii = any < 0x80;
+    return k;
 }
 
-bool same(const QString& a, const QString& b)
+namespace {
+
+// Equal but for the case of ASCII letters; `upper` is upper case already.
+bool sameAscii(const QString& upper, const QString& name)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+    const qsizetype n = name.size();
+    if (upper.size() != n) return false;
+    const QChar* a = upper.constData();
+    const QChar* b = name.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = b[i].unicode();
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        if (a[i].unicode() != c) return false;
+    }
+    return true;
 }
 
 } // namespace
 
-// Names are kept upper case: while every name is plain ASCII, an exact comparison with the
-// upper case finds what a case-blind one would, without folding every name on the way.
-int Params::indexOf(const QString& name, int start) const
+// Names are kept upper case. While every name is plain ASCII, one that differs from another
+// only in the case of its letters has the same key, and the keys are compared first; any
+// other name is compared case-blind as Unicode has it. A statement asks for its names in
+// the order they were given, so the one at `start` is tried before any key is worked out.
+int Params::indexOf(const QString& name, int start, NameKey* key) const
 {
     const int n = int(list_.size());
-    if (start >= 0 && start < n && same(list_[start].Name(), name)) return start;
-    if (ascii_ && isAscii(name)) {
-        const QString upper = name.toUpper();
+    const bool atStart = start >= 0 && start < n;
+    if (ascii_ && atStart && sameAscii(list_[start].name_, name)) return start;
+    *key = keyOf(name);
+    if (ascii_ && key->ascii) {
         for (int i = 0; i < n; ++i)
-            if (same(list_[i].Name(), upper)) return i;
+            if (list_[i].key_ == key->hash && sameAscii(list_[i].name_, name)) return i;
         return -1;
     }
+    if (atStart && list_[start].name_.compare(name, Qt::CaseInsensitive) == 0) return start;
     for (int i = 0; i < n; ++i)
-        if (list_[i].Name().compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (list_[i].name_.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 Param& Params::ParamByName(const QString& name)
 {
-    const int i = indexOf(name, next_);
+    NameKey key;
+    const int i = indexOf(name, next_, &key);
     if (i >= 0) {
         next_ = i + 1;
         return list_[i];
     }
-    ascii_ = ascii_ && isAscii(name);
-    list_.append(Param(name.toUpper()));
+    ascii_ = ascii_ && key.ascii;
+    // A name of upper-case letters already is kept as it is given, without a copy.
+    Param p(key.ascii && !key.lower ? name : name.toUpper());
+    p.key_ = key.hash;
+    if (list_.isEmpty()) list_.reserve(8);
+    list_.append(std::move(p));
     next_ = int(list_.size());
     return list_.last();
 }
 
 const Param* Params::Find(const QString& name, int* hint) const
 {
-    const int i = indexOf(name, *hint);
+    NameKey key;
+    const int i = indexOf(name, *hint, &key);
     if (i < 0) return nullptr;
     *hint = i + 1;
     return &list_[i];
@@ -90,7 +126,8 @@ const Param* Params::Find(const QString& name, int* hint) const
 
 const Param* Params::Find(const QString& name) const
 {
-    const int i = indexOf(name, 0);
+    NameKey key;
+    const int i = indexOf(name, 0, &key);
     return i < 0 ? nullptr : &list_[i];
 }
 

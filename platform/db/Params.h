@@ -30,9 +30,11 @@ public:
     void Clear() { SetValue(Value()); }
 
 private:
+    friend class Params;
     QString name_;
     Value value_;
     bool bound_ = false;
+    quint32 key_ = 0; // the name's hash as Params finds it
 };
 
 // Parameters by name, case-insensitive. ParamByName adds a missing one.
@@ -51,8 +53,11 @@ public:
     const QList<Param>& Items() const { return list_; }
 
 private:
-    // -1 when absent; the entry at `start` is tried first.
-    int indexOf(const QString& name, int start) const;
+    // -1 when absent; the entry at `start` is tried first. *key is what the name's key
+    // was worked out to be, if it had to be.
+    struct NameKey;
+    int indexOf(const QString& name, int start, NameKey* key) const;
+    static NameKey keyOf(const QString& name);
 
     QList<Param> list_;
     int next_ = 0; // where the next name asked for usually stands
@@ -60,3 +65,6 @@ private:
 };
 
 } // namespace zq
+
+// A parameter holds nothing that points into itself, so a growing list moves its bytes.
+Q_DECLARE_TYPEINFO(zq::Param, Q_RELOCATABLE_TYPE);

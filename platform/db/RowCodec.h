@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zq::detail {
@@ -24,10 +25,12 @@ public:
 
     void begin()
     {
-        buf_.resize(std::size_t(n_ + 1) * 4);
+        size_ = 0;
+        reserve(std::size_t(n_ + 1) * 4);
+        size_ = std::size_t(n_ + 1) * 4;
         col_ = 0;
     }
-    void addNull() { mark(); buf_.push_back(TagNull); }
+    void addNull() { mark(); put(TagNull, nullptr, 0); }
     void addInt(qint64 v) { mark(); put(TagInt, &v, 8); }
     void addDouble(double v) { mark(); put(TagDouble, &v, 8); }
     void addBytes(CellTag tag, const char* p, qsizetype len) { mark(); put(tag, p, std::size_t(len)); }
@@ -43,24 +46,72 @@ public:
     }
     QByteArray finish()
     {
-        setOffset(n_, quint32(buf_.size()));
-        return QByteArray(buf_.data(), qsizetype(buf_.size()));
+        setOffset(n_, quint32(size_));
+        return QByteArray(buf_.data(), qsizetype(size_));
     }
+    // The row kept in `store` rather than in an allocation of its own.
+    QByteArray finishInto(class RowStore& store);
 
 private:
-    void mark() { setOffset(col_++, quint32(buf_.size())); }
+    void mark() { setOffset(col_++, quint32(size_)); }
     void setOffset(int i, quint32 off) { std::memcpy(buf_.data() + std::size_t(i) * 4, &off, 4); }
+    void reserve(std::size_t bytes)
+    {
+        if (bytes > buf_.size()) buf_.resize(std::max(bytes, buf_.size() * 2));
+    }
     void put(char tag, const void* p, std::size_t len)
     {
-        buf_.push_back(tag);
-        const char* bytes = static_cast<const char*>(p);
-        buf_.insert(buf_.end(), bytes, bytes + len);
+        reserve(size_ + 1 + len);
+        char* at = buf_.data() + size_;
+        *at = tag;
+        if (len) std::memcpy(at + 1, p, len);
+        size_ += 1 + len;
     }
 
     int n_;
     int col_ = 0;
-    std::vector<char> buf_;
+    std::size_t size_ = 0;   // bytes of the row so far
+    std::vector<char> buf_;  // its room, only ever grown
 };
+
+// Room for the rows an open reads: large blocks handed out row by row, so that a row
+// costs no allocation of its own. A row kept here is a QByteArray over the block's bytes,
+// not a copy: every such row must be gone before the store is cleared or destroyed.
+class RowStore {
+public:
+    QByteArray keep(const char* p, std::size_t n)
+    {
+        if (n > left_) {
+            const std::size_t block = std::max(kBlock, n);
+            blocks_.emplace_back(new char[block]);
+            at_ = blocks_.back().get();
+            left_ = block;
+        }
+        std::memcpy(at_, p, n);
+        const QByteArray row = QByteArray::fromRawData(at_, qsizetype(n));
+        at_ += n;
+        left_ -= n;
+        return row;
+    }
+    void clear()
+    {
+        blocks_.clear();
+        at_ = nullptr;
+        left_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+inline QByteArray RowBuilder::finishInto(RowStore& store)
+{
+    setOffset(n_, quint32(size_));
+    return store.keep(buf_.data(), size_);
+}
 
 inline quint32 offsetAt(const QByteArray& buf, int i)
 {

@@ -36,6 +36,21 @@ bool resetPeak()
     return bool(clear);
 }
 
+// AddressSanitizer keeps freed memory aside for a while: under it the resident size says
+// nothing about what the commands hold, and only their results are checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_UNDER_ASAN 1
+#endif
+#endif
+#ifdef ZQ_UNDER_ASAN
+constexpr bool kMeasured = false;
+#else
+constexpr bool kMeasured = true;
+#endif
+
 constexpr int kRows = 40000;
 constexpr int kTextBytes = 1024;
 
@@ -73,13 +88,17 @@ TEST(BackupStreaming, ALargeTableIsBackedUpAndRestoredInBoundedMemory)
     resetPeak();
     const qint64 beforeBackup = statusBytes("VmRSS");
     ASSERT_TRUE(WriteBackupContainer(db, file));
-    EXPECT_LT(statusBytes("VmHWM") - beforeBackup, kBound) << "backup";
+    if (kMeasured) {
+        EXPECT_LT(statusBytes("VmHWM") - beforeBackup, kBound) << "backup";
+    }
 
     db.ExecRaw(QStringLiteral("DELETE FROM T_BULK WHERE ID > 10"));
     resetPeak();
     const qint64 beforeRestore = statusBytes("VmRSS");
     ASSERT_TRUE(RestoreBackupContainer(db, file));
-    EXPECT_LT(statusBytes("VmHWM") - beforeRestore, kBound) << "restore";
+    if (kMeasured) {
+        EXPECT_LT(statusBytes("VmHWM") - beforeRestore, kBound) << "restore";
+    }
     EXPECT_EQ(fingerprint(db), before);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/db/Params.h"
 #include "platform/db/SqlText.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,53 @@ TEST(SqlLiterals, QuoteEscapeDateWidth)
     EXPECT_EQ(zq::EscapeLike(QStringLiteral("50%_\\x")), QStringLiteral("50\\%\\_\\\\x"));
     EXPECT_EQ(zq::DateLiteral(QDate(2008, 3, 1)), QStringLiteral("'2008-03-01'"));
     EXPECT_EQ(zq::Cp936Width(QStringLiteral("ab未审核")), 8);
+}
+
+struct ParamLookupCase {
+    const char* name;
+    std::vector<const char*> added;
+    const char* asked;
+    const char* found; // the name of the parameter found; nullptr when none is
+};
+
+const ParamLookupCase kParamLookups[] = {
+    {"upper case asked lower", {"ROOM_ID", "AMOUNT", "NOTE"}, "room_id", "ROOM_ID"},
+    {"mixed case", {"ROOM_ID", "amount", "NOTE"}, "aMoUnT", "AMOUNT"},
+    {"one letter apart", {"A0", "A1", "B0", "B1"}, "b1", "B1"},
+    {"a prefix is not the name", {"ROOM_ID", "ROOM"}, "room_i", nullptr},
+    {"a longer name is not the name", {"ROOM"}, "ROOMS", nullptr},
+    {"only letters have a case", {"A_B"}, "a\x7f" "b", nullptr},
+    {"digits have no case", {"P1"}, "P\x11", nullptr},
+    {"names beyond ASCII", {"金额", "ÄRE", "ID"}, "äre", "ÄRE"},
+    {"a plain name among names beyond ASCII", {"金额", "ÄRE", "ID"}, "id", "ID"},
+    {"a name beyond ASCII among plain names", {"ID", "NOTE"}, "金额", nullptr},
+    {"Chinese name", {"ID", "金额"}, "金额", "金额"},
+};
+
+TEST(Params, NamesAreFoundWhateverTheirCase)
+{
+    for (const ParamLookupCase& c : kParamLookups) {
+        SCOPED_TRACE(c.name);
+        zq::Params p;
+        for (int i = 0; i < int(c.added.size()); ++i) p.ParamByName(QString::fromUtf8(c.added[i])).SetValue(zq::Value(qint64(i)));
+        const QString asked = QString::fromUtf8(c.asked);
+        for (int hint = 0; hint <= int(c.added.size()); ++hint) {
+            SCOPED_TRACE(hint);
+            int at = hint;
+            const zq::Param* found = p.Find(asked, &at);
+            if (!c.found) {
+                EXPECT_EQ(found, nullptr);
+                continue;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->Name(), QString::fromUtf8(c.found).toUpper());
+            EXPECT_EQ(found, p.Find(asked));
+        }
+        const int count = p.Count();
+        zq::Param& again = p.ParamByName(asked);
+        EXPECT_EQ(p.Count(), c.found ? count : count + 1) << "a name asked for again is not added twice";
+        EXPECT_EQ(again.IsBound(), c.found != nullptr);
+    }
 }
 
 } // namespace
