@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/ColumnRules.h"
+#include "framework/print/TZQExcel.h"
 
 #include <QString>
+#include <QStringList>
 
+class TZQNDBGrid;
 class TZQQuery;
 
 // The two lists of the meter register: the fixed charge items of the rooms under a region
@@ -30,3 +33,9 @@ void SetUpTotalMeterQuery(TZQQuery& query);
 // The creator and editor stamps of the rows written through the query, at the user and
 // working date of now.
 void SetAuditRules(TZQQuery& query);
+
+// The totals under the exported columns: for each column whose field name contains one of
+// `summed`, the grid's footer sum of that field, placed so that the sheet shows it under
+// its column (with or without the serial column in front).
+TExcelFieldArray ExcelFooterSums(const TExcelFieldArray& columns, const TZQNDBGrid& grid, const QStringList& summed,
+                                 bool serial);
