@@ -43,10 +43,20 @@ QString CaptionOr(const QString& column, const char* fallback)
 
 QString FixedItemListStatement(const QString& findCondition, const QString& treeCondition)
 {
-    // The room columns beside the item's, the room line and the category's name.
-    return QStringLiteral("SELECT A.*,B.ROOM_ADD,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,"
-                          "COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') "
-                          "AS CLIENT_ROOM_ADD,C.CHARGE_TYPE_NAME FROM ZQ_ROOM_CHARGE_ITEM_TABLE A "
+    // The room columns beside the item's, the room line and the category's name, in the
+    // order the list shows them.
+    static const QList<QPair<QString, QString>> others{
+        {QStringLiteral("ROOM_ADD"), QStringLiteral("B.ROOM_ADD")},
+        {QStringLiteral("ROOM_ID"), QStringLiteral("B.ROOM_ID")},
+        {QStringLiteral("CLIENT_NAME"), QStringLiteral("B.CLIENT_NAME")},
+        {QStringLiteral("ROOM_ORDER"), QStringLiteral("B.ROOM_ORDER")},
+        {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || "
+                                                           "COALESCE(B.CLIENT_NAME,'') AS CLIENT_ROOM_ADD")},
+        {QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("C.CHARGE_TYPE_NAME")},
+    };
+    return QStringLiteral("SELECT ") +
+           SelectListInRuleOrder(FixedItemListFieldsData(), FixedItemColumns(), QStringLiteral("A"), others) +
+           QStringLiteral(" FROM ZQ_ROOM_CHARGE_ITEM_TABLE A "
                           "LEFT JOIN ZQ_CHARGE_TYPE_TABLE C ON A.CHARGE_TYPE_ID = C.CHARGE_TYPE_ID,ZQ_ROOM_TABLE B "
                           "WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ") +
            Joined(findCondition, treeCondition) +
@@ -118,6 +128,17 @@ void SetUpFixedItemListQuery(TZQQuery& query)
     SetAuditRules(query);
 }
 
+namespace {
+
+QStringList TotalMeterColumns()
+{
+    return {"ROOM_TYPE_ID", "CHARGE_ITEM_NAME", "CHARGE_TYPE_ID", "CHARGE_START_DATE", "CHARGE_START_DATA",
+            "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "NOTE", "EDIT_NAME", "EDIT_DATE", "CREATE_NAME",
+            "CREATE_DATE"};
+}
+
+} // namespace
+
 QString TotalMeterStatement(const QString& findCondition, const QString& treeCondition)
 {
     QString where;
@@ -126,7 +147,11 @@ QString TotalMeterStatement(const QString& findCondition, const QString& treeCon
         where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         where += c;
     }
-    return QStringLiteral("SELECT B.*,R.ROOM_TYPE_NAME,C.CHARGE_TYPE_NAME FROM ZQ_TOTAL_METER_TABLE B "
+    return QStringLiteral("SELECT ") +
+           SelectListInRuleOrder(TotalMeterFieldsData(), TotalMeterColumns(), QStringLiteral("B"),
+                                 {{QStringLiteral("ROOM_TYPE_NAME"), QStringLiteral("R.ROOM_TYPE_NAME")},
+                                  {QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("C.CHARGE_TYPE_NAME")}}) +
+           QStringLiteral(" FROM ZQ_TOTAL_METER_TABLE B "
                           "LEFT JOIN ZQ_ROOM_TYPE_TABLE R ON B.ROOM_TYPE_ID = R.ROOM_TYPE_ID "
                           "LEFT JOIN ZQ_CHARGE_TYPE_TABLE C ON B.CHARGE_TYPE_ID = C.CHARGE_TYPE_ID") +
            where + QStringLiteral(" ORDER BY B.CHARGE_ITEM_NAME");
@@ -162,12 +187,7 @@ void SetUpTotalMeterQuery(TZQQuery& query)
     query.SetTableName(table);
     query.SetSQL(TotalMeterStatement({}, {}));
     if (query.UpdateObject)
-        *query.UpdateObject = zq::UpdateSql::ForTable(
-            table,
-            {"ROOM_TYPE_ID", "CHARGE_ITEM_NAME", "CHARGE_TYPE_ID", "CHARGE_START_DATE", "CHARGE_START_DATA",
-             "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "NOTE", "EDIT_NAME", "EDIT_DATE", "CREATE_NAME",
-             "CREATE_DATE"},
-            {"ROOM_TYPE_ID", "CHARGE_ITEM_NAME"});
+        *query.UpdateObject = zq::UpdateSql::ForTable(table, TotalMeterColumns(), {"ROOM_TYPE_ID", "CHARGE_ITEM_NAME"});
     query.SetFieldsData(TotalMeterFieldsData());
     TCheckData unique = FeeUniqueCheck(table, {QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("CHARGE_ITEM_NAME")},
                                        ChargeItemCaption + QStringLiteral("重复,已有该") + ChargeItemCaption +

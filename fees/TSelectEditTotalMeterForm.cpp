@@ -7,6 +7,7 @@
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/FeeRules.h"
+#include "fees/FixedItems.h"
 #include "fees/FixedItemInputs.h"
 #include "fees/MeterRegister.h"
 #include "fees/TEditTotalMeterForm.h"
@@ -37,6 +38,9 @@ const QString kVerified = QStringLiteral("已审核");
 const QString kUnverified = QStringLiteral("未审核");
 const QString kMonthWindow = QStringLiteral("SelectMonthForm");
 const QString kGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+const QStringList kColumns{"ROOM_TYPE_ID", "CHARGE_MONTH", "CHARGE_ITEM_NAME", "CHARGE_TYPE_ID", "CHARGE_START_DATE",
+                           "CHARGE_START_DATA", "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "STATUS",
+                           "NOTE", "VERIFY_NAME", "VERIFY_DATE", "EDIT_NAME", "EDIT_DATE", "CREATE_NAME", "CREATE_DATE"};
 
 // The rows still to be verified.
 const quint32 kUnverifiedColour = 0x00FFD2FF;
@@ -96,12 +100,7 @@ TSelectEditTotalMeterForm::TSelectEditTotalMeterForm(QWidget* parent) : TZQAppPo
     setWindowTitle(QStringLiteral("总表历史数据显示编辑窗口"));
     resize(900, 600);
     Query.SetTableName(kTable);
-    UpdateSQL1 = zq::UpdateSql::ForTable(
-        kTable,
-        {"ROOM_TYPE_ID", "CHARGE_MONTH", "CHARGE_ITEM_NAME", "CHARGE_TYPE_ID", "CHARGE_START_DATE", "CHARGE_START_DATA",
-         "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "STATUS", "NOTE", "VERIFY_NAME", "VERIFY_DATE",
-         "EDIT_NAME", "EDIT_DATE", "CREATE_NAME", "CREATE_DATE"},
-        {"ROOM_TYPE_ID", "CHARGE_MONTH", "CHARGE_ITEM_NAME"});
+    UpdateSQL1 = zq::UpdateSql::ForTable(kTable, kColumns, {"ROOM_TYPE_ID", "CHARGE_MONTH", "CHARGE_ITEM_NAME"});
     // Only rows still to be verified are changed, and only over the status they were loaded with.
     Query.ActiveStatus = true;
     Query.SetStatusEditValue(kUnverified);
@@ -251,7 +250,10 @@ void TSelectEditTotalMeterForm::RefreshQuery()
         item = Master->FieldByName(QStringLiteral("CHARGE_ITEM_NAME")).AsString();
     }
     Query.CloseQuery();
-    Query.SetSQL(QStringLiteral("SELECT A.*,B.CHARGE_TYPE_NAME FROM ZQ_MONTH_TOTAL_METER_TABLE A "
+    Query.SetSQL(QStringLiteral("SELECT ") +
+                 SelectListInRuleOrder(Query.FieldsData(), UpdateSQL1.Keys() + kColumns, QStringLiteral("A"),
+                                       {{QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("B.CHARGE_TYPE_NAME")}}) +
+                 QStringLiteral(" FROM ZQ_MONTH_TOTAL_METER_TABLE A "
                                 "LEFT JOIN ZQ_CHARGE_TYPE_TABLE B ON A.CHARGE_TYPE_ID = B.CHARGE_TYPE_ID "
                                 "WHERE A.ROOM_TYPE_ID = :NODE AND A.CHARGE_ITEM_NAME = :ITEM") +
                  (FindCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + FindCondition) +
