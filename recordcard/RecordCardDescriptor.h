@@ -94,6 +94,25 @@ struct TRecordCardWindow {
 
 enum class TCardOwnerKind { None, Room, Estate, Building };
 
+// Where the note row of a card moves when the rows above it are free.
+enum class TNoteRowRule {
+    // Right under the last row that holds a used slot, never above row 2.
+    BelowLastUsedRow,
+    // Into the lowest free row that follows a used one, looking from the last grid row up
+    // (a free row between used rows takes it too); rows 2 and 3 both free give row 2.
+    FreeRowAfterUsedRow,
+};
+
+// What a 21-slot card shows over an empty field table: the captions of the key, slot 2
+// and the note (an empty caption leaves that label as it is), and whether the text
+// columns 3 to 6 stand in slots 3 to 6 under "未定义" labels.
+struct TEmptyCardLayout {
+    QString KeyCaption = QStringLiteral("姓名");
+    QString Slot2Caption;
+    QString NoteCaption = QStringLiteral("备注");
+    bool SpareTexts = true;
+};
+
 // The documents or the pictures of one kind of record: one row per attachment in `Table`,
 // the file itself in the attachment folder (DataFile) under the row's record id, without
 // an extension. Rooms, employees and charge items fill one of their own; the record-card
@@ -164,6 +183,22 @@ struct TRecordCardDescriptor {
     bool PreviewDefaultsWhenEmpty = false;
     // The red line under the set-up window's mock-up, or empty for none.
     QString SetupHint;
+
+    // --- where the card's layout departs from the usual one
+    // The first slot an editor of a spare column is placed in; the fixed slot-2 column
+    // (FixedSlot2Column) is placed from slot 2. Rows naming another slot bind the editor
+    // and place nothing. Also the set-up window's preview.
+    int FirstFreeSlot = 2;
+    TNoteRowRule NoteRow = TNoteRowRule::BelowLastUsedRow;
+    // On a card that widens, the fixed slot-2 column widens over free slots too (the
+    // rooms' occupant); otherwise it keeps its width, as the key does.
+    bool WidensFixedSlot2 = false;
+    // The key editor's tab order; -1: 0 on a 33-slot card, 1 on a 21-slot card.
+    int KeyTabOrder = -1;
+    TEmptyCardLayout EmptyCard;
+    // Editors are named after the whole column ("ZQDBEdit_ROOM_TEXT_FIELD1") rather than
+    // the column without the module's prefix ("ZQDBEdit_TEXT_FIELD1").
+    bool EditorNamesKeepPrefix = false;
 
     // --- the register, the lists and the statistics
     // Rights: the program group and the program names of the register (also the lists and

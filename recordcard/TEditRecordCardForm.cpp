@@ -127,7 +127,14 @@ QWidget* TEditRecordCardForm::Occupant(int slot) const
 
 QString TEditRecordCardForm::shortName(const QString& column) const
 {
+    if (d_.EditorNamesKeepPrefix) return column;
     return column.startsWith(d_.ColumnPrefix) ? column.mid(d_.ColumnPrefix.size()) : column;
+}
+
+int TEditRecordCardForm::firstSlotOf(const QString& column) const
+{
+    if (!d_.FixedSlot2Column.isEmpty() && column.compare(d_.FixedSlot2Column, Qt::CaseInsensitive) == 0) return 2;
+    return std::max(2, d_.FirstFreeSlot);
 }
 
 TZQDBEdit* TEditRecordCardForm::addEdit(const QString& name, int width)
@@ -244,7 +251,7 @@ void TEditRecordCardForm::LoadCardLayout()
     captions_.clear();
     std::fill(occupants_.begin(), occupants_.end(), nullptr);
     const std::vector<TRecordCardFieldRow> rows = FieldQuery ? FieldRowsOf(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
-    const int keyTab = d_.SlotCount > 21 ? 0 : 1;
+    const int keyTab = d_.KeyTabOrder >= 0 ? d_.KeyTabOrder : (d_.SlotCount > 21 ? 0 : 1);
     for (const TRecordCardFieldRow& row : rows) {
         captions_.insert(row.FieldName, row.DisplayName);
         if (row.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) {
@@ -257,24 +264,35 @@ void TEditRecordCardForm::LoadCardLayout()
             SlotLabel(d_.LastSlot())->setText(row.DisplayName);
             bind(NoteEditor, d_.NoteColumn);
             NoteEditor->setGeometry(63, NoteTop(), 738, EditorHeight);
-            NoteEditor->setProperty("TabOrder", d_.LastSlot());
+            // After every grid slot: 33 on the 33-slot card, 22 on the 21-slot one.
+            NoteEditor->setProperty("TabOrder", d_.SlotCount > 21 ? d_.LastSlot() : d_.LastSlot() + 1);
         }
         LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
     }
     if (rows.empty() && d_.SlotCount == 21) {
-        // A 21-slot card without a field table still takes a name, four texts and a note.
-        KeyLabel->setText(QStringLiteral("姓名"));
+        // A 21-slot card without a field table still takes its key, what the module shows
+        // then, and a note.
+        const TEmptyCardLayout& empty = d_.EmptyCard;
+        if (!empty.KeyCaption.isEmpty()) KeyLabel->setText(empty.KeyCaption);
         placeLabel(KeyLabel, 61, 14);
         bind(KeyEditor, d_.KeyColumn);
-        for (int n = 3; n <= 6; ++n) {
+        KeyEditor->setProperty("TabOrder", keyTab);
+        if (!empty.Slot2Caption.isEmpty()) {
+            SlotLabel(2)->setText(empty.Slot2Caption);
+            if (TZQDBEdit* e = plain_.value(d_.FixedSlot2Column.toUpper())) {
+                bind(e, d_.FixedSlot2Column);
+                place(e, 2, empty.Slot2Caption, 2);
+            }
+        }
+        for (int n = 3; empty.SpareTexts && n <= 6; ++n) {
             const QString column = QStringLiteral("%1TEXT_FIELD%2").arg(d_.ColumnPrefix).arg(n);
             if (TZQDBEdit* e = plain_.value(column)) {
                 bind(e, column);
-                place(e, n, Undefined);
+                place(e, n, Undefined, 2);
             }
         }
-        if (NoteEditor) {
-            SlotLabel(d_.LastSlot())->setText(QStringLiteral("备注"));
+        if (NoteEditor && !empty.NoteCaption.isEmpty()) {
+            SlotLabel(d_.LastSlot())->setText(empty.NoteCaption);
             bind(NoteEditor, d_.NoteColumn);
             NoteEditor->setGeometry(63, 110, 738, EditorHeight);
             NoteEditor->setProperty("TabOrder", 21);
@@ -301,10 +319,10 @@ void TEditRecordCardForm::LoadCardLayout()
         if (e->y() >= ParkedTop) e->setFocusPolicy(Qt::NoFocus);
 }
 
-QWidget* TEditRecordCardForm::place(QWidget* editor, int slot, const QString& caption)
+QWidget* TEditRecordCardForm::place(QWidget* editor, int slot, const QString& caption, int firstSlot)
 {
     if (!editor) return nullptr;
-    if (slot < 2 || slot > d_.LastGridSlot()) return editor;
+    if (slot < firstSlot || slot > d_.LastGridSlot()) return editor;
     const QRect g = SlotGeometry(slot);
     editor->setGeometry(g.left(), g.top(), editor->width() == 96 || editor->width() == 39 ? editor->width() : SlotWidth,
                         EditorHeight);
@@ -322,11 +340,13 @@ QWidget* TEditRecordCardForm::placeText(QWidget* shown, QWidget* other, const QS
     if (!shown) return nullptr;
     park(other);
     bind(shown, column);
-    place(shown, slot, caption);
-    // A name the module fixes in slot 2 keeps its width, as the key does.
+    const int first = firstSlotOf(column);
+    place(shown, slot, caption, first);
+    // A name the module fixes in slot 2 keeps its width, as the key does, unless the
+    // module widens it too.
     const TRecordCardKind* kind = d_.KindOfColumn(column);
-    if (slot >= 2 && slot <= d_.LastGridSlot() && !(kind && kind->Kind == TCardColumnKind::Name))
-        occupants_[size_t(slot)] = shown;
+    const bool keepsWidth = kind && kind->Kind == TCardColumnKind::Name && !d_.WidensFixedSlot2;
+    if (slot >= first && slot <= d_.LastGridSlot() && !keepsWidth) occupants_[size_t(slot)] = shown;
     return shown;
 }
 
@@ -341,7 +361,7 @@ QWidget* TEditRecordCardForm::LayoutDateField(const QString& column, const QStri
     if (TZQDBEdit* time = times_.value(c)) {
         const TRecordCardDateTime* pair = d_.DateTimeOfColumn(c);
         bind(combo, pair->DateColumn);
-        place(combo, n, caption);
+        place(combo, n, caption, firstSlotOf(c));
         bind(time, pair->TimeColumn);
         time->setGeometry(combo->x() + combo->width(), combo->y(), 39, EditorHeight);
         time->setProperty("TabOrder", n);
@@ -349,7 +369,7 @@ QWidget* TEditRecordCardForm::LayoutDateField(const QString& column, const QStri
         time->raise();
     } else {
         bind(combo, c);
-        place(combo, n, caption);
+        place(combo, n, caption, firstSlotOf(c));
     }
     return combo;
 }
@@ -378,7 +398,7 @@ QWidget* TEditRecordCardForm::LayoutNumberField(const QString& column, const QSt
     TZQDBEdit* e = numbers_.value(c);
     if (!e) return nullptr;
     bind(e, c);
-    return place(e, slotOf(slot), caption);
+    return place(e, slotOf(slot), caption, firstSlotOf(c));
 }
 
 QWidget* TEditRecordCardForm::LayoutField(const QString& column, const QString& findType, double slot,
@@ -411,13 +431,18 @@ void TEditRecordCardForm::HideUndefinedSlots()
 
     if (NoteEditor && !undefined(d_.LastSlot())) {
         const int lastRow = (d_.LastGridSlot() + 3) / 4;
-        int from = 0;
-        for (int r = lastRow; r >= 2; --r) {
-            bool free = true;
+        auto rowFree = [&](int r) {
             for (int n = 4 * (r - 1) + 1; n <= std::min(4 * r, d_.LastGridSlot()); ++n)
-                if (n >= 2 && !undefined(n)) free = false;
-            if (!free) break;
-            from = r;
+                if (n >= 2 && !undefined(n)) return false;
+            return true;
+        };
+        int from = 0;
+        if (d_.NoteRow == TNoteRowRule::FreeRowAfterUsedRow) {
+            for (int r = lastRow; r >= 3 && from == 0; --r)
+                if (rowFree(r) && !rowFree(r - 1)) from = r;
+            if (from == 0 && lastRow >= 3 && rowFree(2) && rowFree(3)) from = 2;
+        } else {
+            for (int r = lastRow; r >= 2 && rowFree(r); --r) from = r;
         }
         if (from > 0) {
             const int top = 10 + 20 * (from - 1);

@@ -77,8 +77,9 @@ public:
     QWidget* LayoutTextField(const QString& column, const QString& findType, double slot, const QString& caption);
     QWidget* LayoutNumberField(const QString& column, const QString& findType, double slot, const QString& caption);
     void HideUndefinedSlots();
-    void ShowVerifyState();
-    void ShowHeader();
+    // The status line and the header; a module may show them its own way.
+    virtual void ShowVerifyState();
+    virtual void ShowHeader();
 
     // --- handlers
     // The pick-list button of a text column (its combo's button or drop-down key).
@@ -108,7 +109,11 @@ private:
     void buildEditors();
     TZQDBEdit* addEdit(const QString& name, int width);
     TZQDBComboEdit* addComboEdit(const QString& name, int width);
-    QWidget* place(QWidget* editor, int slot, const QString& caption);
+    // Places the editor in the slot when the slot lies between firstSlot and the last grid
+    // slot; else it stays where it is.
+    QWidget* place(QWidget* editor, int slot, const QString& caption, int firstSlot);
+    // The first slot the column's editor may stand in.
+    int firstSlotOf(const QString& column) const;
     QWidget* placeText(QWidget* shown, QWidget* other, const QString& column, int slot, const QString& caption);
     void bind(QWidget* editor, const QString& column);
     void stateChanged();

@@ -104,6 +104,11 @@ void TSelectAttachmentForm::FormShow()
 {
     TZQAppPopForm::FormShow();
     DBGrid->UseID = CurrentUserId;
+    OwnerChanged();
+}
+
+void TSelectAttachmentForm::OwnerChanged()
+{
     TInsertData id;
     id.FieldName = store_.RowIdColumn();
     id.Kind = QStringLiteral("T");
@@ -130,9 +135,15 @@ void TSelectAttachmentForm::RefreshQuery()
     Query.OpenWithHooks();
 }
 
+std::unique_ptr<TEditAttachmentForm> TSelectAttachmentForm::CreateCard()
+{
+    return std::make_unique<TEditAttachmentForm>(store_);
+}
+
 void TSelectAttachmentForm::openCard(bool add)
 {
-    TEditAttachmentForm card(store_);
+    std::unique_ptr<TEditAttachmentForm> made = CreateCard();
+    TEditAttachmentForm& card = *made;
     card.Create();
     card.CardQuery = &Query;
     card.Rights = Rights;

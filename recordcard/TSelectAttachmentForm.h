@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class TEditAttachmentForm;
 class TZQ3DLabel;
 class TZQQuery;
 
@@ -34,6 +37,9 @@ public:
 
     // Reopens the owner's rows in their order.
     void RefreshQuery();
+    // After the owner fields changed (a list that steps from owner to owner): the header,
+    // the insert rules of the new owner's rows, and its rows. Also run when shown.
+    void OwnerChanged();
     // Opens the current row's stored file for viewing, or exports a copy (asked in
     // "操作选择窗口" when `ask`).
     void BrowseOrExportAttachment(bool ask);
@@ -47,6 +53,8 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // The card the list opens to add and edit a row; the engine's by default.
+    virtual std::unique_ptr<TEditAttachmentForm> CreateCard();
 
 private:
     void openCard(bool add);

@@ -107,6 +107,7 @@ QRect TSetRecordCardFieldForm::SlotGeometry(int slot)
 
 QString TSetRecordCardFieldForm::shortName(const TRecordCardDescriptor& d, const QString& column)
 {
+    if (d.EditorNamesKeepPrefix) return column;
     return column.startsWith(d.ColumnPrefix) ? column.mid(d.ColumnPrefix.size()) : column;
 }
 
@@ -195,6 +196,8 @@ void TSetRecordCardFieldForm::LoadPreviewLayout()
             const QString caption = FieldQuery->FieldByName(QStringLiteral("FIELD_DISPLAY_NAME")).AsString();
             if (column.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) SpeedButton(1)->setText(caption);
             if (column.compare(d_.NoteColumn, Qt::CaseInsensitive) == 0) SpeedButton(d_.LastSlot())->setText(caption);
+            if (!d_.FixedSlot2Column.isEmpty() && column.compare(d_.FixedSlot2Column, Qt::CaseInsensitive) == 0)
+                SpeedButton(2)->setText(caption);
             const double slot = MoneyTextToNumber(FieldQuery->FieldByName(QStringLiteral("FIELD_ORDER")).AsString()).toDouble();
             PreviewField(column, FieldQuery->FieldByName(QStringLiteral("FIELD_FIND_TYPE")).AsString(), slot, caption);
             FieldQuery->Next();
@@ -210,11 +213,15 @@ void TSetRecordCardFieldForm::LoadPreviewLayout()
     }
 }
 
-QWidget* TSetRecordCardFieldForm::place(QWidget* editor, double slot, const QString& caption)
+QWidget* TSetRecordCardFieldForm::place(QWidget* editor, const QString& column, double slot, const QString& caption)
 {
     if (!editor) return nullptr;
     const int n = int(slot);
-    if (double(n) != slot || n < 2 || n > d_.LastGridSlot()) return editor;
+    // The fixed slot-2 column stands in slot 2 only; the spare columns from FirstFreeSlot.
+    const bool fixed2 = !d_.FixedSlot2Column.isEmpty() && column.compare(d_.FixedSlot2Column, Qt::CaseInsensitive) == 0;
+    const int first = fixed2 ? 2 : std::max(2, d_.FirstFreeSlot);
+    const int last = fixed2 && d_.FirstFreeSlot > 2 ? 2 : d_.LastGridSlot();
+    if (double(n) != slot || n < first || n > last) return editor;
     editor->setGeometry(SlotGeometry(n));
     editor->setProperty("TabOrder", n);
     editor->raise();
@@ -222,26 +229,27 @@ QWidget* TSetRecordCardFieldForm::place(QWidget* editor, double slot, const QStr
     return editor;
 }
 
-QWidget* TSetRecordCardFieldForm::placeTextEditor(QWidget* shown, QWidget* other, double slot, const QString& caption)
+QWidget* TSetRecordCardFieldForm::placeTextEditor(QWidget* shown, QWidget* other, const QString& column, double slot,
+                                                  const QString& caption)
 {
     // A text column has a typed and a picked editor; the one not used waits out of sight.
     if (!shown) return nullptr;
     park(other);
-    return place(shown, slot, caption);
+    return place(shown, column, slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewDateField(const QString& column, const QString& findType, double slot,
                                                    const QString& caption)
 {
     if (findType != QLatin1String("D")) return nullptr;
-    return place(dates_.value(column.toUpper()), slot, caption);
+    return place(dates_.value(column.toUpper()), column, slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewPickTextField(const QString& column, const QString& findType, double slot,
                                                        const QString& caption)
 {
     if (findType != QLatin1String("DT")) return nullptr;
-    return placeTextEditor(pick_.value(column.toUpper()), plain_.value(column.toUpper()), slot, caption);
+    return placeTextEditor(pick_.value(column.toUpper()), plain_.value(column.toUpper()), column, slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewTextField(const QString& column, const QString& findType, double slot,
@@ -256,14 +264,14 @@ QWidget* TSetRecordCardFieldForm::PreviewTextField(const QString& column, const 
         SpeedButton(d_.LastSlot())->setText(caption);
         return NoteEditor;
     }
-    return placeTextEditor(plain_.value(column.toUpper()), pick_.value(column.toUpper()), slot, caption);
+    return placeTextEditor(plain_.value(column.toUpper()), pick_.value(column.toUpper()), column, slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewNumberField(const QString& column, const QString& findType, double slot,
                                                      const QString& caption)
 {
     if (findType != QLatin1String("T")) return nullptr;
-    return place(numbers_.value(column.toUpper()), slot, caption);
+    return place(numbers_.value(column.toUpper()), column, slot, caption);
 }
 
 QWidget* TSetRecordCardFieldForm::PreviewField(const QString& column, const QString& findType, double slot,

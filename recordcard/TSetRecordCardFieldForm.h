@@ -87,8 +87,8 @@ private:
     void buildEditors();
     TZQDBEdit* addEdit(const QString& name);
     TZQDBComboEdit* addComboEdit(const QString& name);
-    QWidget* place(QWidget* editor, double slot, const QString& caption);
-    QWidget* placeTextEditor(QWidget* shown, QWidget* other, double slot, const QString& caption);
+    QWidget* place(QWidget* editor, const QString& column, double slot, const QString& caption);
+    QWidget* placeTextEditor(QWidget* shown, QWidget* other, const QString& column, double slot, const QString& caption);
     static QString shortName(const TRecordCardDescriptor& d, const QString& column);
 
     const TRecordCardDescriptor& d_;

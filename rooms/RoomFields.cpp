@@ -1,6 +1,7 @@
 #include "rooms/RoomFields.h"
 
 #include "recordcard/RecordCardFieldTable.h"
+#include "rooms/RoomCardSettings.h"
 #include "shell/Enrolment.h"
 
 TRoomFieldCaptions RoomFieldCaptions;
@@ -96,6 +97,7 @@ TRecordCardDescriptor build(TRoomFieldSeed seed)
     d.FileList = {QStringLiteral("SelectRoomFileForm"), QStringLiteral("SYS_SELECT_ROOM_FILE_TABLE"), QString()};
     d.PictureList = {QStringLiteral("SelectRoomPictureForm"), QStringLiteral("SYS_SELECT_ROOM_PICTURE_TABLE"), QString()};
     d.DefaultRows = RoomFieldDefaultRows(seed);
+    ApplyRoomCardSettings(d);
     return d;
 }
 

@@ -19,6 +19,7 @@
 #include "rooms/RegionTree.h"
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
+#include "rooms/RoomRows.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSetRoomTypeForm.h"
 
@@ -304,6 +305,7 @@ void TRoomForm::CreateControls()
     DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field& field, QPainter& canvas, QStyleOptionViewItem& state) {
         DBGrid1ApplyCellAttr(field, canvas, state);
     };
+    BindLaunchers();
 }
 
 // --- creation and showing
@@ -411,26 +413,7 @@ void TRoomForm::FormShow()
                        static_cast<QWidget*>(button_cancel), static_cast<QWidget*>(button_print)})
         b->setEnabled(false);
 
-    TInsertData record;
-    record.FieldName = QStringLiteral("ROOM_RECORD_ID");
-    record.Caption = QStringLiteral("纪录编号");
-    record.Kind = QStringLiteral("T");
-    record.Length = 12;
-    record.Prefix = QStringLiteral("E");
-    TInsertData creator;
-    creator.FieldName = QStringLiteral("CREATE_NAME");
-    creator.Kind = QStringLiteral("A");
-    creator.Value = CurrentUserName;
-    TInsertData created;
-    created.FieldName = QStringLiteral("CREATE_DATE");
-    created.Kind = QStringLiteral("A");
-    created.Value = WorkDate;
-    TInsertData order;
-    order.FieldName = QStringLiteral("ROOM_ORDER");
-    order.Caption = QStringLiteral("排列序号");
-    order.Kind = QStringLiteral("C");
-    order.Length = 3;
-    RoomInsertData = MakeRules<TInsertData>({record, creator, created, order});
+    RoomInsertData = NewRoomInsertRules();
     QyInto.SetInsertData(RoomInsertData);
     RoomEditData = MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
                                          {QStringLiteral("EDIT_DATE"), {}, WorkDate}});
@@ -451,12 +434,16 @@ void TRoomForm::FormShow()
 
     ApplySearch(true);
     QueryRooms();
+    ShowLaunchers();
 }
 
 void TRoomForm::FormDestroy()
 {
     SetParameter(QStringLiteral("物业收费项目选择"), QString::number(BillLineSource));
     RegionPicker.reset();
+    ChargeTypePicker.reset();
+    ChargeItemPicker.reset();
+    EmployeePicker.reset();
 }
 
 bool TRoomForm::RoomCardRegistered() const { return IsWindowRegistered(RoomCardWindow); }

@@ -13,7 +13,9 @@ class QAction;
 class QPushButton;
 class QToolButton;
 class QTreeWidgetItem;
+class TRowPicker;
 class TSelectRoomTypeForm;
+class TTreePicker;
 class TZQNDBGrid;
 class TZQTreeView;
 
@@ -88,6 +90,29 @@ public:
     TRoomStatusValues Statuses;
     // The region picker of the room card, made on first use and kept.
     std::unique_ptr<TSelectRoomTypeForm> RegionPicker;
+    // The pickers the charge windows borrow, made on first use (where their modules
+    // registered them) and kept while the window is open.
+    std::unique_ptr<TTreePicker> ChargeTypePicker;
+    std::unique_ptr<TRowPicker> ChargeItemPicker;
+    std::unique_ptr<TRowPicker> EmployeePicker;
+
+    // --- launchers, printing and settings (the per-room windows of the whole program)
+    void Button_PictureClick();
+    void Button_FileClick();
+    void Button_NoteClick();
+    void Button_ChargeItemClick();
+    void Button_OughtClick();
+    void Button_BillClick();
+    void Button_BillDetailClick();
+    void Button_DemandClick();
+    void Button_TruckClick();
+    void Button_FamilyClick();
+    void button_printClick(QObject* Sender);
+    // "设 置": the room field set-up, the reminder date column, the payment settings.
+    void button_setClick(QObject* Sender);
+    void SetRoomFields();
+    void SetAwokeDateField();
+    void SetPaymentNotes();
 
     // --- handlers
     void button_addClick(QObject* Sender) override;
@@ -116,6 +141,10 @@ protected:
 
 private:
     void CreateControls();
+    // Binds the launchers, "设 置" and "打印F11"; enables them at the showing by the rights
+    // and by which of the other modules' windows are registered.
+    void BindLaunchers();
+    void ShowLaunchers();
     void LoadStatusValues();
     void SeedAndOpenFieldTable();
     void SetRoomTypeRules();
