@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/TZQQuery.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "fees/FixedItems.h"
 #include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -116,7 +117,7 @@ TFieldsDataArray FixedItemListFieldsData()
 void SetAuditRules(TZQQuery& query)
 {
     query.SetInsertData(MakeRules<TInsertData>(FeeCreatedBy()));
-    query.SetEditData(FeeEditedBy());
+    query.SetEditData(RecordEditRules());
 }
 
 void SetUpFixedItemListQuery(TZQQuery& query)

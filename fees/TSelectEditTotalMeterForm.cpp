@@ -7,6 +7,7 @@
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "fees/FixedItems.h"
 #include "fees/FixedItemInputs.h"
 #include "fees/MeterRegister.h"
@@ -223,9 +224,9 @@ void TSelectEditTotalMeterForm::FormShow()
     DBGrid->UseID = CurrentUserId;
     TZQAppPopForm::FormShow();
     std::vector<TInsertData> inserts = FeeCreatedBy();
-    inserts.push_back(FeeFixedValue(QStringLiteral("STATUS"), kUnverified));
+    inserts.push_back(FixedValueRule(QStringLiteral("STATUS"), kUnverified));
     Query.SetInsertData(MakeRules<TInsertData>(std::move(inserts)));
-    Query.SetEditData(FeeEditedBy());
+    Query.SetEditData(RecordEditRules());
     ShowTitle();
     RefreshQuery();
 }
