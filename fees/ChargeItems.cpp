@@ -7,6 +7,7 @@
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAttachments.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -118,7 +119,7 @@ void SetChargeItemInsertRules(TZQQuery& query)
                                       FeeCounter(QStringLiteral("CHARGE_ITEM_ORDER"))};
     for (TInsertData& d : FeeCreatedBy()) rules.push_back(d);
     query.SetInsertData(MakeRules<TInsertData>(std::move(rules)));
-    query.SetEditData(FeeEditedBy());
+    query.SetEditData(RecordEditRules());
 }
 
 void RefreshChargeItemQuery(TZQQuery& query, const QString& categoryCode, int level)

@@ -4,6 +4,7 @@
 #include "core/TZQDataSource.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/Cp936Limit.h"
+#include "recordcard/RecordCardLists.h"
 
 TFieldsData FeeColumn(const QString& field, const QString& caption, const QString& kind, bool visible)
 {
@@ -27,15 +28,6 @@ TCheckData FeeUniqueCheck(const QString& table, const QStringList& fields, const
     c.NoRegenerate = true;
     c.Message = message;
     return c;
-}
-
-TInsertData FeeFixedValue(const QString& field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = field;
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
 }
 
 TInsertData FeeStamp(const QString& field, const QString& prefix)
@@ -64,14 +56,8 @@ TInsertData FeeCounter(const QString& field, const QString& condition, const zq:
 
 std::vector<TInsertData> FeeCreatedBy()
 {
-    return {FeeFixedValue(QStringLiteral("CREATE_NAME"), CurrentUserName),
-            FeeFixedValue(QStringLiteral("CREATE_DATE"), WorkDate)};
-}
-
-TEditDataArray FeeEditedBy()
-{
-    return MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
-                                 {QStringLiteral("EDIT_DATE"), {}, WorkDate}});
+    return {FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
+            FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate)};
 }
 
 TZQDBEdit* FeeEdit(QWidget* parent, const char* name, zq::Dataset* dataset, const QString& field, int tag, int maxLength)

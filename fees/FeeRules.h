@@ -11,7 +11,8 @@ namespace zq {
 class Dataset;
 }
 
-// The pieces the fee windows build their column, check and insert rules from.
+// The pieces the fee windows build their column, check and insert rules from, beside the
+// record-card engine's FixedValueRule and RecordEditRules.
 
 // A column rule: kind "C", "N" or "D"; a hidden column is left out of the grid.
 TFieldsData FeeColumn(const QString& field, const QString& caption, const QString& kind = QStringLiteral("C"),
@@ -20,17 +21,15 @@ TFieldsData FeeColumn(const QString& field, const QString& caption, const QStrin
 // field): a save finding another row with the same values is refused with the message.
 TCheckData FeeUniqueCheck(const QString& table, const QStringList& fields, const QString& message,
                           const QString& kinds = {});
-TInsertData FeeFixedValue(const QString& field, const QString& value);
 // The record identifier: the prefix letter and the time stamp "yymmddhhnnss".
 TInsertData FeeStamp(const QString& field, const QString& prefix);
 // The next number of the field among the rows that meet `condition` (":NAME" parameters
 // bound from `params`): `length` digits after the prefix, or the plain highest plus one.
 TInsertData FeeCounter(const QString& field, const QString& condition = {}, const zq::Params& params = {},
                        int length = 0, const QString& prefix = {});
-// CREATE_NAME and CREATE_DATE of a new row, EDIT_NAME and EDIT_DATE of an edited one: the
-// current user and the working date.
+// CREATE_NAME and CREATE_DATE of a new row: the current user and the working date (the
+// edit rules are the record-card engine's RecordEditRules).
 std::vector<TInsertData> FeeCreatedBy();
-TEditDataArray FeeEditedBy();
 
 // A data-aware edit of the field, named and tagged (Tag 2: always read-only), taking at
 // most `maxLength` CP936 bytes when given.

@@ -46,11 +46,49 @@ zq::UpdateSql FixedItemUpdate()
     return zq::UpdateSql::ForTable(FixedItemTable, FixedItemColumns(), {"ROOM_RECORD_ID", "CHARGE_ITEM_NAME"});
 }
 
+QString SelectListInRuleOrder(const TFieldsDataArray& rules, const QStringList& tableColumns, const QString& alias,
+                              const QList<QPair<QString, QString>>& others)
+{
+    QStringList list;
+    QStringList taken;
+    auto expression = [&](const QString& field) -> QString {
+        if (tableColumns.contains(field)) return alias + QLatin1Char('.') + field;
+        for (const auto& [name, expr] : others)
+            if (name == field) return expr;
+        return {};
+    };
+    auto add = [&](const QString& field) {
+        if (taken.contains(field)) return;
+        const QString e = expression(field);
+        if (e.isEmpty()) return;
+        list << e;
+        taken << field;
+    };
+    if (rules)
+        for (const TFieldsData& r : *rules) add(r.FieldName);
+    for (const QString& c : tableColumns) add(c);
+    for (const auto& other : others) add(other.first);
+    return list.join(QLatin1Char(','));
+}
+
 QString FixedItemsOfRoomStatement()
 {
-    return QStringLiteral("SELECT A.*, B.CHARGE_TYPE_NAME FROM ZQ_ROOM_CHARGE_ITEM_TABLE A LEFT JOIN ZQ_CHARGE_TYPE_TABLE B "
+    return QStringLiteral("SELECT ") +
+           SelectListInRuleOrder(FixedItemFieldsData(), FixedItemColumns(), QStringLiteral("A"),
+                                 {{QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("B.CHARGE_TYPE_NAME")}}) +
+           QStringLiteral(" FROM ZQ_ROOM_CHARGE_ITEM_TABLE A LEFT JOIN ZQ_CHARGE_TYPE_TABLE B "
                           "ON A.CHARGE_TYPE_ID = B.CHARGE_TYPE_ID WHERE A.ROOM_RECORD_ID = :ROOM "
                           "ORDER BY A.CHARGE_ITEM_ORDER, A.CHARGE_ITEM_NAME");
+}
+
+QString FixedItemPickerStatement()
+{
+    // The picker's join, its columns listed in the picker's order.
+    return QStringLiteral("SELECT ") +
+           SelectListInRuleOrder(FixedItemPickerFieldsData(), FixedItemColumns(), QStringLiteral("A"),
+                                 {{QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("B.CHARGE_TYPE_NAME")}}) +
+           QStringLiteral(" FROM ZQ_ROOM_CHARGE_ITEM_TABLE A,ZQ_CHARGE_TYPE_TABLE B WHERE A.CHARGE_TYPE_ID = "
+                          "B.CHARGE_TYPE_ID AND A.ROOM_RECORD_ID = :ROOM ORDER BY A.CHARGE_ITEM_ORDER,A.CHARGE_ITEM_NAME ");
 }
 
 void ApplyLedgerDigits(TFieldsData& money)
@@ -98,6 +136,29 @@ TFieldsDataArray FixedItemFieldsData()
     };
     for (int i = 0; i < 3; ++i) rules[i].Required = true;
     ApplyLedgerDigits(rules[12]);
+    return MakeRules<TFieldsData>(std::move(rules));
+}
+
+TFieldsDataArray FixedItemPickerFieldsData()
+{
+    // The room list's rules in the picker's order: the times last, the coefficient, the
+    // minimum and the order number not shown.
+    const TFieldsDataArray list = FixedItemFieldsData();
+    auto rule = [&](const char* field) {
+        for (const TFieldsData& r : *list)
+            if (r.FieldName == QLatin1String(field)) return r;
+        return TFieldsData{};
+    };
+    std::vector<TFieldsData> rules;
+    for (const char* field : {"CHARGE_ITEM_NAME", "CHARGE_TYPE_NAME", "CHARGE_CYCLE", "CHARGE_START_DATE",
+                              "CHARGE_START_DATA", "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "CHARGE_WEAR",
+                              "CHARGE_SUM_DATA", "CHARGE_PRICE", "CHARGE_MONEY", "CHARGE_EXPLAIN", "PRIOR_START_DATE",
+                              "PRIOR_END_DATE", "CHARGE_AWAKE_DATE", "NOTE", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
+                              "EDIT_DATE", "CHARGE_MONTH_NUMBER", "CHARGE_TYPE_ID", "ROOM_RECORD_ID"}) {
+        TFieldsData r = rule(field);
+        r.Required = false;
+        rules.push_back(r);
+    }
     return MakeRules<TFieldsData>(std::move(rules));
 }
 

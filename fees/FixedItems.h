@@ -3,6 +3,8 @@
 #include "core/ColumnRules.h"
 #include "platform/db/UpdateSql.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +28,19 @@ QStringList FixedItemColumns();
 // Every column inserted and updated; rows found by the old room and item.
 zq::UpdateSql FixedItemUpdate();
 
+// A select list that gives the columns in the order of the rules (the grids show the fields
+// in the order the statement gives them): each rule's field as `alias`.FIELD when it is one
+// of `tableColumns`, else as its expression in `others` (a rule with neither is left out),
+// then the table's columns and the expressions no rule named.
+QString SelectListInRuleOrder(const TFieldsDataArray& rules, const QStringList& tableColumns, const QString& alias,
+                              const QList<QPair<QString, QString>>& others);
+
 // The statement of one room's fixed items (":ROOM" the room's ROOM_RECORD_ID), with the
 // category's name as CHARGE_TYPE_NAME, in item order.
 QString FixedItemsOfRoomStatement();
+// The same rows for the fixed item picker, with the columns in the picker's order.
+QString FixedItemPickerStatement();
+TFieldsDataArray FixedItemPickerFieldsData();
 
 // The column rules of the lists of one room's fixed items, in the order they are shown:
 // item, category and cycle required (their caption + "必须有一个值" refuses an empty one);

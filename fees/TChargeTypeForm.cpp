@@ -6,6 +6,7 @@
 #include "core/TZQDataSource.h"
 #include "fees/ChargeTypeTree.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/AliasConfig.h"
@@ -139,7 +140,7 @@ void TChargeTypeForm::FormCreate()
 void TChargeTypeForm::FormShow()
 {
     TZQDForm::FormShow();
-    Query.SetEditData(FeeEditedBy());
+    Query.SetEditData(RecordEditRules());
     ZQTreeView1->BuildTree();
     ZQTreeView1->setCurrentItem(ZQTreeView1->topLevelItem(0));
     ZQTreeView1Change(ZQTreeView1->currentItem());
@@ -182,7 +183,7 @@ void TChargeTypeForm::button_addClick(QObject* Sender)
     std::vector<TInsertData> rules = {
         FeeCounter(QStringLiteral("CHARGE_TYPE_ID"), QStringLiteral("PRIOR_ID = :PRIOR"), siblings, 3, prefix),
         FeeCounter(QStringLiteral("ORDER_ID"), QStringLiteral("PRIOR_ID = :PRIOR"), siblings),
-        FeeFixedValue(QStringLiteral("PRIOR_ID"), code_),
+        FixedValueRule(QStringLiteral("PRIOR_ID"), code_),
     };
     for (TInsertData& d : FeeCreatedBy()) rules.push_back(d);
     Query.SetInsertData(MakeRules<TInsertData>(std::move(rules)));

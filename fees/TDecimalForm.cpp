@@ -5,6 +5,7 @@
 #include "core/MoneyText.h"
 #include "core/TZQDataSource.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBComboBox.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -95,7 +96,7 @@ void TDecimalForm::FormShow()
 {
     TZQDForm::FormShow();
     Query.SetInsertData(MakeRules<TInsertData>(FeeCreatedBy()));
-    Query.SetEditData(FeeEditedBy());
+    Query.SetEditData(RecordEditRules());
     DSStateChange();
 }
 

@@ -8,6 +8,7 @@
 #include "core/TZQDataSource.h"
 #include "fees/ChargeCalculation.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "fees/TDefineSelectFieldForm.h"
 #include "fees/TSelectChargeItemCalculateExpForm.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -90,10 +91,10 @@ void TSelectChargeItemPriceEditForm::FormCreate()
 void TSelectChargeItemPriceEditForm::FormShow()
 {
     TZQAppPopForm::FormShow();
-    std::vector<TInsertData> rules = {FeeFixedValue(QStringLiteral("CHARGE_ITEM_RECORD_ID"), ItemRecordId)};
+    std::vector<TInsertData> rules = {FixedValueRule(QStringLiteral("CHARGE_ITEM_RECORD_ID"), ItemRecordId)};
     for (TInsertData& d : FeeCreatedBy()) rules.push_back(d);
     Query.SetInsertData(MakeRules<TInsertData>(std::move(rules)));
-    Query.SetEditData(FeeEditedBy());
+    Query.SetEditData(RecordEditRules());
     Label_Header->setText(QStringLiteral("收费名称: %1    收费说明: %2    金额单价: %3    最小用量: %4")
                               .arg(ItemName, ItemExplain, ItemPrice, MinNumber));
     Query.CloseQuery();

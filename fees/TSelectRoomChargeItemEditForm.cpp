@@ -5,6 +5,7 @@
 #include "core/MessageHooks.h"
 #include "core/TZQDataSource.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "fees/FixedItems.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBComboBox.h"
@@ -126,7 +127,7 @@ void TSelectRoomChargeItemEditForm::FormShow()
     std::vector<TInsertData> inserts = FeeCreatedBy();
     inserts.push_back(FeeCounter(QStringLiteral("CHARGE_ITEM_ORDER")));
     Query.SetInsertData(MakeRules<TInsertData>(std::move(inserts)));
-    Query.SetEditData(FeeEditedBy());
+    Query.SetEditData(RecordEditRules());
     Reactions->Rule = Money;
     showHeading();
     RefreshQuery();

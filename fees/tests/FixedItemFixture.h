@@ -103,6 +103,7 @@ protected:
     {
         input->setFocus();
         input->selectAll();
+        if (!input->text().isEmpty()) QTest::keyClick(input, Qt::Key_Backspace);
         formtest::TypeText(input, value);
     }
     void shot(QWidget* w, const QString& name)

@@ -299,6 +299,8 @@ TEST_F(RoomFixedItems, TheRoomRegisterOpensItThroughTheRegistry)
         EXPECT_EQ(w.ChargeItemPicker, items.get());
         EXPECT_EQ(w.Money.decimals, 2);
         EXPECT_EQ(w.Query.RecordCount(), 1);
+        EXPECT_EQ(w.Query.FieldAt(0).FieldName(), "CHARGE_ITEM_NAME") << "the columns in the list's order";
+        EXPECT_EQ(w.Query.FieldAt(1).FieldName(), "CHARGE_TYPE_NAME");
         EXPECT_EQ(w.DBGrid->FooterValue(w.DBGrid->ColumnOfField("CHARGE_MONEY")), "12.5");
         EXPECT_FALSE(w.button_add->isEnabled());
         EXPECT_FALSE(w.button_edit->isEnabled());

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "framework/print/TZQExcel.h"
+
+#include <QString>
+#include <QStringList>
+
+class TZQNDBGrid;
+class TZQQuery;
+
+// The two lists of the meter register: the fixed charge items of the rooms under a region
+// node, joined with their rooms, and the total meters of the region nodes. The meter
+// reading window and the total-meter windows edit their rows through these queries.
+
+// The fixed items with the room's ROOM_ADD, ROOM_ID, CLIENT_NAME and ROOM_ORDER, the room
+// line CLIENT_ROOM_ADD and the category's name: the find condition and the tree condition
+// (each empty for none) joined in, by room order, room number, item order and item name.
+QString FixedItemListStatement(const QString& findCondition, const QString& treeCondition);
+// The rules of that list (grid, find dialog, print), the room columns under the room field
+// set-up's captions.
+TFieldsDataArray FixedItemListFieldsData();
+// Table, statement, update object (the fixed items' own columns) and rules of the list.
+void SetUpFixedItemListQuery(TZQQuery& query);
+
+// The total meters with the node's ROOM_TYPE_NAME and the category's name, by item name.
+QString TotalMeterStatement(const QString& findCondition, const QString& treeCondition);
+TFieldsDataArray TotalMeterFieldsData();
+// Table, statement, update object (key: node and item) and rules; a node holds an item's
+// total meter once ("收费项目重复,已有该收费项目记录").
+void SetUpTotalMeterQuery(TZQQuery& query);
+
+// The creator and editor stamps of the rows written through the query, at the user and
+// working date of now.
+void SetAuditRules(TZQQuery& query);
+
+// The totals under the exported columns: for each column whose field name contains one of
+// `summed`, the grid's footer sum of that field, placed so that the sheet shows it under
+// its column (with or without the serial column in front).
+TExcelFieldArray ExcelFooterSums(const TExcelFieldArray& columns, const TZQNDBGrid& grid, const QStringList& summed,
+                                 bool serial);
