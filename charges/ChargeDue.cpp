@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "fees/FeeRules.h"
+#include "recordcard/RecordCardLists.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -243,11 +244,11 @@ TInsertDataArray ChargeDueInsertData()
 {
     std::vector<TInsertData> rules = FeeCreatedBy();
     rules.push_back(FeeStamp(QStringLiteral("CHARGE_OUGHT_ID"), QString()));
-    rules.push_back(FeeFixedValue(QStringLiteral("STATUS"), ChargeDueUnverified));
+    rules.push_back(FixedValueRule(QStringLiteral("STATUS"), ChargeDueUnverified));
     return MakeRules<TInsertData>(std::move(rules));
 }
 
-TEditDataArray ChargeDueEditData() { return FeeEditedBy(); }
+TEditDataArray ChargeDueEditData() { return RecordEditRules(); }
 
 void SetUpChargeDueQuery(TZQQuery& query, const QStringList& keys)
 {

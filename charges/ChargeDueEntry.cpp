@@ -13,6 +13,7 @@
 #include "fees/FeeRules.h"
 #include "fees/FixedItemInputs.h"
 #include "fees/FixedItems.h"
+#include "fees/TSelectRoomChargeItemForm.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -307,19 +308,11 @@ bool TChargeDueEntry::pickFixedItem()
         ShowHintBox(QStringLiteral("该物业没有固定的收费项目"));
         return false;
     }
-    if (!IsWindowRegistered(RoomFixedItemPickerWindow)) return false;
-    TWindowContext c;
-    c.Owner = window_;
-    c.RoomRecordId = room;
-    c.Caption = RoomTitle ? RoomTitle() : QString();
-    const TWindowResult chosen = ShowModalWindow(RoomFixedItemPickerWindow, c);
-    if (!chosen.Accepted()) return false;
-    if (MinimumAfterReadings) {
-        for (const char* column : kFixedItemColumnsMinimumLater) set(column, chosen.Values.value(QString::fromLatin1(column)));
-    } else {
-        for (const char* column : kFixedItemColumns) set(column, chosen.Values.value(QString::fromLatin1(column)));
-    }
-    return true;
+    const auto& columns = MinimumAfterReadings ? kFixedItemColumnsMinimumLater : kFixedItemColumns;
+    return PickRoomFixedItem(window_, RoomRows ? *RoomRows : q_, [&](const zq::Dataset& chosen) {
+        for (const char* column : columns)
+            if (const zq::Field* f = chosen.FindField(QString::fromLatin1(column))) set(column, f->AsString());
+    });
 }
 
 bool TChargeDueEntry::pickTemporaryItem()

@@ -73,8 +73,9 @@ public:
     // The room of the current row for a fixed item's pick: true when the row has one
     // (the single-entry card picks one here first). Unset: the row's ROOM_RECORD_ID.
     std::function<bool()> EnsureRoom;
-    // The fixed item picker's title: the room's address and number.
-    std::function<QString()> RoomTitle;
+    // The room whose fixed items are offered, positioned on it (ROOM_RECORD_ID, ROOM_ADD,
+    // ROOM_ID); null: the query's own row.
+    zq::Dataset* RoomRows = nullptr;
     // Where the fixed-item and temporary-item copies differ: the single-entry card copies
     // the minimum usage after the readings.
     bool MinimumAfterReadings = false;
@@ -138,10 +139,6 @@ private:
     std::vector<QMetaObject::Connection> connections_;
 };
 
-// The fixed item picker of a room, in the registry of cross-module windows: context
-// RoomRecordId and Caption (the room's address and number); the chosen fixed item comes
-// back as the result's Values by column.
-inline const QString RoomFixedItemPickerWindow = QStringLiteral("SelectRoomChargeItemForm");
 // The bill lines of a charge due (context DataSet: the charge due's query, RoomDataSet the
 // rooms, Rights).
 inline const QString OughtBillLinesWindow = QStringLiteral("SelectClientPayMoneyOughtForm");

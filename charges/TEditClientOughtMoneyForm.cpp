@@ -109,7 +109,6 @@ void TEditClientOughtMoneyForm::FormShow()
         Entry->ChargeItemPicker = ChargeItemPicker;
         Entry->MinimumAfterReadings = true;
         Entry->EnsureRoom = [this] { return !rowField("ROOM_RECORD_ID").isEmpty() || pickRoom(); };
-        Entry->RoomTitle = [this] { return rowField("ROOM_ADD") + rowField("ROOM_ID"); };
         keptAfterEdit_ = CardQuery->AfterEdit;
         hooked_ = true;
         CardQuery->AfterEdit = [this](zq::Dataset& ds) {

@@ -86,7 +86,6 @@ TSelectClientOughtChargeItemEditForm::TSelectClientOughtChargeItemEditForm(QWidg
     BindClick(Button_Exp, [this](QObject* s) { Button_ExpClick(s); });
 
     Entry = std::make_unique<TChargeDueEntry>(*this, Query, this);
-    Entry->RoomTitle = [this] { return roomField("ROOM_ADD") + roomField("ROOM_ID"); };
     PaintChargeDueRows(*DBGrid);
     DBGrid->RestoreOnRightClick = true;
     DS.OnStateChange = [this](TZQDataSource*) { DSStateChange(); };
@@ -149,6 +148,7 @@ void TSelectClientOughtChargeItemEditForm::FormShow()
     Entry->Rule = Money;
     Entry->ChargeTypePicker = ChargeTypePicker;
     Entry->ChargeItemPicker = ChargeItemPicker;
+    Entry->RoomRows = RoomQuery;
     showTitle();
     RefreshQuery();
     DSStateChange();

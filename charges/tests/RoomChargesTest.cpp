@@ -135,27 +135,21 @@ TEST_F(RoomCharges, TheAmountsFollowTheTypingAndTheSavedRowKeepsThem)
 
 TEST_F(RoomCharges, AFixedItemsValuesStandAsCopied)
 {
-    windows.modal(RoomFixedItemPickerWindow,
-                  TModalWindow{[](const TWindowContext&) -> QDialog* { return new QDialog; },
-                               [](QDialog&, TWindowResult& r) {
-                                   r.Values = {{"CHARGE_ITEM_NAME", "水费"},         {"CHARGE_TYPE_ID", "001"},
-                                               {"CHARGE_TYPE_NAME", "水电类"},       {"CHARGE_PRICE", "2.5"},
-                                               {"CHARGE_MIN_NUMBER", "10"},          {"CHARGE_START_DATE", "2024-02-01"},
-                                               {"CHARGE_START_DATA", "100"},         {"CHARGE_END_DATE", "2024-02-29"},
-                                               {"CHARGE_END_DATA", "104"},           {"CHARGE_MONTH_NUMBER", "1"},
-                                               {"CHARGE_MOVE_DATA", "4"},            {"CHARGE_WEAR", "0.5"},
-                                               {"CHARGE_SUM_DATA", "10.5"},          {"CHARGE_MONEY", "26.3"},
-                                               {"CHARGE_EXPLAIN", "固定"}};
-                               }});
+    t.db().Exec("UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_TYPE_ID = '001', CHARGE_PRICE = 2.5, CHARGE_MIN_NUMBER = 10, "
+                "CHARGE_START_DATE = '2024-02-01', CHARGE_START_DATA = 100, CHARGE_END_DATE = '2024-02-29', "
+                "CHARGE_END_DATA = 104, CHARGE_MONTH_NUMBER = 1, CHARGE_MOVE_DATA = 4, CHARGE_WEAR = 0.5, "
+                "CHARGE_SUM_DATA = 10.5, CHARGE_MONEY = 26.3, CHARGE_EXPLAIN = '固定'");
+    QString pickerTitle;
     open([&](TSelectClientOughtChargeItemEditForm& w) {
         press(&w, Qt::Key_F5);
         type(w.ZQDBComboEdit3, "2024年02月");
         answers.onDialog(choose(1));
-        answers.onDialog(accept());
+        answers.onDialog([&](QDialog& d) {
+            pickerTitle = d.windowTitle();
+            press(&d, Qt::Key_F3);
+        });
         w.ZQDBComboEdit13->ButtonClick();
-        ASSERT_EQ(windows.opened(RoomFixedItemPickerWindow), 1);
-        EXPECT_EQ(windows.contexts(RoomFixedItemPickerWindow).front().RoomRecordId, kRoom1);
-        EXPECT_EQ(windows.contexts(RoomFixedItemPickerWindow).front().Caption, "东区1栋101");
+        EXPECT_EQ(pickerTitle, "东区1栋101");
         const std::pair<QLineEdit*, const char*> shown[] = {
             {w.ZQDBEdit81, "4"},    {w.ZQDBEdit82, "0.5"},  {w.ZQDBEdit5, "10"},  {w.ZQDBEdit13, "1"},
             {w.ZQDBEdit101, "10.5"}, {w.ZQDBEdit83, "2.5"}, {w.ZQDBEdit99, "26.3"}, {w.ZQDBEdit3, "26.3"},
@@ -177,7 +171,7 @@ TEST_F(RoomCharges, AFixedItemsValuesStandAsCopied)
         answers.onDialog(choose(1));
         w.ZQDBComboEdit13->ButtonClick();
         EXPECT_EQ(answers.texts().last(), "该物业没有固定的收费项目");
-        EXPECT_EQ(windows.opened(RoomFixedItemPickerWindow), 1);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
         press(&w, Qt::Key_F9);
         click(w.button1_first);
         EXPECT_EQ(w.Query.RecordCount(), 1);
