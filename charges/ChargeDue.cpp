@@ -448,13 +448,30 @@ int DeleteUnverifiedChargeDues(TZQQuery& query, const std::function<void(int)>& 
 
 // ---------------------------------------------------------------- the lists
 
-QString ChargeDueListSelect()
+QString ChargeDueListSelect(const TFieldsDataArray& rules)
 {
-    return QStringLiteral(
-        "SELECT A.*, B.ROOM_ADD, B.ROOM_ID, B.ROOM_ORDER, "
-        "COALESCE(B.ROOM_ADD, '') || COALESCE(B.ROOM_ID, '') || ' ' || COALESCE(A.CLIENT_NAME, '') AS CLIENT_ROOM_ADD, "
-        "(SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = A.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME "
-        "FROM ZQ_CLIENT_OUGHT_MONEY_TABLE A, ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID");
+    const TFieldsDataArray order = rules ? rules : RegisterChargeDueFieldsData(QString(), QString());
+    QStringList names;
+    for (const TFieldsData& r : *order) names << r.FieldName;
+    for (const QString& c : ChargeDueColumns()) names << c;
+    for (const char* c : {"ROOM_ADD", "ROOM_ID", "ROOM_ORDER", "CLIENT_ROOM_ADD", "CHARGE_TYPE_NAME"}) names << QString::fromLatin1(c);
+    names.removeDuplicates();
+    const QStringList table = ChargeDueColumns();
+    QStringList columns;
+    for (const QString& n : names) {
+        if (n == QLatin1String("CLIENT_ROOM_ADD"))
+            columns << QStringLiteral("COALESCE(B.ROOM_ADD, '') || COALESCE(B.ROOM_ID, '') || ' ' || COALESCE(A.CLIENT_NAME, '') "
+                                      "AS CLIENT_ROOM_ADD");
+        else if (n == QLatin1String("CHARGE_TYPE_NAME"))
+            columns << QStringLiteral("(SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = "
+                                      "A.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME");
+        else if (table.contains(n))
+            columns << QStringLiteral("A.") + n;
+        else if (n.startsWith(QLatin1String("ROOM_")))
+            columns << QStringLiteral("B.") + n;
+    }
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ZQ_CLIENT_OUGHT_MONEY_TABLE A, ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID");
 }
 
 QColor ChargeDueRowColour(const zq::Dataset& ds, int row)

@@ -134,8 +134,10 @@ int DeleteUnverifiedChargeDues(TZQQuery& query, const std::function<void(int)>& 
 
 // The charges due with their room's address, number and order, the derived CLIENT_ROOM_ADD
 // (address, number, a blank and the resident) and the category's CHARGE_TYPE_NAME; charge
-// due alias A, room alias B. Conditions follow with " AND ".
-QString ChargeDueListSelect();
+// due alias A, room alias B. The columns come in the order of `rules` (a grid shows them
+// so), the others after them; without rules in the register's order. Conditions follow
+// with " AND ".
+QString ChargeDueListSelect(const TFieldsDataArray& rules = {});
 
 // Paints the rows of a charge-due list: unverified rows on $00FFD2FF, verified ones still
 // owing whose deadline is set and not after today on $00CBD3FE, both with the window-text

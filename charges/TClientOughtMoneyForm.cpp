@@ -76,6 +76,10 @@ TClientOughtMoneyForm::~TClientOughtMoneyForm()
 {
     DS.OnStateChange = {};
     ZQChild->RemoveFindDialog(&FindFormDialog1);
+    // The grid goes with the controls; the query must not reach it afterwards.
+    ZQChild->RunDestroy();
+    DBGrid1->SetDataSet(nullptr);
+    Query.DBNGride = nullptr;
 }
 
 void TClientOughtMoneyForm::CreateControls()
@@ -173,12 +177,13 @@ void TClientOughtMoneyForm::FormCreate()
     ProgramName = ChargeProgramName;
     SetUpChargeDueQuery(Query, {QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("ROOM_RECORD_ID"),
                                 QStringLiteral("CHARGE_MONTH")});
-    Query.SetSQL(ChargeDueListSelect() + QStringLiteral(" AND ") + kNoRows);
     TFieldsDataArray rules = RegisterChargeDueFieldsData(CaptionOr(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号")),
                                                          CaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")));
     ApplyFinanceFormat(rules, 18, 9, kMoneyColumns);
     Query.SetFieldsData(rules);
+    Query.SetSQL(ChargeDueListSelect(rules) + QStringLiteral(" AND ") + kNoRows);
     DBGrid1->SetFieldsData(rules);
+    DBGrid1->SetDataSet(&Query);
     DBGrid1->FormName = QStringLiteral("ClientOughtMoneyForm");
     DBGrid1->TableName = QStringLiteral("SYS_CLIENT_OUGHT_TABLE");
     FindFormDialog1.SetFieldsData(rules);
@@ -292,7 +297,7 @@ void TClientOughtMoneyForm::LoadList()
     const int level = SelectedLevel();
     TreeCondition = level > 0 ? RoomTypeChildCondition(CurrentCode, level, QString()) : QString();
     LoadedCode = CurrentCode;
-    QString sql = ChargeDueListSelect() + QLatin1Char(' ');
+    QString sql = ChargeDueListSelect(Query.FieldsData()) + QLatin1Char(' ');
     if (!FindCondition.isEmpty()) sql += QStringLiteral(" AND ") + FindCondition;
     if (!TreeCondition.isEmpty()) sql += QStringLiteral(" AND ") + TreeCondition;
     if (OrderClause.isEmpty()) {

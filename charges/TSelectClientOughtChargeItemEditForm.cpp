@@ -103,8 +103,8 @@ void TSelectClientOughtChargeItemEditForm::FormCreate()
 {
     TZQAppPopForm::FormCreate();
     SetUpChargeDueQuery(Query, {QStringLiteral("CHARGE_OUGHT_ID")});
-    Query.SetSQL(ChargeDueListSelect() + QStringLiteral(" AND A.ROOM_RECORD_ID = :ROOM"));
     TFieldsDataArray rules = RoomChargeDueFieldsData(ClientCaption());
+    Query.SetSQL(ChargeDueListSelect(rules) + QStringLiteral(" AND A.ROOM_RECORD_ID = :ROOM"));
     ApplyFinanceFormat(rules, 18, 9, kMoneyColumns);
     Query.SetFieldsData(rules);
     DBGrid->SetFieldsData(rules);
@@ -169,7 +169,7 @@ void TSelectClientOughtChargeItemEditForm::showTitle()
 void TSelectClientOughtChargeItemEditForm::RefreshQuery()
 {
     if (Query.Editing()) return;
-    QString sql = ChargeDueListSelect() + QStringLiteral(" AND A.ROOM_RECORD_ID = :ROOM");
+    QString sql = ChargeDueListSelect(Query.FieldsData()) + QStringLiteral(" AND A.ROOM_RECORD_ID = :ROOM");
     if (!FindCondition.isEmpty()) sql += QStringLiteral(" AND ") + FindCondition;
     Query.CloseQuery();
     Query.SetSQL(sql + QStringLiteral(" ORDER BY A.CHARGE_MONTH, A.CHARGE_ITEM_NAME"));
