@@ -20,19 +20,35 @@ Decimal Number(const QString& text) { return MoneyTextToNumber(text); }
 
 bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// A number column as the run copies it: its shortest text, empty for null.
-QString NumberCell(const zq::Value& v) { return v.isNull() ? QString() : NumberText(Number(v.toString())); }
+// A number column as the run copies it: its shortest text, empty for null (a number the
+// backend hands back as text, PostgreSQL's NUMERIC, is read through Decimal).
+QString NumberCell(const zq::Value& v)
+{
+    if (v.isNull()) return {};
+    return v.type() == zq::Value::Type::Text ? NumberText(Number(v.toString())) : v.toString();
+}
 QString DateCell(const zq::Value& v) { return v.isNull() ? QString() : v.toString().left(10); }
 QString TextCell(const zq::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
 zq::Value Nullable(const QString& text) { return text.isEmpty() ? zq::Value() : zq::Value(text); }
 
-void BindDate(zq::Params& p, const QString& name, const QString& text)
+// A number as it is written: a whole number as an integer (exact, and nothing for the
+// engine to convert), any other as its decimal text; null when empty.
+zq::Value NumberValue(const QString& text)
 {
-    if (text.isEmpty())
-        p.ParamByName(name).Clear();
-    else
-        p.ParamByName(name).SetAsDateText(text);
+    if (text.isEmpty()) return {};
+    bool whole = false;
+    const qint64 n = text.toLongLong(&whole);
+    return whole ? zq::Value(n) : zq::Value(text);
+}
+
+// The run's dates in the tables' form, once: every date the rows take is then ISO already.
+QString IsoDate(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return {};
+    zq::Param p;
+    p.SetAsDateText(text.trimmed());
+    return p.AsValue().toString();
 }
 
 QString Key(const QString& room, const QString& client) { return room + QChar(0x1F) + client.trimmed(); }
@@ -74,21 +90,21 @@ void BindChargeDue(zq::Params& p, const BatchChargeDue& d)
     p.ParamByName(QStringLiteral("ROOM")).SetAsString(d.RoomRecordId);
     p.ParamByName(QStringLiteral("CLIENT")).SetValue(Nullable(d.ClientName));
     p.ParamByName(QStringLiteral("TYPE")).SetValue(Nullable(d.TypeId));
-    BindDate(p, QStringLiteral("SDATE"), d.StartDate);
-    p.ParamByName(QStringLiteral("SDATA")).SetValue(Nullable(d.StartData));
-    BindDate(p, QStringLiteral("EDATE"), d.EndDate);
-    p.ParamByName(QStringLiteral("EDATA")).SetValue(Nullable(d.EndData));
-    p.ParamByName(QStringLiteral("MOVE")).SetValue(Nullable(d.MoveData));
-    p.ParamByName(QStringLiteral("MIN")).SetValue(Nullable(d.MinNumber));
-    p.ParamByName(QStringLiteral("WEAR")).SetValue(Nullable(d.Wear));
-    p.ParamByName(QStringLiteral("TIMES")).SetValue(Nullable(d.MonthNumber));
-    p.ParamByName(QStringLiteral("SUM")).SetValue(Nullable(d.SumData));
-    p.ParamByName(QStringLiteral("PRICE")).SetValue(Nullable(d.Price));
-    p.ParamByName(QStringLiteral("MONEY")).SetValue(Nullable(d.Money));
-    p.ParamByName(QStringLiteral("PAY")).SetValue(Nullable(d.PayMoney));
-    p.ParamByName(QStringLiteral("OWE")).SetValue(Nullable(d.OweMoney));
+    p.ParamByName(QStringLiteral("SDATE")).SetValue(Nullable(d.StartDate));
+    p.ParamByName(QStringLiteral("SDATA")).SetValue(NumberValue(d.StartData));
+    p.ParamByName(QStringLiteral("EDATE")).SetValue(Nullable(d.EndDate));
+    p.ParamByName(QStringLiteral("EDATA")).SetValue(NumberValue(d.EndData));
+    p.ParamByName(QStringLiteral("MOVE")).SetValue(NumberValue(d.MoveData));
+    p.ParamByName(QStringLiteral("MIN")).SetValue(NumberValue(d.MinNumber));
+    p.ParamByName(QStringLiteral("WEAR")).SetValue(NumberValue(d.Wear));
+    p.ParamByName(QStringLiteral("TIMES")).SetValue(NumberValue(d.MonthNumber));
+    p.ParamByName(QStringLiteral("SUM")).SetValue(NumberValue(d.SumData));
+    p.ParamByName(QStringLiteral("PRICE")).SetValue(NumberValue(d.Price));
+    p.ParamByName(QStringLiteral("MONEY")).SetValue(NumberValue(d.Money));
+    p.ParamByName(QStringLiteral("PAY")).SetValue(NumberValue(d.PayMoney));
+    p.ParamByName(QStringLiteral("OWE")).SetValue(NumberValue(d.OweMoney));
     p.ParamByName(QStringLiteral("EXPLAIN")).SetValue(Nullable(d.Explain));
-    BindDate(p, QStringLiteral("LIMIT"), d.LimitDate);
+    p.ParamByName(QStringLiteral("LIMIT")).SetValue(Nullable(d.LimitDate));
     p.ParamByName(QStringLiteral("NOTE")).SetValue(Nullable(d.Note));
 }
 
@@ -110,10 +126,12 @@ private:
         for (;;) {
             const QString s = next_.toString(QStringLiteral("yyMMddHHmmss"));
             next_ = next_.addSecs(1);
+            // The stamp is twelve digits of the clock, never anyone's text: as a literal the
+            // prefix test runs as a range of the key's index.
             const qint64 taken =
                 db_.SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "
-                                               "WHERE SUBSTRING(CHARGE_OUGHT_ID FROM 1 FOR 12) = :S"),
-                                {{QStringLiteral("S"), s}})
+                                               "WHERE SUBSTRING(CHARGE_OUGHT_ID FROM 1 FOR 12) = '%1'")
+                                    .arg(s))
                     .toInt();
             if (taken == 0) return s;
         }
@@ -186,11 +204,20 @@ BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QSt
     return d;
 }
 
-ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatchParameters& run,
+ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatchParameters& given,
                                       const std::function<void(int, int)>& progress,
                                       const std::function<QDateTime()>& clock)
 {
     ChargeBatchOutcome out;
+    ChargeBatchParameters run = given;
+    try {
+        run.StartDate = IsoDate(given.StartDate);
+        run.EndDate = IsoDate(given.EndDate);
+        run.LimitDate = IsoDate(given.LimitDate);
+    } catch (const std::exception&) {
+        out.kind = ChargeBatchOutcome::Failed;
+        return out;
+    }
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
     Decimal noMinimum, noModulus;
     const QString formula = GetChargeItemFormula(noMinimum, noModulus, run.ItemName, QString());
