@@ -1,0 +1,181 @@
+#include "charges/TClientOughtMoneyForm.h"
+#include "charges/TEditChargeBatchForm.h"
+#include "charges/TEditClientOughtMoneyForm.h"
+
+#include "charges/tests/ChargeWindowFixture.h"
+#include "core/Colors.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "platform/db/Dataset.h"
+#include "rooms/TSelectRegionRoomForm.h"
+#include "rooms/tests/RoomTestSupport.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QString kRoom1 = QStringLiteral("R00000000001");
+
+// The register over one estate with a charge due of room 101, from which the single-entry
+// card and the batch window open.
+class EntryCard : public ChargeWindowTest {
+protected:
+    void SetUp() override
+    {
+        ChargeWindowTest::SetUp();
+        roomtest::AddNode(t.db(), "001", "东区", 1);
+        roomtest::AddRoom(t.db(), {kRoom1, "001", "101", "张三", {}, {}, {}});
+        feetest::AddCategory(t.db(), "001", "水电类");
+        feetest::AddItem(t.db(), "水费", "", "2");
+        windows.picker("SelectChargeItemEditForm", [](const TWindowContext&) {
+            return std::unique_ptr<TModulePicker>(new StandInRowPicker({{"CHARGE_ITEM_NAME", "水费"},
+                                                                        {"CHARGE_TYPE_ID", "001"},
+                                                                        {"CHARGE_TYPE_NAME", "水电类"},
+                                                                        {"CHARGE_PRICE", "2"}}));
+        });
+    }
+    void TearDown() override { delete form.data(); }
+    void open()
+    {
+        answers.onDialog(roomtest::FindAllData());
+        answers.onDialog(reject());
+        form = static_cast<TClientOughtMoneyForm*>(CreateModuleWindow("ClientOughtMoneyForm", {}));
+        show(form);
+        QTreeWidgetItem* root = form->ZQTreeView->topLevelItem(0);
+        root->setExpanded(true);
+        form->ZQTreeView->setCurrentItem(root->child(0));
+    }
+    // The card as "增加F5" or "编辑F6" opens it; `work` drives it.
+    void onCard(int key, const std::function<void(TEditClientOughtMoneyForm&)>& work)
+    {
+        bool ran = false;
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditClientOughtMoneyForm&>(d);
+            show(&card);
+            work(card);
+            ran = true;
+            if (card.CardQuery->Editing()) click(card.button_cancel);
+            press(&card, Qt::Key_F12);
+        });
+        press(form, key);
+        EXPECT_TRUE(ran);
+    }
+
+    QPointer<TClientOughtMoneyForm> form;
+};
+
+TEST_F(EntryCard, ANewRowTakesTheCurrentRowsRoomAndPeriodAndTheStatusPanelFollowsTheVerify)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .item = "电费", .month = "2024年03月", .client = "张三"});
+    open();
+    ASSERT_EQ(form->Query.RecordCount(), 1);
+    onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
+        EXPECT_EQ(card.Label_Title->text(), "东区101");
+        EXPECT_EQ(card.Panel_Status->text(), "未审核");
+        EXPECT_EQ(card.Panel_Status->palette().color(QPalette::Window), ColorFromBgr(0x000000FF));
+        EXPECT_EQ(card.Button_Room->text(), "物业资料");
+        shot(&card, "card");
+        press(&card, Qt::Key_F5);
+        EXPECT_EQ(card.Button_Room->text(), "物业选择");
+        EXPECT_EQ(card.ZQDBComboEdit3->text(), "2024年03月");
+        EXPECT_EQ(card.ZQDBEdit4->text(), "张三");
+        EXPECT_EQ(QApplication::focusWidget(), card.ZQDBEdit4);
+        answers.onDialog(choose(2));
+        answers.onDialog(accept());
+        card.ZQDBComboEdit13->ButtonClick();
+        type(card.ZQDBEdit81, "4");
+        press(&card, Qt::Key_F8);
+        EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE", "ROOM_RECORD_ID = :R AND CHARGE_MONTH = '2024年03月' AND "
+                                                      "CHARGE_ITEM_NAME = '水费'",
+                        {{"R", kRoom1}}),
+                  1);
+        EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_ITEM_NAME = '水费'"), "8");
+
+        // The same room, resident, period and item once more: refused, the row stays in edit.
+        press(&card, Qt::Key_F5);
+        answers.onDialog(choose(2));
+        answers.onDialog(accept());
+        card.ZQDBComboEdit13->ButtonClick();
+        answers.clear();
+        press(&card, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{"收费项目重复,该费用年月该物业已有该收费项目记录"});
+        EXPECT_TRUE(card.CardQuery->Editing());
+        click(card.button_cancel);
+        card.CardQuery->Locate("CHARGE_ITEM_NAME", {QStringLiteral("水费")});
+        answers.onDialog(status("已审核"));
+        click(card.button_Check);
+        EXPECT_EQ(card.Panel_Status->text(), "已审核");
+        EXPECT_EQ(card.Panel_Status->palette().color(QPalette::Window), ColorFromBgr(0x00FFC246));
+    });
+}
+
+TEST_F(EntryCard, AFixedItemWantsARoomAndAnEmptyRegisterAsksForOne)
+{
+    open();
+    ASSERT_EQ(form->Query.RecordCount(), 0);
+    onCard(Qt::Key_F5, [&](TEditClientOughtMoneyForm& card) {
+        // Added on an empty register: the room picker comes at once.
+        answers.onDialog(reject());
+        press(&card, Qt::Key_F5);
+        EXPECT_TRUE(card.CardQuery->Editing());
+        EXPECT_TRUE(card.CardQuery->FieldByName("ROOM_RECORD_ID").AsString().isEmpty());
+        answers.onDialog(choose(1));
+        answers.onDialog(reject()); // the room picker once more
+        card.ZQDBComboEdit13->ButtonClick();
+        EXPECT_EQ(answers.texts().last(), "必须选择一个物业");
+        EXPECT_TRUE(card.ZQDBComboEdit13->text().isEmpty());
+    });
+    EXPECT_EQ(answers.dialogs().count(QStringLiteral("物业选择窗口")), 2);
+}
+
+// The batch window's refusals before a run, and a run that finds no fixed item.
+TEST_F(EntryCard, TheBatchWindowWantsItsFourParametersAndAFixedItemBelowTheNode)
+{
+    open();
+    bool ran = false;
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
+        show(&b);
+        struct Step {
+            QLineEdit* input;
+            const char* value;
+            const char* refusal; // with the inputs before it filled
+        } steps[] = {
+            {b.ZQDBComboEdit3, "2024年01月", "必须有要批量生成的费用年月"},
+            {b.ZQDBComboEdit13, nullptr, "必须有要批量生成的物业收费项目"},
+            {b.ZQDBComboEdit6, "2024-01-01", "必须有要批量生成的物业收费项目的起始日期"},
+            {b.ZQDBComboEdit14, "2024-01-31", "必须有要批量生成的物业收费项目的终止日期"},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.refusal);
+            answers.clear();
+            click(b.button_Check);
+            EXPECT_EQ(answers.texts(), QStringList{s.refusal});
+            EXPECT_EQ(QApplication::focusWidget(), s.input);
+            if (s.value) {
+                type(s.input, s.value);
+            } else {
+                answers.onDialog(accept());
+                b.ZQDBComboEdit13->ButtonClick();
+            }
+        }
+        answers.clear();
+        click(b.button_Check);
+        EXPECT_EQ(answers.texts(), QStringList{"收费项目：水费\n\r物业的固定收费项目里没有该名称的收费项目"});
+        EXPECT_TRUE(b.isVisible()) << "the window stays open";
+        EXPECT_EQ(b.ZQDBEdit13->text(), "1") << "times 0 became 1";
+        ran = true;
+        press(&b, Qt::Key_F12);
+    });
+    click(form->button_save);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 0);
+    EXPECT_EQ(text("SELECT CHARGE_MONTH || '|' || CHARGE_ITEM_NAME FROM ZQ_CLIENT_BATCH_OUGHT_MONEY_TABLE"), "2024年01月|水费")
+        << "closing keeps the parameters";
+}
+
+} // namespace
