@@ -149,22 +149,8 @@ BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QSt
                                      const Decimal& paid)
 {
     BatchChargeDue d;
-    d.RoomRecordId = item.RoomRecordId;
+    static_cast<BatchFixedItem&>(d) = item;
     d.ClientName = item.ClientName.trimmed();
-    d.TypeId = item.TypeId;
-    d.StartDate = item.StartDate;
-    d.StartData = item.StartData;
-    d.EndDate = item.EndDate;
-    d.EndData = item.EndData;
-    d.MoveData = item.MoveData;
-    d.Wear = item.Wear;
-    d.MonthNumber = item.MonthNumber;
-    d.SumData = item.SumData;
-    d.Price = item.Price;
-    d.MinNumber = item.MinNumber;
-    d.Money = item.Money;
-    d.Explain = item.Explain;
-    d.Note = item.Note;
 
     if (!Blank(run.Price)) d.Price = NumberText(Number(run.Price));
     if (!Blank(run.Explain)) d.Explain = run.Explain.trimmed();

@@ -61,26 +61,12 @@ struct BatchFixedItem {
     QString Note;
 };
 
-// The charge due a fixed item gives, column by column as it is written.
-struct BatchChargeDue {
-    QString RoomRecordId;
-    QString ClientName; // trimmed
-    QString TypeId;
-    QString StartDate;
-    QString StartData;
-    QString EndDate;
-    QString EndData;
-    QString MoveData;
-    QString Wear;
-    QString MonthNumber;
-    QString SumData;
-    QString Price;
-    QString MinNumber;
-    QString Money;
+// The charge due a fixed item gives, column by column as it is written: the fixed item's
+// columns as the run has worked them out (the resident trimmed; the coefficient is not
+// written), and what only a charge due has.
+struct BatchChargeDue : BatchFixedItem {
     QString PayMoney;
     QString OweMoney;
-    QString Explain;
-    QString Note;
     QString Month;
     QString LimitDate;
 };

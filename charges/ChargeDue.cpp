@@ -119,53 +119,18 @@ const QStringList& ChargeDueColumns()
 
 TFieldsDataArray RoomChargeDueFieldsData(const QString& clientCaption)
 {
-    TFieldsData status = Column(QStringLiteral("STATUS"), QStringLiteral("状态"), "C", "B", "合计");
-    status.Width = 8;
-    status.AltText = QStringLiteral("未审核;已审核");
-    status.Required = true;
-    TFieldsData month = Column(QStringLiteral("CHARGE_MONTH"), QStringLiteral("费用年月"), "C", "T");
-    month.Required = true;
-    TFieldsData item = Column(QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("收费项目"), "C", "DT");
-    item.Required = true;
-    TFieldsData type = Column(QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("收费类别"), "C", "BS");
-    type.Required = true;
-    TFieldsDataArray rules = MakeRules<TFieldsData>({
-        status,
-        Column(QStringLiteral("CLIENT_NAME"), clientCaption, "C", "T"),
-        month,
-        item,
-        type,
-        Column(QStringLiteral("CHARGE_START_DATE"), QStringLiteral("起始日期"), "D", "D"),
-        Column(QStringLiteral("CHARGE_START_DATA"), QStringLiteral("起始表数"), "N", "T"),
-        Column(QStringLiteral("CHARGE_END_DATE"), QStringLiteral("终止日期"), "D", "D"),
-        Column(QStringLiteral("CHARGE_END_DATA"), QStringLiteral("终止表数"), "N", "T"),
-        Column(QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("用量"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_WEAR"), QStringLiteral("分摊耗损"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_MIN_NUMBER"), QStringLiteral("最小用量"), "N"),
-        Column(QStringLiteral("CHARGE_MONTH_NUMBER"), QStringLiteral("计费次数"), "N", "T"),
-        Column(QStringLiteral("CHARGE_SUM_DATA"), QStringLiteral("合计用量"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_PRICE"), QStringLiteral("收费价格"), "N", "T"),
-        Column(QStringLiteral("CHARGE_MONEY"), QStringLiteral("收费金额"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_PAY_MONEY"), QStringLiteral("已交金额"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_OWE_MONEY"), QStringLiteral("未交金额"), "N", "T", "@Sum"),
-        Column(QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), "C"),
-        Column(QStringLiteral("CHARGE_LIMIT_DATE"), QStringLiteral("交费期限"), "D", "D"),
-        Column(QStringLiteral("NOTE"), QStringLiteral("备注"), "C", "T"),
-        Column(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), "C", "T"),
-        Column(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), "D", "D"),
-        Column(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), "C", "T"),
-        Column(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D", "D"),
-        Column(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), "C", "T"),
-        Column(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), "D", "D"),
-        Hidden(QStringLiteral("CHARGE_TYPE_ID")),
-        Hidden(QStringLiteral("ROOM_RECORD_ID")),
-        Hidden(QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("序号")),
-    });
-    // The list joins the room, which has a CLIENT_NAME of its own: conditions name the
-    // charge due's columns.
-    for (TFieldsData& r : *rules)
+    // The register's columns but the room's own: the list is one room's. It joins the room,
+    // which has a CLIENT_NAME of its own, so conditions name the charge due's columns.
+    std::vector<TFieldsData> rules;
+    const TFieldsDataArray all = RegisterChargeDueFieldsData(QString(), clientCaption);
+    for (TFieldsData r : *all) {
+        if (r.FieldName == QLatin1String("CLIENT_ROOM_ADD") || r.FieldName == QLatin1String("ROOM_ADD") ||
+            r.FieldName == QLatin1String("ROOM_ID"))
+            continue;
         if (r.FieldName != QLatin1String("CHARGE_TYPE_NAME")) r.Alias = QStringLiteral("A");
-    return rules;
+        rules.push_back(r);
+    }
+    return MakeRules<TFieldsData>(std::move(rules));
 }
 
 TFieldsDataArray RegisterChargeDueFieldsData(const QString& roomIdCaption, const QString& clientCaption)

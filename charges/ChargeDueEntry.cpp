@@ -408,15 +408,20 @@ bool TChargeDueEntry::BeforeSave()
 
 // --- status and formula
 
+QString PickChargeDueStatus(QWidget* owner, const QString& current)
+{
+    TSetStatusForm picker(owner);
+    picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
+    picker.CurrentStatus = current;
+    if (ExecModal(picker) != QDialog::Accepted) return {};
+    return picker.Chosen();
+}
+
 bool TChargeDueEntry::Verify(const QString& roomText)
 {
     if (!q_.Active() || q_.IsEmpty()) return false;
     const QString current = q_.FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm picker(window_);
-    picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
-    picker.CurrentStatus = current;
-    if (ExecModal(picker) != QDialog::Accepted) return false;
-    const QString chosen = picker.Chosen();
+    const QString chosen = PickChargeDueStatus(window_, current);
     if (chosen.isEmpty() || chosen == current.trimmed()) return false;
     return ChangeChargeDueStatus(q_, chosen, roomText) == StatusChangeOutcome::Written;
 }

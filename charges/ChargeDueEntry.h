@@ -139,6 +139,10 @@ private:
     std::vector<QMetaObject::Connection> connections_;
 };
 
+// The status picker over "未审核" and "已审核", the other of the row's status offered: the
+// status chosen, or empty text when it was closed without one.
+QString PickChargeDueStatus(QWidget* owner, const QString& current);
+
 // The bill lines of a charge due (context DataSet: the charge due's query, RoomDataSet the
 // rooms, Rights).
 inline const QString OughtBillLinesWindow = QStringLiteral("SelectClientPayMoneyOughtForm");

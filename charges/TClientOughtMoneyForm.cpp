@@ -1,6 +1,8 @@
 #include "charges/TClientOughtMoneyForm.h"
 
 #include "charges/ChargeDue.h"
+#include "charges/ChargeDueEntry.h"
+#include "charges/ChargeWindowSupport.h"
 #include "charges/TEditChargeBatchForm.h"
 #include "charges/TEditClientOughtMoneyForm.h"
 #include "core/Colors.h"
@@ -35,22 +37,6 @@ namespace {
 const QString kFindLabel = QStringLiteral("查找条件：");
 const QString kNoRows = QStringLiteral("A.CHARGE_OUGHT_ID ='CHARGE_OUGHT_ID'");
 const QString kDefaultOrder = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.CHARGE_MONTH,A.CHARGE_ITEM_NAME");
-const QStringList kMoneyColumns = {QStringLiteral("CHARGE_MONEY"), QStringLiteral("CHARGE_PAY_MONEY"),
-                                   QStringLiteral("CHARGE_OWE_MONEY")};
-const char* const kSummed[] = {"CHARGE_MOVE_DATA", "CHARGE_WEAR",      "CHARGE_SUM_DATA",
-                               "CHARGE_MONEY",     "CHARGE_PAY_MONEY", "CHARGE_OWE_MONEY"};
-
-struct Reenable {
-    QWidget* w;
-    explicit Reenable(QWidget* widget) : w(widget) { w->setEnabled(false); }
-    ~Reenable() { w->setEnabled(true); }
-};
-
-QString CaptionOr(const QString& column, const QString& fallback)
-{
-    const QString caption = RoomFieldCaption(column);
-    return caption.isEmpty() ? fallback : caption;
-}
 
 QPushButton* barButton(QWidget* bar, const char* name, const QString& caption)
 {
@@ -177,9 +163,9 @@ void TClientOughtMoneyForm::FormCreate()
     ProgramName = ChargeProgramName;
     SetUpChargeDueQuery(Query, {QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("ROOM_RECORD_ID"),
                                 QStringLiteral("CHARGE_MONTH")});
-    TFieldsDataArray rules = RegisterChargeDueFieldsData(CaptionOr(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号")),
-                                                         CaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")));
-    ApplyFinanceFormat(rules, 18, 9, kMoneyColumns);
+    TFieldsDataArray rules = RegisterChargeDueFieldsData(RoomCaptionOr(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号")),
+                                                         RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")));
+    ApplyFinanceFormat(rules, 18, 9, ChargeDueMoneyColumns());
     Query.SetFieldsData(rules);
     Query.SetSQL(ChargeDueListSelect(rules) + QStringLiteral(" AND ") + kNoRows);
     DBGrid1->SetFieldsData(rules);
@@ -400,11 +386,7 @@ void TClientOughtMoneyForm::button_checkClick(QObject* Sender)
     if (!Query.Active() || Query.IsEmpty()) return;
     TZQDForm::button_checkClick(Sender);
     const QString current = Query.FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm picker(this);
-    picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
-    picker.CurrentStatus = current;
-    if (ExecModal(picker) != QDialog::Accepted) return;
-    const QString chosen = picker.Chosen();
+    const QString chosen = PickChargeDueStatus(this, current);
     if (chosen.isEmpty() || chosen == current.trimmed()) return;
     ChangeChargeDueStatus(Query, chosen, rowRoomText());
 }
@@ -472,14 +454,7 @@ void TClientOughtMoneyForm::VerifyBatch()
         ShowHintBox(QStringLiteral("没有需要审核的物业应收记录"));
         return;
     }
-    QString chosen;
-    {
-        TSetStatusForm picker(this);
-        picker.ComboBox1->addItems({ChargeDueUnverified, ChargeDueVerified});
-        picker.CurrentStatus = Query.FieldByName(QStringLiteral("STATUS")).AsString();
-        if (ExecModal(picker) != QDialog::Accepted) return;
-        chosen = picker.Chosen();
-    }
+    const QString chosen = PickChargeDueStatus(this, Query.FieldByName(QStringLiteral("STATUS")).AsString());
     if (chosen.isEmpty()) return;
     TZQThread progress(this);
     progress.Caption = QStringLiteral("正在审核.....");
@@ -561,10 +536,7 @@ void TClientOughtMoneyForm::button_printClick(QObject*)
         print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});
         if (r.FieldName == QLatin1String("VERIFY_DATE")) break;
     }
-    for (const char* column : kSummed) {
-        const QString field = QString::fromLatin1(column);
-        print->ExcelFooters.push_back({GetFooterSum(*DBGrid1, field), field, {}});
-    }
+    AddChargeDueFooterSums(*print, *DBGrid1);
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     Query.DisableControls();
@@ -578,7 +550,7 @@ void TClientOughtMoneyForm::button_printClick(QObject*)
 void TClientOughtMoneyForm::SpeedButton2Click()
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    const Reenable busy(SpeedButton2);
+    const TDisabledWhileShown busy(SpeedButton2);
     std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
     card->SourceDataSet = &Query;
     ExecModal(*card);
@@ -587,7 +559,7 @@ void TClientOughtMoneyForm::SpeedButton2Click()
 void TClientOughtMoneyForm::SpeedButton1Click()
 {
     if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const Reenable busy(SpeedButton1);
+    const TDisabledWhileShown busy(SpeedButton1);
     TWindowContext c;
     c.Owner = this;
     c.RoomDataSet = &Query;

@@ -1,6 +1,7 @@
 #include "charges/TEditClientOughtMoneyForm.h"
 
 #include "charges/ChargeDue.h"
+#include "charges/ChargeWindowSupport.h"
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
@@ -19,16 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-struct Reenable {
-    QWidget* w;
-    explicit Reenable(QWidget* widget) : w(widget) { w->setEnabled(false); }
-    ~Reenable() { w->setEnabled(true); }
-};
-
-} // namespace
 
 TEditClientOughtMoneyForm::TEditClientOughtMoneyForm(QWidget* parent) : TZQBasePopEditShowForm(parent)
 {
@@ -50,8 +41,7 @@ TEditClientOughtMoneyForm::TEditClientOughtMoneyForm(QWidget* parent) : TZQBaseP
     head->addWidget(Panel_Status);
     layout->addLayout(head);
     auto* inputs = new QWidget(Panel1);
-    clientCaption_ = RoomFieldCaption(QStringLiteral("CLIENT_NAME"));
-    if (clientCaption_.isEmpty()) clientCaption_ = QStringLiteral("住户名称");
+    clientCaption_ = RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称"));
     BuildChargeDueInputs(*this, inputs, nullptr, clientCaption_);
     // Every period the dialog offers fits ten bytes.
     LimitToCp936(ZQDBComboEdit3, 10);
@@ -151,7 +141,7 @@ bool TEditClientOughtMoneyForm::pickRoom()
         own.reset(CreateForm<TSelectRegionRoomForm>(this));
         picker = own.get();
     }
-    const Reenable busy(Button_Room);
+    const TDisabledWhileShown busy(Button_Room);
     picker->RoomOnly = true;
     if (ExecModal(*picker) == QDialog::Accepted && !picker->RoomRecordId.isEmpty()) {
         CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(picker->RoomRecordId);
@@ -171,7 +161,7 @@ void TEditClientOughtMoneyForm::Button_RoomClick(QObject*)
         return;
     }
     if (CardQuery->IsEmpty()) return;
-    const Reenable busy(Button_Room);
+    const TDisabledWhileShown busy(Button_Room);
     std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
     card->SourceDataSet = CardQuery;
     ExecModal(*card);
@@ -238,7 +228,7 @@ void TEditClientOughtMoneyForm::button_CheckClick(QObject*)
 void TEditClientOughtMoneyForm::button_PayClick(QObject*)
 {
     if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const Reenable busy(button_Pay);
+    const TDisabledWhileShown busy(button_Pay);
     TWindowContext c;
     c.Owner = this;
     c.RoomDataSet = CardQuery;
@@ -250,7 +240,7 @@ void TEditClientOughtMoneyForm::button_PayClick(QObject*)
 void TEditClientOughtMoneyForm::Button_ExpClick(QObject*)
 {
     if (!Entry || !CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
-    const Reenable busy(Button_Exp);
+    const TDisabledWhileShown busy(Button_Exp);
     Entry->ShowFormula();
 }
 

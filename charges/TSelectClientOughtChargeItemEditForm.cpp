@@ -1,6 +1,7 @@
 #include "charges/TSelectClientOughtChargeItemEditForm.h"
 
 #include "charges/ChargeDue.h"
+#include "charges/ChargeWindowSupport.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
@@ -26,23 +27,8 @@ namespace {
 
 const QString kChargeItemPicker = QStringLiteral("SelectChargeItemEditForm");
 const QString kChargeTypePicker = QStringLiteral("SelectChargeTypeForm");
-const QStringList kMoneyColumns = {QStringLiteral("CHARGE_MONEY"), QStringLiteral("CHARGE_PAY_MONEY"),
-                                   QStringLiteral("CHARGE_OWE_MONEY")};
-// The columns whose footer sums the printed list receives.
-const char* const kSummed[] = {"CHARGE_MOVE_DATA", "CHARGE_WEAR",      "CHARGE_SUM_DATA",
-                               "CHARGE_MONEY",     "CHARGE_PAY_MONEY", "CHARGE_OWE_MONEY"};
 
-struct Reenable {
-    QWidget* w;
-    explicit Reenable(QWidget* widget) : w(widget) { w->setEnabled(false); }
-    ~Reenable() { w->setEnabled(true); }
-};
-
-QString ClientCaption()
-{
-    const QString caption = RoomFieldCaption(QStringLiteral("CLIENT_NAME"));
-    return caption.isEmpty() ? QStringLiteral("住户名称") : caption;
-}
+QString ClientCaption() { return RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")); }
 
 } // namespace
 
@@ -105,7 +91,7 @@ void TSelectClientOughtChargeItemEditForm::FormCreate()
     SetUpChargeDueQuery(Query, {QStringLiteral("CHARGE_OUGHT_ID")});
     TFieldsDataArray rules = RoomChargeDueFieldsData(ClientCaption());
     Query.SetSQL(ChargeDueListSelect(rules) + QStringLiteral(" AND A.ROOM_RECORD_ID = :ROOM"));
-    ApplyFinanceFormat(rules, 18, 9, kMoneyColumns);
+    ApplyFinanceFormat(rules, 18, 9, ChargeDueMoneyColumns());
     Query.SetFieldsData(rules);
     DBGrid->SetFieldsData(rules);
     FindFormDialog1.SetFieldsData(rules);
@@ -286,7 +272,7 @@ void TSelectClientOughtChargeItemEditForm::button1_lastClick(QObject*)
 void TSelectClientOughtChargeItemEditForm::button_PayClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const Reenable busy(button_Pay);
+    const TDisabledWhileShown busy(button_Pay);
     TWindowContext c;
     c.Owner = this;
     c.RoomDataSet = RoomQuery;
@@ -299,7 +285,7 @@ void TSelectClientOughtChargeItemEditForm::button_PayClick(QObject*)
 void TSelectClientOughtChargeItemEditForm::Button_ExpClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    const Reenable busy(Button_Exp);
+    const TDisabledWhileShown busy(Button_Exp);
     Entry->ShowFormula();
 }
 
@@ -322,9 +308,7 @@ void TSelectClientOughtChargeItemEditForm::Button_PrintClick(QObject*)
     offer(QStringLiteral("STATUS"), QStringLiteral("状态"));
     offer(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"));
     offer(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"));
-    offer(QStringLiteral("ROOM_ID"), RoomFieldCaption(QStringLiteral("ROOM_ID")).isEmpty()
-                                         ? QStringLiteral("物业编号")
-                                         : RoomFieldCaption(QStringLiteral("ROOM_ID")));
+    offer(QStringLiteral("ROOM_ID"), RoomCaptionOr(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号")));
     offer(QStringLiteral("CLIENT_NAME"), ClientCaption());
     bool from = false;
     for (const TFieldsData& r : *Query.FieldsData()) {
@@ -343,10 +327,7 @@ void TSelectClientOughtChargeItemEditForm::Button_PrintClick(QObject*)
             print->MasterFields.push_back(f);
         }
     }
-    for (const char* column : kSummed) {
-        const QString field = QString::fromLatin1(column);
-        print->ExcelFooters.push_back({GetFooterSum(*DBGrid, field), field, {}});
-    }
+    AddChargeDueFooterSums(*print, *DBGrid);
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     print->ExtraVarName = QStringLiteral("物业位置");
