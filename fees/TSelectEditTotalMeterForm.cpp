@@ -269,9 +269,10 @@ void TSelectEditTotalMeterForm::button_addClick(QObject* Sender)
 {
     if (!Master || !Master->Active() || Master->IsEmpty()) zq::Abort();
     TZQAppPopForm::button_addClick(Sender);
-    for (const char* column : {"ROOM_TYPE_ID", "CHARGE_TYPE_ID", "CHARGE_ITEM_NAME"}) {
+    // The category's name shows with the row, though it is not stored.
+    for (const char* column : {"ROOM_TYPE_ID", "CHARGE_TYPE_ID", "CHARGE_ITEM_NAME", "CHARGE_TYPE_NAME"}) {
         const QString name = QString::fromLatin1(column);
-        Query.FieldByName(name).SetAsString(Master->FieldByName(name).AsString());
+        if (const zq::Field* from = Master->FindField(name)) Query.FieldByName(name).SetAsString(from->AsString());
     }
     ZQDBComboEdit1->setFocus();
 }

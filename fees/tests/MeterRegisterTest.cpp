@@ -26,23 +26,9 @@ namespace {
 
 using Column = QPair<QString, zq::Value>;
 
-// The find dialog answered with one condition, or its all-data choice, or closed.
-std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value)
-{
-    return [=](QDialog& d) {
-        auto& form = dynamic_cast<TZQFindForm&>(d);
-        const int field = form.ComboBox1->findText(caption);
-        ASSERT_GE(field, 0) << caption.toStdString();
-        form.ComboBox1->setCurrentIndex(field);
-        form.ComboBox2->setCurrentIndex(form.ComboBox2->findText(relation));
-        if (form.TextEdit->isVisibleTo(&form)) form.TextEdit->setText(value);
-        else form.DateEdit->setText(value);
-        Click(form.DownButton);
-        Click(form.SureButton);
-    };
-}
-void AllData(QDialog& d) { Click(dynamic_cast<TZQFindForm&>(d).AllDataButton); }
-void CloseFind(QDialog& d) { Click(dynamic_cast<TZQFindForm&>(d).CloseButton); }
+using fixedtest::AllData;
+using fixedtest::CloseFind;
+using fixedtest::FindWhere;
 
 class MeterRegister : public FixedItemTest {
 protected:
