@@ -228,11 +228,12 @@ void TRoomChargeItemNameForm::FormShow()
     button_add->setEnabled(false);
     Panel_Fixed->show();
     Panel_Total->hide();
-    shown_ = true;
     ZQTreeView->setCurrentItem(ZQTreeView->topLevelItem(0));
     ZQTreeViewChange(ZQTreeView->currentItem());
     TotalFindLabel = kFindPrefix;
     runFind(true);
+    // The list is read once, with the find's condition: from now on the tree reads it.
+    shown_ = true;
     RefreshQuery();
 }
 
