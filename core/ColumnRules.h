@@ -77,6 +77,17 @@ struct TInsertData {
     zq::Params ConditionParams; // values of the parameters in Condition
 };
 
+// An insert rule that gives the column a fixed value (kind "A"), such as the current
+// user's name or today for the creation stamps.
+inline TInsertData FixedInsertValue(const QString& field, const QString& value)
+{
+    TInsertData d;
+    d.FieldName = field;
+    d.Kind = QStringLiteral("A");
+    d.Value = value;
+    return d;
+}
+
 struct TEditData {
     QString FieldName;
     QString Caption;

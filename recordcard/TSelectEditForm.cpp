@@ -32,15 +32,6 @@ TFieldsData rule(const QString& field, const QString& caption, const char* kind)
     return r;
 }
 
-TInsertData fixedValue(const char* field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = QString::fromLatin1(field);
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
-}
-
 } // namespace
 
 TSelectEditForm::TSelectEditForm(QWidget* parent) : TZQAppPopForm(parent)
@@ -160,7 +151,7 @@ void TSelectEditForm::FormShow()
 {
     TZQAppPopForm::FormShow();
     Query.SetInsertData(MakeRules<TInsertData>(
-        {fixedValue("CREATE_NAME", CurrentUserName), fixedValue("CREATE_DATE", WorkDate)}));
+        {FixedInsertValue(QStringLiteral("CREATE_NAME"), CurrentUserName), FixedInsertValue(QStringLiteral("CREATE_DATE"), WorkDate)}));
     Query.SetEditData(MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
                                             {QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
     DS.ColorOnFocus = DefaultFocusColor;

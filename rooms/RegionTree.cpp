@@ -53,3 +53,31 @@ void PrepareRegionTree(TZQTreeView& tree, std::function<bool(int level)> mayList
         }
     });
 }
+
+TInsertDataArray RegionNodeInsertRules(const QString& parent)
+{
+    std::vector<TInsertData> rules;
+    if (!parent.isEmpty()) {
+        TInsertData code;
+        code.FieldName = QStringLiteral("ROOM_TYPE_ID");
+        code.Caption = QStringLiteral("纪录编号");
+        code.Kind = QStringLiteral("C");
+        code.Length = 3;
+        code.Prefix = parent == RegionRootId ? QString() : parent;
+        code.Condition = QStringLiteral("PRIOR_ID = :PRIOR_ID");
+        code.ConditionParams.ParamByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
+        rules.push_back(code);
+    }
+    rules.push_back(FixedInsertValue(QStringLiteral("CREATE_NAME"), CurrentUserName));
+    rules.push_back(FixedInsertValue(QStringLiteral("CREATE_DATE"), WorkDate));
+    if (!parent.isEmpty()) {
+        TInsertData order = rules.front();
+        order.FieldName = QStringLiteral("ORDER_ID");
+        order.Caption = QStringLiteral("排列序号");
+        order.Length = 0;
+        order.Prefix.clear();
+        rules.push_back(order);
+    }
+    return MakeRules(std::move(rules));
+}
+

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ColumnRules.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,3 +30,8 @@ void PrepareRegionTree(TZQTreeView& tree, std::function<bool(int level)> mayList
 // the node's quoted code and " ORDER BY ORDER_ID": the children of a node, in their order.
 QString RegionChildListSql(const QString& code);
 
+// The insert rules of a new node under `parent` ("G001" for an estate): the next code
+// among the parent's children, the creation stamps (the current user, today) and the next
+// position among them. Without a parent the stamps alone: a copied node takes its code and
+// position from its original.
+TInsertDataArray RegionNodeInsertRules(const QString& parent);

@@ -47,15 +47,6 @@ TCheckData unique(const char* field, const char* message)
     return c;
 }
 
-TInsertData fixed(const char* field, const QString& value)
-{
-    TInsertData d;
-    d.FieldName = QString::fromLatin1(field);
-    d.Kind = QStringLiteral("A");
-    d.Value = value;
-    return d;
-}
-
 TZQDBEdit* boundEdit(QWidget* parent, TZQQuery& query, const char* name, const char* field)
 {
     auto* e = new TZQDBEdit(parent);
@@ -202,7 +193,7 @@ void TEditRoomStatusForm::FormShow()
     stamp.Kind = QStringLiteral("T");
     stamp.Length = 12;
     Query.SetInsertData(MakeRules<TInsertData>(
-        {fixed("CREATE_NAME", CurrentUserName), fixed("CREATE_DATE", WorkDate), stamp}));
+        {FixedInsertValue(QStringLiteral("CREATE_NAME"), CurrentUserName), FixedInsertValue(QStringLiteral("CREATE_DATE"), WorkDate), stamp}));
     Query.SetEditData(MakeRules<TEditData>({{QStringLiteral("EDIT_NAME"), {}, CurrentUserName},
                                             {QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
     Query.OpenWithHooks();

@@ -21,6 +21,7 @@
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/RoomRows.h"
 #include "rooms/TRegionPickerForm.h"
+#include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ TRoomForm::TRoomForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this), QyS
     Query.DBNGride = DBGrid1;
     DBGrid1->SetDataSet(&Query);
     ZQChild->AddFindDialog(FindFormDialog1);
+    SetUpBatchCommands();
 }
 
 TRoomForm::~TRoomForm()
@@ -402,7 +404,7 @@ void TRoomForm::FormShow()
     TZQDForm::FormShow();
     DBGrid1->UseID = CurrentUserId;
     // Rooms are added and edited on the room card, which another part of the program may
-    // not have registered; deletion, the batch menu, moves and printing come later.
+    // not have registered; printing comes later.
     const bool card = RoomCardRegistered();
     DS.RightAdd = DS.RightEdit = Rights.Add && card;
     DS.RightDelete = false;
@@ -412,6 +414,7 @@ void TRoomForm::FormShow()
     for (QWidget* b : {static_cast<QWidget*>(button_delete), static_cast<QWidget*>(button_save),
                        static_cast<QWidget*>(button_cancel), static_cast<QWidget*>(button_print)})
         b->setEnabled(false);
+    EnableBatchCommands();
 
     RoomInsertData = NewRoomInsertRules();
     QyInto.SetInsertData(RoomInsertData);
@@ -442,8 +445,8 @@ void TRoomForm::FormDestroy()
     SetParameter(QStringLiteral("物业收费项目选择"), QString::number(BillLineSource));
     RegionPicker.reset();
     ChargeTypePicker.reset();
-    ChargeItemPicker.reset();
     EmployeePicker.reset();
+    FreeBatchWindows();
 }
 
 bool TRoomForm::RoomCardRegistered() const { return IsWindowRegistered(RoomCardWindow); }
@@ -539,7 +542,8 @@ void TRoomForm::BuildFieldsData()
     FindFormDialog1.ColorOnFocus = DefaultFocusColor;
     FindFormDialog1.ColorNotOnFocus = DefaultEditColor;
     FindFormDialog1.Color = DefaultEditColor;
-    FindFormDialog1.PopupWindow = [](QString& value, QString& id, QString& field) {
+    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
+        if (ChargeFilterPopup(value, id, field)) return;
         const QString column = field.toUpper();
         if (!column.startsWith(QLatin1String("ROOM_TEXT_FIELD"))) return;
         const PickValueSearch* search = FindPickValueSearch(column);
@@ -730,6 +734,17 @@ void TRoomForm::RefreshRoomTypeQuery()
 void TRoomForm::ClearPickerTree()
 {
     if (RegionPicker) RegionPicker->ClearRoomTypeTree();
+    // The moves' picker reads its tree when it is made: it is made anew.
+    MovePicker.reset();
+}
+
+QString TRoomForm::SaveNewRoomType(const TSetRoomTypeForm& editor, const QString& parent)
+{
+    QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
+    QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);
+    QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
+    QyRoomType.SaveRecord();
+    return QyRoomType.Saved ? QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString() : QString();
 }
 
 void TRoomForm::MenuItem1Click()
@@ -745,47 +760,16 @@ void TRoomForm::MenuItem1Click()
     }
     RefreshRoomTypeQuery();
     const QString parent = parentNode ? ZQTreeView->NodeId(parentNode) : RegionRootId;
-    TInsertData code;
-    code.FieldName = QStringLiteral("ROOM_TYPE_ID");
-    code.Caption = QStringLiteral("纪录编号");
-    code.Kind = QStringLiteral("C");
-    code.Length = 3;
-    code.Prefix = parent == RegionRootId ? QString() : parent;
-    code.Condition = QStringLiteral("PRIOR_ID = :PRIOR_ID");
-    code.ConditionParams.ParamByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-    TInsertData creator;
-    creator.FieldName = QStringLiteral("CREATE_NAME");
-    creator.Kind = QStringLiteral("A");
-    creator.Value = CurrentUserName;
-    TInsertData created;
-    created.FieldName = QStringLiteral("CREATE_DATE");
-    created.Kind = QStringLiteral("A");
-    created.Value = WorkDate;
-    TInsertData order = code;
-    order.FieldName = QStringLiteral("ORDER_ID");
-    order.Caption = QStringLiteral("排列序号");
-    order.Length = 0;
-    order.Prefix.clear();
-    QyRoomType.SetInsertData(MakeRules<TInsertData>({code, creator, created, order}));
+    QyRoomType.SetInsertData(RegionNodeInsertRules(parent));
 
-    struct Tidy {
-        TZQQuery& q;
-        ~Tidy()
-        {
-            if (q.Editing()) q.CancelRecord();
-        }
-    } tidy{QyRoomType};
+    TCancelPending tidy{QyRoomType};
     QyRoomType.AppendRecord();
     if (!QyRoomType.Editing()) return;
     TSetRoomTypeForm editor(this);
     editor.OrderId = QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).AsString();
     if (ExecModal(editor) != QDialog::Accepted) return;
-    QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
-    QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);
-    QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(parent);
-    QyRoomType.SaveRecord();
-    if (!QyRoomType.Saved) return;
-    const QString newCode = QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString();
+    const QString newCode = SaveNewRoomType(editor, parent);
+    if (newCode.isEmpty()) return;
     ClearPickerTree();
     if (ZQTreeView->topLevelItemCount() == 0) {
         ZQTreeView->AddNode(nullptr, editor.RoomTypeName, newCode);
@@ -828,13 +812,7 @@ void TRoomForm::MenuItem2Click()
         ShowHintBox(kNodeNotFound);
         return;
     }
-    struct Tidy {
-        TZQQuery& q;
-        ~Tidy()
-        {
-            if (q.Editing()) q.CancelRecord();
-        }
-    } tidy{QyRoomType};
+    TCancelPending tidy{QyRoomType};
     QyRoomType.EditRecord();
     QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetAsString(editor.OrderId);
     QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetAsString(editor.RoomTypeName);

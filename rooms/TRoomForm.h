@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQDForm.h"
+#include "framework/windows/TZQThread.h"
+#include "rooms/RoomDeletion.h"
 #include "rooms/RoomStatuses.h"
 
 #include <memory>
@@ -14,7 +16,10 @@ class QPushButton;
 class QToolButton;
 class QTreeWidgetItem;
 class TRowPicker;
+class TSelectClientOweMoneyForm;
+class TSelectRegionForm;
 class TSelectRoomTypeForm;
+class TSetRoomTypeForm;
 class TTreePicker;
 class TZQNDBGrid;
 class TZQTreeView;
@@ -27,6 +32,16 @@ inline const QString RoomProgramName = QStringLiteral("物业资料录入编辑"
 // room query, RecordId the code of the node a new room goes under, Rights the register's,
 // Pickers["SelectRoomTypeForm"] the kept region picker, Mode 1 to add a room on showing.
 inline const QString RoomCardWindow = QStringLiteral("EditRoomForm");
+
+// Cancels a row of the query still being added or edited when the scope ends: every
+// command leaves its queries in browse state.
+struct TCancelPending {
+    TZQQuery& q;
+    ~TCancelPending()
+    {
+        if (q.Editing()) q.CancelRecord();
+    }
+};
 
 // "物业资料录入编辑窗口": the region tree on the left, the rooms of the selected node that
 // match the search on the right, painted in their status colours. The region tree is
@@ -93,7 +108,6 @@ public:
     // The pickers the charge windows borrow, made on first use (where their modules
     // registered them) and kept while the window is open.
     std::unique_ptr<TTreePicker> ChargeTypePicker;
-    std::unique_ptr<TRowPicker> ChargeItemPicker;
     std::unique_ptr<TRowPicker> EmployeePicker;
 
     // --- launchers, printing and settings (the per-room windows of the whole program)
@@ -139,7 +153,46 @@ protected:
     void FormShow() override;
     void FormDestroy() override;
 
+public:
+    // --- deletion, moves, the batch menu and the charge filters of the search
+    // (TRoomFormBatch.cpp)
+    TZQThread ZQThread1; // the progress of the batch operations
+    // Kept once made, until the window closes: the region picker of both moves, the fee
+    // catalogue's charge-item picker (none while it is not registered) and the dialog of
+    // the paid and unpaid filters.
+    std::unique_ptr<TSelectRegionForm> MovePicker;
+    std::unique_ptr<TRowPicker> ChargeItemPicker;
+    std::unique_ptr<TSelectClientOweMoneyForm> OweMoneyForm;
+    // Files of rows deleted inside a transaction that is still open: removed once it
+    // committed, forgotten when it rolled back.
+    TAttachmentFiles PendingFiles;
+
+    void button_deleteClick(QObject* Sender) override;
+    void button_saveClick(QObject* Sender) override;   // "批处理"
+    void button_cancelClick(QObject* Sender) override; // "移动F9"
+    void QueryBeforeDelete(zq::Dataset& ds);
+    void BatchVerify();
+    void BatchCopy();
+    void BatchImport();
+    void BatchMove();
+    void BatchDelete();
+    TSelectRegionForm& RegionMovePicker();
+    TRowPicker* ChargeItemEditPicker();
+    TSelectClientOweMoneyForm& ClientOweMoneyForm();
+    // The search dialog's value of "未收费住户" and "已收费住户"; false for any other field.
+    bool ChargeFilterPopup(QString& value, QString& condition, const QString& field);
+
 private:
+    void SetUpBatchCommands();
+    void EnableBatchCommands();
+    void BatchButtonsState();
+    // Saves the node row being added under `parent` with the editor's name and position;
+    // its code, or empty text after the refusal of a node rule.
+    QString SaveNewRoomType(const TSetRoomTypeForm& editor, const QString& parent);
+    void FreeBatchWindows();
+    // Refusals of the single deletion are shown; the batch deletion skips silently.
+    bool SilentDelete = false;
+
     void CreateControls();
     // Binds the launchers, "设 置" and "打印F11"; enables them at the showing by the rights
     // and by which of the other modules' windows are registered.

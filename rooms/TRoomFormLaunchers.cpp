@@ -154,10 +154,11 @@ TWindowContext RoomWindowContext(TRoomForm& f, const TUserRights& rights, std::i
         if (*name == kChargeTypePicker) {
             if (!f.ChargeTypePicker) f.ChargeTypePicker = CreateTreePicker(*name, &f);
             picker = f.ChargeTypePicker.get();
+        } else if (*name == kChargeItemPicker) {
+            picker = f.ChargeItemEditPicker();
         } else {
-            std::unique_ptr<TRowPicker>& kept = *name == kEmployeePicker ? f.EmployeePicker : f.ChargeItemPicker;
-            if (!kept) kept = CreateRowPicker(*name, &f);
-            picker = kept.get();
+            if (!f.EmployeePicker) f.EmployeePicker = CreateRowPicker(*name, &f);
+            picker = f.EmployeePicker.get();
         }
         if (picker) c.Pickers.insert(*name, picker);
     }

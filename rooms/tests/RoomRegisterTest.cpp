@@ -406,9 +406,9 @@ TEST_F(RoomRegister, CommandsFollowTheRightsAndTheRegisteredCard)
         open(roomtest::FindAllData(), c.rights);
         EXPECT_EQ(form->button_add->isEnabled(), c.add);
         EXPECT_EQ(form->button_edit->isEnabled(), c.add);
-        EXPECT_FALSE(form->button_delete->isEnabled());
-        EXPECT_FALSE(form->button_save->isEnabled()) << "批处理";
-        EXPECT_FALSE(form->button_cancel->isEnabled()) << "移动F9";
+        EXPECT_EQ(form->button_delete->isEnabled(), c.nodes) << "删除F7 follows the add right";
+        EXPECT_TRUE(form->button_save->isEnabled()) << "批处理: each batch refuses a missing right itself";
+        EXPECT_EQ(form->button_cancel->isEnabled(), c.add) << "移动F9 follows 增加F5";
         EXPECT_EQ(form->SpeedButton1->isEnabled(), c.nodes);
         EXPECT_EQ(form->MenuItem1->isEnabled(), c.nodes);
         EXPECT_EQ(form->MenuItem3->isEnabled(), c.nodes);
