@@ -87,8 +87,12 @@ int BandedReport::Prepare()
     const QMarginsF margins = PageLayout.marginsPoints();
     const double content = paper.height() - margins.top() - margins.bottom();
     const double fixedBands = headerHeight() + footerHeight();
-    const int firstPageRows = std::max(1, int((content - titleHeight() - fixedBands) / rowHeight()));
-    const int otherPageRows = std::max(1, int((content - fixedBands) / rowHeight()));
+    int firstPageRows = std::max(1, int((content - titleHeight() - fixedBands) / rowHeight()));
+    int otherPageRows = std::max(1, int((content - fixedBands) / rowHeight()));
+    if (RowsPerPage > 0) {
+        firstPageRows = std::min(firstPageRows, RowsPerPage);
+        otherPageRows = std::min(otherPageRows, RowsPerPage);
+    }
 
     // First where each page starts, then the pages: the footer needs the page count.
     std::vector<std::pair<int, int>> ranges;
@@ -104,11 +108,16 @@ int BandedReport::Prepare()
     pages_.assign(ranges.size(), {});
     lines_.assign(ranges.size(), {});
     prepared_ = true;
-    for (int i = 0; i < int(ranges.size()); ++i) layOutPage(i + 1, ranges[i].first, ranges[i].second, i == 0);
+    for (int i = 0; i < int(ranges.size()); ++i) {
+        const int room = i == 0 ? firstPageRows : otherPageRows;
+        const bool last = i + 1 == int(ranges.size());
+        const int empty = RowsPerPage > 0 && last ? room - ranges[i].second : 0;
+        layOutPage(i + 1, ranges[i].first, ranges[i].second, empty, i == 0);
+    }
     return PageCount();
 }
 
-void BandedReport::layOutPage(int page, int firstRow, int rowCount, bool withTitle)
+void BandedReport::layOutPage(int page, int firstRow, int rowCount, int emptyRows, bool withTitle)
 {
     auto& texts = pages_[page - 1];
     auto& lines = lines_[page - 1];
@@ -145,6 +154,10 @@ void BandedReport::layOutPage(int page, int firstRow, int rowCount, bool withTit
 
     for (int r = firstRow; r < firstRow + rowCount; ++r) {
         cells(PlacedText::Detail, rows_[r], rowHeight(), false);
+        lines.push_back(QLineF(left, y, left + width, y));
+    }
+    for (int r = 0; r < emptyRows; ++r) {
+        cells(PlacedText::Detail, {}, rowHeight(), false);
         lines.push_back(QLineF(left, y, left + width, y));
     }
 

@@ -65,6 +65,10 @@ public:
     std::vector<ReportColumn> Columns;
     std::vector<FooterPiece> Footer;
     QDate PrintDate = QDate::currentDate();
+    // 0: every page takes as many detail rows as it holds. Otherwise a page takes at most
+    // this many, and the last page is filled up to it with empty ruled rows (as far as
+    // they fit), so that every page shows the same frame of rows.
+    int RowsPerPage = 0;
     // Run by Preview: the owner shows the pages in its preview window.
     std::function<void()> OnPreview;
 
@@ -99,7 +103,7 @@ public:
     void Preview();
 
 private:
-    void layOutPage(int page, int firstRow, int rowCount, bool withTitle);
+    void layOutPage(int page, int firstRow, int rowCount, int emptyRows, bool withTitle);
     QString footerText(Qt::Alignment where, int page) const;
     double rowHeight() const;
     double headerHeight() const;

@@ -127,6 +127,35 @@ TEST(BandedReport, BandsOfEachPage)
     EXPECT_TRUE(r.PageTexts(3).empty());
 }
 
+TEST(BandedReport, AFixedCountOfRowsAPageFillsTheLastPageWithEmptyRows)
+{
+    BandedReport r;
+    listReport(r);
+    r.RowsPerPage = 35;
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<int> filled; // rows with texts on each page; every page shows 35
+    } const cases[] = {
+        {"no rows: one page of empty rows", 0, {0}},
+        {"one row", 1, {1}},
+        {"a full page", 35, {35}},
+        {"one more: the second page holds one row and 34 empty ones", 36, {35, 1}},
+        {"three pages", 71, {35, 35, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.SetRows(rowsOf(c.rows));
+        ASSERT_EQ(r.Prepare(), int(c.filled.size()));
+        for (int p = 1; p <= r.PageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const QStringList texts = textsIn(r, p, PlacedText::Detail);
+            EXPECT_EQ(detailRows(r, p), 35);
+            EXPECT_EQ(int(texts.size() - texts.count(QString())) / int(r.Columns.size()), c.filled[size_t(p - 1)]);
+        }
+    }
+}
+
 TEST(BandedReport, LargerFontsTakeMorePages)
 {
     BandedReport small, large;
