@@ -233,11 +233,7 @@ void TEditTotalMeterForm::button_readClick(QObject*)
     if (q.IsEmpty()) return;
     EditRow(q);
     showReading(true);
-    const zq::Field& oldEnd = q.FieldByName(QStringLiteral("CHARGE_END_DATE"));
-    const QString start = oldEnd.IsNull() ? QString() : oldEnd.AsDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    q.FieldByName(QStringLiteral("CHARGE_START_DATE")).SetAsString(start);
-    q.FieldByName(QStringLiteral("CHARGE_START_DATA")).SetAsString(q.FieldByName(QStringLiteral("CHARGE_END_DATA")).AsString());
-    q.FieldByName(QStringLiteral("CHARGE_END_DATE")).SetAsString(EndDatePreset);
+    RollMeterForward(q, EndDatePreset);
     if (EndDatePreset.isEmpty())
         ZQDBComboEdit3->setFocus();
     else
