@@ -89,7 +89,8 @@ enum class ChargeLineKind {
     // take the usage raised to the minimum.
     RoomFixedItem,
     // A meter reading of a fixed item: total = (usage + wear) × times, the minimum left out
-    // (the window raises the stored usage to it when it saves); the bands take the usage.
+    // (the window charges the minimum in its place when it saves, keeping the usage read);
+    // the bands take the usage.
     MeterReading,
     // A charge due entered for one room or any room: as RoomFixedItem.
     ChargeDue,

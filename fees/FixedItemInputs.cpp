@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/Cp936Limit.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -151,6 +152,16 @@ void BindDateInput(TZQDBComboEdit* input, zq::Dataset* ds, QWidget* next)
         if (!ds || !ds->Editing() || !input->text().trimmed().isEmpty()) return;
         stay = pick().isEmpty();
     };
+}
+
+void RollMeterForward(zq::Dataset& row, const QString& endDate)
+{
+    const zq::Field& oldEnd = row.FieldByName(QStringLiteral("CHARGE_END_DATE"));
+    const QString start = oldEnd.IsNull() ? QString() : oldEnd.AsDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    // In this order: each write runs its input's reactions.
+    row.FieldByName(QStringLiteral("CHARGE_START_DATE")).SetAsString(start);
+    row.FieldByName(QStringLiteral("CHARGE_START_DATA")).SetAsString(row.FieldByName(QStringLiteral("CHARGE_END_DATA")).AsString());
+    row.FieldByName(QStringLiteral("CHARGE_END_DATE")).SetAsString(endDate);
 }
 
 // ---------------------------------------------------------------- the reactions

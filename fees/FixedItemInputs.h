@@ -69,6 +69,12 @@ void BindFixedItemInputs(TFixedItemInputs& in, zq::Dataset* ds);
 // cancelled. Outside editing neither does anything.
 void BindDateInput(TZQDBComboEdit* input, zq::Dataset* ds, QWidget* next);
 
+// Closes the meter period of the row being edited and opens the next one: it starts the day
+// after the old end (empty when there was none) at the old end reading, and ends on
+// `endDate`; the end reading stays the old one until the reading is typed. The fixed
+// items and the total meters name these columns alike.
+void RollMeterForward(zq::Dataset& row, const QString& endDate);
+
 // The amounts of a fixed charge item kept as the clerk types: each input's change
 // recomputes what depends on it and writes it back, and writing a column runs that
 // column's reaction in turn, so the order of the writes decides the result. Numbers are

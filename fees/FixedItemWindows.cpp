@@ -1,5 +1,7 @@
 // The windows over the rooms' fixed charge items that other folders open through the
-// window registry: one room's items for the room register and the board's room card.
+// window registry: the meter register for the shell's menu, one room's items for the room
+// register and the board's room card.
+#include "fees/TRoomChargeItemNameForm.h"
 #include "fees/TSelectRoomChargeItemEditForm.h"
 #include "framework/windows/WindowRegistry.h"
 
@@ -18,6 +20,11 @@ QDialog* CreateRoomItems(const TWindowContext& c)
     form->Rights = c.Rights;
     return form;
 }
+
+// N13 "物业固定收费抄录修改".
+const ModuleRegistrar meterRegister(QStringLiteral("RoomChargeItemNameForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TRoomChargeItemNameForm>(c.Owner);
+});
 
 const ModuleRegistrar roomItems(QStringLiteral("SelectRoomChargeItemEditForm"), TModalWindow{CreateRoomItems, {}});
 

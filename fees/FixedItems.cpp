@@ -180,12 +180,14 @@ bool ReminderDue(const zq::Dataset& ds, int row)
     return date.isValid() && date <= QDate::currentDate();
 }
 
-void PaintReminderRows(TZQNDBGrid& grid)
+void PaintMarkedRows(TZQNDBGrid& grid, std::function<bool(const zq::Dataset&, int row)> marked, quint32 bgr)
 {
-    grid.OnApplyCellAttr = [&grid](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
+    grid.OnApplyCellAttr = [&grid, marked = std::move(marked), bgr](QObject*, zq::Field&, QPainter& canvas,
+                                                                     QStyleOptionViewItem& state) {
         const zq::Dataset* ds = grid.DataSet();
-        if (!ds || !ReminderDue(*ds, state.index.row())) return;
-        const QColor colour = ColorFromBgr(kReminderColour);
+        const int row = state.index.row();
+        if (!ds || row < 0 || row >= ds->RecordCount() || !marked(*ds, row)) return;
+        const QColor colour = ColorFromBgr(bgr);
         if (state.state & QStyle::State_Selected) {
             canvas.setPen(colour);
         } else {
@@ -194,6 +196,8 @@ void PaintReminderRows(TZQNDBGrid& grid)
         }
     };
 }
+
+void PaintReminderRows(TZQNDBGrid& grid) { PaintMarkedRows(grid, ReminderDue, kReminderColour); }
 
 QString RoomHeading(const zq::Dataset* ds)
 {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
 class QStyleOptionViewItem;
 class QWidget;
@@ -56,8 +58,10 @@ TCheckData FixedItemUniqueCheck(QWidget* itemInput);
 
 // True when the row's CHARGE_AWAKE_DATE is set and on or before today.
 bool ReminderDue(const zq::Dataset& ds, int row);
-// Paints the rows whose reminder is due on $00CBD3FE with the normal text colour; the
-// selected row keeps its highlight and takes that colour in its text.
+// Paints the rows `marked` picks on the colour (0x00BBGGRR) with the normal text colour;
+// the selected row keeps its highlight and takes that colour in its text.
+void PaintMarkedRows(TZQNDBGrid& grid, std::function<bool(const zq::Dataset&, int row)> marked, quint32 bgr);
+// The rows whose reminder is due, on $00CBD3FE.
 void PaintReminderRows(TZQNDBGrid& grid);
 
 // ROOM_ADD, ROOM_ID, a blank and CLIENT_NAME of the dataset's current row (empty text for

@@ -109,12 +109,7 @@ void TEditRoomChargeItemNameForm::button_editClick(QObject*)
     EditRow(q);
     loadFormula();
     showReading(true);
-    // The next period starts the day after the old one ended, at the reading it ended with.
-    const zq::Field& oldEnd = q.FieldByName(QStringLiteral("CHARGE_END_DATE"));
-    const QString start = oldEnd.IsNull() ? QString() : oldEnd.AsDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    q.FieldByName(QStringLiteral("CHARGE_START_DATE")).SetAsString(start);
-    q.FieldByName(QStringLiteral("CHARGE_START_DATA")).SetAsString(q.FieldByName(QStringLiteral("CHARGE_END_DATA")).AsString());
-    q.FieldByName(QStringLiteral("CHARGE_END_DATE")).SetAsString(EndDatePreset);
+    RollMeterForward(q, EndDatePreset);
     if (EndDatePreset.isEmpty())
         ZQDBComboEdit14->setFocus();
     else

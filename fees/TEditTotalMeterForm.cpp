@@ -1,5 +1,6 @@
 #include "fees/TEditTotalMeterForm.h"
 
+#include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
@@ -180,6 +181,11 @@ bool TEditTotalMeterForm::pickNode()
 void TEditTotalMeterForm::setNode(const QString& code)
 {
     card().FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(code);
+    // The node's name shows in the register's list with the row, though it is not stored.
+    if (zq::Field* name = card().FindField(QStringLiteral("ROOM_TYPE_NAME")))
+        name->SetAsString(QueryStringFmt(zq::kMainDatabase,
+                                         QStringLiteral("SELECT ROOM_TYPE_NAME FROM ZQ_ROOM_TYPE_TABLE WHERE ROOM_TYPE_ID = :ID"),
+                                         {{QStringLiteral("ID"), code}}));
     Label_Title->setText(RoomTypeNamePath(code));
 }
 
@@ -227,11 +233,7 @@ void TEditTotalMeterForm::button_readClick(QObject*)
     if (q.IsEmpty()) return;
     EditRow(q);
     showReading(true);
-    const zq::Field& oldEnd = q.FieldByName(QStringLiteral("CHARGE_END_DATE"));
-    const QString start = oldEnd.IsNull() ? QString() : oldEnd.AsDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    q.FieldByName(QStringLiteral("CHARGE_START_DATE")).SetAsString(start);
-    q.FieldByName(QStringLiteral("CHARGE_START_DATA")).SetAsString(q.FieldByName(QStringLiteral("CHARGE_END_DATA")).AsString());
-    q.FieldByName(QStringLiteral("CHARGE_END_DATE")).SetAsString(EndDatePreset);
+    RollMeterForward(q, EndDatePreset);
     if (EndDatePreset.isEmpty())
         ZQDBComboEdit3->setFocus();
     else

@@ -1,6 +1,5 @@
 #include "fees/TSelectEditTotalMeterForm.h"
 
-#include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
@@ -26,10 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,19 +177,13 @@ TSelectEditTotalMeterForm::TSelectEditTotalMeterForm(QWidget* parent) : TZQAppPo
         });
     Query.BeforeDelete = [this](zq::Dataset&) { deleteLoaded(); };
 
-    DBGrid->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
-        const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
-        const int row = state.index.row();
-        if (!status || row < 0 || row >= Query.RecordCount() || Query.CellText(row, *status).trimmed() != kUnverified)
-            return;
-        const QColor colour = ColorFromBgr(kUnverifiedColour);
-        if (state.state & QStyle::State_Selected) {
-            canvas.setPen(colour);
-        } else {
-            state.backgroundBrush = colour;
-            canvas.setPen(DBGrid->palette().color(QPalette::WindowText));
-        }
-    };
+    PaintMarkedRows(
+        *DBGrid,
+        [](const zq::Dataset& ds, int row) {
+            const zq::Field* status = ds.FindField(QStringLiteral("STATUS"));
+            return status && ds.CellText(row, *status).trimmed() == kUnverified;
+        },
+        kUnverifiedColour);
     ZQChild->AddFindDialog(FindFormDialog1);
 }
 
@@ -269,9 +259,10 @@ void TSelectEditTotalMeterForm::button_addClick(QObject* Sender)
 {
     if (!Master || !Master->Active() || Master->IsEmpty()) zq::Abort();
     TZQAppPopForm::button_addClick(Sender);
-    for (const char* column : {"ROOM_TYPE_ID", "CHARGE_TYPE_ID", "CHARGE_ITEM_NAME"}) {
+    // The category's name shows with the row, though it is not stored.
+    for (const char* column : {"ROOM_TYPE_ID", "CHARGE_TYPE_ID", "CHARGE_ITEM_NAME", "CHARGE_TYPE_NAME"}) {
         const QString name = QString::fromLatin1(column);
-        Query.FieldByName(name).SetAsString(Master->FieldByName(name).AsString());
+        if (const zq::Field* from = Master->FindField(name)) Query.FieldByName(name).SetAsString(from->AsString());
     }
     ZQDBComboEdit1->setFocus();
 }

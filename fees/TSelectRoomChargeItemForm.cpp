@@ -71,10 +71,10 @@ void TSelectRoomChargeItemForm::FormCreate()
 
 void TSelectRoomChargeItemForm::OpenRoom(const QString& roomRecordId)
 {
+    if (DBGrid->DataSet() != &Query_Select) DBGrid->SetDataSet(&Query_Select);
     Query_Select.CloseQuery();
     Query_Select.ParamByName(QStringLiteral("ROOM")).SetAsString(roomRecordId);
     Query_Select.OpenWithHooks();
-    if (DBGrid->DataSet() != &Query_Select) DBGrid->SetDataSet(&Query_Select);
 }
 
 void TSelectRoomChargeItemForm::showEvent(QShowEvent* event)

@@ -2,6 +2,9 @@
 
 #include "fees/TSelectChargeItemEditForm.h"
 #include "fees/tests/FeeWindowFixture.h"
+#include "framework/find/TFindFormDialog.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQEdit.h"
 #include "platform/db/Dataset.h"
 #include "tests/support/TestRows.h"
 
@@ -72,6 +75,26 @@ inline std::function<void(QDialog&)> PickItem(const QString& name)
         Click(picker.button_Ok);
     };
 }
+
+// The find dialog answered with one condition, with its all-data choice, or closed.
+inline std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value)
+{
+    return [=](QDialog& d) {
+        auto& form = dynamic_cast<TZQFindForm&>(d);
+        const int field = form.ComboBox1->findText(caption);
+        ASSERT_GE(field, 0) << caption.toStdString();
+        form.ComboBox1->setCurrentIndex(field);
+        form.ComboBox2->setCurrentIndex(form.ComboBox2->findText(relation));
+        if (form.TextEdit->isVisibleTo(&form))
+            form.TextEdit->setText(value);
+        else
+            form.DateEdit->setText(value);
+        Click(form.DownButton);
+        Click(form.SureButton);
+    };
+}
+inline void AllData(QDialog& d) { Click(dynamic_cast<TZQFindForm&>(d).AllDataButton); }
+inline void CloseFind(QDialog& d) { Click(dynamic_cast<TZQFindForm&>(d).CloseButton); }
 
 } // namespace fixedtest
 

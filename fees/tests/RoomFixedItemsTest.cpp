@@ -13,6 +13,7 @@
 #include "tests/support/StandInWindows.h"
 
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 
@@ -389,6 +390,27 @@ TEST_F(RoomFixedItems, TheFormulaShownIsTheCataloguesAndThePrintIsMasterAndDetai
     Click(form->Button_Print);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_FALSE(form->Query.ControlsDisabled());
+}
+
+TEST_F(RoomFixedItems, ARowDueForItsReminderIsPaintedUnlessSelected)
+{
+    const QDate today = QDate::currentDate();
+    fixedtest::AddFixed(t.db(), "R01", "水费", {{"CHARGE_ITEM_ORDER", 1}, {"CHARGE_AWAKE_DATE", today.toString("yyyy-MM-dd")}});
+    fixedtest::AddFixed(t.db(), "R01", "电费", {{"CHARGE_ITEM_ORDER", 2}, {"CHARGE_AWAKE_DATE", today.addDays(1).toString("yyyy-MM-dd")}});
+    fixedtest::AddFixed(t.db(), "R01", "排污费", {{"CHARGE_ITEM_ORDER", 3}, {"CHARGE_AWAKE_DATE", "2020-01-01"}});
+    open("R01");
+    form->Query.Last();
+    QApplication::processEvents();
+    const QImage shown = form->DBGrid->viewport()->grab().toImage();
+    // A cell left empty (终止日期) of each row.
+    const int column = form->DBGrid->ColumnOfField("CHARGE_END_DATE");
+    auto colourAt = [&](int row) {
+        const QRect cell = form->DBGrid->visualRect(form->DBGrid->model()->index(row, column));
+        return QColor(shown.pixel(cell.center() * shown.devicePixelRatio()));
+    };
+    EXPECT_EQ(colourAt(0), QColor(0xFE, 0xD3, 0xCB)) << "due today";
+    EXPECT_NE(colourAt(1), QColor(0xFE, 0xD3, 0xCB)) << "due tomorrow";
+    EXPECT_NE(colourAt(2), QColor(0xFE, 0xD3, 0xCB)) << "selected: the highlight stays";
 }
 
 TEST(FixedItemReminders, ARowIsDueOnItsReminderDateAndAfter)
