@@ -279,8 +279,6 @@ TPayMoneyDetailForm::~TPayMoneyDetailForm()
     DSMaster.OnStateChange = {};
     DSDetail.OnStateChange = {};
     for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
-    // The opener's query outlives the editor: its events go back to what they were.
-    if (MasterQuery) MasterQuery->AfterScroll = std::move(keptBillAfterScroll_);
     ReleaseQueries();
 }
 
@@ -330,7 +328,7 @@ void TPayMoneyDetailForm::FormShow()
             if (auto* e = qobject_cast<TZQDBEdit*>(w)) e->SetDataSet(MasterQuery);
             if (auto* e = qobject_cast<TZQDBComboEdit*>(w)) e->SetDataSet(MasterQuery);
         }
-        keptBillAfterScroll_ = MasterQuery->AfterScroll;
+        BindDateInput(ZQDBComboEdit14, MasterQuery, ZQDBEdit79);
     }
     StampQueryFor(Query);
     DSMaster.RightCheck = DSDetail.RightCheck = Rights.Verify;
@@ -754,7 +752,24 @@ void TPayMoneyDetailForm::button_deleteClick(QObject*)
     RefreshDetailQuery();
 }
 
-void TPayMoneyDetailForm::button_OkClick(QObject*) {}
+void TPayMoneyDetailForm::button_OkClick(QObject*)
+{
+    if (!MasterQuery || !MasterQuery->Active() || MasterQuery->IsEmpty()) return;
+    TBillStatusWindow w;
+    w.Owner = this;
+    w.Bill = MasterQuery;
+    w.Lines = &Query;
+    w.RoomRecord = anyRoom() ? nullptr : RoomRecord;
+    w.Decimals = Money;
+    w.PrintFields = BillPrintFields;
+    w.MasterDataName = MasterBinding;
+    w.DetailDataName = QStringLiteral("D,") + objectName() + QStringLiteral(".Query");
+    w.EmployeePicker = EmployeePicker;
+    w.VerifyRight = Rights.Verify;
+    ChangeBillStatus(w);
+    RefreshDetailQuery();
+    DBGrid->viewport()->update();
+}
 
 void TPayMoneyDetailForm::button1_firstClick(QObject*)
 {
@@ -872,7 +887,7 @@ void TPayMoneyDetailForm::PickPayModel()
     pick->SetupPickList(QStringLiteral("CLIENT_PAY_MODEL"), QStringLiteral("付款方式"),
                         QStringLiteral("ZQ_CLIENT_PAY_MODEL_TABLE"));
     if (ExecModal(*pick) != QDialog::Accepted) return;
-    setBill("CLIENT_PAY_MODEL", pick->Query.FieldByName(QStringLiteral("CLIENT_PAY_MODEL")).AsString());
+    setBill("CLIENT_PAY_MODEL", pick->Value());
 }
 
 void TPayMoneyDetailForm::PickPayEmployee()

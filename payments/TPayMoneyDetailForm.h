@@ -4,10 +4,13 @@
 #include "core/Decimal.h"
 #include "core/Settings.h"
 #include "core/TZQQuery.h"
+#include "framework/windows/WindowRegistry.h"
 #include "framework/windows/TZQAppPopBillForm.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QMetaObject>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -150,6 +153,9 @@ protected:
     QString lineField(const char* name) const;
     bool billEditing() const;
     bool lineEditing() const;
+    void setBill(const char* field, const QString& value);
+    // Writes a new bill that has its room (the first write); false while it has none.
+    bool storeNewBill();
 
 private:
     // --- the bill's stored state
@@ -165,7 +171,6 @@ private:
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
     bool saveLine();
-    bool storeNewBill();
     bool checkFreeLineBeforeSave();
     bool pickChargeDues();
     bool pickFixedItem();
@@ -175,7 +180,6 @@ private:
     void tieredAmount();
     void recalc(const char* rule);
     void setLine(const char* field, const QString& value);
-    void setBill(const char* field, const QString& value);
     QString text(const QWidget* input) const;
     void bindInputs();
     void masterStateChange();
@@ -194,7 +198,6 @@ private:
     std::unique_ptr<TRowPicker> ownEmployeePicker_;
     std::vector<QMetaObject::Connection> connections_;
     zq::DatasetEvent keptLinesBeforeInsert_, keptLinesBeforePost_, keptLinesAfterScroll_;
-    zq::DatasetEvent keptBillAfterScroll_;
 };
 
 // The editor of one room's bills, opened by that room's bill list.
