@@ -132,4 +132,9 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
     return c;
 }
 
+QString Plain(const QString& amount)
+{
+    return numberText(MoneyTextToNumber(amount));
+}
+
 } // namespace statustest

@@ -9,6 +9,10 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
+
+// Texts as gtest shows them in a failure: readable.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Rows and windows of the status change for the tests: a bill with its payment columns, a
 // bill query and its lines as a bill window holds them, and a picture of every row the
@@ -50,5 +54,8 @@ QString Picture(zq::Database& db, bool bills = true);
 
 // The collection a counter makes of a bill whose room holds `prior`, paying `real`.
 TBillCollection Counter(const QString& money, const QString& prior, const QString& real, const QString& payDate = "2024-02-10");
+
+// An amount text in its shortest form ("0.00" is "0").
+QString Plain(const QString& amount);
 
 } // namespace statustest
