@@ -203,7 +203,7 @@ TEST_F(Counter, OpensOnTheRoomsBalanceAndWritesTheCollection)
         change = f.ZQEdit_Change->text();
         type(f.ZQEdit_Note, "月结");
         f.ZQEdit_PayDate->setText("2024/2/9");
-        EXPECT_TRUE(f.grab().save(formtest::ShotPath("payments-counter.png")));
+        EXPECT_TRUE(f.grab().save(formtest::ShotPath("payments-status-counter.png")));
         QTest::keyClick(f.ZQEdit_Note, Qt::Key_Return);
     }));
     EXPECT_EQ(head, "1栋101 住户001");
