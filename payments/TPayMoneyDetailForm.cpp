@@ -543,6 +543,7 @@ void TPayMoneyDetailForm::RefreshDetailQuery()
 {
     if (lineEditing()) Query.CancelRecord();
     Query.CloseQuery();
+    Query.SetSQL(LinesSelect());
     Query.ParamByName(QStringLiteral("BILL")).SetAsString(billField("PAY_RECORD_ID"));
     Query.OpenWithHooks();
     LockOughtLinkedFields();
@@ -564,6 +565,7 @@ void TPayMoneyDetailForm::Button_NewClick(QObject*)
     const QString collector = billField("EMPLOYEE_NAME_PAY");
     returnMark_ = MasterQuery->IsEmpty() ? 0 : MasterQuery->GetBookmark();
     Query.CloseQuery();
+    Query.SetSQL(LinesSelect());
     Query.ParamByName(QStringLiteral("BILL")).SetAsString(QString());
     Query.OpenWithHooks();
     ServerToday();

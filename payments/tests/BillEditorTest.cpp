@@ -1,0 +1,185 @@
+#include "payments/tests/BillEditorFixture.h"
+
+#include "charges/TSelectOughtChargeItemForm.h"
+#include "payments/TSetAmercefForm.h"
+#include "rooms/tests/RoomTestSupport.h"
+
+#include <QLabel>
+
+namespace {
+
+using Mode = TPayMoneyDetailForm::OpenMode;
+
+// A free line as the cashier types it: each input moves what follows from it.
+TEST_F(BillEditorTest, AFreeLinesAmountsFollowTheTyping)
+{
+    struct Case {
+        const char* name;
+        const char* usage;
+        const char* minimum;
+        const char* wear;
+        const char* times;
+        const char* price;
+        const char* total;  // 合计用量
+        const char* money;  // 收费金额 = 本次交费 = 实际应交 before any reduction
+        const char* reduction;
+        const char* real;
+    } cases[] = {
+        {"below the minimum the minimum counts, times multiply", "8", "10", "1", "3", "2", "33", "66", "", "66"},
+        {"times 0 leaves the multiplication out", "8", "10", "1", "0", "2", "11", "22", "", "22"},
+        {"the total usage is rounded to 2 decimals", "1.333", "0", "0", "2.5", "2", "3.33", "6.66", "", "6.66"},
+        {"a reduction comes off the real amount", "10", "0", "0", "1", "1.255", "10", "12.55", "2.5", "10.05"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pickCatalogueLine();
+        ASSERT_EQ(field("CHARGE_ITEM_NAME"), "水费");
+        type(form->ZQDBEdit6, c.usage);
+        type(form->ZQDBEdit16, c.minimum);
+        type(form->ZQDBEdit7, c.wear);
+        type(form->ZQDBEdit13, c.times);
+        type(form->ZQDBEdit83, c.price);
+        type(form->ZQDBEdit14, c.reduction);
+        EXPECT_EQ(num("CHARGE_SUM_DATA"), c.total);
+        EXPECT_EQ(num("CHARGE_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_OWE_MONEY"), c.money);
+        EXPECT_EQ(num("CURRENTLY_PAY_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_SUM_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_REAL_MONEY"), c.real);
+        form->Query.CancelRecord();
+        form->Query.AppendRecord();
+    }
+    EXPECT_TRUE(answers.texts().filter("最小用量是").isEmpty()) << "the hint belongs to the save";
+}
+
+// A tiered item below its minimum is priced on the minimum when the line is saved.
+TEST_F(BillEditorTest, ATieredLineBelowItsMinimumIsPricedOnTheMinimumAtTheSave)
+{
+    const QString item = feetest::AddItem(t.db(), "电费", "106000", "1");
+    feetest::AddBand(t.db(), item, "0", "10", "1");
+    feetest::AddBand(t.db(), item, "10", "", "2");
+    catalogueItem = {{"CHARGE_ITEM_NAME", "电费"}, {"CHARGE_TYPE_ID", "001"}, {"CHARGE_TYPE_NAME", "水电类"}, {"CHARGE_PRICE", "1"}};
+    open();
+    pickCatalogueLine();
+    ASSERT_EQ(form->Formula(), "106000");
+    type(form->ZQDBEdit6, "5");
+    type(form->ZQDBEdit16, "12");
+    type(form->ZQDBEdit13, "1");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts().join('|').toStdString(), "该收费项目的最小用量是:12,当用量小于最小用量时,按最小用量收费");
+    // 10 at 1 and 2 at 2.
+    EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "14");
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "14");
+}
+
+// 0.003 a day on 200 paid now, 31 days after the deadline.
+TEST_F(BillEditorTest, TheLateFeeIsAskedWithTheLinesFiguresAndTakenIn)
+{
+    LateFeeRate = 0.003;
+    open();
+    pickCatalogueLine();
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("必须先输入交费期限"));
+    answers.clear();
+    type(form->ZQDBComboEdit4, "2024-01-01");
+    type(form->ZQDBEdit1, "");
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("必须先输入本次交费金额"));
+    answers.clear();
+    type(form->ZQDBComboEdit14, "2024-02-01");
+    type(form->ZQDBEdit1, "200");
+    QString shown;
+    answers.onDialog([&](QDialog& d) {
+        auto& fee = dynamic_cast<TSetAmercefForm&>(d);
+        shown = fee.AmercefText();
+        d.accept();
+    });
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(NumberText(MoneyTextToNumber(shown)), "18.6");
+    EXPECT_EQ(num("CHARGE_AMERCEF_MONEY"), "18.6");
+    EXPECT_EQ(num("CHARGE_SUM_MONEY"), "218.6");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "218.6");
+}
+
+// The bill's total is Σ 实际应交 of its stored lines, written with every line saved or
+// deleted, whatever the footer or a remembered amount said.
+TEST_F(BillEditorTest, TheTotalIsTheSumOfTheStoredLinesAfterEveryChange)
+{
+    open();
+    const QString id = bills.FieldByName("PAY_RECORD_ID").AsString();
+    ASSERT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 1) << "新单 stores the bill at once";
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "10");
+    type(form->ZQDBEdit13, "1");
+    type(form->ZQDBEdit14, "5");
+    click(form->button_add);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "15") << "the line saved by 增行 counts at once";
+    EXPECT_EQ(bill("CLIENT_SUM_PAY_MONEY"), "15");
+
+    catalogueItem["CHARGE_ITEM_NAME"] = "电费";
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "3");
+    type(form->ZQDBEdit13, "1");
+    click(form->button_save);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "21");
+    EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), "21");
+    EXPECT_EQ(bills.FieldByName("CLIENT_PAY_MONEY").AsString().toDouble(), 21.0);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", id}}), 2);
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CHARGE_MONTH_NUMBER FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE DETAIL_RECORD_ID = 2"), "1");
+
+    // Another workstation's line edit is what the table holds; the next change sums it.
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CHARGE_REAL_MONEY = 100 WHERE DETAIL_RECORD_ID = 1");
+    form->Query.Last();
+    answers.onDialog(choose(1));
+    click(form->button_delete);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 1);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "100");
+    answers.onDialog(choose(1));
+    click(form->button_delete);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "0") << "the last line gone, the total is 0";
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+TEST_F(BillEditorTest, ANewBillCancelledWithoutLinesIsRemovedAndTheBillBeforeShown)
+{
+    chargetest::AddBill(t.db(), "B00000000001", kRoom, "未审核");
+    open(Mode::Show);
+    ASSERT_EQ(bills.RecordCount(), 1);
+    press(form, Qt::Key_F3);
+    ASSERT_TRUE(form->NewBill);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 2);
+    EXPECT_EQ(form->Label240->text(), "阳光小区A栋101");
+    EXPECT_EQ(bills.FieldByName("CLIENT_NAME").AsString(), "住户001");
+    press(form, Qt::Key_F9);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 1);
+    EXPECT_EQ(bills.FieldByName("PAY_RECORD_ID").AsString(), "B00000000001");
+    EXPECT_FALSE(form->NewBill);
+}
+
+// With numbering off the number is stored as null until typed, and a save without one is
+// refused.
+TEST_F(BillEditorTest, WithNumberingOffTheOperatorTypesTheNumber)
+{
+    open(Mode::New, false);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE", "CLIENT_PAY_ID IS NULL"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBEdit4);
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "1");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"单据编号必须有一个值"});
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 0);
+    answers.clear();
+    chargetest::AddBill(t.db(), "B00000000009", kRoom, "未审核");
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_ID = 'NO-7' WHERE PAY_RECORD_ID = 'B00000000009'");
+    type(form->ZQDBEdit4, "NO-7");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"单据编号重复"}) << "a typed number is never drawn again";
+    answers.clear();
+    type(form->ZQDBEdit4, "NO-8");
+    click(form->button_save);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE CLIENT_PAY_ID = 'NO-8'"), "2");
+}
+
+} // namespace
