@@ -183,3 +183,89 @@ TEST_F(BillEditorTest, WithNumberingOffTheOperatorTypesTheNumber)
 }
 
 } // namespace
+
+namespace {
+
+// The charges due a bill may still take, and the lines 全部选择 makes of them: only
+// verified ones become lines, each saved with the bill's total.
+TEST_F(BillEditorTest, TheChargesDuePickerOffersWhatNoOpenBillHoldsAndAllRowsBecomeLines)
+{
+    using chargetest::ChargeDue;
+    const ChargeDue dues[] = {
+        {.id = "D1", .month = "2024年01月", .status = "已审核", .money = "10"},
+        {.id = "D2", .month = "2024年02月", .status = "已审核", .money = "10", .pay = "10"}, // paid up
+        {.id = "D3", .month = "2024年03月", .status = "已审核", .money = "10"},              // owed not filled
+        {.id = "D4", .month = "2024年04月", .status = "已审核", .money = "10"},              // another open bill
+        {.id = "D5", .month = "2024年05月", .status = "已审核", .money = "10"},              // one awaiting payment
+        {.id = "D6", .month = "2024年06月", .status = "已审核", .money = "10", .pay = "4"},  // partly paid
+        {.id = "D7", .month = "2024年07月", .status = "已审核", .client = "别人", .money = "10"},
+        {.id = "D8", .month = "2024年08月", .status = "未审核", .money = "10"},
+        {.id = "D9", .month = "2024年09月", .status = "已审核", .money = "10"}, // on this bill already
+    };
+    for (const ChargeDue& d : dues) chargetest::AddChargeDue(t.db(), d);
+    t.db().Exec("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_OWE_MONEY = NULL WHERE CHARGE_OUGHT_ID = 'D3'");
+    chargetest::AddBill(t.db(), "B1", kRoom, "未审核");
+    chargetest::AddBill(t.db(), "B2", kRoom, "待收款");
+    chargetest::AddBill(t.db(), "B3", kRoom, "已付款");
+    chargetest::AddBillLine(t.db(), {.bill = "B1", .oughtId = "D4"});
+    chargetest::AddBillLine(t.db(), {.bill = "B2", .oughtId = "D5"});
+    chargetest::AddBillLine(t.db(), {.bill = "B3", .oughtId = "D6", .pay = "4"});
+    open();
+    const QString id = bills.FieldByName("PAY_RECORD_ID").AsString();
+    chargetest::AddBillLine(t.db(), {.bill = id, .line = 9, .oughtId = "D9"});
+
+    QStringList offered;
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+        offered = roomtest::Column(picker.Query_Select, "CHARGE_OUGHT_ID");
+        EXPECT_EQ(picker.windowTitle(), "阳光小区A栋101 住户名称: 住户001");
+        click(picker.BitBtn1);
+    });
+    form->ZQDBComboEdit1->ButtonClick();
+    EXPECT_EQ(offered, (QStringList{"D1", "D3", "D6", "D8"}));
+    EXPECT_EQ(roomtest::Column(form->Query, "CHARGE_OUGHT_ID"), (QStringList{"D1", "D3", "D6"}))
+        << "the unverified charge due is no line";
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", id}}), 4);
+    EXPECT_EQ(text("SELECT CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE CHARGE_OUGHT_ID = 'D6' "
+                   "AND PAY_RECORD_ID = :B",
+                   {{"B", id}}),
+              "6");
+    EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", id}}), "16");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+// One charge due into the current line: its figures stay the charge due's, only what is
+// paid now, the late fee and the reduction move the line's amounts.
+TEST_F(BillEditorTest, AChargeDueLineKeepsItsFiguresAndLocksTheirInputs)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "30"});
+    open();
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+        click(picker.Button_OK);
+    });
+    form->ZQDBComboEdit1->ButtonClick();
+    ASSERT_EQ(field("CHARGE_OUGHT_ID"), "D1");
+    EXPECT_EQ(num("CHARGE_MONEY"), "30");
+    EXPECT_EQ(num("CURRENTLY_PAY_MONEY"), "30");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "30");
+    EXPECT_TRUE(form->ZQDBEdit6->ReadOnly());
+    EXPECT_TRUE(form->ZQDBEdit83->ReadOnly());
+    EXPECT_FALSE(form->ZQDBEdit1->ReadOnly());
+    type(form->ZQDBEdit1, "20");
+    // The bill was stored before the picker; the reduction follows the bill's editing.
+    EXPECT_TRUE(form->ZQDBEdit14->ReadOnly());
+    press(form, Qt::Key_F6);
+    type(form->ZQDBEdit14, "2");
+    EXPECT_EQ(num("CHARGE_SUM_MONEY"), "20");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "18");
+    EXPECT_EQ(num("CHARGE_MONEY"), "30") << "the charge due's amount stays";
+    EXPECT_EQ(num("CHARGE_SUM_DATA"), "5");
+    click(form->button_save);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "18");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+} // namespace
