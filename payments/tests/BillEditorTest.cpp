@@ -269,3 +269,117 @@ TEST_F(BillEditorTest, AChargeDueLineKeepsItsFiguresAndLocksTheirInputs)
 }
 
 } // namespace
+
+namespace {
+
+// Another workstation takes the bill on (or removes it) while this one edits it: the save,
+// a line's save and a line's delete are refused with the status found, and nothing of
+// this workstation's is written.
+TEST_F(BillEditorTest, ABillAnotherWorkstationTookOnIsNeitherSavedNorItsLinesChanged)
+{
+    enum class Action { SaveBill, SaveLine, DeleteLine };
+    struct Case {
+        const char* name;
+        Action action;
+        const char* other; // the other workstation's statement
+        const char* message;
+    } cases[] = {
+        {"a save after another's 待收款", Action::SaveBill, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能保存您修改后的数据"},
+        {"a save after another's collection", Action::SaveBill, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '已付款'",
+         "该单据的状态已经被其他用户修改成 已付款，不能保存您修改后的数据"},
+        {"a line saved after another's 待收款", Action::SaveLine, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能保存您修改后的数据"},
+        {"a line deleted after another's 待收款", Action::DeleteLine,
+         "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能删除单据明细记录"},
+        {"a line saved on a bill another removed", Action::SaveLine, "DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE",
+         "该单据已被其它用户删除，不能保存您修改后的数据"},
+    };
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        chargetest::AddBill(t.db(), "B00000000001", kRoom, "未审核");
+        chargetest::AddBillLine(t.db(), {.bill = "B00000000001", .item = "水费"});
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CHARGE_REAL_MONEY = 10, CHARGE_TYPE_ID = '001'");
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 10, CLIENT_NAME = '住户001', NOTE = 'old'");
+        delete form;
+        form = nullptr;
+        bills.Close();
+        room.Close();
+        open(c.action == Action::SaveBill ? Mode::Edit : Mode::Show);
+        if (c.action == Action::SaveBill) {
+            type(form->ZQDBEdit18, "mine");
+        } else if (c.action == Action::SaveLine) {
+            press(form, Qt::Key_F5);
+            catalogueItem["CHARGE_ITEM_NAME"] = "电费";
+            pickCatalogueLine();
+            type(form->ZQDBEdit6, "4");
+        }
+        other.Exec(QString::fromUtf8(c.other));
+        const qint64 billsBefore = feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE");
+        if (c.action == Action::DeleteLine) answers.onDialog(choose(1));
+        switch (c.action) {
+        case Action::SaveBill:
+        case Action::SaveLine:
+            click(form->button_save);
+            break;
+        case Action::DeleteLine:
+            click(form->button_delete);
+            break;
+        }
+        EXPECT_EQ(answers.texts().join('|').toStdString(), c.message);
+        answers.clear();
+        EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 1) << "the lines are as they were";
+        EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), billsBefore);
+        if (billsBefore) {
+            EXPECT_EQ(bill("NOTE"), "old");
+            EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "10");
+        }
+        EXPECT_TRUE(form->Query.Editing() || c.action == Action::DeleteLine) << "what was typed is still there";
+        if (form->Query.Editing()) form->Query.CancelRecord();
+        if (bills.Editing()) bills.CancelRecord();
+    }
+}
+
+// Two workstations draw the same number: while this one's cashier picks the room of a
+// new bill, another stores a bill under the number drawn; this one's bill takes the next.
+TEST_F(BillEditorTest, ANumberDrawnTwiceOnTwoWorkstationsIsDrawnAgain)
+{
+    feetest::AddRoom(t.db(), "R00000000002", "001001", "80", "70", "102");
+    zq::Database& other = t.openSecond();
+    openBills(t.db(), bills, billUpdate, {true, false});
+    bills.SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_MASTER_TABLE ORDER BY PAY_RECORD_ID"));
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
+        return std::unique_ptr<TModulePicker>(new StandInRowPicker(
+            {{"ROOM_RECORD_ID", "R00000000002"}, {"ROOM_ADD", "阳光小区A栋"}, {"ROOM_ID", "102"}, {"CLIENT_NAME", "住户002"}}));
+    });
+    QString drawn;
+    answers.onDialog([&](QDialog& d) {
+        drawn = bills.FieldByName("CLIENT_PAY_ID").AsString();
+        other.Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_PAY_MASTER_TABLE (PAY_RECORD_ID, ROOM_RECORD_ID, CLIENT_PAY_ID, STATUS) "
+                                  "VALUES ('OTHER', 'R00000000001', :NO, '未审核')"),
+                   {{"NO", drawn}});
+        d.accept();
+    });
+    auto* anyRoom = makeEditor<TSelectClientPayMoneyDetailForm>(bills, &bills, Mode::New, true);
+    form = anyRoom;
+    show(form);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 2);
+    const QString mine = bills.FieldByName("CLIENT_PAY_ID").AsString();
+    EXPECT_NE(mine, drawn);
+    EXPECT_EQ(mine.left(6), drawn.left(6));
+    EXPECT_EQ(mine.mid(6).toInt(), drawn.mid(6).toInt() + 1);
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT ROOM_RECORD_ID FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE CLIENT_PAY_ID = :NO",
+                            {{"NO", mine}}),
+              "R00000000002");
+    EXPECT_EQ(anyRoom->Button_Room->text(), "物业资料");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+} // namespace
