@@ -926,7 +926,8 @@ void TPayMoneyDetailForm::Button_PrintClick(QObject*)
             f.Alias = QStringLiteral("M");
             f.Master = true;
             f.Detail = false;
-            print->MasterFields.push_back(f);
+            // A master-and-lines template reads one list: the lines' columns, then the bill's.
+            print->DetailFields.push_back(f);
         }
     Query.DisableControls();
     struct Enable {
