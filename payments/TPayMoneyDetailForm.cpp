@@ -154,6 +154,7 @@ TPayMoneyDetailForm::TPayMoneyDetailForm(bool anyRoom, QWidget* parent)
     Query.CachedUpdates = true;
     Query.SetSQL(LinesSelect());
     DetailQuery = &Query;
+    Query.DBNGride = DBGrid;
     MasterCaption = BillCaption;
     DetailCaption = BillLineCaption;
 
@@ -279,6 +280,7 @@ TPayMoneyDetailForm::~TPayMoneyDetailForm()
     DSMaster.OnStateChange = {};
     DSDetail.OnStateChange = {};
     for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    Query.DBNGride = nullptr;
     ReleaseQueries();
 }
 
