@@ -168,6 +168,8 @@ private:
     // write was refused.
     bool writeUnderBill(const QString& what, const std::function<void()>& write);
     void storeTotal(zq::Database& db);
+    void refreshButtons();
+    void fixSharedButtons();
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
     bool saveLine();
