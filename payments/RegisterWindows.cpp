@@ -4,6 +4,7 @@
 // main menu.
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
+#include "payments/TClientPayMoneyForm.h"
 #include "payments/TSelectClientPayMoneyForm.h"
 
 namespace {
@@ -42,5 +43,10 @@ const ModuleRegistrar roomLines(RoomBillLinesWindow,
                                                  return w;
                                              },
                                              {}});
+
+// N17 "物业收费单据录入编辑".
+const ModuleRegistrar registerForm(QStringLiteral("ClientPayMoneyForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TClientPayMoneyForm>(c.Owner);
+});
 
 } // namespace
