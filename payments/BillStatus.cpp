@@ -428,6 +428,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     TZQQuery& q = *w.Bill;
     zq::Database& db = q.Db();
     const Bill b = billOf(q);
+    if (b.status != BillPaid) return false;
     Decimal sum;
     const bool reversed = inTransaction(db, [&]() -> QString {
         const QString place = roomPlace(db, b.roomRecordId);

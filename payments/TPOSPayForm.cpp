@@ -325,7 +325,8 @@ void TPOSPayForm::showEvent(QShowEvent* event)
     TZQWindow::showEvent(event);
     if (event->spontaneous()) return;
     for (TZQCustomEdit* e : findChildren<TZQCustomEdit*>()) {
-        e->SetColor(DefaultEditColor);
+        // The computed amounts look as read-only as they are.
+        e->SetColor(e->ReadOnly() ? DefaultBrowseColor : DefaultEditColor);
         e->SetFocusColor(DefaultFocusColor);
     }
     if (ZQEdit_Employee->text().isEmpty()) ZQEdit_Employee->setText(LastCollector);

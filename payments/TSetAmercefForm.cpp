@@ -72,6 +72,7 @@ TSetAmercefForm::TSetAmercefForm(QWidget* parent) : TZQWindow(parent)
     Button_ok = button(this, "Button_ok", QStringLiteral("确定"), 50, 206);
     Button_Close = button(this, "Button_Close", QStringLiteral("关闭"), 145, 206);
 
+    for (TZQComboEdit* e : {ZQEdit_StartDate, ZQEdit_EndDate}) e->SetGlyphKind(gkEllipsis);
     for (TZQEdit* e : {ZQEdit_Days, ZQEdit_PayMoney}) {
         e->SetReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
@@ -186,7 +187,7 @@ void TSetAmercefForm::showEvent(QShowEvent* event)
     if (event->spontaneous()) return;
     for (TZQCustomEdit* e : std::initializer_list<TZQCustomEdit*>{ZQEdit_StartDate, ZQEdit_EndDate, ZQEdit_Days,
                                                                    ZQEdit_Rate, ZQEdit_PayMoney, ZQEdit_Amercef}) {
-        e->SetColor(DefaultEditColor);
+        e->SetColor(e->ReadOnly() ? DefaultBrowseColor : DefaultEditColor);
         e->SetFocusColor(DefaultFocusColor);
     }
     CalculateDays();
