@@ -217,14 +217,14 @@ TFieldsDataArray ShownBillLineFieldsData()
 QColor BillRowColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaitingPayment) return ColorFromBgr(0x00FFF7FF);
+    if (status == BillAwaiting) return ColorFromBgr(0x00FFF7FF);
     return {};
 }
 
 QColor BillSelectedTextColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaitingPayment) return ColorFromBgr(0x00EEF3FF);
+    if (status == BillAwaiting) return ColorFromBgr(0x00EEF3FF);
     return {};
 }
 
