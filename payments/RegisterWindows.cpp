@@ -5,6 +5,7 @@
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
 #include "payments/TClientPayMoneyForm.h"
+#include "payments/TSelectClientPayMoneyBillForm.h"
 #include "payments/TSelectClientPayMoneyForm.h"
 
 namespace {
@@ -40,6 +41,23 @@ const ModuleRegistrar roomLines(RoomBillLinesWindow,
                                                      w->ChargeItemPicker = c.RowPicker(QStringLiteral("SelectChargeItemEditForm"));
                                                      w->ChargeTypePicker = c.TreePicker(QStringLiteral("SelectChargeTypeForm"));
                                                  }
+                                                 return w;
+                                             },
+                                             {}});
+
+// One room's bills. Context: RoomDataSet (or DataSet) the opener's rooms positioned on the
+// room, walked by the room buttons; Rights those of "物业收费单据录入编辑"; Decimals the rule
+// of "物业收费管理"; PrintFields the room fields a template may print; Pickers
+// "SelectEmployeeForm" and "SelectChargeItemEditForm", kept by the opener.
+const ModuleRegistrar roomBills(RoomBillsWindow,
+                                TModalWindow{[](const TWindowContext& c) -> QDialog* {
+                                                 auto* w = CreateForm<TSelectClientPayMoneyBillForm>(c.Owner);
+                                                 w->RoomDataSet = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
+                                                 w->Rights = c.Rights;
+                                                 w->Money = c.Decimals;
+                                                 w->RoomPrintFields = c.PrintFields;
+                                                 w->EmployeePicker = c.RowPicker(QStringLiteral("SelectEmployeeForm"));
+                                                 w->ChargeItemPicker = c.RowPicker(QStringLiteral("SelectChargeItemEditForm"));
                                                  return w;
                                              },
                                              {}});

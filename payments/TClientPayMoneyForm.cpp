@@ -12,10 +12,12 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "payments/BillLists.h"
+#include "payments/BillStatus.h"
+#include "payments/PaymentSettings.h"
+#include "payments/TPayMoneyDetailForm.h"
 #include "platform/db/Database.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RegionTree.h"
-#include "rooms/TSelectRegionRoomForm.h"
 #include "rooms/TShowRoomForm.h"
 
 #include <QHBoxLayout>
@@ -33,8 +35,11 @@ const QString kChargeSettingsWindow = QStringLiteral("SetNoteForm");
 
 } // namespace
 
-TClientPayMoneyForm::TClientPayMoneyForm(QWidget* parent) : TZQDForm(parent)
+TClientPayMoneyForm::TClientPayMoneyForm(QWidget* parent) : TZQDForm(parent), QyDetail(this)
 {
+    QyDetail.Name = QStringLiteral("QyDetail");
+    QyDetail.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    QyDetail.CachedUpdates = true;
     setObjectName(QStringLiteral("ClientPayMoneyForm"));
     setWindowTitle(QStringLiteral("物业收费单据录入编辑窗口"));
     resize(1000, 620);
@@ -165,9 +170,7 @@ void TClientPayMoneyForm::FormCreate()
     Decimals = GetDecimalRule(BillProgramGroup);
     FirstRefresh = true;
     // What the bill editor and the counter read while the register is open.
-    YearlyBillNumbers = IsParameterOn(QStringLiteral("物业单据按年编号"));
-    LockBillDateAndNumber = IsParameterOn(QStringLiteral("收费日期编号修改"));
-    AllowUnderpayment = IsParameterOn(QStringLiteral("物业收费单据允许欠费"));
+    LoadPaymentSwitches();
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
 }
 
@@ -203,9 +206,9 @@ TRowPicker* TClientPayMoneyForm::EmployeePicker()
     return employeePicker_.get();
 }
 
-TSelectRegionRoomForm* TClientPayMoneyForm::RoomPicker()
+TRowPicker* TClientPayMoneyForm::RoomPicker()
 {
-    if (!roomPicker_) roomPicker_.reset(CreateForm<TSelectRegionRoomForm>(this));
+    if (!roomPicker_) roomPicker_ = CreateRowPicker(QStringLiteral("SelectRegionRoomForm"), this);
     return roomPicker_.get();
 }
 
@@ -332,10 +335,25 @@ void TClientPayMoneyForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    ChargeItemPicker();
-    EmployeePicker();
-    RoomPicker();
     Query.UpdateObject = &UpdateSQL1;
+    std::unique_ptr<TSelectClientPayMoneyDetailForm> editor(CreateForm<TSelectClientPayMoneyDetailForm>(this));
+    editor->MasterQuery = &Query;
+    editor->RoomRecord = &Query;
+    editor->BillUpdate = &UpdateSQL1;
+    editor->StatusUpdate = &UpStatus;
+    editor->Rights = Rights;
+    editor->Numbering = AutoNumbers;
+    editor->Money = Decimals;
+    editor->MasterBinding = QStringLiteral("M,ClientPayMoneyForm.Query");
+    editor->BillPrintFields = PrintFields;
+    editor->ChargeItemPicker = ChargeItemPicker();
+    editor->EmployeePicker = EmployeePicker();
+    editor->RoomPicker = RoomPicker();
+    editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
+                   : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
+                               : TPayMoneyDetailForm::OpenMode::Show;
+    ExecModal(*editor);
+    if (Query.Editing()) Query.CancelRecord();
 }
 
 void TClientPayMoneyForm::button_deleteClick(QObject*)
@@ -349,6 +367,26 @@ void TClientPayMoneyForm::button_checkClick(QObject* Sender)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     TZQDForm::button_checkClick(Sender);
+    TBillStatusWindow w;
+    w.Owner = this;
+    w.Bill = &Query;
+    w.Lines = &QyDetail;
+    w.LoadLines = true;
+    w.Decimals = Decimals;
+    w.PrintFields = PrintFields;
+    w.MasterDataName = QStringLiteral("M,ClientPayMoneyForm.Query");
+    w.EmployeePicker = EmployeePicker();
+    w.VerifyRight = Rights.Verify;
+    Query.UpdateObject = &UpStatus;
+    struct Back {
+        TClientPayMoneyForm* f;
+        ~Back()
+        {
+            f->Query.UpdateObject = &f->UpdateSQL1;
+            f->DBGrid1->viewport()->update();
+        }
+    } back{this};
+    ChangeListedBillStatus(w);
 }
 
 // ---------------------------------------------------------------- printing and the others

@@ -11,7 +11,6 @@
 class QLabel;
 class QPushButton;
 class QTreeWidgetItem;
-class TSelectRegionRoomForm;
 class TZQNDBGrid;
 class TZQTreeView;
 
@@ -35,6 +34,7 @@ public:
     QPushButton* SpeedButton2; // 物业资料
     TFindFormDialog FindFormDialog;
     zq::UpdateSql UpStatus; // the status change's writes
+    TZQQuery QyDetail;      // the lines of the bill whose status changes
     TPrintFieldsArray PrintFields;
 
     // --- state
@@ -51,7 +51,7 @@ public:
     // The kept pickers, made on first use.
     TRowPicker* ChargeItemPicker();
     TRowPicker* EmployeePicker();
-    TSelectRegionRoomForm* RoomPicker();
+    TRowPicker* RoomPicker();
 
     // Reads the list of the chosen node and find (not while a bill is edited, nor again for
     // the node already shown); the order is asked when none is chosen yet.
@@ -86,6 +86,6 @@ private:
 
     std::unique_ptr<TRowPicker> itemPicker_;
     std::unique_ptr<TRowPicker> employeePicker_;
-    std::unique_ptr<TSelectRegionRoomForm> roomPicker_;
+    std::unique_ptr<TRowPicker> roomPicker_;
     bool editorOpen_ = false;
 };
