@@ -356,6 +356,23 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
         return false;
     }
     ShowStatus(q, BillPaid);
+    // The lists hand their lines dataset closed: the bill's lines, as the change reads them.
+    struct Lines {
+        zq::Dataset* ds;
+        explicit Lines(zq::Dataset* d, const QString& pay) : ds(d)
+        {
+            if (!ds) return;
+            ds->Close();
+            ds->SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY "
+                                      "ORDER BY DETAIL_RECORD_ID"));
+            ds->ParamByName(QStringLiteral("PAY")).SetAsString(pay);
+            ds->Open();
+        }
+        ~Lines()
+        {
+            if (ds) ds->Close();
+        }
+    } lines(w.LoadLines ? w.Lines : nullptr, CurrentText(&q, QStringLiteral("PAY_RECORD_ID")));
     if (!ReverseBill(w, target)) {
         ShowStatus(q, BillReconciled);
         return false;
