@@ -229,6 +229,8 @@ bool TPayMoneyDetailForm::pickChargeDues()
     }
     formula_.clear();
     if (billEditing()) {
+        // What is being typed into the bill counts.
+        ZQDBComboEdit1->setFocus();
         // The bill is stored first: the lines taken here are saved one by one under it.
         if (RefuseBlankBillNumber(*MasterQuery, ZQDBEdit4)) return false;
         if (!billStillAsLoaded(QStringLiteral("不能保存您修改后的数据"))) return false;

@@ -154,6 +154,7 @@ TPayMoneyDetailForm::TPayMoneyDetailForm(bool anyRoom, QWidget* parent)
     Query.CachedUpdates = true;
     Query.SetSQL(LinesSelect());
     DetailQuery = &Query;
+    Query.DBNGride = DBGrid;
     MasterCaption = BillCaption;
     DetailCaption = BillLineCaption;
 
@@ -279,6 +280,7 @@ TPayMoneyDetailForm::~TPayMoneyDetailForm()
     DSMaster.OnStateChange = {};
     DSDetail.OnStateChange = {};
     for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    Query.DBNGride = nullptr;
     ReleaseQueries();
 }
 
@@ -926,7 +928,8 @@ void TPayMoneyDetailForm::Button_PrintClick(QObject*)
             f.Alias = QStringLiteral("M");
             f.Master = true;
             f.Detail = false;
-            print->MasterFields.push_back(f);
+            // A master-and-lines template reads one list: the lines' columns, then the bill's.
+            print->DetailFields.push_back(f);
         }
     Query.DisableControls();
     struct Enable {
