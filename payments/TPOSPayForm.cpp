@@ -10,6 +10,7 @@
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/windows/WindowRegistry.h"
+#include "payments/DialogParts.h"
 #include "payments/PaymentSettings.h"
 #include "platform/db/Database.h"
 #include "recordcard/TSelectEditForm.h"
@@ -26,31 +27,10 @@ QString TPOSPayForm::LastCollector;
 
 namespace {
 
+using payments::DialogInput;
+using payments::DialogLabel;
+
 const QString kRoundHalfUp = QStringLiteral("四舍五入");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(left, top + 3, 60, 16);
-    return l;
-}
-
-template <class Edit>
-Edit* input(QWidget* parent, const char* name, int left, int top, int width, TEditTypes kind, int maxLength,
-            bool readOnly = false)
-{
-    auto* e = new Edit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(left, top, width, 22);
-    e->SetEditType(kind);
-    if (maxLength > 0) e->SetMaxLength(maxLength);
-    if (readOnly) {
-        e->SetReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
 
 QString fieldText(const zq::Dataset* ds, const char* field)
 {
@@ -80,28 +60,28 @@ TPOSPayForm::TPOSPayForm(QWidget* parent) : TZQWindow(parent)
     Label_Head->setFont(head);
 
     constexpr int l1 = 16, e1 = 80, l2 = 270, e2 = 334, w = 160;
-    Label1 = label(this, "Label1", QStringLiteral("交费日期"), l1, 44);
-    ZQEdit_PayDate = input<TZQComboEdit>(this, "ZQEdit_PayDate", e1, 44, w, etDate, 10);
-    Label2 = label(this, "Label2", QStringLiteral("付款方式"), l2, 44);
-    ZQEdit_PayModel = input<TZQComboEdit>(this, "ZQEdit_PayModel", e2, 44, w, etString, 20);
-    Label3 = label(this, "Label3", QStringLiteral("收费人员"), l1, 76);
-    ZQEdit_Employee = input<TZQComboEdit>(this, "ZQEdit_Employee", e1, 76, w, etString, 20);
-    Label4 = label(this, "Label4", QStringLiteral("交费金额"), l2, 76);
-    ZQEdit_PayMoney = input<TZQEdit>(this, "ZQEdit_PayMoney", e2, 76, w, etFloat, 0, true);
-    Label5 = label(this, "Label5", QStringLiteral("前次结转"), l1, 108);
-    ZQEdit_PriorSurplus = input<TZQEdit>(this, "ZQEdit_PriorSurplus", e1, 108, w, etFloat, 0, true);
-    Label6 = label(this, "Label6", QStringLiteral("应交金额"), l2, 108);
-    ZQEdit_SumPayMoney = input<TZQEdit>(this, "ZQEdit_SumPayMoney", e2, 108, w, etFloat, 0, true);
-    Label7 = label(this, "Label7", QStringLiteral("实交金额"), l1, 140);
-    ZQEdit_RealPayMoney = input<TZQEdit>(this, "ZQEdit_RealPayMoney", e1, 140, w, etFloat, 8);
-    Label8 = label(this, "Label8", QStringLiteral("本次结存"), l2, 140);
-    ZQEdit_CurrentSurplus = input<TZQEdit>(this, "ZQEdit_CurrentSurplus", e2, 140, w, etFloat, 0, true);
-    Label9 = label(this, "Label9", QStringLiteral("实收金额"), l1, 172);
-    ZQEdit_Receive = input<TZQEdit>(this, "ZQEdit_Receive", e1, 172, w, etFloat, 12);
-    Label10 = label(this, "Label10", QStringLiteral("找零金额"), l2, 172);
-    ZQEdit_Change = input<TZQEdit>(this, "ZQEdit_Change", e2, 172, w, etFloat, 0, true);
-    Label11 = label(this, "Label11", QStringLiteral("备注"), l1, 204);
-    ZQEdit_Note = input<TZQEdit>(this, "ZQEdit_Note", e1, 204, 414, etString, 160);
+    Label1 = DialogLabel(this, "Label1", QStringLiteral("交费日期"), l1, 44);
+    ZQEdit_PayDate = DialogInput<TZQComboEdit>(this, "ZQEdit_PayDate", e1, 44, w, etDate, 10);
+    Label2 = DialogLabel(this, "Label2", QStringLiteral("付款方式"), l2, 44);
+    ZQEdit_PayModel = DialogInput<TZQComboEdit>(this, "ZQEdit_PayModel", e2, 44, w, etString, 20);
+    Label3 = DialogLabel(this, "Label3", QStringLiteral("收费人员"), l1, 76);
+    ZQEdit_Employee = DialogInput<TZQComboEdit>(this, "ZQEdit_Employee", e1, 76, w, etString, 20);
+    Label4 = DialogLabel(this, "Label4", QStringLiteral("交费金额"), l2, 76);
+    ZQEdit_PayMoney = DialogInput<TZQEdit>(this, "ZQEdit_PayMoney", e2, 76, w, etFloat, 0, true);
+    Label5 = DialogLabel(this, "Label5", QStringLiteral("前次结转"), l1, 108);
+    ZQEdit_PriorSurplus = DialogInput<TZQEdit>(this, "ZQEdit_PriorSurplus", e1, 108, w, etFloat, 0, true);
+    Label6 = DialogLabel(this, "Label6", QStringLiteral("应交金额"), l2, 108);
+    ZQEdit_SumPayMoney = DialogInput<TZQEdit>(this, "ZQEdit_SumPayMoney", e2, 108, w, etFloat, 0, true);
+    Label7 = DialogLabel(this, "Label7", QStringLiteral("实交金额"), l1, 140);
+    ZQEdit_RealPayMoney = DialogInput<TZQEdit>(this, "ZQEdit_RealPayMoney", e1, 140, w, etFloat, 8);
+    Label8 = DialogLabel(this, "Label8", QStringLiteral("本次结存"), l2, 140);
+    ZQEdit_CurrentSurplus = DialogInput<TZQEdit>(this, "ZQEdit_CurrentSurplus", e2, 140, w, etFloat, 0, true);
+    Label9 = DialogLabel(this, "Label9", QStringLiteral("实收金额"), l1, 172);
+    ZQEdit_Receive = DialogInput<TZQEdit>(this, "ZQEdit_Receive", e1, 172, w, etFloat, 12);
+    Label10 = DialogLabel(this, "Label10", QStringLiteral("找零金额"), l2, 172);
+    ZQEdit_Change = DialogInput<TZQEdit>(this, "ZQEdit_Change", e2, 172, w, etFloat, 0, true);
+    Label11 = DialogLabel(this, "Label11", QStringLiteral("备注"), l1, 204);
+    ZQEdit_Note = DialogInput<TZQEdit>(this, "ZQEdit_Note", e1, 204, 414, etString, 160);
     for (TZQCustomComboEdit* e : {ZQEdit_PayDate, ZQEdit_PayModel, ZQEdit_Employee}) e->SetGlyphKind(gkEllipsis);
 
     Label_Rules = new QLabel(QStringLiteral("应交金额 = 交费金额 - 前次结转\n"
@@ -206,6 +186,11 @@ void TPOSPayForm::CalculateCurrentSurplus()
 
 void TPOSPayForm::CalculateChange()
 {
+    // No cash typed, no change to give.
+    if (ZQEdit_Receive->text().trimmed().isEmpty()) {
+        ZQEdit_Change->clear();
+        return;
+    }
     ZQEdit_Change->setText(rounded(number(ZQEdit_Receive) - number(ZQEdit_RealPayMoney)));
 }
 
@@ -217,13 +202,7 @@ void TPOSPayForm::PickPayModel()
     if (ExecModal(*pick) == QDialog::Accepted) ZQEdit_PayModel->setText(pick->Value());
 }
 
-void TPOSPayForm::PickPayDate()
-{
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString from = ParsePickedDate(ZQEdit_PayDate->text().trimmed()).isValid() ? ZQEdit_PayDate->text() : today;
-    const QString picked = PickDate(from, today);
-    if (!picked.isEmpty()) ZQEdit_PayDate->setText(picked);
-}
+void TPOSPayForm::PickPayDate() { payments::PickDateInto(ZQEdit_PayDate); }
 
 void TPOSPayForm::PickCollector()
 {
@@ -324,11 +303,7 @@ void TPOSPayForm::showEvent(QShowEvent* event)
 {
     TZQWindow::showEvent(event);
     if (event->spontaneous()) return;
-    for (TZQCustomEdit* e : findChildren<TZQCustomEdit*>()) {
-        // The computed amounts look as read-only as they are.
-        e->SetColor(e->ReadOnly() ? DefaultBrowseColor : DefaultEditColor);
-        e->SetFocusColor(DefaultFocusColor);
-    }
+    payments::ColourInputs(this);
     if (ZQEdit_Employee->text().isEmpty()) ZQEdit_Employee->setText(LastCollector);
     if (ZQEdit_PayModel->text().isEmpty()) ZQEdit_PayModel->setText(QStringLiteral("现金"));
     focusReceive();

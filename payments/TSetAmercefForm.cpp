@@ -8,6 +8,7 @@
 #include "framework/dialogs/PickDate.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQEdit.h"
+#include "payments/DialogParts.h"
 #include "payments/PaymentSettings.h"
 
 #include <QDate>
@@ -18,35 +19,11 @@
 
 namespace {
 
+using payments::DialogButton;
+using payments::DialogInput;
+using payments::DialogLabel;
+
 const QString kDateFormat = QStringLiteral("错误的日期格式，正确的日期格式是如：2000-12-28，它表示2000年12月28日");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int top)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(20, top + 3, 60, 16);
-    return l;
-}
-
-template <class Edit>
-Edit* input(QWidget* parent, const char* name, int top, TEditTypes kind, int maxLength)
-{
-    auto* e = new Edit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(84, top, 160, 22);
-    e->SetEditType(kind);
-    if (maxLength > 0) e->SetMaxLength(maxLength);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(left, top, 75, 25);
-    return b;
-}
 
 } // namespace
 
@@ -57,26 +34,22 @@ TSetAmercefForm::TSetAmercefForm(QWidget* parent) : TZQWindow(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(270, 250);
-    Label1 = label(this, "Label1", QStringLiteral("起始日期"), 14);
-    ZQEdit_StartDate = input<TZQComboEdit>(this, "ZQEdit_StartDate", 14, etDate, 10);
-    Label2 = label(this, "Label2", QStringLiteral("终止日期"), 44);
-    ZQEdit_EndDate = input<TZQComboEdit>(this, "ZQEdit_EndDate", 44, etDate, 10);
-    Label3 = label(this, "Label3", QStringLiteral("滞纳天数"), 74);
-    ZQEdit_Days = input<TZQEdit>(this, "ZQEdit_Days", 74, etFloat, 0);
-    Label4 = label(this, "Label4", QStringLiteral("滞纳率"), 104);
-    ZQEdit_Rate = input<TZQEdit>(this, "ZQEdit_Rate", 104, etFloat, 8);
-    Label5 = label(this, "Label5", QStringLiteral("本次交费"), 134);
-    ZQEdit_PayMoney = input<TZQEdit>(this, "ZQEdit_PayMoney", 134, etFloat, 0);
-    Label6 = label(this, "Label6", QStringLiteral("滞纳金额"), 164);
-    ZQEdit_Amercef = input<TZQEdit>(this, "ZQEdit_Amercef", 164, etFloat, 8);
-    Button_ok = button(this, "Button_ok", QStringLiteral("确定"), 50, 206);
-    Button_Close = button(this, "Button_Close", QStringLiteral("关闭"), 145, 206);
+    Label1 = DialogLabel(this, "Label1", QStringLiteral("起始日期"), 20, 14);
+    ZQEdit_StartDate = DialogInput<TZQComboEdit>(this, "ZQEdit_StartDate", 84, 14, 160, etDate, 10);
+    Label2 = DialogLabel(this, "Label2", QStringLiteral("终止日期"), 20, 44);
+    ZQEdit_EndDate = DialogInput<TZQComboEdit>(this, "ZQEdit_EndDate", 84, 44, 160, etDate, 10);
+    Label3 = DialogLabel(this, "Label3", QStringLiteral("滞纳天数"), 20, 74);
+    ZQEdit_Days = DialogInput<TZQEdit>(this, "ZQEdit_Days", 84, 74, 160, etFloat, 0, true);
+    Label4 = DialogLabel(this, "Label4", QStringLiteral("滞纳率"), 20, 104);
+    ZQEdit_Rate = DialogInput<TZQEdit>(this, "ZQEdit_Rate", 84, 104, 160, etFloat, 8);
+    Label5 = DialogLabel(this, "Label5", QStringLiteral("本次交费"), 20, 134);
+    ZQEdit_PayMoney = DialogInput<TZQEdit>(this, "ZQEdit_PayMoney", 84, 134, 160, etFloat, 0, true);
+    Label6 = DialogLabel(this, "Label6", QStringLiteral("滞纳金额"), 20, 164);
+    ZQEdit_Amercef = DialogInput<TZQEdit>(this, "ZQEdit_Amercef", 84, 164, 160, etFloat, 8);
+    Button_ok = DialogButton(this, "Button_ok", QStringLiteral("确定"), 50, 206);
+    Button_Close = DialogButton(this, "Button_Close", QStringLiteral("关闭"), 145, 206);
 
     for (TZQComboEdit* e : {ZQEdit_StartDate, ZQEdit_EndDate}) e->SetGlyphKind(gkEllipsis);
-    for (TZQEdit* e : {ZQEdit_Days, ZQEdit_PayMoney}) {
-        e->SetReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
     setTabOrder(ZQEdit_StartDate, ZQEdit_EndDate);
     setTabOrder(ZQEdit_EndDate, ZQEdit_Rate);
     setTabOrder(ZQEdit_Rate, ZQEdit_Amercef);
@@ -91,10 +64,10 @@ TSetAmercefForm::TSetAmercefForm(QWidget* parent) : TZQWindow(parent)
     ZQEdit_StartDate->OnButtonClick = [this](QObject*) { ZQEdit_StartDateButtonClick(); };
     ZQEdit_EndDate->OnButtonClick = [this](QObject*) { ZQEdit_EndDateButtonClick(); };
     connect(ZQEdit_StartDate, &QLineEdit::returnPressed, this, [this] {
-        if (pickInto(ZQEdit_StartDate)) ZQEdit_EndDate->setFocus(Qt::TabFocusReason);
+        if (payments::PickDateInto(ZQEdit_StartDate)) ZQEdit_EndDate->setFocus(Qt::TabFocusReason);
     });
     connect(ZQEdit_EndDate, &QLineEdit::returnPressed, this, [this] {
-        if (pickInto(ZQEdit_EndDate)) ZQEdit_Rate->setFocus(Qt::TabFocusReason);
+        if (payments::PickDateInto(ZQEdit_EndDate)) ZQEdit_Rate->setFocus(Qt::TabFocusReason);
     });
     connect(ZQEdit_Rate, &QLineEdit::returnPressed, this, [this] { ZQEdit_Amercef->setFocus(Qt::TabFocusReason); });
     connect(ZQEdit_Amercef, &QLineEdit::returnPressed, this, [this] { Button_ok->setFocus(Qt::TabFocusReason); });
@@ -138,25 +111,15 @@ void TSetAmercefForm::CalculateAmercef()
     ZQEdit_Amercef->setText(RoundByRule(Decimals, RuleName, fee));
 }
 
-bool TSetAmercefForm::pickInto(TZQComboEdit* edit)
-{
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString from = ParsePickedDate(edit->text().trimmed()).isValid() ? edit->text() : today;
-    const QString picked = PickDate(from, today);
-    if (picked.isEmpty()) return false;
-    edit->setText(picked);
-    return true;
-}
-
 void TSetAmercefForm::ZQEdit_StartDateButtonClick()
 {
-    pickInto(ZQEdit_StartDate);
+    payments::PickDateInto(ZQEdit_StartDate);
     ZQEdit_EndDate->setFocus(Qt::TabFocusReason);
 }
 
 void TSetAmercefForm::ZQEdit_EndDateButtonClick()
 {
-    pickInto(ZQEdit_EndDate);
+    payments::PickDateInto(ZQEdit_EndDate);
     ZQEdit_Rate->setFocus(Qt::TabFocusReason);
 }
 
@@ -185,11 +148,7 @@ void TSetAmercefForm::showEvent(QShowEvent* event)
 {
     TZQWindow::showEvent(event);
     if (event->spontaneous()) return;
-    for (TZQCustomEdit* e : std::initializer_list<TZQCustomEdit*>{ZQEdit_StartDate, ZQEdit_EndDate, ZQEdit_Days,
-                                                                   ZQEdit_Rate, ZQEdit_PayMoney, ZQEdit_Amercef}) {
-        e->SetColor(e->ReadOnly() ? DefaultBrowseColor : DefaultEditColor);
-        e->SetFocusColor(DefaultFocusColor);
-    }
+    payments::ColourInputs(this);
     CalculateDays();
     ZQEdit_StartDate->setFocus(Qt::OtherFocusReason);
 }

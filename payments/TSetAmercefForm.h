@@ -57,7 +57,4 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool pickInto(TZQComboEdit* edit);
 };

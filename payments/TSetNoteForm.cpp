@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/windows/WindowRegistry.h"
+#include "payments/DialogParts.h"
 #include "payments/PaymentSettings.h"
 
 #include <QCheckBox>
@@ -26,15 +27,6 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, i
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(left, top, 150, 20);
     return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(left, top, 80, 25);
-    return b;
 }
 
 const ModuleRegistrar setNoteForm(QStringLiteral("SetNoteForm"),
@@ -83,8 +75,8 @@ TSetNoteForm::TSetNoteForm(QWidget* parent) : TZQWindow(parent)
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(12, 42, 280, 20);
 
-    Button_Save = button(this, "Button_Save", QStringLiteral("保存F3"), 70, 156);
-    Button_Close = button(this, "Button_Close", QStringLiteral("关闭F12"), 180, 156);
+    Button_Save = payments::DialogButton(this, "Button_Save", QStringLiteral("保存F3"), 70, 156, 80);
+    Button_Close = payments::DialogButton(this, "Button_Close", QStringLiteral("关闭F12"), 180, 156, 80);
 
     // Either carry-forward, or neither.
     connect(CheckBox_Jiao, &QCheckBox::toggled, this, [this](bool on) {
