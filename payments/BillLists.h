@@ -49,8 +49,9 @@ TFieldsDataArray BillLineFieldsData(bool ought, bool wholeRoom);
 // The lines (alias A) joined with their bill (alias B) and the category's name.
 QString BillLineListSelect(bool ought);
 
-// The line grid of the read-only bill.
+// The line grid of the read-only bill, and its lines (":PAY" the bill) in that order.
 TFieldsDataArray ShownBillLineFieldsData();
+QString ShownBillLinesSelect();
 
 // The row colour of a bill in the lists (invalid: the grid's own), and the text colour
 // of that row when selected.
@@ -72,6 +73,13 @@ struct TBillStatusWindow;
 // bill stored as "已对账" has been collected like a paid one: "已付款" does not collect it
 // again, and leaving it reverses it as the paid bill it is.
 bool ChangeListedBillStatus(TBillStatusWindow& window);
+
+class TPayMoneyDetailForm;
+
+// Shows the bill editor modally on the list's bills and frees it. Freeing the editor
+// closes the queries it was given, so the list is read again afterwards, on the bill the
+// editor ended on.
+void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills);
 
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);

@@ -352,8 +352,7 @@ void TClientPayMoneyForm::openEditor(int mode)
     editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
                    : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
                                : TPayMoneyDetailForm::OpenMode::Show;
-    ExecModal(*editor);
-    if (Query.Editing()) Query.CancelRecord();
+    RunBillEditor(editor.release(), Query);
 }
 
 void TClientPayMoneyForm::button_deleteClick(QObject*)

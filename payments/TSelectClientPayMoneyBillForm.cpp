@@ -157,8 +157,7 @@ void TSelectClientPayMoneyBillForm::openEditor(int mode)
     editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
                    : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
                                : TPayMoneyDetailForm::OpenMode::Show;
-    ExecModal(*editor);
-    if (Query.Editing()) Query.CancelRecord();
+    RunBillEditor(editor.release(), Query);
 }
 
 void TSelectClientPayMoneyBillForm::button_addClick(QObject*)

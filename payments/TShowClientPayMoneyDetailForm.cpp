@@ -190,9 +190,7 @@ void TShowClientPayMoneyDetailForm::LoadBill()
     QyMasterShow.ParamByName(QStringLiteral("ROOM")).SetAsString(CurrentText(RoomDataSet, QStringLiteral("ROOM_RECORD_ID")));
     QyMasterShow.OpenWithHooks();
     Query.CloseQuery();
-    Query.SetSQL(QStringLiteral("SELECT A.*, (SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = "
-                                "A.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME FROM ZQ_CLIENT_PAY_DETAIL_TABLE A "
-                                "WHERE A.PAY_RECORD_ID = :PAY ORDER BY A.DETAIL_RECORD_ID"));
+    Query.SetSQL(ShownBillLinesSelect());
     // Without the bill, the lines of no bill.
     Query.ParamByName(QStringLiteral("PAY")).SetAsString(CurrentText(&QyMasterShow, QStringLiteral("PAY_RECORD_ID")));
     Query.OpenWithHooks();
