@@ -799,32 +799,34 @@ void TPayMoneyDetailForm::button_OkClick(QObject*)
     DBGrid->viewport()->update();
 }
 
+void TPayMoneyDetailForm::billMoved()
+{
+    ShowRoomTitle();
+    RefreshDetailQuery();
+}
+
 void TPayMoneyDetailForm::button1_firstClick(QObject*)
 {
     GoFirstRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_priorClick(QObject*)
 {
     GoPriorRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_nextClick(QObject*)
 {
     GoNextRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_lastClick(QObject*)
 {
     GoLastRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 // ---------------------------------------------------------------- states and colours
@@ -988,11 +990,7 @@ bool TSelectClientPayMoneyDetailForm::PickBillRoom()
         picker = ownRoomPicker_.get();
     }
     if (!picker) return false;
-    Button_Room->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Room};
+    const TDisabledWhileShown busy(Button_Room);
     if (ExecModal(picker->Window()) != QDialog::Accepted) return false;
     for (const char* column : {"ROOM_RECORD_ID", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"}) {
         const QString name = QString::fromLatin1(column);
@@ -1011,11 +1009,7 @@ void TSelectClientPayMoneyDetailForm::Button_RoomClick(QObject*)
         return;
     }
     if (Query.Active() && !Query.IsEmpty() && billField("CLIENT_NAME").trimmed().isEmpty()) {
-        Button_Room->setEnabled(false);
-        struct Enable {
-            QPushButton* b;
-            ~Enable() { b->setEnabled(true); }
-        } enable{Button_Room};
+        const TDisabledWhileShown busy(Button_Room);
         std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
         card->SourceDataSet = MasterQuery;
         ExecModal(*card);

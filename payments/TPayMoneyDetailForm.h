@@ -169,6 +169,7 @@ private:
     bool writeUnderBill(const QString& what, const std::function<void()>& write);
     void storeTotal(zq::Database& db);
     void refreshButtons();
+    void billMoved();
     void fixSharedButtons();
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
