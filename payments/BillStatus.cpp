@@ -107,8 +107,9 @@ QString changedByOther(const TBillStatusWindow& w, const QString& stored)
     return w.ChangedByOtherText + stored + kRefresh;
 }
 
-// The room as the line messages name it: address and number written together.
-QString roomPlace(zq::Database& db, const QString& roomRecordId)
+} // namespace
+
+QString RoomPlace(zq::Database& db, const QString& roomRecordId)
 {
     const zq::ResultRows r = db.Select(
         QStringLiteral("SELECT ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
@@ -116,6 +117,8 @@ QString roomPlace(zq::Database& db, const QString& roomRecordId)
     if (r.isEmpty()) return {};
     return r.rows.front()[0].toString() + r.rows.front()[1].toString();
 }
+
+namespace {
 
 // Puts values just stored into the dataset's current row without writing them anywhere:
 // the row's own events and update object stay out of it, so nothing is saved twice and no
@@ -199,18 +202,21 @@ struct LineEffect {
                                {QStringLiteral("BILL"), bill.payRecordId},
                                {QStringLiteral("PAID"), BillPaid},
                                {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
-            const zq::ResultRows lines = db.Select(
-                QStringLiteral("SELECT D.CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M "
-                               "WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM "
-                               "AND D.CHARGE_OUGHT_ID = :OUGHT AND ((M.PAY_RECORD_ID <> :BILL AND M.STATUS = :PAID) "
-                               "OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1))"),
+            // The charge due's amount (kind 0) and every line that pays it (kind 1), in one read.
+            const zq::ResultRows rows = db.Select(
+                QStringLiteral("SELECT 0, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM AND "
+                               "CHARGE_OUGHT_ID = :OUGHT UNION ALL SELECT 1, D.CURRENTLY_PAY_MONEY FROM "
+                               "ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M WHERE D.PAY_RECORD_ID = "
+                               "M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM AND D.CHARGE_OUGHT_ID = :OUGHT AND "
+                               "((M.PAY_RECORD_ID <> :BILL AND M.STATUS = :PAID) OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1))"),
                 p);
-            Decimal paid;
-            for (const auto& row : lines.rows) paid += amountOf(row.front());
-            const Decimal charge = amountOf(db.SelectValue(
-                QStringLiteral("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM AND "
-                               "CHARGE_OUGHT_ID = :OUGHT"),
-                p));
+            Decimal paid, charge;
+            for (const auto& row : rows.rows) {
+                if (row[0].toInt() == 0)
+                    charge = amountOf(row[1]);
+                else
+                    paid += amountOf(row[1]);
+            }
             // A charge due deleted meanwhile reads as 0 and the write finds no row: nothing to pay.
             db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_PAY_MONEY = :PAY, CHARGE_OWE_MONEY = :OWE "
                                    "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT"),
@@ -264,11 +270,22 @@ void writeBalance(zq::Database& db, const QString& roomRecordId, const Decimal& 
                           QStringLiteral("no room %1 for its balance").arg(roomRecordId));
 }
 
-Decimal lockedBalance(zq::Database& db, const QString& roomRecordId)
+// The room's balance, read under the lock, and its address and number for the lines'
+// messages (read now: on PostgreSQL nothing can be read after a failed statement).
+struct LockedRoom {
+    Decimal balance;
+    QString place;
+};
+
+LockedRoom lockRoom(zq::Database& db, const QString& roomRecordId)
 {
-    return amountOf(db.SelectValue(
-        QStringLiteral("SELECT CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") + lockClause(db),
-        {{QStringLiteral("ROOM"), roomRecordId}}));
+    const zq::ResultRows r = db.Select(
+        QStringLiteral("SELECT CLIENT_PAY_SURPLUS, ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") +
+            lockClause(db),
+        {{QStringLiteral("ROOM"), roomRecordId}});
+    if (r.isEmpty()) return {};
+    const auto& row = r.rows.front();
+    return {amountOf(row[0]), row[1].toString() + row[2].toString()};
 }
 
 // Opens the bill's lines for a bill list, and closes them again whatever happens.
@@ -331,7 +348,7 @@ bool UpdateChargeByPayDetail(const TBillStatusWindow& w, bool collecting)
     if (!w.Bill || !w.Lines || !w.Lines->Active() || w.Lines->IsEmpty()) return true;
     zq::Database& db = w.Bill->Db();
     const Bill b = billOf(*w.Bill);
-    const QString place = roomPlace(db, b.roomRecordId);
+    const QString place = RoomPlace(db, b.roomRecordId);
     QString failure;
     if (LineEffect{db, b, place, collecting}.run(*w.Lines, &failure)) return true;
     ShowHintBox(failure);
@@ -369,11 +386,11 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
     const Bill b = billOf(q);
     QString payDate;
     const bool collected = inTransaction(db, [&]() -> QString {
-        const QString place = roomPlace(db, b.roomRecordId);
         // Before anything is written: the balance the counter showed, read again under a
         // lock, so that no other counter collects or reverses for the room until this
         // collection is committed or rolled back.
-        if (lockedBalance(db, b.roomRecordId) != c.PriorSurplus) return kBalanceChanged;
+        const LockedRoom room = lockRoom(db, b.roomRecordId);
+        if (room.balance != c.PriorSurplus) return kBalanceChanged;
         zq::Params p = billKey(b);
         p.ParamByName(QStringLiteral("MODEL")).SetAsString(c.PayModel);
         p.ParamByName(QStringLiteral("PAYDATE")).SetAsDateText(c.PayDate);
@@ -400,7 +417,7 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
         if (n != 1) return changedByOther(w, storedStatus(db, b));
         step(QStringLiteral("bill"));
         QString failure;
-        if (!runLines(w, LineEffect{db, b, place, true}, &failure)) return failure;
+        if (!runLines(w, LineEffect{db, b, room.place, true}, &failure)) return failure;
         step(QStringLiteral("lines"));
         writeBalance(db, b.roomRecordId, c.CurrentSurplus);
         step(QStringLiteral("balance"));
@@ -431,8 +448,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     if (b.status != BillPaid) return false;
     Decimal sum;
     const bool reversed = inTransaction(db, [&]() -> QString {
-        const QString place = roomPlace(db, b.roomRecordId);
-        const Decimal stored = lockedBalance(db, b.roomRecordId);
+        const LockedRoom room = lockRoom(db, b.roomRecordId);
         // The bill as stored, not as listed: its payment is what the room gets back.
         const zq::ResultRows row = db.Select(
             QStringLiteral("SELECT STATUS, CLIENT_PRIOR_SURPLUS, CLIENT_CURRENTLY_SURPLUS, CLIENT_SUM_PAY_MONEY FROM "
@@ -442,7 +458,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         const QString status = row.isEmpty() || row.rows.front()[0].isNull() ? QString() : row.rows.front()[0].toString();
         if (row.isEmpty() || status != b.status) return changedByOther(w, status);
         const std::vector<zq::Value>& r = row.rows.front();
-        const Decimal balance = stored + amountOf(r[1]) - amountOf(r[2]);
+        const Decimal balance = room.balance + amountOf(r[1]) - amountOf(r[2]);
         sum = amountOf(r[3]);
         zq::Params p = billKey(b);
         p.ParamByName(QStringLiteral("TARGET")).SetAsString(target);
@@ -458,7 +474,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         if (n != 1) return changedByOther(w, storedStatus(db, b));
         step(QStringLiteral("bill"));
         QString failure;
-        if (!runLines(w, LineEffect{db, b, place, false}, &failure)) return failure;
+        if (!runLines(w, LineEffect{db, b, room.place, false}, &failure)) return failure;
         step(QStringLiteral("lines"));
         writeBalance(db, b.roomRecordId, balance);
         step(QStringLiteral("balance"));
