@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/ColumnRules.h"
+#include "payments/BillRecord.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class TSelectPrintTableForm;
+class TZQNDBGrid;
+class TZQQuery;
+
+namespace zq {
+class Database;
+class Dataset;
+}
+
+// What the bill lists, the bill register and the read-only bill share: their column rules,
+// statements and colours, and the delete of an unverified bill with its lines.
+
+// Bills written by other programs may be reconciled; they count as paid.
+inline const QString BillReconciled = QStringLiteral("已对账");
+inline const QString BillStatusChoices = QStringLiteral("未审核;待收款;已付款");
+
+// The program of the bills, under which the user's rights are read.
+inline const QString BillProgramGroup = QStringLiteral("物业收费管理");
+inline const QString BillProgramName = QStringLiteral("物业收费单据录入编辑");
+
+// The registered names of the bill windows.
+inline const QString RoomBillsWindow = QStringLiteral("SelectClientPayMoneyBillForm");
+inline const QString RoomBillLinesWindow = QStringLiteral("SelectClientPayMoneyForm");
+inline const QString OughtBillLinesWindowName = QStringLiteral("SelectClientPayMoneyOughtForm");
+
+// The five amounts of a bill, summed under the lists.
+const QStringList& BillAmountColumns();
+
+// The bill list's column rules: one room's list, or the register's (which adds the room's
+// place and number and hides the calculated address). The captions of the room number and
+// the resident are the room field set-up's.
+TFieldsDataArray BillFieldsData(bool registerList);
+// Every bill column with the room's place, number and order and the calculated address,
+// bill alias A and room alias B; "WHERE" is open for more conditions joined with AND.
+QString BillListSelect();
+
+// The bill-line lists of a charge due (`ought`) or of a room; in whole-room mode the
+// category and item are found through their pickers.
+TFieldsDataArray BillLineFieldsData(bool ought, bool wholeRoom);
+// The lines (alias A) joined with their bill (alias B) and the category's name.
+QString BillLineListSelect(bool ought);
+
+// The line grid of the read-only bill, and its lines (":PAY" the bill) in that order.
+TFieldsDataArray ShownBillLineFieldsData();
+QString ShownBillLinesSelect();
+
+// The row colour of a bill in the lists (invalid: the grid's own), and the text colour
+// of that row when selected.
+QColor BillRowColour(const QString& status);
+QColor BillSelectedTextColour(const QString& status);
+// Paints the grid's rows by the STATUS of the bill they show.
+void PaintBillRows(TZQNDBGrid& grid);
+
+// Deletes the current bill of `query` with its lines, after the query's status guard and
+// its question, only while its stored status is still "未审核": lines and bill go together
+// in one transaction or not at all. Another status stored meanwhile is refused with
+// "该单据的状态已经被其他用户修改成 " + the stored status + "，不能删除该单据". True when
+// the bill was deleted.
+bool DeleteUnverifiedBill(TZQQuery& query);
+
+struct TBillStatusWindow;
+
+// The status button of the bill lists and the register: the bills' one status change. A
+// bill stored as "已对账" has been collected like a paid one: "已付款" does not collect it
+// again, and leaving it reverses it as the paid bill it is.
+bool ChangeListedBillStatus(TBillStatusWindow& window);
+
+class TPayMoneyDetailForm;
+
+// Shows the bill editor modally on the list's bills and frees it. Freeing the editor
+// closes the queries it was given, so the list is read again afterwards, on the bill the
+// editor ended on.
+void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills);
+
+// The text of the column of the dataset's current row; empty without a row or column.
+QString CurrentText(const zq::Dataset* ds, const QString& column);
+
+// The room's place and number written together, as the titles show them.
+QString RoomTitle(const zq::Dataset* room);
+
+// Hands the print catalogue the grid's footer sums of the given columns.
+void AddFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid, const QStringList& columns);
