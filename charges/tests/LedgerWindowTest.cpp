@@ -239,3 +239,38 @@ TEST_F(LedgerWindow, PrintsInTheLayoutTheRegistryNames)
 }
 
 } // namespace
+
+namespace {
+
+// The other ledger opens the switches through the registry and learns from the result
+// whether any changed.
+TEST_F(LedgerWindow, TheSwitchesThroughTheRegistryAnswerWhetherOneChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> boxes;
+        bool changed;
+    } const cases[] = {
+        {"closed without a click", {}, false},
+        {"one switch on", {3}, true},
+        {"on and off again", {4, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.onDialog([this, &c](QDialog& d) {
+            auto& s = dynamic_cast<TSetAccountForm&>(d);
+            show(&s);
+            for (int b : c.boxes) {
+                QCheckBox* box = s.CheckBoxes[size_t(b - 1)];
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            }
+            press(&s, Qt::Key_F12);
+        });
+        TWindowContext context;
+        EXPECT_EQ(ShowModalWindow(QStringLiteral("SetAccountForm"), context).Accepted(), c.changed);
+    }
+    EXPECT_TRUE(CurrentLedgerSwitches().PrintReadings);
+    EXPECT_FALSE(CurrentLedgerSwitches().PrintUsage);
+}
+
+} // namespace
