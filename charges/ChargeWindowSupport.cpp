@@ -1,7 +1,10 @@
 #include "charges/ChargeWindowSupport.h"
 
 #include "core/MessageBoxes.h"
+#include "framework/find/FindValuePickers.h"
+#include "framework/find/TFindFormDialog.h"
 #include "framework/grids/FooterSum.h"
+#include "framework/windows/WindowRegistry.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/Dataset.h"
@@ -96,4 +99,35 @@ void StepRooms(zq::Dataset* rooms, RoomStep step, const std::function<void()>& m
     if (moved) moved();
     if (step == RoomStep::Prior && atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
     if (step == RoomStep::Next && atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
+TChargeFindPickers::~TChargeFindPickers() = default;
+
+TTreePicker* TChargeFindPickers::ChargeType()
+{
+    if (!type_) type_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), owner_);
+    return type_.get();
+}
+
+TRowPicker* TChargeFindPickers::ChargeItem()
+{
+    if (!item_) item_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), owner_);
+    return item_.get();
+}
+
+void TChargeFindPickers::Install(TFindFormDialog& dialog)
+{
+    dialog.PopupWindow = [this](QString& value, QString& id, QString& field) {
+        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
+            if (TRowPicker* picker = ChargeItem()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
+        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
+            if (TTreePicker* picker = ChargeType()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
+        }
+    };
+}
+
+void TChargeFindPickers::Reset()
+{
+    item_.reset();
+    type_.reset();
 }

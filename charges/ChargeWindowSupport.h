@@ -6,8 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
+class TFindFormDialog;
+class TRowPicker;
+class TTreePicker;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -61,3 +65,22 @@ void ArrangeToolBar(QWidget* toolBar, const QList<QToolButton*>& shown, const QL
 // an empty or closed list.
 enum class RoomStep { First, Prior, Next, Last };
 void StepRooms(zq::Dataset* rooms, RoomStep step, const std::function<void()>& moved);
+
+// The charge-item and charge-category pickers a window keeps for its search, each made on
+// first use and freed with Reset (or with the keeper).
+class TChargeFindPickers {
+public:
+    explicit TChargeFindPickers(QWidget* owner) : owner_(owner) {}
+    ~TChargeFindPickers();
+    TTreePicker* ChargeType();
+    TRowPicker* ChargeItem();
+    // The find dialog's value pickers: 收费项目 by the item picker, 收费类别 by the category
+    // tree, both over alias "A".
+    void Install(TFindFormDialog& dialog);
+    void Reset();
+
+private:
+    QWidget* owner_;
+    std::unique_ptr<TTreePicker> type_;
+    std::unique_ptr<TRowPicker> item_;
+};

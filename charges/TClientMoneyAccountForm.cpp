@@ -110,13 +110,7 @@ void TClientMoneyAccountForm::FormCreate()
     FindFormDialog.SetFieldsData(LedgerFindFieldsData(roomIdCaption(), clientCaption()));
     FindFormDialog.Caption = QStringLiteral("住户物业费用");
     FindFormDialog.AllDataText = QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE");
-    FindFormDialog.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog);
     ReloadLedgerSwitches();
     DBGrid1->SetDataSet(&Query);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
@@ -137,21 +131,12 @@ void TClientMoneyAccountForm::FormShow()
 
 void TClientMoneyAccountForm::FormDestroy()
 {
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TClientMoneyAccountForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TClientMoneyAccountForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TClientMoneyAccountForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TClientMoneyAccountForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 LedgerView TClientMoneyAccountForm::View() const
 {

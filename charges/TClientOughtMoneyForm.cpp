@@ -150,13 +150,7 @@ void TClientOughtMoneyForm::FormCreate()
     FindFormDialog1.SetFieldsData(rules);
     FindFormDialog1.Caption = QStringLiteral("物业应收费用");
     FindFormDialog1.AllDataText = ChargeDueTable;
-    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog1);
     Decimals = GetDecimalRule(ChargeFeeName);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
 }
@@ -179,21 +173,12 @@ void TClientOughtMoneyForm::FormShow()
 void TClientOughtMoneyForm::FormDestroy()
 {
     roomPicker_.reset();
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TClientOughtMoneyForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TClientOughtMoneyForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TClientOughtMoneyForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TClientOughtMoneyForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 TSelectRegionRoomForm* TClientOughtMoneyForm::RoomPicker()
 {

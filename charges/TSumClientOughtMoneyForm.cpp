@@ -110,13 +110,7 @@ void TSumClientOughtMoneyForm::FormCreate()
     FindFormDialog1.SetFieldsData(rules);
     FindFormDialog1.Caption = QStringLiteral("物业应收费用");
     FindFormDialog1.AllDataText = ChargeDueTable;
-    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog1);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
     Loading = true;
 }
@@ -134,21 +128,12 @@ void TSumClientOughtMoneyForm::FormShow()
 
 void TSumClientOughtMoneyForm::FormDestroy()
 {
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TSumClientOughtMoneyForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TSumClientOughtMoneyForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TSumClientOughtMoneyForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TSumClientOughtMoneyForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 int TSumClientOughtMoneyForm::SelectedLevel() const { return std::max(0, RegionLevel(ZQTreeView->currentItem())); }
 
