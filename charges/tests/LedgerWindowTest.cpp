@@ -274,3 +274,22 @@ TEST_F(LedgerWindow, TheSwitchesThroughTheRegistryAnswerWhetherOneChanged)
 }
 
 } // namespace
+
+namespace {
+
+// A region with more items than columns says so, naming the region, and shows the empty
+// ledger.
+TEST_F(LedgerWindow, TooManyItemsNamesTheRegionAndEmptiesTheLedger)
+{
+    for (int i = 1; i <= LedgerItemColumns + 1; ++i)
+        AddDue(t.db(), {"R9", QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0')), "2024年01月", "赵六", "1"});
+    open();
+    select("002");
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("物业地址：西区\n物业收费项目太多，不能生成物业收费台帐"));
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_EQ(gridCaptions().size(), 2 + LedgerItemColumns + 1);
+    click(form->button_print);
+    EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty());
+}
+
+} // namespace
