@@ -408,6 +408,34 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     return true;
 }
 
+void RunListStatusButton(TBillStatusWindow& w, zq::UpdateSql& ordinary, zq::UpdateSql& status)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty()) return;
+    w.Bill->UpdateObject = &status;
+    struct Back {
+        TZQQuery& q;
+        zq::UpdateSql& ordinary;
+        ~Back() { q.UpdateObject = &ordinary; }
+    } back{*w.Bill, ordinary};
+    ChangeListedBillStatus(w);
+}
+
+void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload)
+{
+    if (!list || !list->Active() || list->IsEmpty()) return;
+    const bool atFirst = list->RecNo() <= 1;
+    const bool atLast = list->RecNo() >= list->RecordCount();
+    switch (step) {
+    case ListStep::First: list->First(); break;
+    case ListStep::Prior: list->Prior(); break;
+    case ListStep::Next: list->Next(); break;
+    case ListStep::Last: list->Last(); break;
+    }
+    reload();
+    if (step == ListStep::Prior && atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
+    if (step == ListStep::Next && atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
 void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills)
 {
     QString last;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TSelectPrintTableForm;
 class TZQNDBGrid;
 class TZQQuery;
@@ -14,6 +16,7 @@ class TZQQuery;
 namespace zq {
 class Database;
 class Dataset;
+class UpdateSql;
 }
 
 // What the bill lists, the bill register and the read-only bill share: their column rules,
@@ -73,6 +76,15 @@ struct TBillStatusWindow;
 // bill stored as "已对账" has been collected like a paid one: "已付款" does not collect it
 // again, and leaving it reverses it as the paid bill it is.
 bool ChangeListedBillStatus(TBillStatusWindow& window);
+
+// The status button of a bill list on its current bill: the bill query takes its status
+// update object while the change runs and its ordinary one again afterwards.
+void RunListStatusButton(TBillStatusWindow& window, zq::UpdateSql& ordinary, zq::UpdateSql& status);
+
+// The moving buttons of a window over its opener's list: the list moves and the window
+// reads again; a step past either end says so after the reading. Nothing on an empty list.
+enum class ListStep { First, Prior, Next, Last };
+void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload);
 
 class TPayMoneyDetailForm;
 

@@ -376,16 +376,8 @@ void TClientPayMoneyForm::button_checkClick(QObject* Sender)
     w.MasterDataName = QStringLiteral("M,ClientPayMoneyForm.Query");
     w.EmployeePicker = EmployeePicker();
     w.VerifyRight = Rights.Verify;
-    Query.UpdateObject = &UpStatus;
-    struct Back {
-        TClientPayMoneyForm* f;
-        ~Back()
-        {
-            f->Query.UpdateObject = &f->UpdateSQL1;
-            f->DBGrid1->viewport()->update();
-        }
-    } back{this};
-    ChangeListedBillStatus(w);
+    RunListStatusButton(w, UpdateSQL1, UpStatus);
+    DBGrid1->viewport()->update();
 }
 
 // ---------------------------------------------------------------- printing and the others

@@ -198,16 +198,8 @@ void TSelectClientPayMoneyBillForm::button_OkClick(QObject*)
     w.MasterDataName = QStringLiteral("M,SelectClientPayMoneyBillForm.Query");
     w.EmployeePicker = employeePicker();
     w.VerifyRight = Rights.Verify;
-    Query.UpdateObject = &UpStatus;
-    struct Back {
-        TSelectClientPayMoneyBillForm* f;
-        ~Back()
-        {
-            f->Query.UpdateObject = &f->UpdateSQL1;
-            f->DBGrid->viewport()->update();
-        }
-    } back{this};
-    ChangeListedBillStatus(w);
+    RunListStatusButton(w, UpdateSQL1, UpStatus);
+    DBGrid->viewport()->update();
 }
 
 void TSelectClientPayMoneyBillForm::button_findClick(QObject*)
@@ -219,48 +211,19 @@ void TSelectClientPayMoneyBillForm::button_findClick(QObject*)
     RefreshQuery();
 }
 
-bool TSelectClientPayMoneyBillForm::roomsUsable() const
-{
-    return RoomDataSet && RoomDataSet->Active() && !RoomDataSet->IsEmpty();
-}
-
 void TSelectClientPayMoneyBillForm::roomMoved()
 {
     Label_Title->setText(RoomTitle(RoomDataSet));
     RefreshQuery();
 }
 
-void TSelectClientPayMoneyBillForm::button1_firstClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    RoomDataSet->First();
-    roomMoved();
-}
+void TSelectClientPayMoneyBillForm::button1_firstClick(QObject*) { StepList(RoomDataSet, ListStep::First, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_priorClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    const bool atFirst = RoomDataSet->RecNo() <= 1;
-    RoomDataSet->Prior();
-    roomMoved();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TSelectClientPayMoneyBillForm::button1_priorClick(QObject*) { StepList(RoomDataSet, ListStep::Prior, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_nextClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    const bool atLast = RoomDataSet->RecNo() >= RoomDataSet->RecordCount();
-    RoomDataSet->Next();
-    roomMoved();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TSelectClientPayMoneyBillForm::button1_nextClick(QObject*) { StepList(RoomDataSet, ListStep::Next, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_lastClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    RoomDataSet->Last();
-    roomMoved();
-}
+void TSelectClientPayMoneyBillForm::button1_lastClick(QObject*) { StepList(RoomDataSet, ListStep::Last, [this] { roomMoved(); }); }
 
 void TSelectClientPayMoneyBillForm::Button_PrintClick(QObject*)
 {

@@ -66,7 +66,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool roomsUsable() const;
     void roomMoved();
     // The bill editor: 1 add, 2 edit, 0 view.
     void openEditor(int mode);
