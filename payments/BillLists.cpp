@@ -436,11 +436,27 @@ void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& rel
     if (step == ListStep::Next && atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
 }
 
-void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills)
+void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& s)
 {
+    TZQQuery& bills = *s.Bills;
+    bills.UpdateObject = s.Ordinary;
     QString last;
     {
         std::unique_ptr<TPayMoneyDetailForm> owned(editor);
+        owned->MasterQuery = &bills;
+        owned->RoomRecord = s.RoomRecord;
+        owned->BillUpdate = s.Ordinary;
+        owned->StatusUpdate = s.Status;
+        owned->Rights = s.Rights;
+        owned->Numbering = s.Numbering;
+        owned->Money = s.Money;
+        owned->MasterBinding = s.MasterBinding;
+        owned->BillPrintFields = s.PrintFields;
+        owned->EmployeePicker = s.EmployeePicker;
+        owned->ChargeItemPicker = s.ChargeItemPicker;
+        owned->Mode = s.Mode == 1   ? TPayMoneyDetailForm::OpenMode::New
+                      : s.Mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
+                                    : TPayMoneyDetailForm::OpenMode::Show;
         ExecModal(*owned);
         if (bills.Editing()) bills.CancelRecord();
         last = CurrentText(&bills, QStringLiteral("PAY_RECORD_ID"));

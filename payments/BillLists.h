@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ColumnRules.h"
+#include "core/Settings.h"
+#include "framework/windows/TZQChild.h"
 #include "payments/BillRecord.h"
 
 #include <QColor>
@@ -87,11 +89,31 @@ enum class ListStep { First, Prior, Next, Last };
 void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload);
 
 class TPayMoneyDetailForm;
+class TRowPicker;
 
-// Shows the bill editor modally on the list's bills and frees it. Freeing the editor
-// closes the queries it was given, so the list is read again afterwards, on the bill the
-// editor ended on.
-void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills);
+// What a bill list hands its bill editor: its bill query (also the room record of the
+// register), the room record of a room's list, the update objects, rights, numbering flag,
+// decimal rule, template binding, printable columns and pickers; `mode` 1 add, 2 edit,
+// 0 view.
+struct TBillEditorSetup {
+    TZQQuery* Bills = nullptr;
+    zq::Dataset* RoomRecord = nullptr;
+    zq::UpdateSql* Ordinary = nullptr;
+    zq::UpdateSql* Status = nullptr;
+    TUserRights Rights;
+    bool Numbering = false;
+    DecimalRule Money;
+    QString MasterBinding;
+    TPrintFieldsArray PrintFields;
+    TRowPicker* EmployeePicker = nullptr;
+    TRowPicker* ChargeItemPicker = nullptr;
+    int Mode = 0;
+};
+
+// Hands the editor the setup, shows it modally on the list's bills and frees it. Freeing
+// the editor closes the queries it was given, so the list is read again afterwards, on
+// the bill the editor ended on.
+void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& setup);
 
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);

@@ -335,24 +335,11 @@ void TClientPayMoneyForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    Query.UpdateObject = &UpdateSQL1;
-    std::unique_ptr<TSelectClientPayMoneyDetailForm> editor(CreateForm<TSelectClientPayMoneyDetailForm>(this));
-    editor->MasterQuery = &Query;
-    editor->RoomRecord = &Query;
-    editor->BillUpdate = &UpdateSQL1;
-    editor->StatusUpdate = &UpStatus;
-    editor->Rights = Rights;
-    editor->Numbering = AutoNumbers;
-    editor->Money = Decimals;
-    editor->MasterBinding = QStringLiteral("M,ClientPayMoneyForm.Query");
-    editor->BillPrintFields = PrintFields;
-    editor->ChargeItemPicker = ChargeItemPicker();
-    editor->EmployeePicker = EmployeePicker();
+    auto* editor = CreateForm<TSelectClientPayMoneyDetailForm>(this);
     editor->RoomPicker = RoomPicker();
-    editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
-                   : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
-                               : TPayMoneyDetailForm::OpenMode::Show;
-    RunBillEditor(editor.release(), Query);
+    RunBillEditor(editor, {&Query, &Query, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Decimals,
+                           QStringLiteral("M,ClientPayMoneyForm.Query"), PrintFields, EmployeePicker(), ChargeItemPicker(),
+                           mode});
 }
 
 void TClientPayMoneyForm::button_deleteClick(QObject*)

@@ -141,23 +141,10 @@ void TSelectClientPayMoneyBillForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    Query.UpdateObject = &UpdateSQL1;
-    std::unique_ptr<TSelectClientPayMoneyDetailBillForm> editor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this));
-    editor->MasterQuery = &Query;
-    editor->RoomRecord = RoomDataSet;
-    editor->BillUpdate = &UpdateSQL1;
-    editor->StatusUpdate = &UpStatus;
-    editor->Rights = Rights;
-    editor->Numbering = AutoNumbers;
-    editor->Money = Money;
-    editor->MasterBinding = QStringLiteral("M,SelectClientPayMoneyBillForm.Query");
-    editor->BillPrintFields = BillPrintFields;
-    editor->EmployeePicker = employeePicker();
-    editor->ChargeItemPicker = itemPicker();
-    editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
-                   : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
-                               : TPayMoneyDetailForm::OpenMode::Show;
-    RunBillEditor(editor.release(), Query);
+    RunBillEditor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this),
+                  {&Query, RoomDataSet, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Money,
+                   QStringLiteral("M,SelectClientPayMoneyBillForm.Query"), BillPrintFields, employeePicker(), itemPicker(),
+                   mode});
 }
 
 void TSelectClientPayMoneyBillForm::button_addClick(QObject*)
