@@ -408,15 +408,26 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     return true;
 }
 
-void RunListStatusButton(TBillStatusWindow& w, zq::UpdateSql& ordinary, zq::UpdateSql& status)
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines)
 {
-    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty()) return;
-    w.Bill->UpdateObject = &status;
+    if (!s.Bills || !s.Bills->Active() || s.Bills->IsEmpty()) return;
+    TBillStatusWindow w;
+    w.Owner = owner;
+    w.Bill = s.Bills;
+    w.Lines = &lines;
+    w.LoadLines = true;
+    w.RoomRecord = s.RoomRecord == s.Bills ? nullptr : s.RoomRecord;
+    w.Decimals = s.Money;
+    w.PrintFields = s.PrintFields;
+    w.MasterDataName = s.MasterBinding;
+    w.EmployeePicker = s.EmployeePicker;
+    w.VerifyRight = s.Rights.Verify;
+    s.Bills->UpdateObject = s.Status;
     struct Back {
         TZQQuery& q;
-        zq::UpdateSql& ordinary;
-        ~Back() { q.UpdateObject = &ordinary; }
-    } back{*w.Bill, ordinary};
+        zq::UpdateSql* ordinary;
+        ~Back() { q.UpdateObject = ordinary; }
+    } back{*s.Bills, s.Ordinary};
     ChangeListedBillStatus(w);
 }
 

@@ -79,9 +79,7 @@ struct TBillStatusWindow;
 // again, and leaving it reverses it as the paid bill it is.
 bool ChangeListedBillStatus(TBillStatusWindow& window);
 
-// The status button of a bill list on its current bill: the bill query takes its status
-// update object while the change runs and its ordinary one again afterwards.
-void RunListStatusButton(TBillStatusWindow& window, zq::UpdateSql& ordinary, zq::UpdateSql& status);
+
 
 // The moving buttons of a window over its opener's list: the list moves and the window
 // reads again; a step past either end says so after the reading. Nothing on an empty list.
@@ -114,6 +112,11 @@ struct TBillEditorSetup {
 // the editor closes the queries it was given, so the list is read again afterwards, on
 // the bill the editor ended on.
 void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& setup);
+
+// The status button of a bill list on its current bill, with the same hand-over and the
+// lines dataset the change loads: the bill query takes its status update object while the
+// change runs and its ordinary one again afterwards.
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& setup, zq::Dataset& lines);
 
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);

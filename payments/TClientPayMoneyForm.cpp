@@ -337,9 +337,13 @@ void TClientPayMoneyForm::openEditor(int mode)
     } closed{this, pressed};
     auto* editor = CreateForm<TSelectClientPayMoneyDetailForm>(this);
     editor->RoomPicker = RoomPicker();
-    RunBillEditor(editor, {&Query, &Query, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Decimals,
-                           QStringLiteral("M,ClientPayMoneyForm.Query"), PrintFields, EmployeePicker(), ChargeItemPicker(),
-                           mode});
+    RunBillEditor(editor, billSetup(mode));
+}
+
+TBillEditorSetup TClientPayMoneyForm::billSetup(int mode)
+{
+    return {&Query, &Query, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Decimals,
+            QStringLiteral("M,ClientPayMoneyForm.Query"), PrintFields, EmployeePicker(), ChargeItemPicker(), mode};
 }
 
 void TClientPayMoneyForm::button_deleteClick(QObject*)
@@ -353,17 +357,7 @@ void TClientPayMoneyForm::button_checkClick(QObject* Sender)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     TZQDForm::button_checkClick(Sender);
-    TBillStatusWindow w;
-    w.Owner = this;
-    w.Bill = &Query;
-    w.Lines = &QyDetail;
-    w.LoadLines = true;
-    w.Decimals = Decimals;
-    w.PrintFields = PrintFields;
-    w.MasterDataName = QStringLiteral("M,ClientPayMoneyForm.Query");
-    w.EmployeePicker = EmployeePicker();
-    w.VerifyRight = Rights.Verify;
-    RunListStatusButton(w, UpdateSQL1, UpStatus);
+    RunListStatusButton(this, billSetup(0), QyDetail);
     DBGrid1->viewport()->update();
 }
 

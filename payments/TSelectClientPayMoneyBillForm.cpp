@@ -141,10 +141,13 @@ void TSelectClientPayMoneyBillForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    RunBillEditor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this),
-                  {&Query, RoomDataSet, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Money,
-                   QStringLiteral("M,SelectClientPayMoneyBillForm.Query"), BillPrintFields, employeePicker(), itemPicker(),
-                   mode});
+    RunBillEditor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this), billSetup(mode));
+}
+
+TBillEditorSetup TSelectClientPayMoneyBillForm::billSetup(int mode)
+{
+    return {&Query, RoomDataSet, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Money,
+            QStringLiteral("M,SelectClientPayMoneyBillForm.Query"), BillPrintFields, employeePicker(), itemPicker(), mode};
 }
 
 void TSelectClientPayMoneyBillForm::button_addClick(QObject*)
@@ -174,18 +177,7 @@ void TSelectClientPayMoneyBillForm::button_deleteClick(QObject*)
 void TSelectClientPayMoneyBillForm::button_OkClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    TBillStatusWindow w;
-    w.Owner = this;
-    w.Bill = &Query;
-    w.Lines = &QyDetail;
-    w.LoadLines = true;
-    w.RoomRecord = RoomDataSet;
-    w.Decimals = Money;
-    w.PrintFields = BillPrintFields;
-    w.MasterDataName = QStringLiteral("M,SelectClientPayMoneyBillForm.Query");
-    w.EmployeePicker = employeePicker();
-    w.VerifyRight = Rights.Verify;
-    RunListStatusButton(w, UpdateSQL1, UpStatus);
+    RunListStatusButton(this, billSetup(0), QyDetail);
     DBGrid->viewport()->update();
 }
 
