@@ -1,10 +1,14 @@
 #include "payments/tests/BillEditorFixture.h"
 
 #include "charges/TSelectOughtChargeItemForm.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "payments/TSetAmercefForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -532,6 +536,74 @@ TEST_F(BillEditorTest, NewBillsKeepMethodAndCollectorAndLockedDatesStay)
     EXPECT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts().value(0).contains("待收款")) << answers.texts().join('|').toStdString();
     EXPECT_FALSE(bills.Editing());
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the item input opens "操作选择" only while it is empty; the source views answer
+// a line of the other kind with a hint; the lines are tinted by the bill's status and kind.
+TEST_F(BillEditorTest, TheItemInputTheSourceViewsAndTheLineColours)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "30"});
+    open();
+    form->ZQDBComboEdit1->setFocus();
+    answers.onDialog(reject());
+    QTest::keyClick(form->ZQDBComboEdit1, Qt::Key_Return);
+    EXPECT_EQ(answers.dialogs(), QStringList{"操作选择"});
+    pickCatalogueLine();
+    answers.clear();
+    form->ZQDBComboEdit1->setFocus();
+    QTest::keyClick(form->ZQDBComboEdit1, Qt::Key_Return);
+    EXPECT_TRUE(answers.dialogs().isEmpty()) << "a filled item input keeps its name";
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBComboEdit1);
+    type(form->ZQDBEdit6, "1");
+    click(form->button_add);
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) { click(dynamic_cast<TSelectOughtChargeItemForm&>(d).Button_OK); });
+    form->ZQDBComboEdit1->ButtonClick();
+    answers.answerYes();
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"收费项目重复,是否保存 ?"}) << "the charge due is of the same item";
+    ASSERT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 2);
+    answers.clear();
+
+    struct Case {
+        const char* name;
+        int row;
+        QPushButton* TPayMoneyDetailForm::*button;
+        const char* hint;
+    } cases[] = {
+        {"the charge due of a free line", 0, &TPayMoneyDetailForm::button_Ought, "收费项目: 水费\n\r该收费不是依据物业应收费用收取的"},
+        {"the fixed item of a charge-due line", 1, &TPayMoneyDetailForm::button_Charge, "收费项目: 水费\n\r该收费是依据物业应收费用收取的"},
+        {"the formula of an item without one", 0, &TPayMoneyDetailForm::Button_Exp, "该物业收费项目没有计算公式"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Query.SetRecNo(c.row + 1);
+        click(form->*c.button);
+        EXPECT_EQ(answers.texts().join('|').toStdString(), c.hint);
+        answers.clear();
+    }
+
+    // The tints a cell of each line gets, unselected, while the bill is "未审核" and after.
+    auto tint = [&](int row) {
+        QStyleOptionViewItem state;
+        state.index = form->DBGrid->model()->index(row, 0);
+        QImage image(10, 10, QImage::Format_RGB32);
+        QPainter canvas(&image);
+        form->DBGrid->OnApplyCellAttr(form->DBGrid, form->Query.FieldAt(0), canvas, state);
+        return state.backgroundBrush.style() == Qt::NoBrush ? QString() : state.backgroundBrush.color().name();
+    };
+    EXPECT_EQ(tint(0), "#d0ffdc") << "a free line, green";
+    EXPECT_EQ(tint(1), "#cb97ff") << "a charge-due line, violet";
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'");
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    form->RefreshDetailQuery();
+    EXPECT_EQ(tint(0), "") << "other statuses leave free lines alone";
+    EXPECT_EQ(tint(1), "#e7ceff");
 }
 
 } // namespace
