@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "payments/BillLists.h"
 #include "payments/tests/RegisterFixture.h"
+#include "reports/TSelectPrintTableForm.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -202,6 +203,32 @@ TEST_F(BillRegister, LinesThatCannotBeDeletedKeepTheBill)
     EXPECT_EQ(StoredStatus(t.db(), "B1"), "未审核");
     EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE"), 2) << "bill and lines, or neither";
     EXPECT_EQ(form->Query.RecordCount(), 1);
+}
+
+
+TEST_F(BillRegister, PrintHandsTheCatalogueTheBillColumnsAndTheFooterSums)
+{
+    bills();
+    open(roomtest::FindAllData());
+    answers.onDialog([&](QDialog& d) {
+        auto& print = dynamic_cast<TSelectPrintTableForm&>(d);
+        EXPECT_EQ(print.PrintIndex, "ClientPayMoneyForm");
+        EXPECT_EQ(print.MasterCaption, "设置物业收费单据(主从报表模版)");
+        EXPECT_EQ(print.NewTemplateKind, 1);
+        EXPECT_TRUE(print.ExcelSerial);
+        EXPECT_EQ(print.ZQExcel.ReportName, "物业收费单据");
+        ASSERT_EQ(print.DetailFields.size(), 21u);
+        EXPECT_EQ(print.DetailFields.front().FieldName, "STATUS");
+        EXPECT_EQ(print.DetailFields.back().FieldName, "VERIFY_DATE");
+        std::map<QString, QString> sums;
+        for (const TExcelFieldName& f : print.ExcelFooters) sums[f.Name] = f.Value;
+        EXPECT_EQ(MoneyTextToNumber(sums["CLIENT_PAY_MONEY"]), MoneyTextToNumber("127.75"));
+        EXPECT_EQ(MoneyTextToNumber(sums["CLIENT_CURRENTLY_SURPLUS"]), MoneyTextToNumber("0.25"));
+        EXPECT_EQ(form->Query.ControlsDisabled(), true) << "the list stays still meanwhile";
+        d.reject();
+    });
+    press(form, Qt::Key_F11);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
 } // namespace
