@@ -206,6 +206,33 @@ TEST_F(BillRegister, LinesThatCannotBeDeletedKeepTheBill)
 }
 
 
+TEST_F(BillRegister, ABillIsAddedOnlyUnderANodeOfTheTree)
+{
+    struct Case {
+        const char* name;
+        bool nodes;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no estate yet", false, {"必须先在物业资料录入编辑窗口录入房产项目资料"}},
+        {"the root selected", true, {"必须选择一个物业项目节点"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.nodes) t.db().Exec("DELETE FROM ZQ_ROOM_TYPE_TABLE");
+        answers.clear();
+        open(roomtest::FindAllData());
+        for (int key : {Qt::Key_F5, Qt::Key_F6}) press(form, key);
+        EXPECT_EQ(answers.texts(), c.messages + c.messages) << "增加 and 编辑 alike";
+        delete form.data();
+        if (!c.nodes) {
+            roomtest::AddNode(t.db(), "001", "东区", 1);
+            roomtest::AddNode(t.db(), "001001", "1栋", 1);
+            roomtest::AddNode(t.db(), "002", "西区", 2);
+        }
+    }
+}
+
 TEST_F(BillRegister, PrintHandsTheCatalogueTheBillColumnsAndTheFooterSums)
 {
     bills();
