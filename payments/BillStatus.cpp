@@ -14,6 +14,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -162,12 +164,73 @@ void showRoomBalance(const TBillStatusWindow& w, zq::Database& db, const QString
     showStored(*w.RoomRecord, {{QStringLiteral("CLIENT_PAY_SURPLUS"), NumberForm(StoredRoomBalance(db, roomRecordId))}});
 }
 
+// What decides the paid and owed amounts of the charges due a bill's lines pay: each one's
+// amount and the amounts of the lines that count for it.
+struct DueFigures {
+    Decimal charge;
+    Decimal paid;
+};
+using DueMap = QHash<QString, DueFigures>;
+
 // The effect of one line, inside the change's transaction.
 struct LineEffect {
     zq::Database& db;
     const Bill& bill;
     const QString& place; // the room's address and number
     bool collecting;
+    // The figures of every charge due of the bill, read at once before the lines run (the
+    // lines' own writes change none of them); null: each line reads its own.
+    const DueMap* dues = nullptr;
+
+    // The lines that count for a charge due: those of the room's other paid bills, and this
+    // bill's own only while it is being collected.
+    static QString countedLines()
+    {
+        return QStringLiteral("FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M WHERE D.PAY_RECORD_ID = "
+                              "M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM AND ((M.PAY_RECORD_ID <> :BILL AND "
+                              "M.STATUS = :PAID) OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1)) AND ");
+    }
+    zq::Params params() const
+    {
+        return {{QStringLiteral("ROOM"), bill.roomRecordId},
+                {QStringLiteral("BILL"), bill.payRecordId},
+                {QStringLiteral("PAID"), BillPaid},
+                {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
+    }
+    // Kind 0 rows carry a charge due's amount, kind 1 rows a counted line's.
+    static void add(DueMap& map, const zq::ResultRows& rows)
+    {
+        for (const auto& row : rows.rows) {
+            DueFigures& f = map[row[1].toString()];
+            if (row[0].toInt() == 0)
+                f.charge = amountOf(row[2]);
+            else
+                f.paid += amountOf(row[2]);
+        }
+    }
+    DueMap readAll() const
+    {
+        const QString own = QStringLiteral("IN (SELECT CHARGE_OUGHT_ID FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :BILL)");
+        DueMap map;
+        add(map, db.Select(QStringLiteral("SELECT 0, CHARGE_OUGHT_ID, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                          "ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID ") +
+                               own + QStringLiteral(" UNION ALL SELECT 1, D.CHARGE_OUGHT_ID, D.CURRENTLY_PAY_MONEY ") +
+                               countedLines() + QStringLiteral("D.CHARGE_OUGHT_ID ") + own,
+                           params()));
+        return map;
+    }
+    DueFigures readOne(const QString& ought) const
+    {
+        zq::Params p = params();
+        p.ParamByName(QStringLiteral("OUGHT")).SetAsString(ought);
+        DueMap map;
+        add(map, db.Select(QStringLiteral("SELECT 0, CHARGE_OUGHT_ID, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                          "ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT UNION ALL SELECT 1, "
+                                          "D.CHARGE_OUGHT_ID, D.CURRENTLY_PAY_MONEY ") +
+                               countedLines() + QStringLiteral("D.CHARGE_OUGHT_ID = :OUGHT"),
+                           p));
+        return map.value(ought);
+    }
 
     // False with the reason in `failure`: the caller shows it once the change is rolled back.
     bool run(const zq::Dataset& line, QString* failure) const
@@ -197,26 +260,10 @@ struct LineEffect {
     bool chargeDue(const QString& ought, const QString& item, QString* failure) const
     {
         try {
-            const zq::Params p{{QStringLiteral("ROOM"), bill.roomRecordId},
-                               {QStringLiteral("OUGHT"), ought},
-                               {QStringLiteral("BILL"), bill.payRecordId},
-                               {QStringLiteral("PAID"), BillPaid},
-                               {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
-            // The charge due's amount (kind 0) and every line that pays it (kind 1), in one read.
-            const zq::ResultRows rows = db.Select(
-                QStringLiteral("SELECT 0, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM AND "
-                               "CHARGE_OUGHT_ID = :OUGHT UNION ALL SELECT 1, D.CURRENTLY_PAY_MONEY FROM "
-                               "ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M WHERE D.PAY_RECORD_ID = "
-                               "M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM AND D.CHARGE_OUGHT_ID = :OUGHT AND "
-                               "((M.PAY_RECORD_ID <> :BILL AND M.STATUS = :PAID) OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1))"),
-                p);
-            Decimal paid, charge;
-            for (const auto& row : rows.rows) {
-                if (row[0].toInt() == 0)
-                    charge = amountOf(row[1]);
-                else
-                    paid += amountOf(row[1]);
-            }
+            // A charge due of the bill read beforehand, or this one now.
+            const DueFigures f = dues && dues->contains(ought) ? dues->value(ought) : readOne(ought);
+            const Decimal paid = f.paid;
+            const Decimal charge = f.charge;
             // A charge due deleted meanwhile reads as 0 and the write finds no row: nothing to pay.
             db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_PAY_MONEY = :PAY, CHARGE_OWE_MONEY = :OWE "
                                    "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT"),
@@ -235,10 +282,12 @@ struct LineEffect {
 
 // Every line from the first, the lines' position and display kept; false at the first
 // line that fails (it has said why).
-bool runLines(const TBillStatusWindow& w, const LineEffect& effect, QString* failure)
+bool runLines(const TBillStatusWindow& w, LineEffect effect, QString* failure)
 {
     zq::Dataset* lines = w.Lines;
     if (!lines || !lines->Active() || lines->IsEmpty()) return true;
+    const DueMap dues = effect.readAll();
+    effect.dues = &dues;
     lines->DisableControls();
     const int at = lines->RecNo();
     struct Back {
