@@ -408,11 +408,66 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     return true;
 }
 
-void RunBillEditor(TPayMoneyDetailForm* editor, TZQQuery& bills)
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines)
 {
+    if (!s.Bills || !s.Bills->Active() || s.Bills->IsEmpty()) return;
+    TBillStatusWindow w;
+    w.Owner = owner;
+    w.Bill = s.Bills;
+    w.Lines = &lines;
+    w.LoadLines = true;
+    w.RoomRecord = s.RoomRecord == s.Bills ? nullptr : s.RoomRecord;
+    w.Decimals = s.Money;
+    w.PrintFields = s.PrintFields;
+    w.MasterDataName = s.MasterBinding;
+    w.EmployeePicker = s.EmployeePicker;
+    w.VerifyRight = s.Rights.Verify;
+    s.Bills->UpdateObject = s.Status;
+    struct Back {
+        TZQQuery& q;
+        zq::UpdateSql* ordinary;
+        ~Back() { q.UpdateObject = ordinary; }
+    } back{*s.Bills, s.Ordinary};
+    ChangeListedBillStatus(w);
+}
+
+void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload)
+{
+    if (!list || !list->Active() || list->IsEmpty()) return;
+    const bool atFirst = list->RecNo() <= 1;
+    const bool atLast = list->RecNo() >= list->RecordCount();
+    switch (step) {
+    case ListStep::First: list->First(); break;
+    case ListStep::Prior: list->Prior(); break;
+    case ListStep::Next: list->Next(); break;
+    case ListStep::Last: list->Last(); break;
+    }
+    reload();
+    if (step == ListStep::Prior && atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
+    if (step == ListStep::Next && atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
+void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& s)
+{
+    TZQQuery& bills = *s.Bills;
+    bills.UpdateObject = s.Ordinary;
     QString last;
     {
         std::unique_ptr<TPayMoneyDetailForm> owned(editor);
+        owned->MasterQuery = &bills;
+        owned->RoomRecord = s.RoomRecord;
+        owned->BillUpdate = s.Ordinary;
+        owned->StatusUpdate = s.Status;
+        owned->Rights = s.Rights;
+        owned->Numbering = s.Numbering;
+        owned->Money = s.Money;
+        owned->MasterBinding = s.MasterBinding;
+        owned->BillPrintFields = s.PrintFields;
+        owned->EmployeePicker = s.EmployeePicker;
+        owned->ChargeItemPicker = s.ChargeItemPicker;
+        owned->Mode = s.Mode == 1   ? TPayMoneyDetailForm::OpenMode::New
+                      : s.Mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
+                                    : TPayMoneyDetailForm::OpenMode::Show;
         ExecModal(*owned);
         if (bills.Editing()) bills.CancelRecord();
         last = CurrentText(&bills, QStringLiteral("PAY_RECORD_ID"));

@@ -8,6 +8,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/TZQBaseForm.h"
+#include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
 
 #include <QFrame>
@@ -197,39 +198,10 @@ void TShowClientPayMoneyDetailForm::LoadBill()
     DBGrid->viewport()->update();
 }
 
-bool TShowClientPayMoneyDetailForm::listUsable() const
-{
-    return ListDataSet && ListDataSet->Active() && !ListDataSet->IsEmpty();
-}
+void TShowClientPayMoneyDetailForm::button1_firstClick(QObject*) { StepList(ListDataSet, ListStep::First, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_firstClick(QObject*)
-{
-    if (!listUsable()) return;
-    ListDataSet->First();
-    LoadBill();
-}
+void TShowClientPayMoneyDetailForm::button1_priorClick(QObject*) { StepList(ListDataSet, ListStep::Prior, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_priorClick(QObject*)
-{
-    if (!listUsable()) return;
-    const bool atFirst = ListDataSet->RecNo() <= 1;
-    ListDataSet->Prior();
-    LoadBill();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TShowClientPayMoneyDetailForm::button1_nextClick(QObject*) { StepList(ListDataSet, ListStep::Next, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_nextClick(QObject*)
-{
-    if (!listUsable()) return;
-    const bool atLast = ListDataSet->RecNo() >= ListDataSet->RecordCount();
-    ListDataSet->Next();
-    LoadBill();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
-
-void TShowClientPayMoneyDetailForm::button1_lastClick(QObject*)
-{
-    if (!listUsable()) return;
-    ListDataSet->Last();
-    LoadBill();
-}
+void TShowClientPayMoneyDetailForm::button1_lastClick(QObject*) { StepList(ListDataSet, ListStep::Last, [this] { LoadBill(); }); }
