@@ -16,6 +16,8 @@
 // The room table belongs to the rooms' schema; where that is not laid out yet, the few
 // room columns the lookups need are made here.
 
+#include "BenchSupport.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -110,7 +112,7 @@ public:
     bool roomTableMade() const { return roomTableMade_; }
     zq::Database& db() { return zq::Database::ByName(kName); }
 
-    static bool PostgresConfigured() { return qEnvironmentVariableIntValue("ZQ_PG_PORT") > 0; }
+    static bool PostgresConfigured() { return bench::PostgresConfigured(); }
 
 private:
     void install()
@@ -150,16 +152,7 @@ private:
         pgName_.clear();
     }
 
-    static zq::AliasConfig pgServer(const QString& database)
-    {
-        zq::AliasConfig c;
-        c.driver = QStringLiteral("POSTGRES");
-        c.host = qEnvironmentVariable("ZQ_PG_HOST", QStringLiteral("127.0.0.1"));
-        c.port = qEnvironmentVariableIntValue("ZQ_PG_PORT");
-        c.user = qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("zqtest"));
-        c.database = database;
-        return c;
-    }
+    static zq::AliasConfig pgServer(const QString& database) { return bench::PgConfig(database); }
 
     template <class F>
     static void admin(F&& work)

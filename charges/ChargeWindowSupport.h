@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/windows/WindowRegistry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,6 @@
 
 class QFrame;
 class TFindFormDialog;
-class TRowPicker;
-class TTreePicker;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
