@@ -68,8 +68,9 @@ bool BillRenumbering(const TZQQuery& bill);
 // Makes the query a bill query: its table, its update object (when it has one) on the bill's
 // columns only, the insert, edit and check rules, the status guard that lets only "未审核"
 // bills be edited or deleted (edits are written only over the status as loaded), and the
-// bill's lines deleted with it in one transaction. Call before the first open; a joined
-// list (the register) keeps its room columns out of the writes.
+// bill's lines deleted with it in one transaction. Call before the first open and before
+// setting the statement (naming the table replaces it); a joined list (the register)
+// keeps its room columns out of the writes.
 void SetUpBillQuery(TZQQuery& bill, const BillNumbering& numbering, QWidget* numberInput = nullptr);
 
 // A save of a bill with no number (null or blanks) is refused: "单据编号必须有一个值", the
@@ -86,7 +87,8 @@ TEditDataArray BillLineEditData();
 // `itemInput`); PAY_RECORD_ID + DETAIL_RECORD_ID new ("纪录编号重复"), a taken line number
 // drawn again.
 TCheckDataArray BillLineCheckData(QWidget* itemInput = nullptr);
-// The lines query on its table, update object, insert, edit and check rules.
+// The lines query on its table, update object, insert, edit and check rules; its statement
+// is set afterwards.
 void SetUpBillLineQuery(TZQQuery& lines, zq::Dataset& bill, QWidget* itemInput = nullptr);
 // The line numbers are counted among the lines of that bill.
 void RestrictLineNumbers(TZQQuery& lines, const QString& payRecordId);
