@@ -1,0 +1,13 @@
+// The bill statistics and the receipt ledger in the registry of module windows, for the
+// main menu.
+#include "framework/windows/WindowRegistry.h"
+#include "payments/TSumClientPayMoneyBillForm.h"
+
+namespace {
+
+// N102 "物业收费单据统计查询".
+const ModuleRegistrar billSums(QStringLiteral("SumClientPayMoneyBillForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TSumClientPayMoneyBillForm>(c.Owner);
+});
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QWidget;
+class TFindFormDialog;
+class TRowPicker;
+class TZQDForm;
+class TZQNDBGrid;
+class TZQTreeView;
+
+// What the bill statistics, the bill-line statistics and the receipt ledger share.
+
+// A register that only reads: the find, navigation, print and close buttons in that
+// order, the editing buttons, the check and the settings button hidden.
+void SetUpReadingToolBar(TZQDForm& form);
+
+// The region tree on the left of the window's body and the column on its right, which
+// the caller fills from the top.
+struct TStatisticsBody {
+    TZQTreeView* Tree;
+    QFrame* Right;
+    QLabel* FindLabel;
+};
+TStatisticsBody AddStatisticsBody(TZQDForm& form);
+
+// A grid of whole rows, read-only, that offers the default layout on a right click.
+TZQNDBGrid* AddStatisticsGrid(QWidget* parent, const char* name);
+
+// "查找条件：" and the text, centred over the panel's width less 10.
+void SetFindLabel(QLabel* label, const QString& text);
+
+// Runs the find dialog. On OK: `condition` is empty for all data, else "(" + the parts
+// + ")", and the label shows the conditions; true. On cancel nothing changes; false.
+bool RunStatisticsSearch(TFindFormDialog& dialog, QString& condition, QLabel* label);
+
+// The order clause: the one kept, else the user's choice among the sort options, else
+// `defaultOrder` when the choice is cancelled.
+QString ChosenOrder(const QString& kept, const QStringList& captions, const QStringList& columns,
+                    const QString& defaultOrder);
+
+// Answers the find dialog's request for a value of the payment mode or the collector.
+// The employee picker is made on first use and kept in `employees`.
+bool PickBillSearchValue(QWidget* owner, const QString& field, QString& value, QString& id,
+                         std::unique_ptr<TRowPicker>& employees);
