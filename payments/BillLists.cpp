@@ -38,19 +38,6 @@ TFieldsData Hidden(const char* field, const char* kind)
 
 QString ClientCaption() { return RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")); }
 
-const QStringList& BillColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("PAY_RECORD_ID"),        QStringLiteral("ROOM_RECORD_ID"),          QStringLiteral("CLIENT_PAY_ID"),
-        QStringLiteral("CLIENT_PAY_DATE"),      QStringLiteral("CLIENT_NAME"),             QStringLiteral("CLIENT_PAY_MODEL"),
-        QStringLiteral("CLIENT_PAY_MONEY"),     QStringLiteral("CLIENT_PRIOR_SURPLUS"),    QStringLiteral("CLIENT_SUM_PAY_MONEY"),
-        QStringLiteral("CLIENT_REAL_PAY_MONEY"), QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), QStringLiteral("EMPLOYEE_NAME_PAY"),
-        QStringLiteral("NOTE"),                 QStringLiteral("STATUS"),                  QStringLiteral("CREATE_NAME"),
-        QStringLiteral("CREATE_DATE"),          QStringLiteral("EDIT_NAME"),               QStringLiteral("EDIT_DATE"),
-        QStringLiteral("VERIFY_NAME"),          QStringLiteral("VERIFY_DATE")};
-    return columns;
-}
-
 } // namespace
 
 const QStringList& BillAmountColumns()
@@ -230,14 +217,14 @@ TFieldsDataArray ShownBillLineFieldsData()
 QColor BillRowColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaiting) return ColorFromBgr(0x00FFF7FF);
+    if (status == BillAwaitingPayment) return ColorFromBgr(0x00FFF7FF);
     return {};
 }
 
 QColor BillSelectedTextColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaiting) return ColorFromBgr(0x00EEF3FF);
+    if (status == BillAwaitingPayment) return ColorFromBgr(0x00EEF3FF);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ColumnRules.h"
+#include "payments/BillRecord.h"
 
 #include <QColor>
 #include <QString>
@@ -18,9 +19,6 @@ class Dataset;
 // What the bill lists, the bill register and the read-only bill share: their column rules,
 // statements and colours, and the delete of an unverified bill with its lines.
 
-inline const QString BillUnverified = QStringLiteral("未审核");
-inline const QString BillAwaiting = QStringLiteral("待收款");
-inline const QString BillPaid = QStringLiteral("已付款");
 // Bills written by other programs may be reconciled; they count as paid.
 inline const QString BillReconciled = QStringLiteral("已对账");
 inline const QString BillStatusChoices = QStringLiteral("未审核;待收款;已付款");
@@ -28,9 +26,6 @@ inline const QString BillStatusChoices = QStringLiteral("未审核;待收款;已
 // The program of the bills, under which the user's rights are read.
 inline const QString BillProgramGroup = QStringLiteral("物业收费管理");
 inline const QString BillProgramName = QStringLiteral("物业收费单据录入编辑");
-
-inline const QString BillTable = QStringLiteral("ZQ_CLIENT_PAY_MASTER_TABLE");
-inline const QString BillLineTable = QStringLiteral("ZQ_CLIENT_PAY_DETAIL_TABLE");
 
 // The registered names of the bill windows.
 inline const QString RoomBillsWindow = QStringLiteral("SelectClientPayMoneyBillForm");
