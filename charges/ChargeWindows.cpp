@@ -1,7 +1,10 @@
-// The charges' windows in the registry of cross-module windows: the register for the main
-// menu, one room's charges due for the room register and the board's room card, and the
+// The charges' windows in the registry of cross-module windows: the register, the
+// statistics and the ledger for the main menu, the ledgers' switches, one room's charges due for the room register and the board's room card, and the
 // period dialog for the windows of the fee catalogue.
+#include "charges/TClientMoneyAccountForm.h"
 #include "charges/TClientOughtMoneyForm.h"
+#include "charges/TSetAccountForm.h"
+#include "charges/TSumClientOughtMoneyForm.h"
 #include "charges/TSelectClientOughtChargeItemEditForm.h"
 #include "charges/TSelectMonthForm.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -13,6 +16,22 @@ namespace {
 const ModuleRegistrar registerForm(QStringLiteral("ClientOughtMoneyForm"), [](const TWindowContext& c) -> QWidget* {
     return CreateForm<TClientOughtMoneyForm>(c.Owner);
 });
+
+// N43 "物业应收费用统计查询".
+const ModuleRegistrar sumForm(QStringLiteral("SumClientOughtMoneyForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TSumClientOughtMoneyForm>(c.Owner);
+});
+
+// N37 "物业应收费用台帐管理".
+const ModuleRegistrar ledgerForm(QStringLiteral("ClientMoneyAccountForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TClientMoneyAccountForm>(c.Owner);
+});
+
+// The ledgers' switches, for the other ledger window. Result: ModalResult 1 when a switch
+// was changed, else 0 (rejected).
+const ModuleRegistrar setAccount(QStringLiteral("SetAccountForm"),
+                                 TModalWindow{[](const TWindowContext& c) -> QDialog* { return new TSetAccountForm(c.Owner); },
+                                              {}});
 
 // One room's charges due. Context: RoomDataSet (or DataSet) the opener's rooms, positioned
 // on the room; Rights those of "物业应收费用录入编辑"; Decimals the rule of "物业收费管理";

@@ -29,6 +29,7 @@ BandedReport::BandedReport()
 {
     TitleFont.setPointSize(16);
     BodyFont.setPointSize(10);
+    SmallFont.setPointSize(8);
 }
 
 void BandedReport::SetRows(std::vector<QStringList> rows)
@@ -47,8 +48,13 @@ void BandedReport::SetDataset(const Dataset* dataset)
 
 // Rows are a little taller than their text, the header band a little taller than a row,
 // and the title band twice its font: the same proportions as the office's printed lists.
-double BandedReport::rowHeight() const { return std::ceil(sizeOf(BodyFont) * 1.8); }
-double BandedReport::headerHeight() const { return std::ceil(sizeOf(BodyFont) * 2.0); }
+double BandedReport::rowHeight() const { return RowHeight > 0 ? RowHeight : std::ceil(sizeOf(BodyFont) * 1.8); }
+// Each further caption line takes a line of the body font.
+double BandedReport::headerHeight() const
+{
+    return std::ceil(sizeOf(BodyFont) * (2.0 + 1.2 * std::max(0, HeaderLines - 1)));
+}
+double BandedReport::pageHeaderHeight() const { return HeaderText.isEmpty() ? 0 : std::ceil(sizeOf(BodyFont) * 1.8); }
 double BandedReport::titleHeight() const { return std::ceil(sizeOf(TitleFont) * 2.0); }
 double BandedReport::footerHeight() const { return std::ceil(sizeOf(BodyFont) * 2.0); }
 
@@ -86,12 +92,19 @@ int BandedReport::Prepare()
     const QRectF paper = PageLayout.fullRectPoints();
     const QMarginsF margins = PageLayout.marginsPoints();
     const double content = paper.height() - margins.top() - margins.bottom();
-    const double fixedBands = headerHeight() + footerHeight();
-    int firstPageRows = std::max(1, int((content - titleHeight() - fixedBands) / rowHeight()));
-    int otherPageRows = std::max(1, int((content - fixedBands) / rowHeight()));
+    // The summary's room is kept on every page: the last page is known only afterwards.
+    const double summaryRows = Summary.isEmpty() ? 0 : 1;
+    const double fixedBands = pageHeaderHeight() + headerHeight() + footerHeight();
+    const double otherTitle = TitleOnEveryPage ? titleHeight() : 0;
+    rowHeight_ = rowHeight();
+    if (RowsPerPage > 0 && FixedRows)
+        rowHeight_ = std::min(rowHeight_, (content - titleHeight() - fixedBands) / (RowsPerPage + summaryRows));
+    const double bands = fixedBands + summaryRows * rowHeight_;
+    int firstPageRows = std::max(1, int((content - titleHeight() - bands) / rowHeight_));
+    int otherPageRows = std::max(1, int((content - otherTitle - bands) / rowHeight_));
     if (RowsPerPage > 0) {
-        firstPageRows = std::min(firstPageRows, RowsPerPage);
-        otherPageRows = std::min(otherPageRows, RowsPerPage);
+        firstPageRows = FixedRows ? RowsPerPage : std::min(firstPageRows, RowsPerPage);
+        otherPageRows = FixedRows ? RowsPerPage : std::min(otherPageRows, RowsPerPage);
     }
 
     // First where each page starts, then the pages: the footer needs the page count.
@@ -112,7 +125,7 @@ int BandedReport::Prepare()
         const int room = i == 0 ? firstPageRows : otherPageRows;
         const bool last = i + 1 == int(ranges.size());
         const int empty = RowsPerPage > 0 && last ? room - ranges[i].second : 0;
-        layOutPage(i + 1, ranges[i].first, ranges[i].second, empty, i == 0);
+        layOutPage(i + 1, ranges[i].first, ranges[i].second, empty, i == 0 || TitleOnEveryPage);
     }
     return PageCount();
 }
@@ -131,6 +144,11 @@ void BandedReport::layOutPage(int page, int firstRow, int rowCount, int emptyRow
         texts.push_back({PlacedText::Title, QRectF(left, y, width, titleHeight()), Title, Qt::AlignCenter, true});
         y += titleHeight();
     }
+    if (!HeaderText.isEmpty()) {
+        texts.push_back({PlacedText::PageHeader, QRectF(left, y, width, pageHeaderHeight()), HeaderText,
+                         Qt::AlignLeft | Qt::AlignVCenter, false});
+        y += pageHeaderHeight();
+    }
 
     const std::vector<double> widths = columnWidths(width);
     auto cells = [&](PlacedText::Band band, const QStringList& values, double height, bool headerBand) {
@@ -139,7 +157,10 @@ void BandedReport::layOutPage(int page, int firstRow, int rowCount, int emptyRow
             // A little air between the text and the column's edge.
             const QRectF cell(x + 2, y, std::max(0.0, widths[c] - 4), height);
             const Qt::Alignment align = headerBand ? Qt::AlignCenter : Columns[c].Align;
-            texts.push_back({band, cell, c < values.size() ? values[c] : QString(), align, false});
+            QString text = c < values.size() ? values[c] : QString();
+            if (BreakLines) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const bool small = band == PlacedText::Detail && SmallText && !text.isEmpty() && SmallText(c, text);
+            texts.push_back({band, cell, text, align, false, small});
             x += widths[c];
         }
         y += height;
@@ -153,11 +174,15 @@ void BandedReport::layOutPage(int page, int firstRow, int rowCount, int emptyRow
     lines.push_back(QLineF(left, y, left + width, y));
 
     for (int r = firstRow; r < firstRow + rowCount; ++r) {
-        cells(PlacedText::Detail, rows_[r], rowHeight(), false);
+        cells(PlacedText::Detail, rows_[r], rowHeight_, false);
         lines.push_back(QLineF(left, y, left + width, y));
     }
     for (int r = 0; r < emptyRows; ++r) {
-        cells(PlacedText::Detail, {}, rowHeight(), false);
+        cells(PlacedText::Detail, {}, rowHeight_, false);
+        lines.push_back(QLineF(left, y, left + width, y));
+    }
+    if (!Summary.isEmpty() && page == PageCount()) {
+        cells(PlacedText::Summary, Summary, rowHeight_, false);
         lines.push_back(QLineF(left, y, left + width, y));
     }
 
@@ -208,8 +233,9 @@ void BandedReport::RenderPage(QPainter& painter, int page) const
     painter.setPen(QPen(Qt::black, 0.5));
     for (const QLineF& l : lines_[page - 1]) painter.drawLine(l);
     for (const PlacedText& t : pages_[page - 1]) {
-        painter.setFont(t.Large ? TitleFont : BodyFont);
-        painter.drawText(t.Rect, int(t.Align) | Qt::TextSingleLine, t.Text);
+        painter.setFont(t.Large ? TitleFont : t.Small ? SmallFont : BodyFont);
+        const bool lines = BreakLines && t.Text.contains(QLatin1Char('\n'));
+        painter.drawText(t.Rect, int(t.Align) | (lines ? 0 : int(Qt::TextSingleLine)), t.Text);
     }
     painter.restore();
 }

@@ -40,12 +40,13 @@ struct FooterPiece {
 
 // A text as laid out on a page, in points from the page's top left corner.
 struct PlacedText {
-    enum Band { Title, ColumnHeader, Detail, PageFooter };
+    enum Band { Title, PageHeader, ColumnHeader, Detail, PageFooter, Summary };
     Band In = Detail;
     QRectF Rect;
     QString Text;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     bool Large = false; // in the title font, else the body font
+    bool Small = false; // a detail text in the small detail font
 };
 
 // A banded list report: a title band on the first page, a column-header band on every
@@ -69,6 +70,28 @@ public:
     // this many, and the last page is filled up to it with empty ruled rows (as far as
     // they fit), so that every page shows the same frame of rows.
     int RowsPerPage = 0;
+    // With RowsPerPage set: every page takes exactly that many rows. When they do not fit
+    // at the rows' height, the rows are made lower until they do.
+    bool FixedRows = false;
+    // The height of a detail row in points; 0: from the body font.
+    double RowHeight = 0;
+    // The title on every page, as part of the page header, instead of on the first only.
+    bool TitleOnEveryPage = false;
+    // A line under the title on every page, at the left (a company's name); none when
+    // empty.
+    QString HeaderText;
+    // Lines of the column-header band: captions broken with "\n" take as many.
+    int HeaderLines = 1;
+    // Texts of the column header and the detail rows that hold line breaks ("\n" or
+    // "\r\n") print on several lines; otherwise every text prints on one line.
+    bool BreakLines = false;
+    // The second detail size: a detail text for which SmallText answers true prints in
+    // SmallFont.
+    QFont SmallFont;
+    std::function<bool(int column, const QString& text)> SmallText;
+    // The summary band, once, under the last page's rows: a text per column (fewer: the
+    // rest empty). No band while empty.
+    QStringList Summary;
     // Run by Preview: the owner shows the pages in its preview window.
     std::function<void()> OnPreview;
 
@@ -109,6 +132,7 @@ private:
     double headerHeight() const;
     double titleHeight() const;
     double footerHeight() const;
+    double pageHeaderHeight() const;
     std::vector<double> columnWidths(double available) const;
 
     std::vector<QStringList> rows_;
@@ -116,6 +140,7 @@ private:
     std::vector<std::vector<PlacedText>> pages_;
     std::vector<std::vector<QLineF>> lines_;
     bool prepared_ = false;
+    double rowHeight_ = 0; // as laid out by the last Prepare
 };
 
 } // namespace zq

@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -250,3 +251,84 @@ TEST(BandedReport, PreviewPreparesAndHandsOver)
 }
 
 } // namespace
+
+// The bands a ledger print adds: a title and a company line on every page, a fixed count
+// of rows however many the font would fit, the summary once under the last page's rows,
+// and detail texts in two sizes and on two lines.
+TEST(BandedReport, LedgerBandsFixedRowsSummaryAndTwoDetailSizes)
+{
+    struct Case {
+        const char* name;
+        QPageLayout::Orientation orientation;
+        int perPage;
+        int rows;
+        int pages;
+    } const cases[] = {
+        {"landscape, 22 a page: fits at the font's height", QPageLayout::Landscape, 22, 45, 3},
+        {"portrait, 35 a page", QPageLayout::Portrait, 35, 35, 1},
+        {"more rows than the font fits: the rows are made lower", QPageLayout::Landscape, 40, 41, 2},
+        {"no rows: one page with the summary", QPageLayout::Portrait, 35, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandedReport r;
+        listReport(r);
+        r.PageLayout.setOrientation(c.orientation);
+        r.RowsPerPage = c.perPage;
+        r.FixedRows = true;
+        r.TitleOnEveryPage = true;
+        r.HeaderText = QStringLiteral("物业管理公司");
+        r.HeaderLines = 2;
+        r.BreakLines = true;
+        r.RowHeight = 19;
+        r.Summary = {QStringLiteral("合计："), QStringLiteral("1,234.50")};
+        r.SmallText = [](int column, const QString& text) { return column == 1 && text.size() > 5; };
+        std::vector<QStringList> rows = rowsOf(c.rows);
+        if (!rows.empty()) rows[0][1] = QStringLiteral("很长的地址第一行\r\n第二行");
+        r.SetRows(rows);
+        ASSERT_EQ(r.Prepare(), c.pages);
+        const double bottom = r.PageLayout.fullRectPoints().height() - r.PageLayout.marginsPoints().bottom();
+        for (int p = 1; p <= r.PageCount(); ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(textsIn(r, p, PlacedText::Title), QStringList{QStringLiteral("用户列表")});
+            EXPECT_EQ(textsIn(r, p, PlacedText::PageHeader), QStringList{QStringLiteral("物业管理公司")});
+            EXPECT_EQ(detailRows(r, p), c.perPage);
+            const QStringList summary = textsIn(r, p, PlacedText::Summary);
+            EXPECT_EQ(summary, p == r.PageCount() ? r.Summary : QStringList());
+            for (const PlacedText& t : r.PageTexts(p)) EXPECT_LE(t.Rect.bottom(), bottom + 0.01) << t.Text.toStdString();
+        }
+        if (c.rows > 0) {
+            const std::vector<PlacedText>& first = r.PageTexts(1);
+            const auto address = std::find_if(first.begin(), first.end(), [](const PlacedText& t) {
+                return t.In == PlacedText::Detail && t.Text.startsWith(QStringLiteral("很长"));
+            });
+            ASSERT_NE(address, first.end());
+            EXPECT_EQ(address->Text, QStringLiteral("很长的地址第一行\n第二行"));
+            EXPECT_TRUE(address->Small);
+            const auto plain = std::find_if(first.begin(), first.end(), [](const PlacedText& t) {
+                return t.In == PlacedText::Detail && t.Text == QStringLiteral("U001");
+            });
+            ASSERT_NE(plain, first.end());
+            EXPECT_FALSE(plain->Small);
+        }
+        const QImage page = r.PageImage(1, 72);
+        EXPECT_FALSE(page.isNull());
+    }
+}
+
+// The reports laid out before these bands keep their pages: no page header, the title on
+// the first page only, no summary, one text size.
+TEST(BandedReport, WithoutTheLedgerBandsPagesStayAsTheyWere)
+{
+    BandedReport r;
+    listReport(r);
+    r.SetRows(rowsOf(120));
+    const int pages = r.Prepare();
+    EXPECT_GT(pages, 2);
+    EXPECT_EQ(textsIn(r, 2, PlacedText::Title), QStringList());
+    for (int p = 1; p <= pages; ++p) {
+        EXPECT_EQ(textsIn(r, p, PlacedText::PageHeader), QStringList());
+        EXPECT_EQ(textsIn(r, p, PlacedText::Summary), QStringList());
+        for (const PlacedText& t : r.PageTexts(p)) EXPECT_FALSE(t.Small);
+    }
+}
