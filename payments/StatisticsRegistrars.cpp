@@ -1,6 +1,7 @@
 // The bill statistics and the receipt ledger in the registry of module windows, for the
 // main menu.
 #include "framework/windows/WindowRegistry.h"
+#include "payments/TClientSumChargeMoneyBillForm.h"
 #include "payments/TSumClientPayMoneyBillForm.h"
 
 namespace {
@@ -8,6 +9,11 @@ namespace {
 // N102 "物业收费单据统计查询".
 const ModuleRegistrar billSums(QStringLiteral("SumClientPayMoneyBillForm"), [](const TWindowContext& c) -> QWidget* {
     return CreateForm<TSumClientPayMoneyBillForm>(c.Owner);
+});
+
+// N67 "物业收费单据台账管理".
+const ModuleRegistrar ledger(QStringLiteral("ClientSumChargeMoneyBillForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TClientSumChargeMoneyBillForm>(c.Owner);
 });
 
 } // namespace
