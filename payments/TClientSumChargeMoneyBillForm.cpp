@@ -185,15 +185,19 @@ void TClientSumChargeMoneyBillForm::RefreshLedger()
     const int level = std::max(0, RegionLevel(ZQTreeView->currentItem()));
     RegionCondition = ReceiptRegionCondition(CurrentCode, level, CurrentUserIsAdmin, CurrentUserId);
     Query.DisableControls();
-    DBGrid1->SetFooterVisible(false);
+    DBGrid1->SetSumListActive(false);
     struct Restore {
         TClientSumChargeMoneyBillForm* f;
         ~Restore()
         {
             f->Query.EnableControls();
             if (f->Query.Active()) {
+                // The rows came while the grid was not drawn: its columns, captions and footers
+                // follow the new rules only once it lays them out again.
                 f->DBGrid1->SetFieldsData(f->Query.FieldsData());
-                f->DBGrid1->SetFooterVisible(true);
+                f->DBGrid1->ClearLayoutLoaded();
+                f->DBGrid1->LoadGridLayout();
+                f->DBGrid1->SetSumListActive(true);
             }
         }
     } restore{this};

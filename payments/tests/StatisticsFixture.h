@@ -81,9 +81,9 @@ protected:
     {
         Decimal sum;
         for (const QString& v : roomtest::Column(ds, QString::fromLatin1(field))) sum = sum + MoneyTextToNumber(v);
-        return sum.toString();
+        return sum.normalized().toString();
     }
-    static QString number(const QString& text) { return MoneyTextToNumber(text).toString(); }
+    static QString number(const QString& text) { return MoneyTextToNumber(text).normalized().toString(); }
     void shot(QWidget* w, const QString& name)
     {
         EXPECT_TRUE(w->grab().save(formtest::ShotPath(QStringLiteral("payments-%1.png").arg(name))));
