@@ -2,6 +2,7 @@
 // main menu.
 #include "framework/windows/WindowRegistry.h"
 #include "payments/TClientSumChargeMoneyBillForm.h"
+#include "payments/TSumClientPayChargeItemNameForm.h"
 #include "payments/TSumClientPayMoneyBillForm.h"
 
 namespace {
@@ -9,6 +10,11 @@ namespace {
 // N102 "物业收费单据统计查询".
 const ModuleRegistrar billSums(QStringLiteral("SumClientPayMoneyBillForm"), [](const TWindowContext& c) -> QWidget* {
     return CreateForm<TSumClientPayMoneyBillForm>(c.Owner);
+});
+
+// N46 "物业收费明细统计查询".
+const ModuleRegistrar lineSums(QStringLiteral("SumClientPayChargeItemNameForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TSumClientPayChargeItemNameForm>(c.Owner);
 });
 
 // N67 "物业收费单据台账管理".

@@ -8,10 +8,14 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQDForm.h"
 #include "framework/windows/WindowRegistry.h"
+#include "payments/BillLists.h"
+#include "platform/db/Dataset.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +77,23 @@ TZQNDBGrid* AddStatisticsGrid(QWidget* parent, const char* name)
     grid->RestoreOnRightClick = true;
     if (parent->layout()) parent->layout()->addWidget(grid);
     return grid;
+}
+
+void PaintUnverifiedBills(TZQNDBGrid& grid)
+{
+    grid.OnApplyCellAttr = [&grid](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
+        const zq::Dataset* ds = grid.DataSet();
+        const zq::Field* status = ds ? ds->FindField(QStringLiteral("STATUS")) : nullptr;
+        const int row = state.index.row();
+        if (!status || row < 0 || row >= ds->RecordCount() || ds->CellText(row, *status) != BillUnverified) return;
+        const QColor tint = BillRowColour(BillUnverified);
+        if (state.state & QStyle::State_Selected) {
+            canvas.setPen(tint);
+        } else {
+            state.backgroundBrush = tint;
+            canvas.setPen(grid.palette().color(QPalette::WindowText));
+        }
+    };
 }
 
 void SetFindLabel(QLabel* label, const QString& text)

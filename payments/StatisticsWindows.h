@@ -32,6 +32,9 @@ TStatisticsBody AddStatisticsBody(TZQDForm& form);
 // A grid of whole rows, read-only, that offers the default layout on a right click.
 TZQNDBGrid* AddStatisticsGrid(QWidget* parent, const char* name);
 
+// Paints the rows of unverified bills (STATUS "未审核") in the bill lists' tint.
+void PaintUnverifiedBills(TZQNDBGrid& grid);
+
 // "查找条件：" and the text, centred over the panel's width less 10.
 void SetFindLabel(QLabel* label, const QString& text);
 
