@@ -289,7 +289,8 @@ FixedItemPeriod WorkOutFixedItemPeriod(zq::Database& db, const FixedItemPeriodSo
     return out;
 }
 
-bool UpdateRoomChargeItemPeriod(zq::Database& db, const FixedItemPeriodSources& sources, const QString& roomText)
+bool UpdateRoomChargeItemPeriod(zq::Database& db, const FixedItemPeriodSources& sources, const QString& roomText,
+                                QString* failure)
 {
     try {
         const FixedItemPeriod p = WorkOutFixedItemPeriod(db, sources);
@@ -303,8 +304,12 @@ bool UpdateRoomChargeItemPeriod(zq::Database& db, const FixedItemPeriodSources& 
                  {QStringLiteral("ITEM"), sources.ItemName}});
         return true;
     } catch (const zq::DbError&) {
-        ShowHintBox(QStringLiteral("物业位置: ") + roomText + QStringLiteral("\r\n收费项目: ") + sources.ItemName +
-                    QStringLiteral("\n\r修改该物业该项收费的提醒日期发生错误"));
+        const QString text = QStringLiteral("物业位置: ") + roomText + QStringLiteral("\r\n收费项目: ") + sources.ItemName +
+                             QStringLiteral("\n\r修改该物业该项收费的提醒日期发生错误");
+        if (failure)
+            *failure = text;
+        else
+            ShowHintBox(text);
         return false;
     }
 }

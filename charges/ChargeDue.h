@@ -92,8 +92,10 @@ FixedItemPeriod WorkOutFixedItemPeriod(zq::Database& db, const FixedItemPeriodSo
 // Works out the period and writes it into the fixed item (PRIOR_START_DATE,
 // PRIOR_END_DATE, CHARGE_AWAKE_DATE; null where there is none). A failure shows
 // "物业位置: " + `roomText` + CR LF + "收费项目: " + the item + LF CR +
-// "修改该物业该项收费的提醒日期发生错误" and returns false; true otherwise.
-bool UpdateRoomChargeItemPeriod(zq::Database& db, const FixedItemPeriodSources& sources, const QString& roomText);
+// "修改该物业该项收费的提醒日期发生错误" and returns false; true otherwise. With `failure` given the
+// message is put there instead, for a caller that shows it once its transaction is over.
+bool UpdateRoomChargeItemPeriod(zq::Database& db, const FixedItemPeriodSources& sources, const QString& roomText,
+                                QString* failure = nullptr);
 
 // --- status changes and deletes
 

@@ -4,6 +4,10 @@
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "payments/BillStatus.h"
 #include "core/TZQQuery.h"
 #include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -217,14 +221,14 @@ TFieldsDataArray ShownBillLineFieldsData()
 QColor BillRowColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaitingPayment) return ColorFromBgr(0x00FFF7FF);
+    if (status == BillAwaiting) return ColorFromBgr(0x00FFF7FF);
     return {};
 }
 
 QColor BillSelectedTextColour(const QString& status)
 {
     if (status == BillUnverified) return ColorFromBgr(0x00DAFCDE);
-    if (status == BillAwaitingPayment) return ColorFromBgr(0x00EEF3FF);
+    if (status == BillAwaiting) return ColorFromBgr(0x00EEF3FF);
     return {};
 }
 
@@ -288,6 +292,91 @@ bool DeleteUnverifiedBill(TZQQuery& query)
     zq::Transaction t(db);
     query.DeleteRecord();
     if (!query.Saved) zq::Abort();
+    t.commit();
+    return true;
+}
+
+namespace {
+
+// Shows the row's status as stored without writing it.
+void ShowStatus(zq::Dataset& ds, const QString& status)
+{
+    if (!ds.Active() || ds.IsEmpty() || ds.Editing()) return;
+    const zq::DatasetEvent beforeEdit = std::exchange(ds.BeforeEdit, nullptr);
+    const zq::DatasetEvent afterEdit = std::exchange(ds.AfterEdit, nullptr);
+    const zq::DatasetEvent beforePost = std::exchange(ds.BeforePost, nullptr);
+    const zq::DatasetEvent afterPost = std::exchange(ds.AfterPost, nullptr);
+    const bool cached = std::exchange(ds.CachedUpdates, true);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("STATUS")).SetAsString(status);
+    ds.Post();
+    ds.MarkApplied();
+    ds.BeforeEdit = beforeEdit;
+    ds.AfterEdit = afterEdit;
+    ds.BeforePost = beforePost;
+    ds.AfterPost = afterPost;
+    ds.CachedUpdates = cached;
+}
+
+} // namespace
+
+bool ChangeListedBillStatus(TBillStatusWindow& w)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty() || w.Bill->Editing()) return false;
+    TZQQuery& q = *w.Bill;
+    if (CurrentText(&q, QStringLiteral("STATUS")) != BillReconciled) return ChangeBillStatus(w);
+    QString target;
+    {
+        TSetStatusForm picker(w.Owner);
+        picker.ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
+        picker.CurrentStatus = BillReconciled;
+        if (ExecModal(picker) != QDialog::Accepted) return false;
+        target = picker.Chosen();
+    }
+    // Collected already: never at the counter again.
+    if (target == BillPaid || target == BillReconciled) return false;
+    if (!w.VerifyRight) {
+        ShowHintBox(QStringLiteral("您没审核权限,不能改变已付款的物业收费单据"));
+        return false;
+    }
+    // The reversal takes only a paid bill: inside one transaction with it, the stored
+    // reconciled status is read as paid, over the status this window loaded only.
+    zq::Database& db = q.Db();
+    const zq::Params key{{QStringLiteral("PAY"), CurrentText(&q, QStringLiteral("PAY_RECORD_ID"))},
+                         {QStringLiteral("ROOM"), CurrentText(&q, QStringLiteral("ROOM_RECORD_ID"))}};
+    zq::Transaction t(db);
+    if (db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '已付款' WHERE PAY_RECORD_ID = :PAY "
+                               "AND ROOM_RECORD_ID = :ROOM AND STATUS = '已对账'"),
+                key) != 1) {
+        const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE "
+                                                             "WHERE PAY_RECORD_ID = :PAY AND ROOM_RECORD_ID = :ROOM"),
+                                              key)
+                                   .toString();
+        ShowHintBox(w.ChangedByOtherText + stored + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+        return false;
+    }
+    ShowStatus(q, BillPaid);
+    // The lists hand their lines dataset closed: the bill's lines, as the change reads them.
+    struct Lines {
+        zq::Dataset* ds;
+        explicit Lines(zq::Dataset* d, const QString& pay) : ds(d)
+        {
+            if (!ds) return;
+            ds->Close();
+            ds->SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY "
+                                      "ORDER BY DETAIL_RECORD_ID"));
+            ds->ParamByName(QStringLiteral("PAY")).SetAsString(pay);
+            ds->Open();
+        }
+        ~Lines()
+        {
+            if (ds) ds->Close();
+        }
+    } lines(w.LoadLines ? w.Lines : nullptr, CurrentText(&q, QStringLiteral("PAY_RECORD_ID")));
+    if (!ReverseBill(w, target)) {
+        ShowStatus(q, BillReconciled);
+        return false;
+    }
     t.commit();
     return true;
 }

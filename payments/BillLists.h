@@ -66,6 +66,13 @@ void PaintBillRows(TZQNDBGrid& grid);
 // the bill was deleted.
 bool DeleteUnverifiedBill(TZQQuery& query);
 
+struct TBillStatusWindow;
+
+// The status button of the bill lists and the register: the bills' one status change. A
+// bill stored as "已对账" has been collected like a paid one: "已付款" does not collect it
+// again, and leaving it reverses it as the paid bill it is.
+bool ChangeListedBillStatus(TBillStatusWindow& window);
+
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);
 

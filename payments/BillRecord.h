@@ -2,6 +2,7 @@
 
 #include "core/ColumnRules.h"
 #include "core/Decimal.h"
+#include "payments/BillStatus.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QString>
@@ -21,9 +22,7 @@ class Dataset;
 
 inline const QString BillTable = QStringLiteral("ZQ_CLIENT_PAY_MASTER_TABLE");
 inline const QString BillLineTable = QStringLiteral("ZQ_CLIENT_PAY_DETAIL_TABLE");
-inline const QString BillUnverified = QStringLiteral("未审核");
-inline const QString BillAwaitingPayment = QStringLiteral("待收款");
-inline const QString BillPaid = QStringLiteral("已付款");
+// The bill's statuses (BillUnverified, BillAwaiting, BillPaid) are the status change's.
 // The names the bill windows use for a bill and a line in their messages.
 inline const QString BillCaption = QStringLiteral("收费单据");
 inline const QString BillLineCaption = QStringLiteral("收费明细");

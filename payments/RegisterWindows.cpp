@@ -4,6 +4,8 @@
 // main menu.
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
+#include "payments/TClientPayMoneyForm.h"
+#include "payments/TSelectClientPayMoneyBillForm.h"
 #include "payments/TSelectClientPayMoneyForm.h"
 
 namespace {
@@ -42,5 +44,27 @@ const ModuleRegistrar roomLines(RoomBillLinesWindow,
                                                  return w;
                                              },
                                              {}});
+
+// One room's bills. Context: RoomDataSet (or DataSet) the opener's rooms positioned on the
+// room, walked by the room buttons; Rights those of "物业收费单据录入编辑"; Decimals the rule
+// of "物业收费管理"; PrintFields the room fields a template may print; Pickers
+// "SelectEmployeeForm" and "SelectChargeItemEditForm", kept by the opener.
+const ModuleRegistrar roomBills(RoomBillsWindow,
+                                TModalWindow{[](const TWindowContext& c) -> QDialog* {
+                                                 auto* w = CreateForm<TSelectClientPayMoneyBillForm>(c.Owner);
+                                                 w->RoomDataSet = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
+                                                 w->Rights = c.Rights;
+                                                 w->Money = c.Decimals;
+                                                 w->RoomPrintFields = c.PrintFields;
+                                                 w->EmployeePicker = c.RowPicker(QStringLiteral("SelectEmployeeForm"));
+                                                 w->ChargeItemPicker = c.RowPicker(QStringLiteral("SelectChargeItemEditForm"));
+                                                 return w;
+                                             },
+                                             {}});
+
+// N17 "物业收费单据录入编辑".
+const ModuleRegistrar registerForm(QStringLiteral("ClientPayMoneyForm"), [](const TWindowContext& c) -> QWidget* {
+    return CreateForm<TClientPayMoneyForm>(c.Owner);
+});
 
 } // namespace

@@ -122,7 +122,8 @@ void TBillLinesForm::LoadLines()
     QString sql = BillLineListSelect(Ought) + QStringLiteral(" AND B.ROOM_RECORD_ID = :ROOM AND ") + SelectionCondition();
     Query.ParamByName(QStringLiteral("ROOM")).SetAsString(CurrentText(SelectionDataSet, QStringLiteral("ROOM_RECORD_ID")));
     if (!FindCondition.isEmpty()) sql += QStringLiteral(" AND ") + FindCondition;
-    Query.SetSQL(sql + QStringLiteral(" ORDER BY B.CLIENT_PAY_DATE, B.CLIENT_PAY_ID"));
+    // The lines of one bill in their own order.
+    Query.SetSQL(sql + QStringLiteral(" ORDER BY B.CLIENT_PAY_DATE, B.CLIENT_PAY_ID, A.DETAIL_RECORD_ID"));
     Label_Title->setText(Title());
     Label_Find->setText(QStringLiteral("查找条件：") + (FindCondition.isEmpty() ? QString() : FindFormDialog1.ConditionText()));
     Label_Find->setFixedWidth(std::max(0, Panel3->width() - 10));

@@ -5,6 +5,7 @@
 #include "fees/tests/FeeRows.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TSetStatusForm.h"
+#include "framework/find/TFindFormDialog.h"
 #include "framework/windows/WindowRegistry.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "payments/tests/RegisterRows.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,23 @@ protected:
     static std::function<void(QDialog&)> reject()
     {
         return [](QDialog& d) { d.reject(); };
+    }
+    // Closes a window without its own answer (the order list takes Escape as OK).
+    static std::function<void(QDialog&)> cancel()
+    {
+        return [](QDialog& d) { d.done(QDialog::Rejected); };
+    }
+    // The find dialog with its earlier conditions cleared and one condition.
+    static std::function<void(QDialog&)> findOnly(const QString& caption, const QString& relation, const QString& value)
+    {
+        return [=](QDialog& d) {
+            auto& f = dynamic_cast<TZQFindForm&>(d);
+            while (f.ListBox1->count() > 0) {
+                f.ListBox1->setCurrentRow(0);
+                QTest::mouseClick(f.ClearButton, Qt::LeftButton);
+            }
+            roomtest::FindWhere(caption, relation, value)(d);
+        };
     }
     // An opener's list: the rows of the statement, positioned on the first.
     std::unique_ptr<TZQQuery> list(const QString& sql)

@@ -72,3 +72,21 @@ QString StoredStatus(zq::Database& db, const QString& id)
 }
 
 } // namespace registertest
+
+namespace registertest {
+
+void FailWrites(zq::Database& db, const QString& table, const QString& operation, const QString& oldCondition)
+{
+    const QString name = QStringLiteral("FAIL_") + operation + QStringLiteral("_") + table;
+    if (db.dialect() == zq::Dialect::Sqlite) {
+        db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(name, operation, table, oldCondition));
+        return;
+    }
+    db.ExecRaw(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION 'refused'; "
+                              "END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                   .arg(name, oldCondition));
+    db.ExecRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, operation, table));
+}
+
+} // namespace registertest

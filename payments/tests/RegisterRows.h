@@ -46,3 +46,11 @@ void GrantBillRights(zq::Database& db, const char* rights = "YYYY");
 QString StoredStatus(zq::Database& db, const QString& id);
 
 } // namespace registertest
+
+namespace registertest {
+
+// Makes every `operation` ("DELETE" or "UPDATE") of a row of the table fail while the
+// condition on the row's stored values (written with OLD.) holds, on either backend.
+void FailWrites(zq::Database& db, const QString& table, const QString& operation, const QString& oldCondition);
+
+} // namespace registertest

@@ -1,0 +1,519 @@
+#include "payments/BillStatus.h"
+
+#include "charges/ChargeDue.h"
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/MoneyText.h"
+#include "core/TZQQuery.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "payments/PaymentSettings.h"
+#include "payments/TPOSPayForm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString kSaveError = QStringLiteral("收款数据保存过程发生错误");
+const QString kRefresh = QStringLiteral("，请重新打开窗口刷新数据后再审核");
+const QString kBalanceChanged = QStringLiteral("前次结转数据读取错误");
+const QString kNoVerifyRight = QStringLiteral("您没审核权限,不能改变已付款的物业收费单据");
+
+std::function<void(const QString&)>& probe()
+{
+    static std::function<void(const QString&)> p;
+    return p;
+}
+
+void step(const QString& name)
+{
+    if (probe()) probe()(name);
+}
+
+QString text(const zq::Dataset& ds, const char* field)
+{
+    const zq::Field* f = ds.FindField(QString::fromLatin1(field));
+    return f ? f->AsString() : QString();
+}
+
+// An amount as the tables hand it back: a REAL through its shortest decimal text, a
+// NUMERIC or a text by its digits.
+Decimal amountOf(const zq::Value& v)
+{
+    if (v.isNull()) return {};
+    if (v.type() == zq::Value::Type::Double) return Decimal::fromDouble(v.toDouble()).value_or(Decimal{});
+    return MoneyTextToNumber(v.toString());
+}
+
+// An amount as it is written: its decimal text, which both engines take exactly.
+zq::Value amountValue(const Decimal& d)
+{
+    const Decimal n = d.normalized();
+    if (n.scale() == 0)
+        if (const auto whole = n.toInt64()) return zq::Value(qint64(*whole));
+    return zq::Value(n.toString());
+}
+
+// The key of the bill the window shows and what the change needs of it.
+struct Bill {
+    QString payRecordId;
+    QString roomRecordId;
+    QString clientName;
+    QString status; // as loaded
+    QString user;
+    QString date;
+};
+
+Bill billOf(const TZQQuery& q)
+{
+    Bill b;
+    b.payRecordId = text(q, "PAY_RECORD_ID");
+    b.roomRecordId = text(q, "ROOM_RECORD_ID");
+    b.clientName = text(q, "CLIENT_NAME");
+    b.status = text(q, "STATUS");
+    b.user = q.UserName.isEmpty() ? CurrentUserName : q.UserName;
+    b.date = q.WorkDate.isEmpty() ? WorkDate : q.WorkDate;
+    return b;
+}
+
+zq::Params billKey(const Bill& b)
+{
+    return {{QStringLiteral("ID"), b.payRecordId}, {QStringLiteral("ROOM"), b.roomRecordId}};
+}
+
+// On PostgreSQL a read inside the change locks its row until the commit; on SQLite the
+// change's transaction holds the database's write lock from its start.
+QString lockClause(zq::Database& db)
+{
+    return db.dialect() == zq::Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString storedStatus(zq::Database& db, const Bill& b)
+{
+    const zq::Value v = db.SelectValue(
+        QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM"),
+        billKey(b));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString changedByOther(const TBillStatusWindow& w, const QString& stored)
+{
+    return w.ChangedByOtherText + stored + kRefresh;
+}
+
+// The room as the line messages name it: address and number written together.
+QString roomPlace(zq::Database& db, const QString& roomRecordId)
+{
+    const zq::ResultRows r = db.Select(
+        QStringLiteral("SELECT ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
+        {{QStringLiteral("ROOM"), roomRecordId}});
+    if (r.isEmpty()) return {};
+    return r.rows.front()[0].toString() + r.rows.front()[1].toString();
+}
+
+// Puts values just stored into the dataset's current row without writing them anywhere:
+// the row's own events and update object stay out of it, so nothing is saved twice and no
+// window's edit rules run.
+void showStored(zq::Dataset& ds, const QList<QPair<QString, QString>>& values)
+{
+    if (!ds.Active() || ds.IsEmpty() || ds.Editing()) return;
+    struct Aside {
+        zq::Dataset& ds;
+        zq::DatasetEvent beforeEdit = std::exchange(ds.BeforeEdit, nullptr);
+        zq::DatasetEvent afterEdit = std::exchange(ds.AfterEdit, nullptr);
+        zq::DatasetEvent beforePost = std::exchange(ds.BeforePost, nullptr);
+        zq::DatasetEvent afterPost = std::exchange(ds.AfterPost, nullptr);
+        zq::DatasetEvent beforeCancel = std::exchange(ds.BeforeCancel, nullptr);
+        zq::DatasetEvent afterCancel = std::exchange(ds.AfterCancel, nullptr);
+        bool cached = std::exchange(ds.CachedUpdates, true);
+        ~Aside()
+        {
+            if (ds.Editing()) ds.Cancel();
+            ds.BeforeEdit = std::move(beforeEdit);
+            ds.AfterEdit = std::move(afterEdit);
+            ds.BeforePost = std::move(beforePost);
+            ds.AfterPost = std::move(afterPost);
+            ds.BeforeCancel = std::move(beforeCancel);
+            ds.AfterCancel = std::move(afterCancel);
+            ds.CachedUpdates = cached;
+        }
+    } aside{ds};
+    ds.Edit();
+    for (const auto& [field, value] : values)
+        if (zq::Field* f = ds.FindField(field)) f->SetAsString(value);
+    ds.Post();
+    ds.MarkApplied();
+}
+
+// The room record of the window, when it shows the bill's room, takes the balance stored.
+void showRoomBalance(const TBillStatusWindow& w, zq::Database& db, const QString& roomRecordId)
+{
+    if (!w.RoomRecord || !w.RoomRecord->Active() || w.RoomRecord->IsEmpty()) return;
+    if (text(*w.RoomRecord, "ROOM_RECORD_ID") != roomRecordId) return;
+    showStored(*w.RoomRecord, {{QStringLiteral("CLIENT_PAY_SURPLUS"), NumberForm(StoredRoomBalance(db, roomRecordId))}});
+}
+
+// The effect of one line, inside the change's transaction.
+struct LineEffect {
+    zq::Database& db;
+    const Bill& bill;
+    const QString& place; // the room's address and number
+    bool collecting;
+
+    // False with the reason in `failure`: the caller shows it once the change is rolled back.
+    bool run(const zq::Dataset& line, QString* failure) const
+    {
+        const QString item = text(line, "CHARGE_ITEM_NAME");
+        const QString ought = text(line, "CHARGE_OUGHT_ID").trimmed();
+        if (!ought.isEmpty()) return chargeDue(ought, item, failure);
+        const zq::Field* end = line.FindField(QStringLiteral("CHARGE_END_DATE"));
+        const QDate endDate = end ? end->AsDate() : QDate();
+        if (!endDate.isValid()) return true;
+        FixedItemPeriodSources s;
+        s.RoomRecordId = bill.roomRecordId;
+        s.ItemName = item;
+        s.EndDate = endDate.toString(Qt::ISODate);
+        if (collecting) {
+            s.CountedPayRecordId = bill.payRecordId;
+            s.CountedDetailId = int(line.FieldByName(QStringLiteral("DETAIL_RECORD_ID")).AsValue().toInt());
+        } else {
+            s.ExcludedPayRecordId = bill.payRecordId;
+        }
+        return UpdateRoomChargeItemPeriod(db, s, RoomText(place, QString(), bill.clientName), failure);
+    }
+
+    // Paid and owed are worked out again from every line that pays the charge due, never
+    // moved by this line's amount: the lines of the room's other paid bills, and this bill's
+    // own lines only while it is being collected.
+    bool chargeDue(const QString& ought, const QString& item, QString* failure) const
+    {
+        try {
+            const zq::Params p{{QStringLiteral("ROOM"), bill.roomRecordId},
+                               {QStringLiteral("OUGHT"), ought},
+                               {QStringLiteral("BILL"), bill.payRecordId},
+                               {QStringLiteral("PAID"), BillPaid},
+                               {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
+            const zq::ResultRows lines = db.Select(
+                QStringLiteral("SELECT D.CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M "
+                               "WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM "
+                               "AND D.CHARGE_OUGHT_ID = :OUGHT AND ((M.PAY_RECORD_ID <> :BILL AND M.STATUS = :PAID) "
+                               "OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1))"),
+                p);
+            Decimal paid;
+            for (const auto& row : lines.rows) paid += amountOf(row.front());
+            const Decimal charge = amountOf(db.SelectValue(
+                QStringLiteral("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM AND "
+                               "CHARGE_OUGHT_ID = :OUGHT"),
+                p));
+            // A charge due deleted meanwhile reads as 0 and the write finds no row: nothing to pay.
+            db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_PAY_MONEY = :PAY, CHARGE_OWE_MONEY = :OWE "
+                                   "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT"),
+                    {{QStringLiteral("PAY"), amountValue(paid)},
+                     {QStringLiteral("OWE"), amountValue(charge - paid)},
+                     {QStringLiteral("ROOM"), bill.roomRecordId},
+                     {QStringLiteral("OUGHT"), ought}});
+            return true;
+        } catch (const zq::DbError&) {
+            *failure = QStringLiteral("物业位置: ") + place + QStringLiteral("\r\n收费项目: ") + item +
+                       QStringLiteral("\n\r修改该物业该项应收费用的已收金额发生错误");
+            return false;
+        }
+    }
+};
+
+// Every line from the first, the lines' position and display kept; false at the first
+// line that fails (it has said why).
+bool runLines(const TBillStatusWindow& w, const LineEffect& effect, QString* failure)
+{
+    zq::Dataset* lines = w.Lines;
+    if (!lines || !lines->Active() || lines->IsEmpty()) return true;
+    lines->DisableControls();
+    const int at = lines->RecNo();
+    struct Back {
+        zq::Dataset* lines;
+        int at;
+        ~Back()
+        {
+            lines->SetRecNo(at);
+            lines->EnableControls();
+        }
+    } back{lines, at};
+    int n = 0;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+        if (!effect.run(*lines, failure)) return false;
+        step(QStringLiteral("line %1").arg(++n));
+    }
+    return true;
+}
+
+// The room's balance is written by ROOM_RECORD_ID alone (a change of resident keeps it), and
+// a room that is not there fails the change.
+void writeBalance(zq::Database& db, const QString& roomRecordId, const Decimal& balance)
+{
+    const qint64 n = db.Exec(
+        QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_PAY_SURPLUS = :B WHERE ROOM_RECORD_ID = :ROOM"),
+        {{QStringLiteral("B"), amountValue(balance)}, {QStringLiteral("ROOM"), roomRecordId}});
+    if (n != 1)
+        throw zq::DbError(zq::DbErrorKind::NotFound, QStringLiteral("room"),
+                          QStringLiteral("no room %1 for its balance").arg(roomRecordId));
+}
+
+Decimal lockedBalance(zq::Database& db, const QString& roomRecordId)
+{
+    return amountOf(db.SelectValue(
+        QStringLiteral("SELECT CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") + lockClause(db),
+        {{QStringLiteral("ROOM"), roomRecordId}}));
+}
+
+// Opens the bill's lines for a bill list, and closes them again whatever happens.
+struct LoadedLines {
+    zq::Dataset* lines = nullptr;
+    LoadedLines(const TBillStatusWindow& w, const QString& payRecordId)
+    {
+        if (!w.LoadLines || !w.Lines) return;
+        lines = w.Lines;
+        lines->Close();
+        lines->SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY_RECORD_ID "
+                                     "ORDER BY DETAIL_RECORD_ID"));
+        lines->GetParams() = zq::Params{{QStringLiteral("PAY_RECORD_ID"), payRecordId}};
+        lines->Open();
+    }
+    ~LoadedLines()
+    {
+        if (lines) lines->Close();
+    }
+};
+
+bool stamp(const TBillStatusWindow& w, const QString& target)
+{
+    TZQQuery& q = *w.Bill;
+    zq::Database& db = q.Db();
+    const Bill b = billOf(q);
+    zq::Params p = billKey(b);
+    p.ParamByName(QStringLiteral("TARGET")).SetAsString(target);
+    p.ParamByName(QStringLiteral("LOADED")).SetAsString(b.status);
+    p.ParamByName(QStringLiteral("VN")).SetAsString(b.user);
+    p.ParamByName(QStringLiteral("VD")).SetAsDateText(b.date);
+    const qint64 n = db.Exec(
+        QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :TARGET, VERIFY_NAME = :VN, VERIFY_DATE = :VD "
+                       "WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM AND COALESCE(STATUS, '') = :LOADED"),
+        p);
+    if (n != 1) {
+        ShowHintBox(changedByOther(w, storedStatus(db, b)));
+        return false;
+    }
+    showStored(q, {{QStringLiteral("STATUS"), target}, {QStringLiteral("VERIFY_NAME"), b.user},
+                   {QStringLiteral("VERIFY_DATE"), b.date}});
+    return true;
+}
+
+} // namespace
+
+void SetBillStatusProbe(std::function<void(const QString&)> p)
+{
+    probe() = std::move(p);
+}
+
+Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId)
+{
+    return amountOf(db.SelectValue(QStringLiteral("SELECT CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
+                                   {{QStringLiteral("ROOM"), roomRecordId}}));
+}
+
+bool UpdateChargeByPayDetail(const TBillStatusWindow& w, bool collecting)
+{
+    if (!w.Bill || !w.Lines || !w.Lines->Active() || w.Lines->IsEmpty()) return true;
+    zq::Database& db = w.Bill->Db();
+    const Bill b = billOf(*w.Bill);
+    const QString place = roomPlace(db, b.roomRecordId);
+    QString failure;
+    if (LineEffect{db, b, place, collecting}.run(*w.Lines, &failure)) return true;
+    ShowHintBox(failure);
+    return false;
+}
+
+namespace {
+
+// Runs one collection or reversal in its transaction; the refusal or failure, if any, is
+// shown only after the rollback, so that no message box waits while the rows are locked.
+bool inTransaction(zq::Database& db, const std::function<QString()>& change)
+{
+    QString failure;
+    try {
+        zq::Transaction t(db);
+        failure = change();
+        if (failure.isEmpty()) t.commit();
+    } catch (const zq::DbError&) {
+        failure = kSaveError;
+    } catch (const zq::ConvertError&) {
+        failure = kSaveError;
+    }
+    if (failure.isEmpty()) return true;
+    ShowHintBox(failure);
+    return false;
+}
+
+} // namespace
+
+bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty()) return false;
+    TZQQuery& q = *w.Bill;
+    zq::Database& db = q.Db();
+    const Bill b = billOf(q);
+    QString payDate;
+    const bool collected = inTransaction(db, [&]() -> QString {
+        const QString place = roomPlace(db, b.roomRecordId);
+        // Before anything is written: the balance the counter showed, read again under a
+        // lock, so that no other counter collects or reverses for the room until this
+        // collection is committed or rolled back.
+        if (lockedBalance(db, b.roomRecordId) != c.PriorSurplus) return kBalanceChanged;
+        zq::Params p = billKey(b);
+        p.ParamByName(QStringLiteral("MODEL")).SetAsString(c.PayModel);
+        p.ParamByName(QStringLiteral("PAYDATE")).SetAsDateText(c.PayDate);
+        payDate = p.ParamByName(QStringLiteral("PAYDATE")).AsValue().toString();
+        p.ParamByName(QStringLiteral("PRIOR")).SetValue(amountValue(c.PriorSurplus));
+        p.ParamByName(QStringLiteral("SUM")).SetValue(amountValue(c.SumPayMoney));
+        p.ParamByName(QStringLiteral("REAL")).SetValue(amountValue(c.RealPayMoney));
+        p.ParamByName(QStringLiteral("CUR")).SetValue(amountValue(c.CurrentSurplus));
+        p.ParamByName(QStringLiteral("NOTE")).SetAsString(c.Note);
+        p.ParamByName(QStringLiteral("EMP")).SetAsString(c.Collector);
+        p.ParamByName(QStringLiteral("PAID")).SetAsString(BillPaid);
+        p.ParamByName(QStringLiteral("VN")).SetAsString(b.user);
+        p.ParamByName(QStringLiteral("VD")).SetAsDateText(b.date);
+        p.ParamByName(QStringLiteral("LOADED")).SetAsString(b.status);
+        // The status goes over the loaded one only: a bill another counter collected
+        // meanwhile is refused here, whatever its balance.
+        const qint64 n = db.Exec(
+            QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MODEL = :MODEL, CLIENT_PAY_DATE = :PAYDATE, "
+                           "CLIENT_PRIOR_SURPLUS = :PRIOR, CLIENT_SUM_PAY_MONEY = :SUM, CLIENT_REAL_PAY_MONEY = :REAL, "
+                           "CLIENT_CURRENTLY_SURPLUS = :CUR, NOTE = :NOTE, EMPLOYEE_NAME_PAY = :EMP, STATUS = :PAID, "
+                           "VERIFY_NAME = :VN, VERIFY_DATE = :VD WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM "
+                           "AND COALESCE(STATUS, '') = :LOADED"),
+            p);
+        if (n != 1) return changedByOther(w, storedStatus(db, b));
+        step(QStringLiteral("bill"));
+        QString failure;
+        if (!runLines(w, LineEffect{db, b, place, true}, &failure)) return failure;
+        step(QStringLiteral("lines"));
+        writeBalance(db, b.roomRecordId, c.CurrentSurplus);
+        step(QStringLiteral("balance"));
+        return {};
+    });
+    if (!collected) return false;
+    showStored(q, {{QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
+                   {QStringLiteral("CLIENT_PAY_DATE"), payDate},
+                   {QStringLiteral("CLIENT_PRIOR_SURPLUS"), NumberForm(c.PriorSurplus)},
+                   {QStringLiteral("CLIENT_SUM_PAY_MONEY"), NumberForm(c.SumPayMoney)},
+                   {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(c.RealPayMoney)},
+                   {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), NumberForm(c.CurrentSurplus)},
+                   {QStringLiteral("NOTE"), c.Note},
+                   {QStringLiteral("EMPLOYEE_NAME_PAY"), c.Collector},
+                   {QStringLiteral("STATUS"), BillPaid},
+                   {QStringLiteral("VERIFY_NAME"), b.user},
+                   {QStringLiteral("VERIFY_DATE"), b.date}});
+    showRoomBalance(w, db, b.roomRecordId);
+    return true;
+}
+
+bool ReverseBill(const TBillStatusWindow& w, const QString& target)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty()) return false;
+    TZQQuery& q = *w.Bill;
+    zq::Database& db = q.Db();
+    const Bill b = billOf(q);
+    if (b.status != BillPaid) return false;
+    Decimal sum;
+    const bool reversed = inTransaction(db, [&]() -> QString {
+        const QString place = roomPlace(db, b.roomRecordId);
+        const Decimal stored = lockedBalance(db, b.roomRecordId);
+        // The bill as stored, not as listed: its payment is what the room gets back.
+        const zq::ResultRows row = db.Select(
+            QStringLiteral("SELECT STATUS, CLIENT_PRIOR_SURPLUS, CLIENT_CURRENTLY_SURPLUS, CLIENT_SUM_PAY_MONEY FROM "
+                           "ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM") +
+                lockClause(db),
+            billKey(b));
+        const QString status = row.isEmpty() || row.rows.front()[0].isNull() ? QString() : row.rows.front()[0].toString();
+        if (row.isEmpty() || status != b.status) return changedByOther(w, status);
+        const std::vector<zq::Value>& r = row.rows.front();
+        const Decimal balance = stored + amountOf(r[1]) - amountOf(r[2]);
+        sum = amountOf(r[3]);
+        zq::Params p = billKey(b);
+        p.ParamByName(QStringLiteral("TARGET")).SetAsString(target);
+        p.ParamByName(QStringLiteral("VN")).SetAsString(b.user);
+        p.ParamByName(QStringLiteral("VD")).SetAsDateText(b.date);
+        p.ParamByName(QStringLiteral("LOADED")).SetAsString(b.status);
+        const qint64 n = db.Exec(
+            QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PRIOR_SURPLUS = 0, CLIENT_CURRENTLY_SURPLUS = 0, "
+                           "CLIENT_REAL_PAY_MONEY = CLIENT_SUM_PAY_MONEY, STATUS = :TARGET, VERIFY_NAME = :VN, "
+                           "VERIFY_DATE = :VD WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM "
+                           "AND COALESCE(STATUS, '') = :LOADED"),
+            p);
+        if (n != 1) return changedByOther(w, storedStatus(db, b));
+        step(QStringLiteral("bill"));
+        QString failure;
+        if (!runLines(w, LineEffect{db, b, place, false}, &failure)) return failure;
+        step(QStringLiteral("lines"));
+        writeBalance(db, b.roomRecordId, balance);
+        step(QStringLiteral("balance"));
+        return {};
+    });
+    if (!reversed) return false;
+    showStored(q, {{QStringLiteral("CLIENT_PRIOR_SURPLUS"), QStringLiteral("0")},
+                   {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), QStringLiteral("0")},
+                   {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(sum)},
+                   {QStringLiteral("STATUS"), target},
+                   {QStringLiteral("VERIFY_NAME"), b.user},
+                   {QStringLiteral("VERIFY_DATE"), b.date}});
+    showRoomBalance(w, db, b.roomRecordId);
+    return true;
+}
+
+bool ChangeBillStatus(TBillStatusWindow& w)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty() || w.Bill->Editing()) return false;
+    TZQQuery& q = *w.Bill;
+    const Bill b = billOf(q);
+
+    auto picker = std::make_unique<TSetStatusForm>(w.Owner);
+    picker->ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
+    picker->CurrentStatus = b.status;
+    if (ExecModal(*picker) != QDialog::Accepted) return false;
+    const QString target = picker->Chosen();
+    picker.reset();
+    if (target == b.status) return false;
+
+    const LoadedLines loaded(w, b.payRecordId);
+    zq::Database& db = q.Db();
+    const QString stored = storedStatus(db, b);
+    if (stored != b.status) {
+        ShowHintBox(changedByOther(w, stored));
+        return false;
+    }
+
+    if (target == BillPaid) {
+        std::unique_ptr<TPOSPayForm> counter(CreateForm<TPOSPayForm>(w.Owner));
+        counter->Prepare(w);
+        ExecModal(*counter);
+        return counter->Collected();
+    }
+    if (b.status == BillPaid) {
+        if (!w.VerifyRight) {
+            ShowHintBox(kNoVerifyRight);
+            return false;
+        }
+        return ReverseBill(w, target);
+    }
+    try {
+        return stamp(w, target);
+    } catch (const zq::DbError&) {
+        ShowHintBox(QStringLiteral("数据保存过程发生错误"));
+        return false;
+    }
+}

@@ -1,0 +1,385 @@
+#include "payments/tests/BillEditorFixture.h"
+
+#include "charges/TSelectOughtChargeItemForm.h"
+#include "payments/TSetAmercefForm.h"
+#include "rooms/tests/RoomTestSupport.h"
+
+#include <QLabel>
+
+namespace {
+
+using Mode = TPayMoneyDetailForm::OpenMode;
+
+// A free line as the cashier types it: each input moves what follows from it.
+TEST_F(BillEditorTest, AFreeLinesAmountsFollowTheTyping)
+{
+    struct Case {
+        const char* name;
+        const char* usage;
+        const char* minimum;
+        const char* wear;
+        const char* times;
+        const char* price;
+        const char* total;  // 合计用量
+        const char* money;  // 收费金额 = 本次交费 = 实际应交 before any reduction
+        const char* reduction;
+        const char* real;
+    } cases[] = {
+        {"below the minimum the minimum counts, times multiply", "8", "10", "1", "3", "2", "33", "66", "", "66"},
+        {"times 0 leaves the multiplication out", "8", "10", "1", "0", "2", "11", "22", "", "22"},
+        {"the total usage is rounded to 2 decimals", "1.333", "0", "0", "2.5", "2", "3.33", "6.66", "", "6.66"},
+        {"a reduction comes off the real amount", "10", "0", "0", "1", "1.255", "10", "12.55", "2.5", "10.05"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pickCatalogueLine();
+        ASSERT_EQ(field("CHARGE_ITEM_NAME"), "水费");
+        type(form->ZQDBEdit6, c.usage);
+        type(form->ZQDBEdit16, c.minimum);
+        type(form->ZQDBEdit7, c.wear);
+        type(form->ZQDBEdit13, c.times);
+        type(form->ZQDBEdit83, c.price);
+        type(form->ZQDBEdit14, c.reduction);
+        EXPECT_EQ(num("CHARGE_SUM_DATA"), c.total);
+        EXPECT_EQ(num("CHARGE_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_OWE_MONEY"), c.money);
+        EXPECT_EQ(num("CURRENTLY_PAY_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_SUM_MONEY"), c.money);
+        EXPECT_EQ(num("CHARGE_REAL_MONEY"), c.real);
+        form->Query.CancelRecord();
+        form->Query.AppendRecord();
+    }
+    EXPECT_TRUE(answers.texts().filter("最小用量是").isEmpty()) << "the hint belongs to the save";
+}
+
+// A tiered item below its minimum is priced on the minimum when the line is saved.
+TEST_F(BillEditorTest, ATieredLineBelowItsMinimumIsPricedOnTheMinimumAtTheSave)
+{
+    const QString item = feetest::AddItem(t.db(), "电费", "106000", "1");
+    feetest::AddBand(t.db(), item, "0", "10", "1");
+    feetest::AddBand(t.db(), item, "10", "", "2");
+    catalogueItem = {{"CHARGE_ITEM_NAME", "电费"}, {"CHARGE_TYPE_ID", "001"}, {"CHARGE_TYPE_NAME", "水电类"}, {"CHARGE_PRICE", "1"}};
+    open();
+    pickCatalogueLine();
+    ASSERT_EQ(form->Formula(), "106000");
+    type(form->ZQDBEdit6, "5");
+    type(form->ZQDBEdit16, "12");
+    type(form->ZQDBEdit13, "1");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts().join('|').toStdString(), "该收费项目的最小用量是:12,当用量小于最小用量时,按最小用量收费");
+    // 10 at 1 and 2 at 2.
+    EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "14");
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "14");
+}
+
+// 0.003 a day on 200 paid now, 31 days after the deadline.
+TEST_F(BillEditorTest, TheLateFeeIsAskedWithTheLinesFiguresAndTakenIn)
+{
+    LateFeeRate = 0.003;
+    open();
+    pickCatalogueLine();
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("必须先输入交费期限"));
+    answers.clear();
+    type(form->ZQDBComboEdit4, "2024-01-01");
+    type(form->ZQDBEdit1, "");
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("必须先输入本次交费金额"));
+    answers.clear();
+    type(form->ZQDBComboEdit14, "2024-02-01");
+    type(form->ZQDBEdit1, "200");
+    QString shown;
+    answers.onDialog([&](QDialog& d) {
+        auto& fee = dynamic_cast<TSetAmercefForm&>(d);
+        shown = fee.AmercefText();
+        d.accept();
+    });
+    form->ZQDBComboEdit5ButtonClick(form);
+    EXPECT_EQ(NumberText(MoneyTextToNumber(shown)), "18.6");
+    EXPECT_EQ(num("CHARGE_AMERCEF_MONEY"), "18.6");
+    EXPECT_EQ(num("CHARGE_SUM_MONEY"), "218.6");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "218.6");
+}
+
+// The bill's total is Σ 实际应交 of its stored lines, written with every line saved or
+// deleted, whatever the footer or a remembered amount said.
+TEST_F(BillEditorTest, TheTotalIsTheSumOfTheStoredLinesAfterEveryChange)
+{
+    open();
+    const QString id = bills.FieldByName("PAY_RECORD_ID").AsString();
+    ASSERT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 1) << "新单 stores the bill at once";
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "10");
+    type(form->ZQDBEdit13, "1");
+    type(form->ZQDBEdit14, "5");
+    click(form->button_add);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "15") << "the line saved by 增行 counts at once";
+    EXPECT_EQ(bill("CLIENT_SUM_PAY_MONEY"), "15");
+
+    catalogueItem["CHARGE_ITEM_NAME"] = "电费";
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "3");
+    type(form->ZQDBEdit13, "1");
+    click(form->button_save);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "21");
+    EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), "21");
+    EXPECT_EQ(bills.FieldByName("CLIENT_PAY_MONEY").AsString().toDouble(), 21.0);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", id}}), 2);
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CHARGE_MONTH_NUMBER FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE DETAIL_RECORD_ID = 2"), "1");
+
+    // Another workstation's line edit is what the table holds; the next change sums it.
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CHARGE_REAL_MONEY = 100 WHERE DETAIL_RECORD_ID = 1");
+    form->Query.Last();
+    answers.onDialog(choose(1));
+    click(form->button_delete);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 1);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "100");
+    answers.onDialog(choose(1));
+    click(form->button_delete);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "0") << "the last line gone, the total is 0";
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+TEST_F(BillEditorTest, ANewBillCancelledWithoutLinesIsRemovedAndTheBillBeforeShown)
+{
+    chargetest::AddBill(t.db(), "B00000000001", kRoom, "未审核");
+    open(Mode::Show);
+    ASSERT_EQ(bills.RecordCount(), 1);
+    press(form, Qt::Key_F3);
+    ASSERT_TRUE(form->NewBill);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 2);
+    EXPECT_EQ(form->Label240->text(), "阳光小区A栋101");
+    EXPECT_EQ(bills.FieldByName("CLIENT_NAME").AsString(), "住户001");
+    press(form, Qt::Key_F9);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 1);
+    EXPECT_EQ(bills.FieldByName("PAY_RECORD_ID").AsString(), "B00000000001");
+    EXPECT_FALSE(form->NewBill);
+}
+
+// With numbering off the number is stored as null until typed, and a save without one is
+// refused.
+TEST_F(BillEditorTest, WithNumberingOffTheOperatorTypesTheNumber)
+{
+    open(Mode::New, false);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE", "CLIENT_PAY_ID IS NULL"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBEdit4);
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "1");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"单据编号必须有一个值"});
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 0);
+    answers.clear();
+    chargetest::AddBill(t.db(), "B00000000009", kRoom, "未审核");
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_ID = 'NO-7' WHERE PAY_RECORD_ID = 'B00000000009'");
+    type(form->ZQDBEdit4, "NO-7");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"单据编号重复"}) << "a typed number is never drawn again";
+    answers.clear();
+    type(form->ZQDBEdit4, "NO-8");
+    click(form->button_save);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE CLIENT_PAY_ID = 'NO-8'"), "2");
+}
+
+} // namespace
+
+namespace {
+
+// The charges due a bill may still take, and the lines 全部选择 makes of them: only
+// verified ones become lines, each saved with the bill's total.
+TEST_F(BillEditorTest, TheChargesDuePickerOffersWhatNoOpenBillHoldsAndAllRowsBecomeLines)
+{
+    using chargetest::ChargeDue;
+    const ChargeDue dues[] = {
+        {.id = "D1", .month = "2024年01月", .status = "已审核", .money = "10"},
+        {.id = "D2", .month = "2024年02月", .status = "已审核", .money = "10", .pay = "10"}, // paid up
+        {.id = "D3", .month = "2024年03月", .status = "已审核", .money = "10"},              // owed not filled
+        {.id = "D4", .month = "2024年04月", .status = "已审核", .money = "10"},              // another open bill
+        {.id = "D5", .month = "2024年05月", .status = "已审核", .money = "10"},              // one awaiting payment
+        {.id = "D6", .month = "2024年06月", .status = "已审核", .money = "10", .pay = "4"},  // partly paid
+        {.id = "D7", .month = "2024年07月", .status = "已审核", .client = "别人", .money = "10"},
+        {.id = "D8", .month = "2024年08月", .status = "未审核", .money = "10"},
+        {.id = "D9", .month = "2024年09月", .status = "已审核", .money = "10"}, // on this bill already
+    };
+    for (const ChargeDue& d : dues) chargetest::AddChargeDue(t.db(), d);
+    t.db().Exec("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_OWE_MONEY = NULL WHERE CHARGE_OUGHT_ID = 'D3'");
+    chargetest::AddBill(t.db(), "B1", kRoom, "未审核");
+    chargetest::AddBill(t.db(), "B2", kRoom, "待收款");
+    chargetest::AddBill(t.db(), "B3", kRoom, "已付款");
+    chargetest::AddBillLine(t.db(), {.bill = "B1", .oughtId = "D4"});
+    chargetest::AddBillLine(t.db(), {.bill = "B2", .oughtId = "D5"});
+    chargetest::AddBillLine(t.db(), {.bill = "B3", .oughtId = "D6", .pay = "4"});
+    open();
+    const QString id = bills.FieldByName("PAY_RECORD_ID").AsString();
+    chargetest::AddBillLine(t.db(), {.bill = id, .line = 9, .oughtId = "D9"});
+
+    QStringList offered;
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+        offered = roomtest::Column(picker.Query_Select, "CHARGE_OUGHT_ID");
+        EXPECT_EQ(picker.windowTitle(), "阳光小区A栋101 住户名称: 住户001");
+        click(picker.BitBtn1);
+    });
+    form->ZQDBComboEdit1->ButtonClick();
+    EXPECT_EQ(offered, (QStringList{"D1", "D3", "D6", "D8"}));
+    EXPECT_EQ(roomtest::Column(form->Query, "CHARGE_OUGHT_ID"), (QStringList{"D1", "D3", "D6"}))
+        << "the unverified charge due is no line";
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", id}}), 4);
+    EXPECT_EQ(text("SELECT CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE CHARGE_OUGHT_ID = 'D6' "
+                   "AND PAY_RECORD_ID = :B",
+                   {{"B", id}}),
+              "6");
+    EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", id}}), "16");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+// One charge due into the current line: its figures stay the charge due's, only what is
+// paid now, the late fee and the reduction move the line's amounts.
+TEST_F(BillEditorTest, AChargeDueLineKeepsItsFiguresAndLocksTheirInputs)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "30"});
+    open();
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+        click(picker.Button_OK);
+    });
+    form->ZQDBComboEdit1->ButtonClick();
+    ASSERT_EQ(field("CHARGE_OUGHT_ID"), "D1");
+    EXPECT_EQ(num("CHARGE_MONEY"), "30");
+    EXPECT_EQ(num("CURRENTLY_PAY_MONEY"), "30");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "30");
+    EXPECT_TRUE(form->ZQDBEdit6->ReadOnly());
+    EXPECT_TRUE(form->ZQDBEdit83->ReadOnly());
+    EXPECT_FALSE(form->ZQDBEdit1->ReadOnly());
+    type(form->ZQDBEdit1, "20");
+    // The bill was stored before the picker; the reduction follows the bill's editing.
+    EXPECT_TRUE(form->ZQDBEdit14->ReadOnly());
+    press(form, Qt::Key_F6);
+    type(form->ZQDBEdit14, "2");
+    EXPECT_EQ(num("CHARGE_SUM_MONEY"), "20");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "18");
+    EXPECT_EQ(num("CHARGE_MONEY"), "30") << "the charge due's amount stays";
+    EXPECT_EQ(num("CHARGE_SUM_DATA"), "5");
+    click(form->button_save);
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "18");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Another workstation takes the bill on (or removes it) while this one edits it: the save,
+// a line's save and a line's delete are refused with the status found, and nothing of
+// this workstation's is written.
+TEST_F(BillEditorTest, ABillAnotherWorkstationTookOnIsNeitherSavedNorItsLinesChanged)
+{
+    enum class Action { SaveBill, SaveLine, DeleteLine };
+    struct Case {
+        const char* name;
+        Action action;
+        const char* other; // the other workstation's statement
+        const char* message;
+    } cases[] = {
+        {"a save after another's 待收款", Action::SaveBill, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能保存您修改后的数据"},
+        {"a save after another's collection", Action::SaveBill, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '已付款'",
+         "该单据的状态已经被其他用户修改成 已付款，不能保存您修改后的数据"},
+        {"a line saved after another's 待收款", Action::SaveLine, "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能保存您修改后的数据"},
+        {"a line deleted after another's 待收款", Action::DeleteLine,
+         "UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'",
+         "该单据的状态已经被其他用户修改成 待收款，不能删除单据明细记录"},
+        {"a line saved on a bill another removed", Action::SaveLine, "DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE",
+         "该单据已被其它用户删除，不能保存您修改后的数据"},
+    };
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        chargetest::AddBill(t.db(), "B00000000001", kRoom, "未审核");
+        chargetest::AddBillLine(t.db(), {.bill = "B00000000001", .item = "水费"});
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CHARGE_REAL_MONEY = 10, CHARGE_TYPE_ID = '001'");
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 10, CLIENT_NAME = '住户001', NOTE = 'old'");
+        delete form;
+        form = nullptr;
+        bills.Close();
+        room.Close();
+        open(c.action == Action::SaveBill ? Mode::Edit : Mode::Show);
+        if (c.action == Action::SaveBill) {
+            type(form->ZQDBEdit18, "mine");
+        } else if (c.action == Action::SaveLine) {
+            press(form, Qt::Key_F5);
+            catalogueItem["CHARGE_ITEM_NAME"] = "电费";
+            pickCatalogueLine();
+            type(form->ZQDBEdit6, "4");
+        }
+        other.Exec(QString::fromUtf8(c.other));
+        const qint64 billsBefore = feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE");
+        if (c.action == Action::DeleteLine) answers.onDialog(choose(1));
+        switch (c.action) {
+        case Action::SaveBill:
+        case Action::SaveLine:
+            click(form->button_save);
+            break;
+        case Action::DeleteLine:
+            click(form->button_delete);
+            break;
+        }
+        EXPECT_EQ(answers.texts().join('|').toStdString(), c.message);
+        answers.clear();
+        EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 1) << "the lines are as they were";
+        EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), billsBefore);
+        if (billsBefore) {
+            EXPECT_EQ(bill("NOTE"), "old");
+            EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "10");
+        }
+        EXPECT_TRUE(form->Query.Editing() || c.action == Action::DeleteLine) << "what was typed is still there";
+        if (form->Query.Editing()) form->Query.CancelRecord();
+        if (bills.Editing()) bills.CancelRecord();
+    }
+}
+
+// Two workstations draw the same number: while this one's cashier picks the room of a
+// new bill, another stores a bill under the number drawn; this one's bill takes the next.
+TEST_F(BillEditorTest, ANumberDrawnTwiceOnTwoWorkstationsIsDrawnAgain)
+{
+    feetest::AddRoom(t.db(), "R00000000002", "001001", "80", "70", "102");
+    zq::Database& other = t.openSecond();
+    openBills(t.db(), bills, billUpdate, {true, false});
+    bills.SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_MASTER_TABLE ORDER BY PAY_RECORD_ID"));
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
+        return std::unique_ptr<TModulePicker>(new StandInRowPicker(
+            {{"ROOM_RECORD_ID", "R00000000002"}, {"ROOM_ADD", "阳光小区A栋"}, {"ROOM_ID", "102"}, {"CLIENT_NAME", "住户002"}}));
+    });
+    QString drawn;
+    answers.onDialog([&](QDialog& d) {
+        drawn = bills.FieldByName("CLIENT_PAY_ID").AsString();
+        other.Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_PAY_MASTER_TABLE (PAY_RECORD_ID, ROOM_RECORD_ID, CLIENT_PAY_ID, STATUS) "
+                                  "VALUES ('OTHER', 'R00000000001', :NO, '未审核')"),
+                   {{"NO", drawn}});
+        d.accept();
+    });
+    auto* anyRoom = makeEditor<TSelectClientPayMoneyDetailForm>(bills, &bills, Mode::New, true);
+    form = anyRoom;
+    show(form);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 2);
+    const QString mine = bills.FieldByName("CLIENT_PAY_ID").AsString();
+    EXPECT_NE(mine, drawn);
+    EXPECT_EQ(mine.left(6), drawn.left(6));
+    EXPECT_EQ(mine.mid(6).toInt(), drawn.mid(6).toInt() + 1);
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT ROOM_RECORD_ID FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE CLIENT_PAY_ID = :NO",
+                            {{"NO", mine}}),
+              "R00000000002");
+    EXPECT_EQ(anyRoom->Button_Room->text(), "物业资料");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+#include "payments/TPOSPayForm.h"
+
+#include "core/Globals.h"
+#include "fees/tests/FeeRows.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQEdit.h"
+#include "framework/windows/tests/FormSupport.h"
+#include "payments/BillStatus.h"
+#include "payments/tests/StatusRows.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using chargetest::AddBillLine;
+using chargetest::AddChargeDue;
+using statustest::AddPayBill;
+using statustest::BillWindow;
+using statustest::kRoom;
+using statustest::RoomBalance;
+
+std::function<void(QDialog&)> chooseStatus(const QString& status)
+{
+    return [status](QDialog& d) {
+        auto& picker = dynamic_cast<TSetStatusForm&>(d);
+        picker.ComboBox1->setCurrentText(status);
+        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
+    };
+}
+
+// Sets an input as the operator would: cleared, then typed.
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    formtest::TypeText(edit, text);
+}
+
+struct Switches {
+    bool jiao = false;
+    bool fen = false;
+    bool arrears = false;
+    Switches(bool j, bool f, bool a) : jiao(j), fen(f), arrears(a) {}
+    ~Switches() { CarryForwardJiao = CarryForwardFen = AllowUnderpayment = false; }
+    void apply() const
+    {
+        CarryForwardJiao = jiao;
+        CarryForwardFen = fen;
+        AllowUnderpayment = arrears;
+    }
+};
+
+class Counter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CurrentUserName = QStringLiteral("收费员甲");
+        ServerToday();
+        TPOSPayForm::LastCollector.clear();
+        feetest::AddRoom(t.db(), kRoom, "001001");
+        AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "86.45"});
+        AddPayBill(t.db(), {.id = "B1", .money = "86.45"});
+        AddBillLine(t.db(), {.bill = "B1", .oughtId = "D1", .pay = "86.45"});
+    }
+    QString bill(const char* column)
+    {
+        return feetest::Text(t.db(), QStringLiteral("SELECT %1 FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = 'B1'")
+                                         .arg(column));
+    }
+    // Sets the bill paid through the status button; `fill` works the counter.
+    bool collect(BillWindow& w, std::function<void(TPOSPayForm&)> fill)
+    {
+        answers.onDialog(chooseStatus(BillPaid));
+        answers.onDialog([fill](QDialog& d) { fill(dynamic_cast<TPOSPayForm&>(d)); });
+        return ChangeBillStatus(w.window);
+    }
+
+    zqtest::TestDatabase t;
+    zqtest::ScopedResponder answers;
+};
+
+TEST_F(Counter, RoundsWhatIsPaidAndChecksTheNewBalance)
+{
+    struct Case {
+        const char* name;
+        bool jiao, fen, arrears;
+        const char* prior;
+        const char* typed; // 实交金额 typed over the computed one; null: as computed
+        const char* real;  // shown before collecting
+        const char* surplus;
+        const char* refusal; // null: collected
+        const char* balance; // the room's afterwards
+    } cases[] = {
+        {"jiao: 86.45 pays 86", true, false, false, "0", nullptr, "86", "-0.45", nullptr, "-0.45"},
+        {"fen: 86.45 pays 86.5", false, true, false, "0", nullptr, "86.5", "0.05", nullptr, "0.05"},
+        {"both: the jiao rule", true, true, false, "0", nullptr, "86", "-0.45", nullptr, "-0.45"},
+        {"neither: less than due is refused", false, false, false, "0", "80", "80", "-6.45",
+         "实交金额 必须等于或大于 应交金额", "0"},
+        {"arrears allowed: less than due is taken", false, false, true, "0", "80", "80", "-6.45", nullptr, "-6.45"},
+        {"more than due leaves a credit", false, false, false, "0", "90", "90", "3.55", nullptr, "3.55"},
+        {"a balance that covers the bill", false, false, false, "100", nullptr, "-13.55", "0.00", nullptr, "0"},
+        {"jiao: a balance of -1 or less is refused", true, false, false, "0", "85", "85", "-1.45",
+         "物业收费被设置成角钱结存,本次结存必须大于 -1", "0"},
+        {"fen: a balance of -0.1 or less is refused", false, true, false, "0", "86.3", "86.3", "-0.15",
+         "物业收费被设置成分钱结存,本次结存必须大于 -0.1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Switches switches(c.jiao, c.fen, c.arrears);
+        switches.apply();
+        statustest::SetRoomBalance(t.db(), kRoom, c.prior);
+        BillWindow w(t.db(), "B1");
+        answers.clear();
+        QString shownReal, shownSurplus, resetTo;
+        const bool collected = collect(w, [&](TPOSPayForm& f) {
+            if (c.typed) type(f.ZQEdit_RealPayMoney, QString::fromUtf8(c.typed));
+            shownReal = f.ZQEdit_RealPayMoney->text();
+            shownSurplus = f.ZQEdit_CurrentSurplus->text();
+            QTest::keyClick(&f, Qt::Key_F2);
+            resetTo = f.ZQEdit_RealPayMoney->text();
+        });
+        EXPECT_EQ(shownReal, c.real);
+        EXPECT_EQ(shownSurplus, c.surplus);
+        EXPECT_EQ(collected, c.refusal == nullptr);
+        EXPECT_EQ(answers.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
+        EXPECT_EQ(RoomBalance(t.db()), c.balance);
+        if (c.refusal) {
+            EXPECT_EQ(bill("STATUS"), "待收款");
+            if (QString::fromUtf8(c.refusal).startsWith("实交金额")) {
+                EXPECT_EQ(resetTo, "86.45");
+            }
+        } else {
+            EXPECT_EQ(bill("STATUS"), "已付款");
+            EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), c.real);
+            EXPECT_EQ(bill("CLIENT_CURRENTLY_SURPLUS"), statustest::Plain(c.surplus));
+            BillWindow back(t.db(), "B1");
+            ASSERT_TRUE(ReverseBill(back.window, "待收款"));
+        }
+    }
+}
+
+TEST_F(Counter, RefusesWhatIsMissingOrShort)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TPOSPayForm&)> fill;
+        const char* refusal;
+        const char* focus;
+    } cases[] = {
+        {"a payment method of blanks", [](TPOSPayForm& f) { f.ZQEdit_PayModel->setText("   "); }, "必须输入付款方式",
+         "ZQEdit_PayModel"},
+        {"no pay date", [](TPOSPayForm& f) { f.ZQEdit_PayDate->clear(); }, "必须输入交费日期", "ZQEdit_PayDate"},
+        {"a pay date that is no date", [](TPOSPayForm& f) { f.ZQEdit_PayDate->setText("2024-13-45"); }, "错误的日期格式",
+         "ZQEdit_PayDate"},
+        {"less cash than paid", [](TPOSPayForm& f) { type(f.ZQEdit_Receive, "80"); }, "实收金额小于实交金额，不能结帐",
+         "ZQEdit_Receive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillWindow w(t.db(), "B1");
+        answers.clear();
+        QString focus;
+        EXPECT_FALSE(collect(w, [&](TPOSPayForm& f) {
+            c.fill(f);
+            QTest::mouseClick(f.Button_Ok, Qt::LeftButton);
+            focus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+        }));
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(bill("STATUS"), "待收款");
+    }
+}
+
+// What the counter shows when it opens, the change it gives and what it writes.
+TEST_F(Counter, OpensOnTheRoomsBalanceAndWritesTheCollection)
+{
+    statustest::SetRoomBalance(t.db(), kRoom, "0.45");
+    // The balance is the room's, whoever lives there now.
+    t.db().Exec("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = '住户新', ROOM_ADD = '1栋', ROOM_ID = '101' WHERE ROOM_RECORD_ID = :R",
+                {{"R", kRoom}});
+    TPOSPayForm::LastCollector = QStringLiteral("收费员乙");
+    BillWindow w(t.db(), "B1");
+    w.withRoom();
+    QString head, model, collector, prior, sum, change;
+    EXPECT_TRUE(collect(w, [&](TPOSPayForm& f) {
+        head = f.Label_Head->text();
+        model = f.ZQEdit_PayModel->text();
+        collector = f.ZQEdit_Employee->text();
+        prior = f.ZQEdit_PriorSurplus->text();
+        sum = f.ZQEdit_SumPayMoney->text();
+        EXPECT_EQ(f.focusWidget(), f.ZQEdit_Receive);
+        type(f.ZQEdit_Receive, "100");
+        change = f.ZQEdit_Change->text();
+        type(f.ZQEdit_Note, "月结");
+        f.ZQEdit_PayDate->setText("2024/2/9");
+        EXPECT_TRUE(f.grab().save(formtest::ShotPath("payments-status-counter.png")));
+        QTest::keyClick(f.ZQEdit_Note, Qt::Key_Return);
+    }));
+    EXPECT_EQ(head, "1栋101 住户001");
+    EXPECT_EQ(model, "现金");
+    EXPECT_EQ(collector, "收费员乙");
+    EXPECT_EQ(prior, "0.45");
+    EXPECT_EQ(sum, "86");
+    EXPECT_EQ(change, "14.00");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("\n").toStdString();
+    EXPECT_EQ(bill("CLIENT_PAY_MODEL"), "现金");
+    EXPECT_EQ(bill("CLIENT_PAY_DATE"), "2024-02-09");
+    EXPECT_EQ(bill("EMPLOYEE_NAME_PAY"), "收费员乙");
+    EXPECT_EQ(bill("NOTE"), "月结");
+    EXPECT_EQ(bill("CLIENT_PRIOR_SURPLUS"), "0.45");
+    EXPECT_EQ(bill("CLIENT_SUM_PAY_MONEY"), "86");
+    EXPECT_EQ(RoomBalance(t.db()), "0");
+    EXPECT_EQ(w.room->FieldByName("CLIENT_PAY_SURPLUS").AsString(), "0");
+    EXPECT_EQ(TPOSPayForm::LastCollector, "收费员乙");
+    // Esc leaves the counter with nothing written.
+    BillWindow back(t.db(), "B1");
+    ASSERT_TRUE(ReverseBill(back.window, "未审核"));
+    const QString before = statustest::Picture(t.db());
+    EXPECT_FALSE(collect(back, [](TPOSPayForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }));
+    EXPECT_EQ(statustest::Picture(t.db()), before);
+}
+
+// The status button's other roads.
+TEST_F(Counter, TheStatusButtonStampsRefusesOrLeavesTheBill)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // the bill's status in the table when the button is pressed
+        const char* loaded;  // as the window loaded it
+        const char* chosen;  // null: the picker is cancelled
+        bool verifyRight;
+        const char* message; // null: none
+        const char* after;
+        const char* verifier; // VERIFY_NAME afterwards
+    } cases[] = {
+        {"unverified to awaiting", "未审核", "未审核", "待收款", false, nullptr, "待收款", "收费员甲"},
+        {"awaiting back to unverified", "待收款", "待收款", "未审核", false, nullptr, "未审核", "收费员甲"},
+        {"the status it has: nothing", "待收款", "待收款", "待收款", true, nullptr, "待收款", ""},
+        {"the picker cancelled: nothing", "待收款", "待收款", nullptr, true, nullptr, "待收款", ""},
+        {"changed by another user", "已付款", "待收款", "未审核", true,
+         "该单据的状态已经被其他用户审核成 已付款，请重新打开窗口刷新数据后再审核", "已付款", ""},
+        {"deleted by another user", nullptr, "待收款", "未审核", true,
+         "该单据的状态已经被其他用户审核成 ，请重新打开窗口刷新数据后再审核", nullptr, nullptr},
+        {"a reversal without the verify right", "已付款", "已付款", "待收款", false,
+         "您没审核权限,不能改变已付款的物业收费单据", "已付款", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :S, VERIFY_NAME = NULL", {{"S", c.loaded}});
+        BillWindow w(t.db(), "B1");
+        w.window.VerifyRight = c.verifyRight;
+        if (!c.stored)
+            t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        else
+            t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :S", {{"S", c.stored}});
+        answers.clear();
+        if (c.chosen)
+            answers.onDialog(chooseStatus(QString::fromUtf8(c.chosen)));
+        else
+            answers.onDialog([](QDialog& d) { d.reject(); });
+        ChangeBillStatus(w.window);
+        EXPECT_EQ(answers.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        if (c.after) {
+            EXPECT_EQ(bill("STATUS"), c.after);
+            EXPECT_EQ(bill("VERIFY_NAME"), c.verifier);
+            EXPECT_EQ(w.bill.FieldByName("STATUS").AsString(), c.after == QString::fromUtf8(c.stored) && c.message
+                                                                   ? QString::fromUtf8(c.loaded)
+                                                                   : QString::fromUtf8(c.after));
+        } else {
+            AddPayBill(t.db(), {.id = "B1", .money = "86.45"});
+        }
+    }
+}
+
+// A bill list hands its lines dataset closed: the change loads the bill's lines for itself
+// and closes them again, whatever the outcome.
+TEST_F(Counter, ABillListsLinesAreLoadedForTheChangeOnly)
+{
+    BillWindow w(t.db(), "B1");
+    w.lines.Close();
+    w.window.LoadLines = true;
+    EXPECT_TRUE(collect(w, [](TPOSPayForm& f) { QTest::mouseClick(f.Button_Ok, Qt::LeftButton); }));
+    EXPECT_FALSE(w.lines.Active());
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CHARGE_PAY_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "86.45");
+    answers.onDialog(chooseStatus(BillUnverified));
+    EXPECT_TRUE(ChangeBillStatus(w.window));
+    EXPECT_FALSE(w.lines.Active());
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT CHARGE_PAY_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "0");
+}
+
+// F5 prints the bill through the template catalogue, as the bill editor does.
+TEST_F(Counter, F5OpensTheBillsPrint)
+{
+    BillWindow w(t.db(), "B1");
+    w.window.MasterDataName = QStringLiteral("M,ClientPayMoneyForm.Query");
+    QString printKey;
+    answers.onDialog(chooseStatus(BillPaid));
+    answers.onDialog([&](QDialog& d) {
+        answers.onDialog([&](QDialog& print) {
+            printKey = print.objectName();
+            print.reject();
+        });
+        QTest::keyClick(&d, Qt::Key_F5);
+        d.reject();
+    });
+    EXPECT_FALSE(ChangeBillStatus(w.window));
+    EXPECT_EQ(printKey, "SelectPrintTableForm");
+    EXPECT_EQ(bill("STATUS"), "待收款");
+}
+
+} // namespace
