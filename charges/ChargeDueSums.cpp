@@ -26,7 +26,8 @@ TFieldsData ruleOf(const TFieldsDataArray& rules, const char* field)
 TFieldsDataArray StatisticsFieldsData(const QString& roomIdCaption, const QString& clientCaption)
 {
     std::vector<TFieldsData> rules;
-    for (TFieldsData r : *RegisterChargeDueFieldsData(roomIdCaption, clientCaption)) {
+    const TFieldsDataArray all = RegisterChargeDueFieldsData(roomIdCaption, clientCaption);
+    for (TFieldsData r : *all) {
         if (r.FieldName == QLatin1String("CHARGE_MIN_NUMBER") || r.FieldName == QLatin1String("CHARGE_MONTH_NUMBER")) continue;
         r.Footer.clear();
         r.Required = false;
@@ -136,7 +137,8 @@ TFieldsDataArray LedgerGridFieldsData(const QStringList& titles, const QString& 
 TFieldsDataArray LedgerFindFieldsData(const QString& roomIdCaption, const QString& clientCaption)
 {
     std::vector<TFieldsData> rules;
-    for (TFieldsData r : *RegisterChargeDueFieldsData(roomIdCaption, clientCaption)) {
+    const TFieldsDataArray all = RegisterChargeDueFieldsData(roomIdCaption, clientCaption);
+    for (TFieldsData r : *all) {
         static const QStringList left = {QStringLiteral("CLIENT_ROOM_ADD"),   QStringLiteral("CHARGE_MIN_NUMBER"),
                                          QStringLiteral("CHARGE_MONTH_NUMBER"), QStringLiteral("CHARGE_TYPE_ID"),
                                          QStringLiteral("ROOM_RECORD_ID"),     QStringLiteral("CHARGE_OUGHT_ID")};

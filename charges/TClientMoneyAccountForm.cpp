@@ -233,7 +233,10 @@ void TClientMoneyAccountForm::RefreshLedger()
             f->Query.EnableControls();
             if (f->Query.Active()) {
                 f->DBGrid1->SetFieldsData(f->Query.FieldsData());
+                f->DBGrid1->ClearLayoutLoaded();
+                f->DBGrid1->LoadGridLayout();
                 f->DBGrid1->SetFooterVisible(true);
+                f->DBGrid1->RecalcSummary();
             }
         }
     } restore{this};

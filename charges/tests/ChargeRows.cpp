@@ -73,13 +73,13 @@ void SetFixedItemPeriod(zq::Database& db, const QString& room, const QString& it
             {{"S", Nullable(start)}, {"E", Nullable(end)}, {"R", room}, {"I", item}});
 }
 
-void GrantChargeRights(zq::Database& db, const char* rights)
+void GrantChargeRights(zq::Database& db, const char* rights, const char* programName)
 {
     auto yes = [rights](int i) { return QString(rights[i] == 'Y' ? QStringLiteral("是") : QStringLiteral("否")); };
     const zq::ResultRows ids = db.Select(
         QStringLiteral("SELECT P.COMPOSE_ID, P.PROGRAM_ID FROM SYS_PROGRAM_TABLE P, SYS_COMPOSE_TABLE C "
                        "WHERE P.COMPOSE_ID = C.COMPOSE_ID AND C.COMPOSE_NAME = :G AND P.PROGRAM_NAME = :P"),
-        {{"G", QStringLiteral("物业应收费用管理")}, {"P", QStringLiteral("物业应收费用录入编辑")}});
+        {{"G", QStringLiteral("物业应收费用管理")}, {"P", QString::fromUtf8(programName)}});
     if (ids.isEmpty()) return;
     const zq::Value group = ids.rows.front()[0];
     const zq::Value program = ids.rows.front()[1];

@@ -40,8 +40,8 @@ QString FixedItemPeriod(zq::Database& db, const QString& room, const QString& it
 void SetFixedItemPeriod(zq::Database& db, const QString& room, const QString& item, const QString& start,
                         const QString& end);
 
-// Rights of the current user in the program "物业应收费用录入编辑" of group
-// "物业应收费用管理": add, browse, print and verify as "Y"/"N".
-void GrantChargeRights(zq::Database& db, const char* rights = "YYYY");
+// Rights of the current user in the program "物业应收费用录入编辑" (or another of the group)
+// of group "物业应收费用管理": add, browse, print and verify as "Y"/"N".
+void GrantChargeRights(zq::Database& db, const char* rights = "YYYY", const char* program = "物业应收费用录入编辑");
 
 } // namespace chargetest
