@@ -157,7 +157,8 @@ TFieldsDataArray BillSumFieldsData()
 TPrintFieldsArray BillSumPrintFields()
 {
     std::vector<TPrintFields> fields;
-    for (const TFieldsData& r : *BillSumFieldsData())
+    const TFieldsDataArray rules = BillSumFieldsData();
+    for (const TFieldsData& r : *rules)
         if (r.FieldName.startsWith(QLatin1String("CLIENT_ROOM")) || r.FieldName.startsWith(QLatin1String("ROOM_")) ||
             r.FieldName == QLatin1String("CLIENT_NAME") || BillAmountColumns().contains(r.FieldName))
             fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});

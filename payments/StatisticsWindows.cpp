@@ -1,5 +1,8 @@
 #include "payments/StatisticsWindows.h"
 
+#include "core/Globals.h"
+#include "core/MessageHooks.h"
+#include "core/TZQQuery.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/PickValueWindow.h"
@@ -10,6 +13,7 @@
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
 #include "platform/db/Dataset.h"
+#include "reports/TSelectPrintTableForm.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -133,4 +137,37 @@ bool PickBillSearchValue(QWidget* owner, const QString& field, QString& value, Q
         return true;
     }
     return false;
+}
+
+void ShowStatisticsPrint(QWidget* owner, TZQQuery& query, const TZQNDBGrid& grid, const TStatisticsPrint& p)
+{
+    if (!query.Active()) zq::Abort();
+    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(owner));
+    print->MasterCaption = p.AddCaption;
+    print->PrintIndex = p.Key;
+    print->NewTemplateKind = p.Kind;
+    print->DataSetStatement1 = p.Statement;
+    if (p.Table.isEmpty()) {
+        print->TemplateFolder = DataRootFolder;
+        print->TemplateTable.clear();
+    } else {
+        print->TemplateTable = p.Table;
+    }
+    print->SourceDataSet = &query;
+    for (const TPrintFields& f : *p.Fields) {
+        print->DetailFields.push_back(f);
+        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
+    }
+    AddFooterSums(*print, grid, p.Footed);
+    print->ExcelSerial = true;
+    print->ZQExcel.DataSet = &query;
+    print->ZQExcel.ReportName = p.ReportName;
+    print->Button_Excel->setEnabled(true);
+    query.DisableControls();
+    struct Enable {
+        TZQQuery& q;
+        ~Enable() { q.EnableControls(); }
+    } enable{query};
+    print->raise();
+    ExecModal(*print);
 }

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ColumnRules.h"
+
 #include <memory>
 
 class QFrame;
+class TZQQuery;
 class QLabel;
 class QWidget;
 class TFindFormDialog;
@@ -51,3 +54,18 @@ QString ChosenOrder(const QString& kept, const QStringList& captions, const QStr
 // The employee picker is made on first use and kept in `employees`.
 bool PickBillSearchValue(QWidget* owner, const QString& field, QString& value, QString& id,
                          std::unique_ptr<TRowPicker>& employees);
+
+// What a statistics window hands the template catalogue when it prints.
+struct TStatisticsPrint {
+    QString AddCaption;  // the caption of the add choice
+    QString Key;         // the catalogue key
+    int Kind = 1;        // of new templates: 1 list, 2 master-detail
+    QString Statement;   // "D,Window.Query"
+    QString Table;       // the template table; empty: files in the program folder
+    QString ReportName;  // of the export
+    TPrintFieldsArray Fields;
+    QStringList Footed;  // the fields whose footer sums go with the export
+};
+// Shows the catalogue modally over the query, which does not update its controls
+// meanwhile; the export is on, with its serial number.
+void ShowStatisticsPrint(QWidget* owner, TZQQuery& query, const TZQNDBGrid& grid, const TStatisticsPrint& print);

@@ -8,6 +8,7 @@
 #include "framework/windows/RowButtons.h"
 #include "payments/BillLists.h"
 #include "payments/BillStatistics.h"
+#include "payments/StatisticsWindows.h"
 #include "payments/TShowClientPayMoneyDetailForm.h"
 #include "platform/db/Dataset.h"
 #include "reports/TSelectPrintTableForm.h"
@@ -153,27 +154,8 @@ void TShowClientPayMoneyBillForm::DBGridDblClick(QObject*)
 
 void TShowClientPayMoneyBillForm::Button_PrintClick()
 {
-    if (!Query.Active()) zq::Abort();
-    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(this));
-    print->MasterCaption = QStringLiteral("设置物业收费单据资料(报表模版)");
-    print->PrintIndex = QStringLiteral("ShowClientPayMoneyBill");
-    print->NewTemplateKind = 2;
-    print->DataSetStatement1 = QStringLiteral("D,ShowClientPayMoneyBillForm.Query");
-    print->TemplateFolder = DataRootFolder;
-    print->TemplateTable.clear();
-    print->SourceDataSet = &Query;
-    for (const TPrintFields& f : *BillSumDrillPrintFields()) {
-        print->DetailFields.push_back(f);
-        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
-    }
-    AddFooterSums(*print, *DBGrid, BillAmountColumns());
-    print->ExcelSerial = true;
-    print->ZQExcel.DataSet = &Query;
-    print->ZQExcel.ReportName = QStringLiteral("物业收费单据资料");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
-    ExecModal(*print);
+    ShowStatisticsPrint(this, Query, *DBGrid,
+                        {QStringLiteral("设置物业收费单据资料(报表模版)"), QStringLiteral("ShowClientPayMoneyBill"), 2,
+                         QStringLiteral("D,ShowClientPayMoneyBillForm.Query"), QString(), QStringLiteral("物业收费单据资料"),
+                         BillSumDrillPrintFields(), BillAmountColumns()});
 }

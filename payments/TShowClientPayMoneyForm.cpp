@@ -140,29 +140,12 @@ void TShowClientPayMoneyForm::button_PayClick()
 
 void TShowClientPayMoneyForm::Button_PrintClick()
 {
-    if (!Query.Active()) zq::Abort();
-    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(this));
-    print->MasterCaption = QStringLiteral("设置物业收费明细资料(报表模版)");
-    print->PrintIndex = QStringLiteral("ShowClientPayMoneyForm");
-    print->NewTemplateKind = 2;
-    print->DataSetStatement1 = QStringLiteral("D,ShowClientPayMoneyForm.Query");
-    print->TemplateFolder = DataRootFolder;
-    print->TemplateTable.clear();
-    print->SourceDataSet = &Query;
+    const TPrintFieldsArray fields = PrintFieldsOf(Query.FieldsData(), {}, 28);
     QStringList footed;
-    for (const TPrintFields& f : *PrintFieldsOf(Query.FieldsData(), {}, 28)) {
-        print->DetailFields.push_back(f);
-        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
+    for (const TPrintFields& f : *fields)
         if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
-    }
-    AddFooterSums(*print, *DBGrid, footed);
-    print->ExcelSerial = true;
-    print->ZQExcel.DataSet = &Query;
-    print->ZQExcel.ReportName = QStringLiteral("物业收费明细资料");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
-    ExecModal(*print);
+    ShowStatisticsPrint(this, Query, *DBGrid,
+                        {QStringLiteral("设置物业收费明细资料(报表模版)"), QStringLiteral("ShowClientPayMoneyForm"), 2,
+                         QStringLiteral("D,ShowClientPayMoneyForm.Query"), QString(), QStringLiteral("物业收费明细资料"),
+                         fields, footed});
 }

@@ -270,44 +270,27 @@ void TSumClientPayChargeItemNameForm::button_printClick(QObject*)
 {
     const bool sums = SumView();
     TZQQuery& query = sums ? QySum : Query;
-    if (!query.Active()) zq::Abort();
-    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(this));
-    print->MasterCaption = sums ? QStringLiteral("设置物业收费明细统计报表(报表模版)") : QStringLiteral("设置物业收费明细报表(报表模版)");
-    print->PrintIndex = sums ? QStringLiteral("SumClientPayChargeItem") : QStringLiteral("SumClientPayChargeItem2");
-    print->NewTemplateKind = 1;
-    print->DataSetStatement1 = sums ? QStringLiteral("D,SumClientPayChargeItemNameForm.QySum")
-                                    : QStringLiteral("D,SumClientPayChargeItemNameForm.Query");
-    if (sums) {
-        print->TemplateFolder = DataRootFolder;
-        print->TemplateTable.clear();
-    } else {
-        print->TemplateTable = QStringLiteral("SYS_PRINT_MONEY_TABLE");
-    }
-    print->SourceDataSet = &query;
     const TPrintFieldsArray fields =
         PrintFieldsOf(query.FieldsData(), sums ? QStringList{}
                                                : QStringList{QStringLiteral("STATUS"), QStringLiteral("CHARGE_OUGHT_MONEY"),
                                                              QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("VERIFY_NAME"),
                                                              QStringLiteral("VERIFY_DATE")});
     QStringList footed;
-    for (const TPrintFields& f : *fields) {
-        print->DetailFields.push_back(f);
-        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
+    for (const TPrintFields& f : *fields)
         for (const char* c : {"CHARGE_MOVE_DATA", "CHARGE_WEAR", "CHARGE_SUM_DATA", "CHARGE_MONEY", "CHARGE_AMERCEF_MONEY",
                               "CHARGE_SUM_MONEY"})
             if (f.FieldName.contains(QLatin1String(c))) {
                 footed << f.FieldName;
                 break;
             }
-    }
-    AddFooterSums(*print, sums ? *DBGrid1 : *DBGrid2, footed);
-    print->ExcelSerial = true;
-    print->ZQExcel.DataSet = &query;
-    print->ZQExcel.ReportName = sums ? QStringLiteral("物业收费明细统计报表") : QStringLiteral("物业收费明细报表");
-    query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{query};
-    ExecModal(*print);
+    if (sums)
+        ShowStatisticsPrint(this, query, *DBGrid1,
+                            {QStringLiteral("设置物业收费明细统计报表(报表模版)"), QStringLiteral("SumClientPayChargeItem"), 1,
+                             QStringLiteral("D,SumClientPayChargeItemNameForm.QySum"), QString(),
+                             QStringLiteral("物业收费明细统计报表"), fields, footed});
+    else
+        ShowStatisticsPrint(this, query, *DBGrid2,
+                            {QStringLiteral("设置物业收费明细报表(报表模版)"), QStringLiteral("SumClientPayChargeItem2"), 1,
+                             QStringLiteral("D,SumClientPayChargeItemNameForm.Query"), QStringLiteral("SYS_PRINT_MONEY_TABLE"),
+                             QStringLiteral("物业收费明细报表"), fields, footed});
 }

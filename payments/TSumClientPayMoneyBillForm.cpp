@@ -167,28 +167,8 @@ void TSumClientPayMoneyBillForm::SpeedButton2Click()
 
 void TSumClientPayMoneyBillForm::button_printClick(QObject*)
 {
-    if (!Query.Active()) zq::Abort();
-    std::unique_ptr<TSelectPrintTableForm> print(CreateForm<TSelectPrintTableForm>(this));
-    print->MasterCaption = QStringLiteral("设置物业收费单据统计报表(报表模版)");
-    print->PrintIndex = QStringLiteral("SumClientPayMoneyBill");
-    print->NewTemplateKind = 1;
-    print->DataSetStatement1 = QStringLiteral("D,SumClientPayMoneyBillForm.Query");
-    print->TemplateFolder = DataRootFolder;
-    print->TemplateTable.clear();
-    print->SourceDataSet = &Query;
-    for (const TPrintFields& f : *BillSumPrintFields()) {
-        print->DetailFields.push_back(f);
-        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
-    }
-    AddFooterSums(*print, *DBGrid1, BillAmountColumns());
-    print->ExcelSerial = true;
-    print->ZQExcel.DataSet = &Query;
-    print->ZQExcel.ReportName = QStringLiteral("物业收费单据统计报表");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
-    print->raise();
-    ExecModal(*print);
+    ShowStatisticsPrint(this, Query, *DBGrid1,
+                        {QStringLiteral("设置物业收费单据统计报表(报表模版)"), QStringLiteral("SumClientPayMoneyBill"), 1,
+                         QStringLiteral("D,SumClientPayMoneyBillForm.Query"), QString(),
+                         QStringLiteral("物业收费单据统计报表"), BillSumPrintFields(), BillAmountColumns()});
 }
