@@ -183,7 +183,7 @@ void BM_ReceiptLedger(benchmark::State& state)
         [&](QElapsedTimer& t) {
             zq::Dataset ledger;
             ledger.SetDatabaseName(kName);
-            PrepareLedgerDataset(ledger);
+            PrepareReceiptDataset(ledger);
             ledger.Open();
             QStringList titles;
             t.start();

@@ -5,6 +5,8 @@
 #include "payments/BillLists.h"
 #include "platform/db/Dataset.h"
 
+#include <functional>
+
 namespace {
 
 TFieldsData Rule(const char* field, const QString& caption, const char* kind, const char* footer = "",
@@ -14,7 +16,7 @@ TFieldsData Rule(const char* field, const QString& caption, const char* kind, co
     r.FieldName = QString::fromLatin1(field);
     r.Caption = caption;
     r.Kind = QString::fromLatin1(kind);
-    r.Footer = QString::fromLatin1(footer);
+    r.Footer = QString::fromUtf8(footer);
     r.FindKind = QString::fromLatin1(findKind);
     r.Alias = QString::fromLatin1(alias);
     return r;
@@ -89,10 +91,61 @@ TFieldsData TwoDecimals(TFieldsData r)
     return r;
 }
 
-const char* const kLineSums[] = {"CHARGE_MOVE_DATA",    "CHARGE_WEAR",          "CHARGE_SUM_DATA",
-                                 "CHARGE_MONTH_NUMBER", "CHARGE_MONEY",         "CURRENTLY_PAY_MONEY",
-                                 "CHARGE_AMERCEF_MONEY", "CHARGE_SUM_MONEY",    "CHARGE_REDUCTION_MONEY",
-                                 "CHARGE_REAL_MONEY"};
+// In the order the sum view shows them; the amount paid now is summed but not shown.
+const char* const kLineSums[] = {"CHARGE_MOVE_DATA",     "CHARGE_WEAR",      "CHARGE_MONTH_NUMBER",
+                                 "CHARGE_SUM_DATA",      "CHARGE_MONEY",     "CHARGE_AMERCEF_MONEY",
+                                 "CHARGE_SUM_MONEY",     "CHARGE_REDUCTION_MONEY", "CHARGE_REAL_MONEY",
+                                 "CURRENTLY_PAY_MONEY"};
+
+// Every column of a bill line.
+const QStringList& LineColumns()
+{
+    static const QStringList columns = {
+        "PAY_RECORD_ID",       "DETAIL_RECORD_ID",  "CHARGE_ITEM_NAME",  "CHARGE_TYPE_ID",       "CHARGE_START_DATE",
+        "CHARGE_END_DATE",     "CHARGE_START_DATA", "CHARGE_END_DATA",   "CHARGE_MOVE_DATA",     "CHARGE_MIN_NUMBER",
+        "CHARGE_WEAR",         "CHARGE_MONTH_NUMBER", "CHARGE_SUM_DATA", "CHARGE_PRICE",         "CHARGE_MONEY",
+        "CHARGE_EXPLAIN",      "CHARGE_LIMIT_DATE", "CHARGE_OWE_MONEY",  "CURRENTLY_PAY_MONEY",  "CHARGE_AMERCEF_MONEY",
+        "CHARGE_SUM_MONEY",    "CHARGE_REDUCTION_MONEY", "CHARGE_REAL_MONEY", "CHARGE_OUGHT_ID", "NOTE",
+        "CREATE_NAME",         "CREATE_DATE",       "EDIT_NAME",         "EDIT_DATE"};
+    return columns;
+}
+
+// The select list of a statement whose rows the grid shows in the rules' order: the
+// rules' columns first, as `source` names them (empty: not selected), then `rest`.
+QString SelectList(const TFieldsDataArray& rules, const QStringList& rest, const std::function<QString(const QString&)>& source)
+{
+    QStringList names;
+    QStringList list;
+    auto add = [&](const QString& field) {
+        if (names.contains(field)) return;
+        const QString s = source(field);
+        if (s.isEmpty()) return;
+        names << field;
+        list << s;
+    };
+    for (const TFieldsData& r : *rules) add(r.FieldName);
+    for (const QString& f : rest) add(f);
+    return list.join(QLatin1Char(','));
+}
+
+// Where a column of the line statements comes from: the bill (A), the room (B) or the
+// line (C); `typeName` adds the category's name.
+QString LineSource(const QString& field, bool typeName)
+{
+    static const QStringList bill = {"STATUS",           "CLIENT_PAY_ID", "CLIENT_PAY_DATE", "CLIENT_NAME",
+                                     "CLIENT_PAY_MODEL", "EMPLOYEE_NAME_PAY", "VERIFY_NAME", "VERIFY_DATE",
+                                     "ROOM_RECORD_ID"};
+    static const QStringList room = {"ROOM_ADD", "ROOM_ID", "ROOM_ORDER"};
+    if (field == QLatin1String("CLIENT_ROOM_ADD")) return RoomAddressColumn(QStringLiteral("B"), QStringLiteral("A"));
+    if (field == QLatin1String("CHARGE_OUGHT_MONEY")) return {};
+    if (field == QLatin1String("CHARGE_TYPE_NAME"))
+        return typeName ? QStringLiteral("(SELECT T.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE T WHERE T.CHARGE_TYPE_ID = "
+                                         "C.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME")
+                        : QString();
+    if (bill.contains(field)) return QStringLiteral("A.") + field;
+    if (room.contains(field)) return QStringLiteral("B.") + field;
+    return QStringLiteral("C.") + field;
+}
 
 const QString kLineJoin = QStringLiteral(" FROM ZQ_CLIENT_PAY_DETAIL_TABLE C,ZQ_CLIENT_PAY_MASTER_TABLE A,ZQ_ROOM_TABLE B "
                                          "WHERE C.PAY_RECORD_ID = A.PAY_RECORD_ID AND A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
@@ -182,6 +235,13 @@ TFieldsDataArray BillSumDrillFieldsData()
     return MakeRules(std::move(rules));
 }
 
+QString BillSumDrillSelect()
+{
+    return QStringLiteral("SELECT ") +
+           SelectList(BillSumDrillFieldsData(), {}, [](const QString& f) { return QStringLiteral("A.") + f; }) +
+           QStringLiteral(" FROM ZQ_CLIENT_PAY_MASTER_TABLE A,ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
+}
+
 TPrintFieldsArray BillSumDrillPrintFields() { return PrintFieldsOf(BillSumDrillFieldsData(), {}, 18); }
 
 const std::vector<RowMatch>& BillSumRowMatches()
@@ -199,16 +259,20 @@ const std::vector<RowMatch>& BillSumRowMatches()
 
 QString LineSumSelect()
 {
-    QString sql = QStringLiteral("SELECT C.CHARGE_ITEM_NAME,A.ROOM_RECORD_ID,B.ROOM_ORDER,B.ROOM_ADD,B.ROOM_ID,A.CLIENT_NAME");
+    QString sql = QStringLiteral("SELECT B.ROOM_ADD,B.ROOM_ID,A.CLIENT_NAME,C.CHARGE_ITEM_NAME");
     for (const char* c : kLineSums) sql += QStringLiteral(",SUM(C.%1) AS %1").arg(QString::fromLatin1(c));
-    return sql + QLatin1Char(',') + RoomAddressColumn(QStringLiteral("B"), QStringLiteral("A")) + kLineJoin;
+    return sql + QStringLiteral(",A.ROOM_RECORD_ID,B.ROOM_ORDER,") + RoomAddressColumn(QStringLiteral("B"), QStringLiteral("A")) +
+           kLineJoin;
 }
 
 QString LineListSelect()
 {
-    return QStringLiteral("SELECT A.CLIENT_PAY_ID,A.CLIENT_PAY_DATE,A.CLIENT_PAY_MODEL,A.ROOM_RECORD_ID,B.ROOM_ORDER,"
-                          "B.ROOM_ADD,B.ROOM_ID,A.CLIENT_NAME,A.EMPLOYEE_NAME_PAY,A.STATUS,A.VERIFY_NAME,A.VERIFY_DATE,C.*,") +
-           RoomAddressColumn(QStringLiteral("B"), QStringLiteral("A")) + kLineJoin;
+    // The bill's number, date, payment mode, resident, collector, status and verification
+    // with every column of the line, in the order the rules show them.
+    return QStringLiteral("SELECT ") +
+           SelectList(LineListFieldsData(), QStringList{"ROOM_RECORD_ID", "ROOM_ORDER"} + LineColumns(),
+                      [](const QString& f) { return LineSource(f, false); }) +
+           kLineJoin;
 }
 
 TFieldsDataArray LineSumFieldsData()
@@ -270,9 +334,9 @@ TFieldsDataArray LineListFieldsData()
 
 QString LineSumDrillSelect()
 {
-    return QStringLiteral("SELECT A.STATUS,A.CLIENT_PAY_ID,A.CLIENT_PAY_DATE,A.CLIENT_NAME,A.CLIENT_PAY_MODEL,"
-                          "A.EMPLOYEE_NAME_PAY,A.ROOM_RECORD_ID,C.*,(SELECT T.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE T "
-                          "WHERE T.CHARGE_TYPE_ID = C.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME ") +
+    return QStringLiteral("SELECT ") +
+           SelectList(LineSumDrillFieldsData(), QStringList{"EMPLOYEE_NAME_PAY"} + LineColumns(),
+                      [](const QString& f) { return LineSource(f, true); }) +
            kLineJoin;
 }
 

@@ -50,9 +50,9 @@ inline const QString BillSumDefaultOrder =
 // the bills are narrowed before they are summed.
 TFieldsDataArray BillSumFieldsData();
 TPrintFieldsArray BillSumPrintFields();
-// The bills behind the rows (the conditions and the row's match still to come).
-inline const QString BillSumDrillSelect =
-    QStringLiteral("SELECT A.* FROM ZQ_CLIENT_PAY_MASTER_TABLE A,ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
+// Every column of the bills behind the rows, in the order the drill-down's rules show
+// them (the conditions and the row's match still to come).
+QString BillSumDrillSelect();
 TFieldsDataArray BillSumDrillFieldsData();
 TPrintFieldsArray BillSumDrillPrintFields();
 const std::vector<RowMatch>& BillSumRowMatches();

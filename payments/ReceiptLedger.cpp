@@ -50,6 +50,15 @@ QString ReceiptRegionCondition(const QString& code, int level, bool administrato
            zq::QuoteLiteral(userId) + QLatin1Char(')');
 }
 
+void PrepareReceiptDataset(zq::Dataset& ledger)
+{
+    QString sql = QStringLiteral("SELECT CHARGE_MONTH,ROOM_ADD AS CLIENT_ROOM_ADD,ROOM_RECORD_ID,CLIENT_NAME,ROOM_ID,ROOM_ADD");
+    for (int c = 1; c <= LedgerItemColumns + 1; ++c) sql += QLatin1Char(',') + LedgerField(c);
+    ledger.CachedUpdates = true;
+    ledger.UpdateObject = nullptr;
+    ledger.SetSQL(sql + QStringLiteral(" FROM ZQ_CLIENT_CHARGE_MONTH_TABLE WHERE ROOM_RECORD_ID = '0'"));
+}
+
 QStringList ResetReceiptTitles()
 {
     QStringList titles;
@@ -233,7 +242,7 @@ TFieldsData Column(const QString& field, const QString& caption, const char* kin
     r.FieldName = field;
     r.Caption = caption;
     r.Kind = QString::fromLatin1(kind);
-    r.Footer = QString::fromLatin1(footer);
+    r.Footer = QString::fromUtf8(footer);
     r.FindKind = QString::fromLatin1(findKind);
     r.Alias = QString::fromLatin1(alias);
     return r;

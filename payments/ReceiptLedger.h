@@ -47,10 +47,15 @@ struct ReceiptLedgerQuery {
 enum class ReceiptOutcome { Built, Empty, TooManyColumns };
 inline const QString ReceiptTooManyColumns = QStringLiteral("物业收费项目太多，不能生成物业收费单据台帐");
 
+// The ledger's rows, empty: the work table's columns in the order the grid shows them
+// (the derived address, the room, resident, number and place, the 35 amounts); the
+// dataset keeps its rows in memory and never writes them back.
+void PrepareReceiptDataset(zq::Dataset& ledger);
+
 // The 35 titles after a reset: five blanks, then "合计金额".
 QStringList ResetReceiptTitles();
 
-// Builds the ledger into `ledger` (prepared by PrepareLedgerDataset and open): the
+// Builds the ledger into `ledger` (prepared by PrepareReceiptDataset and open): the
 // columns (`titles` gets the 35 titles, the name + "金额" of each column, empty past the
 // last), then the rows from one grouped statement of the region's and search's lines by
 // room, resident and column, each row's total the sum of its cells. `columnsReady` runs

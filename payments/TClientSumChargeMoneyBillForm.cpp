@@ -168,7 +168,7 @@ void TClientSumChargeMoneyBillForm::SetupLedgerColumns()
 void TClientSumChargeMoneyBillForm::openEmpty()
 {
     Query.CloseQuery();
-    PrepareLedgerDataset(Query);
+    PrepareReceiptDataset(Query);
     Query.OpenWithHooks();
 }
 

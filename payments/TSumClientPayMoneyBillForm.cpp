@@ -148,7 +148,7 @@ void TSumClientPayMoneyBillForm::button_findClick(QObject*)
 
 QString TSumClientPayMoneyBillForm::DrillDownBase() const
 {
-    QString sql = BillSumDrillSelect;
+    QString sql = BillSumDrillSelect();
     if (!FindCondition.isEmpty()) sql += QStringLiteral(" AND ") + FindCondition;
     if (!TreeCondition.isEmpty()) sql += QStringLiteral(" AND ") + TreeCondition;
     return sql;

@@ -137,6 +137,10 @@ TEST_F(BillSums, ABillOfTheDrillDownOpensReadOnly)
     answers.onDialog([&](QDialog& d) {
         auto& bills = dynamic_cast<TShowClientPayMoneyBillForm&>(d);
         EXPECT_FALSE(bills.button_add->isVisible());
+        const int status = bills.DBGrid->ColumnOfField("STATUS");
+        ASSERT_GE(status, 0);
+        EXPECT_FALSE(bills.DBGrid->isColumnHidden(status)) << "the status comes first";
+        EXPECT_EQ(bills.DBGrid->FooterValue(status).toStdString(), "合计");
         EXPECT_TRUE(bills.Button_Print->isEnabled()) << "the statistics' print right";
         answers.onDialog([&](QDialog& shown) {
             auto& bill = dynamic_cast<TShowClientPayMoneyDetailForm&>(shown);

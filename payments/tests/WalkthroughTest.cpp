@@ -72,7 +72,7 @@ TEST_F(StatisticsWalkthrough, TheBillsTheLinesAndTheLedgerOfAMonth)
 {
     // The bill statistics, paid bills only, by place.
     answers.onDialog([&](QDialog& d) {
-        shot(&d, "walk-1-bill-search");
+        shot(&d, "stats-walk-1-bill-search");
         roomtest::FindWhere("状态", "等于", "已付款")(d);
     });
     answers.onDialog(choose(1));
@@ -81,22 +81,22 @@ TEST_F(StatisticsWalkthrough, TheBillsTheLinesAndTheLedgerOfAMonth)
     ASSERT_TRUE(bills);
     show(bills);
     EXPECT_EQ(bills->Query.RecordCount(), 4);
-    shot(bills, "walk-2-bill-sums");
+    shot(bills, "stats-walk-2-bill-sums");
     bills->Query.First();
     answers.onDialog([&](QDialog& d) {
         auto& behind = dynamic_cast<TShowClientPayMoneyBillForm&>(d);
         show(&behind);
-        shot(&behind, "walk-3-bills-behind");
+        shot(&behind, "stats-walk-3-bills-behind");
         answers.onDialog([&](QDialog& b) {
             show(&b);
-            shot(&b, "walk-4-bill");
+            shot(&b, "stats-walk-4-bill");
         });
         click(behind.button_Pay);
-        answers.onDialog(catalogue("walk-5-bills-print", dir.filePath("bills.xlsx")));
+        answers.onDialog(catalogue("stats-walk-5-bills-print", dir.filePath("bills.xlsx")));
         click(behind.Button_Print);
     });
     click(bills->SpeedButton2);
-    answers.onDialog(catalogue("walk-6-bill-sums-print", dir.filePath("sums.xlsx")));
+    answers.onDialog(catalogue("stats-walk-6-bill-sums-print", dir.filePath("sums.xlsx")));
     click(bills->button_print);
     for (const char* file : {"bills.xlsx", "sums.xlsx"}) {
         const zq::SheetResult read = zq::ReadFirstSheet(dir.filePath(QString::fromLatin1(file)));
@@ -112,15 +112,15 @@ TEST_F(StatisticsWalkthrough, TheBillsTheLinesAndTheLedgerOfAMonth)
         static_cast<TSumClientPayChargeItemNameForm*>(CreateModuleWindow("SumClientPayChargeItemNameForm", {}));
     ASSERT_TRUE(lines);
     show(lines);
-    shot(lines, "walk-7-line-sums");
+    shot(lines, "stats-walk-7-line-sums");
     answers.onDialog([&](QDialog& d) {
         show(&d);
-        shot(&d, "walk-8-lines-behind");
+        shot(&d, "stats-walk-8-lines-behind");
     });
     click(lines->SpeedButton2);
     click(lines->RadioButton4);
-    shot(lines, "walk-9-lines");
-    answers.onDialog(catalogue("walk-10-lines-print", dir.filePath("lines.xlsx")));
+    shot(lines, "stats-walk-9-lines");
+    answers.onDialog(catalogue("stats-walk-10-lines-print", dir.filePath("lines.xlsx")));
     click(lines->button_print);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("lines.xlsx")));
     delete lines.data();
@@ -132,13 +132,13 @@ TEST_F(StatisticsWalkthrough, TheBillsTheLinesAndTheLedgerOfAMonth)
     show(ledger);
     ledger->ZQTreeView->setCurrentItem(node(*ledger->ZQTreeView, "001"));
     EXPECT_EQ(ledger->Query.RecordCount(), 4);
-    shot(ledger, "walk-11-ledger");
+    shot(ledger, "stats-walk-11-ledger");
     for (const QString& stored : {QStringLiteral("1"), QString()}) {
         WriteRegString(QStringLiteral("RepMoneyAccountList"), stored);
         click(ledger->button_print);
         TPrevForm* preview = ledger->findChild<TPrevForm*>();
         ASSERT_TRUE(preview);
-        shot(preview, stored.isEmpty() ? "walk-13-ledger-portrait" : "walk-12-ledger-landscape");
+        shot(preview, stored.isEmpty() ? "stats-walk-13-ledger-portrait" : "stats-walk-12-ledger-landscape");
         delete preview;
     }
     answers.onDialog([&](QDialog& f) {
