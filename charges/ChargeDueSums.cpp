@@ -126,6 +126,9 @@ TFieldsDataArray LedgerGridFieldsData(const QStringList& titles, const QString& 
         column(QStringLiteral("ROOM_ID"), roomIdCaption, QStringLiteral("C"), {}, false),
         column(QStringLiteral("ROOM_ORDER"), QStringLiteral("ROOM_ORDER"), QStringLiteral("C"), {}, false),
     };
+    // Room for a period and an address, counted in characters as the grid lays them out.
+    rules[3].Width = 12;
+    rules[4].Width = 24;
     for (int c = 1; c <= LedgerItemColumns + 1; ++c) {
         const QString title = c <= titles.size() ? titles[c - 1] : QString();
         rules.push_back(column(LedgerField(c), title, QStringLiteral("N"),

@@ -27,8 +27,8 @@ const ModuleRegistrar ledgerForm(QStringLiteral("ClientMoneyAccountForm"), [](co
     return CreateForm<TClientMoneyAccountForm>(c.Owner);
 });
 
-// The ledgers' switches, for the other ledger window. Result: ModalResult 1 when a switch
-// was changed, else 0 (rejected).
+// The ledgers' switches, for the other ledger window. Result: accepted when a switch was
+// changed, rejected when none was.
 const ModuleRegistrar setAccount(QStringLiteral("SetAccountForm"),
                                  TModalWindow{[](const TWindowContext& c) -> QDialog* { return new TSetAccountForm(c.Owner); },
                                               {}});

@@ -174,7 +174,7 @@ int PrepareLedgerReport(zq::BandedReport& report, const LedgerPrint& print)
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     report.Columns.clear();
-    report.Columns.push_back({{}, texts.Captions[0], 26, Qt::AlignCenter});
+    report.Columns.push_back({{}, texts.Captions[0], 34, Qt::AlignCenter});
     report.Columns.push_back({{}, texts.Captions[1], 104, Qt::AlignLeft | Qt::AlignVCenter});
     for (int c = 2; c < texts.Captions.size() - 1; ++c) report.Columns.push_back({{}, texts.Captions[c], 0, right});
     report.Columns.push_back({{}, texts.Captions.back(), 62, right});

@@ -62,42 +62,20 @@ void TClientMoneyAccountForm::CreateControls()
     button_check->setText(QStringLiteral("导出Excel"));
     button_print->setText(QStringLiteral("打印F11"));
     button_close->setText(QStringLiteral("关闭F12"));
-    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
-    const QList<QToolButton*> order = {button_find, button_First, button_Prior, button_next, button_Last,
-                                       Button_Other, button_check, button_print, button_close};
-    for (QToolButton* b : order) bar->removeWidget(b);
-    for (int i = 0; i < order.size(); ++i) bar->insertWidget(i, order[i]);
-    for (QToolButton* b : order) b->setVisible(true);
-    for (QToolButton* b : {button_add, button_edit, button_delete, button_save, button_cancel}) b->setVisible(false);
+    ArrangeToolBar(ToolBar1,
+                   {button_find, button_First, button_Prior, button_next, button_Last, Button_Other, button_check,
+                    button_print, button_close},
+                   {button_add, button_edit, button_delete, button_save, button_cancel});
     DS.ButtonSave = nullptr;
     DS.ButtonCancel = nullptr;
 
-    auto* body = new QHBoxLayout(Panel1);
-    body->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(200);
-    auto* left = new QVBoxLayout(Panel2);
-    left->setContentsMargins(0, 0, 0, 0);
-    ZQTreeView = new TZQTreeView(Panel2);
-    ZQTreeView->setObjectName(QStringLiteral("ZQTreeView"));
-    left->addWidget(ZQTreeView);
-    body->addWidget(Panel2);
-
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* right = new QVBoxLayout(Panel3);
-    right->setContentsMargins(0, 0, 0, 0);
-    ZQ3DLabel1 = new QLabel(kFindLabel, Panel3);
-    ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
-    ZQ3DLabel1->setAlignment(Qt::AlignCenter);
-    right->addWidget(ZQ3DLabel1);
-    DBGrid1 = new TZQNDBGrid(Panel3);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    right->addWidget(DBGrid1, 1);
+    const RegionRegisterBody body = BuildRegionRegisterBody(Panel1);
+    Panel2 = body.TreePanel;
+    ZQTreeView = body.Tree;
+    Panel3 = body.RightPanel;
+    ZQ3DLabel1 = body.ConditionLine;
+    QVBoxLayout* right = body.Right;
+    DBGrid1 = AddRegisterGrid(Panel3, right);
     Panel4 = new QFrame(Panel3);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* views = new QHBoxLayout(Panel4);
@@ -115,7 +93,6 @@ void TClientMoneyAccountForm::CreateControls()
     RadioButton1->setChecked(true);
     views->addStretch(1);
     right->addWidget(Panel4);
-    body->addWidget(Panel3, 1);
     Query.DBNGride = DBGrid1;
 
     BindClick(button_find, [this](QObject* s) { button_findClick(s); });
@@ -133,13 +110,7 @@ void TClientMoneyAccountForm::FormCreate()
     FindFormDialog.SetFieldsData(LedgerFindFieldsData(roomIdCaption(), clientCaption()));
     FindFormDialog.Caption = QStringLiteral("住户物业费用");
     FindFormDialog.AllDataText = QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE");
-    FindFormDialog.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog);
     ReloadLedgerSwitches();
     DBGrid1->SetDataSet(&Query);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
@@ -160,21 +131,12 @@ void TClientMoneyAccountForm::FormShow()
 
 void TClientMoneyAccountForm::FormDestroy()
 {
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TClientMoneyAccountForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TClientMoneyAccountForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TClientMoneyAccountForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TClientMoneyAccountForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 LedgerView TClientMoneyAccountForm::View() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charges/ChargeWindowSupport.h"
 #include "charges/ChargeLedger.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/print/TZQExcel.h"
@@ -84,7 +85,6 @@ private:
     void openEmpty();
     void showPreview(zq::BandedReport& report);
 
-    std::unique_ptr<TTreePicker> typePicker_;
-    std::unique_ptr<TRowPicker> itemPicker_;
+    TChargeFindPickers pickers_{this};
     bool creating_ = true;
 };

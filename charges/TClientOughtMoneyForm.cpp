@@ -82,39 +82,20 @@ void TClientOughtMoneyForm::CreateControls()
     button_next->setText(QStringLiteral("下一条"));
     button_Last->setText(QStringLiteral("末一条"));
     button_close->setText(QStringLiteral("关闭F12"));
-    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
-    const QList<QToolButton*> order = {button_add,  button_edit,  button_delete, button_save, button_check,
-                                       button_find, button_print, button_First,  button_Prior, button_next,
-                                       button_Last, button_close};
-    for (QToolButton* b : order) bar->removeWidget(b);
-    for (int i = 0; i < order.size(); ++i) bar->insertWidget(i, order[i]);
-    for (QToolButton* b : order) b->setVisible(true);
-    button_cancel->setVisible(false);
-    Button_Other->setVisible(false);
+    ArrangeToolBar(ToolBar1,
+                   {button_add, button_edit, button_delete, button_save, button_check, button_find, button_print,
+                    button_First, button_Prior, button_next, button_Last, button_close},
+                   {button_cancel, Button_Other});
     // "批处理" is the batch menu, not a save: it follows the browsing state itself.
     DS.ButtonSave = nullptr;
     DS.ButtonCancel = nullptr;
 
-    auto* body = new QHBoxLayout(Panel1);
-    body->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(200);
-    auto* left = new QVBoxLayout(Panel2);
-    left->setContentsMargins(0, 0, 0, 0);
-    ZQTreeView = new TZQTreeView(Panel2);
-    ZQTreeView->setObjectName(QStringLiteral("ZQTreeView"));
-    left->addWidget(ZQTreeView);
-    body->addWidget(Panel2);
-
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* right = new QVBoxLayout(Panel3);
-    right->setContentsMargins(0, 0, 0, 0);
-    ZQ3DLabel1 = new QLabel(kFindLabel, Panel3);
-    ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
-    ZQ3DLabel1->setAlignment(Qt::AlignCenter);
-    right->addWidget(ZQ3DLabel1);
+    const RegionRegisterBody body = BuildRegionRegisterBody(Panel1);
+    Panel2 = body.TreePanel;
+    ZQTreeView = body.Tree;
+    Panel3 = body.RightPanel;
+    ZQ3DLabel1 = body.ConditionLine;
+    QVBoxLayout* right = body.Right;
     Panel4 = new QFrame(Panel3);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* buttons = new QHBoxLayout(Panel4);
@@ -125,14 +106,8 @@ void TClientOughtMoneyForm::CreateControls()
     SpeedButton1 = barButton(Panel4, "SpeedButton1", QStringLiteral("收费明细"));
     buttons->addStretch(1);
     right->addWidget(Panel4);
-    DBGrid1 = new TZQNDBGrid(Panel3);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = AddRegisterGrid(Panel3, right);
     DBGrid1->RestoreOnRightClick = true;
-    right->addWidget(DBGrid1, 1);
-    body->addWidget(Panel3, 1);
     Query.DBNGride = DBGrid1;
 
     BindClick(button_find, [this](QObject* s) { button_findClick(s); });
@@ -175,13 +150,7 @@ void TClientOughtMoneyForm::FormCreate()
     FindFormDialog1.SetFieldsData(rules);
     FindFormDialog1.Caption = QStringLiteral("物业应收费用");
     FindFormDialog1.AllDataText = ChargeDueTable;
-    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog1);
     Decimals = GetDecimalRule(ChargeFeeName);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
 }
@@ -204,21 +173,12 @@ void TClientOughtMoneyForm::FormShow()
 void TClientOughtMoneyForm::FormDestroy()
 {
     roomPicker_.reset();
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TClientOughtMoneyForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TClientOughtMoneyForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TClientOughtMoneyForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TClientOughtMoneyForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 TSelectRegionRoomForm* TClientOughtMoneyForm::RoomPicker()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charges/ChargeWindowSupport.h"
 #include "core/Settings.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQDForm.h"
@@ -95,8 +96,7 @@ private:
     void openCard();
     QString rowRoomText() const;
 
-    std::unique_ptr<TTreePicker> typePicker_;
-    std::unique_ptr<TRowPicker> itemPicker_;
+    TChargeFindPickers pickers_{this};
     std::unique_ptr<TSelectRegionRoomForm> roomPicker_;
     bool cardOpen_ = false;
 };

@@ -239,34 +239,22 @@ void TSelectClientOughtChargeItemEditForm::roomMoved()
 
 void TSelectClientOughtChargeItemEditForm::button1_firstClick(QObject*)
 {
-    if (!RoomQuery || !RoomQuery->Active() || RoomQuery->IsEmpty()) return;
-    RoomQuery->First();
-    roomMoved();
+    StepRooms(RoomQuery, RoomStep::First, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemEditForm::button1_priorClick(QObject*)
 {
-    if (!RoomQuery || !RoomQuery->Active() || RoomQuery->IsEmpty()) return;
-    const bool atFirst = RoomQuery->RecNo() <= 1;
-    RoomQuery->Prior();
-    roomMoved();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
+    StepRooms(RoomQuery, RoomStep::Prior, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemEditForm::button1_nextClick(QObject*)
 {
-    if (!RoomQuery || !RoomQuery->Active() || RoomQuery->IsEmpty()) return;
-    const bool atLast = RoomQuery->RecNo() >= RoomQuery->RecordCount();
-    RoomQuery->Next();
-    roomMoved();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+    StepRooms(RoomQuery, RoomStep::Next, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemEditForm::button1_lastClick(QObject*)
 {
-    if (!RoomQuery || !RoomQuery->Active() || RoomQuery->IsEmpty()) return;
-    RoomQuery->Last();
-    roomMoved();
+    StepRooms(RoomQuery, RoomStep::Last, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemEditForm::button_PayClick(QObject*)

@@ -117,34 +117,22 @@ void TSelectClientOughtChargeItemForm::roomMoved()
 
 void TSelectClientOughtChargeItemForm::button1_firstClick(QObject*)
 {
-    if (!sumRows()) return;
-    SumQuery->First();
-    roomMoved();
+    StepRooms(SumQuery, RoomStep::First, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemForm::button1_priorClick(QObject*)
 {
-    if (!sumRows()) return;
-    const bool atFirst = SumQuery->RecNo() <= 1;
-    SumQuery->Prior();
-    roomMoved();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
+    StepRooms(SumQuery, RoomStep::Prior, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemForm::button1_nextClick(QObject*)
 {
-    if (!sumRows()) return;
-    const bool atLast = SumQuery->RecNo() >= SumQuery->RecordCount();
-    SumQuery->Next();
-    roomMoved();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+    StepRooms(SumQuery, RoomStep::Next, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemForm::button1_lastClick(QObject*)
 {
-    if (!sumRows()) return;
-    SumQuery->Last();
-    roomMoved();
+    StepRooms(SumQuery, RoomStep::Last, [this] { roomMoved(); });
 }
 
 void TSelectClientOughtChargeItemForm::button_PayClick(QObject*)

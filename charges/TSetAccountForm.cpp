@@ -23,7 +23,7 @@ TSetAccountForm::TSetAccountForm(QWidget* parent) : TZQWindow(parent)
     }
     QFrame* panel = AddPanel(this, layout, "Panel1");
     Button_Close = AddButton(panel, "Button_Close", QStringLiteral("关闭[F12]"));
-    BindClick(Button_Close, [this](QObject*) { close(); });
+    BindClick(Button_Close, [this](QObject*) { reject(); });
 }
 
 void TSetAccountForm::showEvent(QShowEvent* event)
@@ -41,7 +41,7 @@ void TSetAccountForm::showEvent(QShowEvent* event)
 void TSetAccountForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F12) {
-        close();
+        reject();
         return;
     }
     TZQWindow::keyPressEvent(event);
@@ -60,3 +60,5 @@ bool TSetAccountForm::Changed() const
         if (LedgerSwitchOn(LedgerSwitch(i)) != shown_[size_t(i)]) return true;
     return false;
 }
+
+void TSetAccountForm::reject() { done(Changed() ? QDialog::Accepted : QDialog::Rejected); }

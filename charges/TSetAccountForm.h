@@ -10,7 +10,7 @@ class QPushButton;
 
 // "物业应收费用台帐设置窗口": the five switches of the ledgers, each stored as soon as it is
 // clicked. The ledger windows show it modally, then ask Changed() whether any switch now
-// differs from what it was when the dialog was shown.
+// differs from what it was when the dialog was shown; closed, it is accepted exactly then.
 class TSetAccountForm : public TZQWindow {
     Q_OBJECT
 public:
@@ -21,6 +21,9 @@ public:
     QPushButton* Button_Close;
 
     bool Changed() const;
+
+    // Closing answers Changed(): accepted when a switch differs, rejected otherwise.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

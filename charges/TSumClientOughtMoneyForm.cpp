@@ -63,44 +63,19 @@ void TSumClientOughtMoneyForm::CreateControls()
     button_next->setText(QStringLiteral("下一条"));
     button_Last->setText(QStringLiteral("末一条"));
     button_close->setText(QStringLiteral("关闭F12"));
-    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
-    const QList<QToolButton*> order = {button_find, button_print, button_First, button_Prior,
-                                       button_next, button_Last,  button_close};
-    for (QToolButton* b : order) bar->removeWidget(b);
-    for (int i = 0; i < order.size(); ++i) bar->insertWidget(i, order[i]);
-    for (QToolButton* b : order) b->setVisible(true);
-    for (QToolButton* b : {button_add, button_edit, button_delete, button_save, button_cancel, button_check, Button_Other})
-        b->setVisible(false);
+    ArrangeToolBar(ToolBar1, {button_find, button_print, button_First, button_Prior, button_next, button_Last, button_close},
+                   {button_add, button_edit, button_delete, button_save, button_cancel, button_check, Button_Other});
     DS.ButtonSave = nullptr;
     DS.ButtonCancel = nullptr;
 
-    auto* body = new QHBoxLayout(Panel1);
-    body->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(200);
-    auto* left = new QVBoxLayout(Panel2);
-    left->setContentsMargins(0, 0, 0, 0);
-    ZQTreeView = new TZQTreeView(Panel2);
-    ZQTreeView->setObjectName(QStringLiteral("ZQTreeView"));
-    left->addWidget(ZQTreeView);
-    body->addWidget(Panel2);
-
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* right = new QVBoxLayout(Panel3);
-    right->setContentsMargins(0, 0, 0, 0);
-    ZQ3DLabel1 = new QLabel(kFindLabel, Panel3);
-    ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
-    ZQ3DLabel1->setAlignment(Qt::AlignCenter);
-    right->addWidget(ZQ3DLabel1);
-    DBGrid1 = new TZQNDBGrid(Panel3);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const RegionRegisterBody body = BuildRegionRegisterBody(Panel1);
+    Panel2 = body.TreePanel;
+    ZQTreeView = body.Tree;
+    Panel3 = body.RightPanel;
+    ZQ3DLabel1 = body.ConditionLine;
+    QVBoxLayout* right = body.Right;
+    DBGrid1 = AddRegisterGrid(Panel3, right);
     DBGrid1->RestoreOnRightClick = true;
-    right->addWidget(DBGrid1, 1);
     Panel4 = new QFrame(Panel3);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* buttons = new QHBoxLayout(Panel4);
@@ -112,7 +87,6 @@ void TSumClientOughtMoneyForm::CreateControls()
     buttons->addWidget(SpeedButton2);
     buttons->addStretch(1);
     right->addWidget(Panel4);
-    body->addWidget(Panel3, 1);
     Query.DBNGride = DBGrid1;
 
     BindClick(button_find, [this](QObject* s) { button_findClick(s); });
@@ -136,13 +110,7 @@ void TSumClientOughtMoneyForm::FormCreate()
     FindFormDialog1.SetFieldsData(rules);
     FindFormDialog1.Caption = QStringLiteral("物业应收费用");
     FindFormDialog1.AllDataText = ChargeDueTable;
-    FindFormDialog1.PopupWindow = [this](QString& value, QString& id, QString& field) {
-        if (field == QLatin1String("CHARGE_ITEM_NAME")) {
-            if (TRowPicker* picker = ChargeItemPicker()) PickChargeItemName(*picker, value, id, QStringLiteral("A"));
-        } else if (field == QLatin1String("CHARGE_TYPE_NAME")) {
-            if (TTreePicker* picker = ChargeTypePicker()) PickChargeTypeCondition(*picker, value, id, QStringLiteral("A"));
-        }
-    };
+    pickers_.Install(FindFormDialog1);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
     Loading = true;
 }
@@ -160,21 +128,12 @@ void TSumClientOughtMoneyForm::FormShow()
 
 void TSumClientOughtMoneyForm::FormDestroy()
 {
-    itemPicker_.reset();
-    typePicker_.reset();
+    pickers_.Reset();
 }
 
-TTreePicker* TSumClientOughtMoneyForm::ChargeTypePicker()
-{
-    if (!typePicker_) typePicker_ = CreateTreePicker(QStringLiteral("SelectChargeTypeForm"), this);
-    return typePicker_.get();
-}
+TTreePicker* TSumClientOughtMoneyForm::ChargeTypePicker() { return pickers_.ChargeType(); }
 
-TRowPicker* TSumClientOughtMoneyForm::ChargeItemPicker()
-{
-    if (!itemPicker_) itemPicker_ = CreateRowPicker(QStringLiteral("SelectChargeItemEditForm"), this);
-    return itemPicker_.get();
-}
+TRowPicker* TSumClientOughtMoneyForm::ChargeItemPicker() { return pickers_.ChargeItem(); }
 
 int TSumClientOughtMoneyForm::SelectedLevel() const { return std::max(0, RegionLevel(ZQTreeView->currentItem())); }
 

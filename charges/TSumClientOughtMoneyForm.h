@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charges/ChargeWindowSupport.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQDForm.h"
 
@@ -61,6 +62,5 @@ private:
     void applySearch(bool atShow);
     void setConditionLine(const QString& text);
 
-    std::unique_ptr<TTreePicker> typePicker_;
-    std::unique_ptr<TRowPicker> itemPicker_;
+    TChargeFindPickers pickers_{this};
 };

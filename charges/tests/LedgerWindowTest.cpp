@@ -239,3 +239,57 @@ TEST_F(LedgerWindow, PrintsInTheLayoutTheRegistryNames)
 }
 
 } // namespace
+
+namespace {
+
+// The other ledger opens the switches through the registry and learns from the result
+// whether any changed.
+TEST_F(LedgerWindow, TheSwitchesThroughTheRegistryAnswerWhetherOneChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> boxes;
+        bool changed;
+    } const cases[] = {
+        {"closed without a click", {}, false},
+        {"one switch on", {3}, true},
+        {"on and off again", {4, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.onDialog([this, &c](QDialog& d) {
+            auto& s = dynamic_cast<TSetAccountForm&>(d);
+            show(&s);
+            for (int b : c.boxes) {
+                QCheckBox* box = s.CheckBoxes[size_t(b - 1)];
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            }
+            press(&s, Qt::Key_F12);
+        });
+        TWindowContext context;
+        EXPECT_EQ(ShowModalWindow(QStringLiteral("SetAccountForm"), context).Accepted(), c.changed);
+    }
+    EXPECT_TRUE(CurrentLedgerSwitches().PrintReadings);
+    EXPECT_FALSE(CurrentLedgerSwitches().PrintUsage);
+}
+
+} // namespace
+
+namespace {
+
+// A region with more items than columns says so, naming the region, and shows the empty
+// ledger.
+TEST_F(LedgerWindow, TooManyItemsNamesTheRegionAndEmptiesTheLedger)
+{
+    for (int i = 1; i <= LedgerItemColumns + 1; ++i)
+        AddDue(t.db(), {"R9", QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0')), "2024年01月", "赵六", "1"});
+    open();
+    select("002");
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("物业地址：西区\n物业收费项目太多，不能生成物业收费台帐"));
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_EQ(gridCaptions().size(), 2 + LedgerItemColumns + 1);
+    click(form->button_print);
+    EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty());
+}
+
+} // namespace

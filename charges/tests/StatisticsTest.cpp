@@ -152,3 +152,20 @@ TEST_F(Statistics, UnverifiedColourAndTheBillLinesThroughTheRegistry)
 }
 
 } // namespace
+
+namespace {
+
+// Thirty charges due of 0.1 sum to 3 exactly in the row and the footer, on either engine.
+TEST_F(Statistics, TenthsSumExactly)
+{
+    for (int m = 1; m <= 30; ++m)
+        AddDue(t.db(), {"R3", "A水费", QStringLiteral("2023年%1").arg(m, 2, 10, QLatin1Char('0')), "王五", "0.1", "0.1"});
+    open(roomtest::FindAllData(), [](QDialog& d) { d.done(QDialog::Rejected); });
+    select("001");
+    ASSERT_TRUE(form->Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(QStringLiteral("R3"))}));
+    const int row = form->Query.CurrentRow();
+    EXPECT_EQ(form->Query.CellText(row, form->Query.FieldByName(QStringLiteral("CHARGE_MONEY"))), QStringLiteral("3"));
+    EXPECT_EQ(form->Query.CellText(row, form->Query.FieldByName(QStringLiteral("CHARGE_OWE_MONEY"))), QStringLiteral("0"));
+}
+
+} // namespace

@@ -230,10 +230,20 @@ void BandedReport::RenderPage(QPainter& painter, int page) const
     painter.save();
     const QPaintDevice* device = painter.device();
     if (device) painter.scale(device->logicalDpiX() / 72.0, device->logicalDpiY() / 72.0);
+    // The device turns points into its own dots and the scale above does so again: the
+    // fonts are given in the scaled units, so that text keeps its size on every device.
+    const double fontScale = device && device->logicalDpiY() > 0 ? 72.0 / device->logicalDpiY() : 1.0;
+    auto scaled = [fontScale](QFont f) {
+        f.setPointSizeF(sizeOf(f) * fontScale);
+        return f;
+    };
+    const QFont title = scaled(TitleFont);
+    const QFont body = scaled(BodyFont);
+    const QFont small = scaled(SmallFont);
     painter.setPen(QPen(Qt::black, 0.5));
     for (const QLineF& l : lines_[page - 1]) painter.drawLine(l);
     for (const PlacedText& t : pages_[page - 1]) {
-        painter.setFont(t.Large ? TitleFont : t.Small ? SmallFont : BodyFont);
+        painter.setFont(t.Large ? title : t.Small ? small : body);
         const bool lines = BreakLines && t.Text.contains(QLatin1Char('\n'));
         painter.drawText(t.Rect, int(t.Align) | (lines ? 0 : int(Qt::TextSingleLine)), t.Text);
     }

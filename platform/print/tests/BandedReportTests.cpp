@@ -332,3 +332,31 @@ TEST(BandedReport, WithoutTheLedgerBandsPagesStayAsTheyWere)
         for (const PlacedText& t : r.PageTexts(p)) EXPECT_FALSE(t.Small);
     }
 }
+
+// Text keeps its size against the paper whatever the resolution it is drawn at: the inked
+// width of the title grows with the dots per inch, not with their square.
+TEST(BandedReport, TextKeepsItsSizeOnEveryResolution)
+{
+    BandedReport r;
+    listReport(r);
+    r.SetRows(rowsOf(1));
+    r.Prepare();
+    auto inkedWidth = [&](double dpi) {
+        const QImage page = r.PageImage(1, dpi);
+        const int titleBottom = int((r.PageLayout.marginsPoints().top() + 30) * dpi / 72);
+        int left = page.width(), right = -1;
+        for (int y = 0; y < titleBottom && y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const int at72 = inkedWidth(72);
+    const int at216 = inkedWidth(216);
+    ASSERT_GT(at72, 20) << at216;
+    EXPECT_NEAR(double(at216) / at72, 3.0, 0.35);
+    // A 16-point title of four characters is about 64 points wide on the paper.
+    EXPECT_NEAR(at72, 64, 16);
+}
