@@ -5,6 +5,8 @@
 // and the CP936 width function a bare SQLite connection needs for the installed tables'
 // size checks.
 
+#include "platform/db/AliasConfig.h"
+#include "platform/db/Database.h"
 #include "platform/db/Value.h"
 
 #include <QElapsedTimer>
@@ -96,6 +98,33 @@ private:
 
     std::vector<double> layer_, bare_;
 };
+
+// The test PostgreSQL server that ZQ_PG_PORT names (ZQ_PG_HOST, ZQ_PG_USER as for the
+// tests; scripts/pg-server starts one), on one of its databases.
+inline bool PostgresConfigured() { return qEnvironmentVariableIntValue("ZQ_PG_PORT") > 0; }
+
+inline zq::AliasConfig PgConfig(const QString& database)
+{
+    zq::AliasConfig c;
+    c.driver = QStringLiteral("POSTGRES");
+    c.host = qEnvironmentVariable("ZQ_PG_HOST", QStringLiteral("127.0.0.1"));
+    c.port = qEnvironmentVariableIntValue("ZQ_PG_PORT");
+    c.user = qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("zqtest"));
+    c.database = database;
+    return c;
+}
+
+// Runs one statement on the server's "postgres" database (creating or dropping a database).
+inline void PgAdmin(const QString& sql)
+{
+    const QString name = QStringLiteral("ZQBenchAdmin");
+    zq::Database& a = zq::Database::OpenWith(name, PgConfig(QStringLiteral("postgres")));
+    struct Close {
+        QString n;
+        ~Close() { zq::Database::Remove(n); }
+    } close{name};
+    a.ExecRaw(sql);
+}
 
 inline long ResidentBytes()
 {

@@ -43,27 +43,8 @@ QString Bill(int b) { return QStringLiteral("B%1").arg(b, 11, 10, QLatin1Char('0
 int RoomOf(int b) { return b * (kRooms / kBills); }
 QString Money(int r, int i) { return QStringLiteral("%1.%2").arg(20 + i).arg(r % 90 + 10); }
 
-zq::AliasConfig pgConfig(const QString& database)
-{
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("POSTGRES");
-    c.host = qEnvironmentVariable("ZQ_PG_HOST", QStringLiteral("127.0.0.1"));
-    c.port = qEnvironmentVariableIntValue("ZQ_PG_PORT");
-    c.user = qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("zqtest"));
-    c.database = database;
-    return c;
-}
-
-void pgAdmin(const QString& sql)
-{
-    const QString name = QStringLiteral("ZQBenchAdmin");
-    zq::Database& a = zq::Database::OpenWith(name, pgConfig(QStringLiteral("postgres")));
-    struct Close {
-        QString n;
-        ~Close() { zq::Database::Remove(n); }
-    } close{name};
-    a.ExecRaw(sql);
-}
+using bench::PgAdmin;
+using bench::PgConfig;
 
 // One statement of the bare baseline with its values.
 struct Write {
@@ -91,9 +72,9 @@ public:
         zq::AliasConfig c;
         if (postgres_) {
             pgName_ = QStringLiteral("zqbench_collect_%1").arg(QCoreApplication::applicationPid());
-            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName_));
-            pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgName_));
-            c = pgConfig(pgName_);
+            PgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName_));
+            PgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgName_));
+            c = PgConfig(pgName_);
             c.path = folder;
             QDir().mkpath(folder);
             zq::Installer::CreatePostgres(c, SchemaTexts());
@@ -150,7 +131,7 @@ public:
         zq::Database::Remove(kName);
         if (!pgName_.isEmpty()) {
             try {
-                pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
+                PgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
             } catch (...) {
             }
         }
@@ -389,7 +370,7 @@ double Sum(const std::vector<double>& v)
 
 void Collections(benchmark::State& state, bool postgres)
 {
-    if (postgres && qEnvironmentVariableIntValue("ZQ_PG_PORT") <= 0) {
+    if (postgres && !bench::PostgresConfigured()) {
         state.SkipWithError("ZQ_PG_PORT is not set");
         return;
     }

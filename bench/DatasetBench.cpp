@@ -110,18 +110,9 @@ void BM_OpenWalkSqlite(benchmark::State& state)
 
 // ---------------------------------------------------------------- PostgreSQL
 
-bool postgresConfigured() { return qEnvironmentVariableIntValue("ZQ_PG_PORT") > 0; }
+bool postgresConfigured() { return bench::PostgresConfigured(); }
 
-zq::AliasConfig pgConfig(const QString& database)
-{
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("POSTGRES");
-    c.host = qEnvironmentVariable("ZQ_PG_HOST", QStringLiteral("127.0.0.1"));
-    c.port = qEnvironmentVariableIntValue("ZQ_PG_PORT");
-    c.user = qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("zqtest"));
-    c.database = database;
-    return c;
-}
+zq::AliasConfig pgConfig(const QString& database) { return bench::PgConfig(database); }
 
 // A database of its own on the server holding the table, dropped at the end.
 class PgFixture {
@@ -151,16 +142,7 @@ public:
     static inline const QString kDb = QStringLiteral("ZQBenchPostgres");
 
 private:
-    static void admin(const QString& sql)
-    {
-        const QString name = QStringLiteral("ZQBenchAdmin");
-        zq::Database& a = zq::Database::OpenWith(name, pgConfig(QStringLiteral("postgres")));
-        struct Close {
-            QString n;
-            ~Close() { zq::Database::Remove(n); }
-        } close{name};
-        a.ExecRaw(sql);
-    }
+    static void admin(const QString& sql) { bench::PgAdmin(sql); }
     QString name_;
 };
 

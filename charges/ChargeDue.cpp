@@ -250,17 +250,20 @@ FixedItemPeriod WorkOutFixedItemPeriod(zq::Database& db, const FixedItemPeriodSo
     zq::Params dueParams = item;
     dueParams.ParamByName(QStringLiteral("VERIFIED")).SetAsString(ChargeDueVerified);
     dueParams.ParamByName(QStringLiteral("ID")).SetAsString(s.OughtId);
-    const QString counted = s.OughtCounts ? QStringLiteral("(STATUS = :VERIFIED OR CHARGE_OUGHT_ID = :ID)")
-                                          : QStringLiteral("STATUS = :VERIFIED AND CHARGE_OUGHT_ID <> :ID");
+    // Only the room's own rows are read: the item and the status are compared as
+    // expressions, so that no index of theirs is taken (without statistics the engine would
+    // otherwise walk every charge due of the item, or of the status, of the whole estate).
+    const QString counted = s.OughtCounts ? QStringLiteral("(STATUS || '' = :VERIFIED OR CHARGE_OUGHT_ID = :ID)")
+                                          : QStringLiteral("STATUS || '' = :VERIFIED AND CHARGE_OUGHT_ID <> :ID");
     const Period due = LatestPeriod(db.Select(
         QStringLiteral("SELECT CHARGE_START_DATE, MAX(CHARGE_END_DATE) FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "
-                       "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_ITEM_NAME = :ITEM AND ") +
+                       "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_ITEM_NAME || '' = :ITEM AND ") +
             counted + QStringLiteral(" GROUP BY CHARGE_START_DATE"),
         dueParams));
 
     zq::Params lineParams = item;
     lineParams.ParamByName(QStringLiteral("PAID")).SetAsString(kPaid);
-    QString paid = QStringLiteral("M.STATUS = :PAID");
+    QString paid = QStringLiteral("M.STATUS || '' = :PAID");
     if (!s.CountedPayRecordId.isEmpty()) {
         paid = QStringLiteral("(") + paid + QStringLiteral(" OR (D.PAY_RECORD_ID = :LINEBILL AND D.DETAIL_RECORD_ID = :LINE))");
         lineParams.ParamByName(QStringLiteral("LINEBILL")).SetAsString(s.CountedPayRecordId);
@@ -271,9 +274,9 @@ FixedItemPeriod WorkOutFixedItemPeriod(zq::Database& db, const FixedItemPeriodSo
         lineParams.ParamByName(QStringLiteral("EXCLUDED")).SetAsString(s.ExcludedPayRecordId);
     }
     const Period line = LatestPeriod(db.Select(
-        QStringLiteral("SELECT D.CHARGE_START_DATE, MAX(D.CHARGE_END_DATE) FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, "
-                       "ZQ_CLIENT_PAY_MASTER_TABLE M WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM "
-                       "AND D.CHARGE_ITEM_NAME = :ITEM AND ") +
+        QStringLiteral("SELECT D.CHARGE_START_DATE, MAX(D.CHARGE_END_DATE) FROM ZQ_CLIENT_PAY_MASTER_TABLE M, "
+                       "ZQ_CLIENT_PAY_DETAIL_TABLE D WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM "
+                       "AND D.CHARGE_ITEM_NAME || '' = :ITEM AND ") +
             paid + QStringLiteral(" GROUP BY D.CHARGE_START_DATE"),
         lineParams));
 

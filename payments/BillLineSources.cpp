@@ -2,6 +2,7 @@
 // the late fee, the tiered amount of a save and the views of a line's source and formula.
 #include "payments/TPayMoneyDetailForm.h"
 
+#include "charges/ChargeWindowSupport.h"
 #include "charges/TSelectOughtChargeItemForm.h"
 #include "charges/TShowClientOughtChargeItemForm.h"
 #include "core/DbHelpers.h"
@@ -420,11 +421,7 @@ void TPayMoneyDetailForm::button_OughtClick(QObject*)
                     QStringLiteral("\n\r该收费不是依据物业应收费用收取的"));
         return;
     }
-    button_Ought->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Ought};
+    const TDisabledWhileShown busy(button_Ought);
     std::unique_ptr<TShowClientOughtChargeItemForm> view(CreateForm<TShowClientOughtChargeItemForm>(this));
     view->RoomDataSet = RoomRecord ? RoomRecord : MasterQuery;
     view->LineDataSet = &Query;
@@ -439,11 +436,7 @@ void TPayMoneyDetailForm::button_ChargeClick(QObject*)
                     QStringLiteral("\n\r该收费是依据物业应收费用收取的"));
         return;
     }
-    button_Charge->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Charge};
+    const TDisabledWhileShown busy(button_Charge);
     std::unique_ptr<TShowRoomPayChargeItemForm> view(CreateForm<TShowRoomPayChargeItemForm>(this));
     view->RoomQuery = RoomRecord ? RoomRecord : MasterQuery;
     view->SourceQuery = &Query;
@@ -453,10 +446,6 @@ void TPayMoneyDetailForm::button_ChargeClick(QObject*)
 void TPayMoneyDetailForm::Button_ExpClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    Button_Exp->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Exp};
+    const TDisabledWhileShown busy(Button_Exp);
     ShowItemFormula(this, lineField("CHARGE_ITEM_NAME"));
 }

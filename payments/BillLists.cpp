@@ -8,6 +8,7 @@
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "payments/BillStatus.h"
+#include "payments/TPayMoneyDetailForm.h"
 #include "core/TZQQuery.h"
 #include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -27,7 +28,7 @@ TFieldsData Rule(const char* field, const QString& caption, const char* kind, co
     r.FieldName = QString::fromLatin1(field);
     r.Caption = caption;
     r.Kind = QString::fromLatin1(kind);
-    r.Footer = QString::fromLatin1(footer);
+    r.Footer = QString::fromUtf8(footer);
     r.FindKind = QString::fromLatin1(findKind);
     r.Alias = *findKind ? QString::fromLatin1(alias) : QString();
     return r;
@@ -38,6 +39,29 @@ TFieldsData Hidden(const char* field, const char* kind)
     TFieldsData r = Rule(field, QString::fromLatin1(field), kind);
     r.Visible = false;
     return r;
+}
+
+QString ChargeTypeNameColumn()
+{
+    return QStringLiteral("(SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = A.CHARGE_TYPE_ID) "
+                          "AS CHARGE_TYPE_NAME");
+}
+
+// The select list in the order of the rules, the columns without a rule after them: the
+// grids show the columns as the statement lists them.
+QString ColumnsInRuleOrder(const TFieldsDataArray& rules, const QList<QPair<QString, QString>>& columns)
+{
+    QStringList out;
+    QStringList used;
+    for (const TFieldsData& r : *rules)
+        for (const auto& [name, expression] : columns)
+            if (name == r.FieldName && !used.contains(name)) {
+                out << expression;
+                used << name;
+            }
+    for (const auto& [name, expression] : columns)
+        if (!used.contains(name)) out << expression;
+    return out.join(QStringLiteral(", "));
 }
 
 QString ClientCaption() { return RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")); }
@@ -106,12 +130,14 @@ TFieldsDataArray BillFieldsData(bool registerList)
 
 QString BillListSelect()
 {
-    QStringList columns;
-    for (const QString& c : BillColumns()) columns << QStringLiteral("A.") + c;
-    columns << QStringLiteral("B.ROOM_ADD") << QStringLiteral("B.ROOM_ID") << QStringLiteral("B.ROOM_ORDER")
-            << QStringLiteral("COALESCE(B.ROOM_ADD, '') || COALESCE(B.ROOM_ID, '') || ' ' || COALESCE(A.CLIENT_NAME, '') "
-                              "AS CLIENT_ROOM_ADD");
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+    QList<QPair<QString, QString>> columns;
+    for (const QString& c : BillColumns()) columns.append({c, QStringLiteral("A.") + c});
+    for (const char* c : {"ROOM_ADD", "ROOM_ID", "ROOM_ORDER"})
+        columns.append({QString::fromLatin1(c), QStringLiteral("B.") + QString::fromLatin1(c)});
+    columns.append({QStringLiteral("CLIENT_ROOM_ADD"),
+                    QStringLiteral("COALESCE(B.ROOM_ADD, '') || COALESCE(B.ROOM_ID, '') || ' ' || COALESCE(A.CLIENT_NAME, '') "
+                                   "AS CLIENT_ROOM_ADD")});
+    return QStringLiteral("SELECT ") + ColumnsInRuleOrder(BillFieldsData(true), columns) +
            QStringLiteral(" FROM ZQ_CLIENT_PAY_MASTER_TABLE A, ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
 }
 
@@ -161,22 +187,23 @@ TFieldsDataArray BillLineFieldsData(bool ought, bool wholeRoom)
 
 QString BillLineListSelect(bool ought)
 {
-    QStringList columns;
-    for (const char* c :
-         {"CHARGE_ITEM_NAME", "CHARGE_OWE_MONEY", "CURRENTLY_PAY_MONEY", "CHARGE_AMERCEF_MONEY", "CHARGE_SUM_MONEY",
-          "CHARGE_START_DATE", "CHARGE_START_DATA", "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "CHARGE_WEAR",
-          "CHARGE_MIN_NUMBER", "CHARGE_MONTH_NUMBER", "CHARGE_SUM_DATA", "CHARGE_PRICE", "CHARGE_MONEY", "CHARGE_EXPLAIN",
-          "CHARGE_LIMIT_DATE", "CHARGE_REDUCTION_MONEY", "CHARGE_REAL_MONEY", "NOTE", "EDIT_NAME", "EDIT_DATE", "CREATE_NAME",
-          "CREATE_DATE", "CHARGE_TYPE_ID", "PAY_RECORD_ID", "DETAIL_RECORD_ID", "CHARGE_OUGHT_ID"}) {
-        if (ought && qstrcmp(c, "CHARGE_MIN_NUMBER") == 0) continue;
-        columns << QStringLiteral("A.") + QString::fromLatin1(c);
-    }
+    QList<QPair<QString, QString>> columns;
+    for (const QString& c : BillLineColumns())
+        if (!(ought && c == QLatin1String("CHARGE_MIN_NUMBER"))) columns.append({c, QStringLiteral("A.") + c});
     for (const char* c : {"STATUS", "CLIENT_PAY_ID", "CLIENT_PAY_DATE", "CLIENT_NAME", "CLIENT_PAY_MODEL", "EMPLOYEE_NAME_PAY"})
-        columns << QStringLiteral("B.") + QString::fromLatin1(c);
-    columns << QStringLiteral("(SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = A.CHARGE_TYPE_ID) "
-                              "AS CHARGE_TYPE_NAME");
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+        columns.append({QString::fromLatin1(c), QStringLiteral("B.") + QString::fromLatin1(c)});
+    columns.append({QStringLiteral("CHARGE_TYPE_NAME"), ChargeTypeNameColumn()});
+    return QStringLiteral("SELECT ") + ColumnsInRuleOrder(BillLineFieldsData(ought, false), columns) +
            QStringLiteral(" FROM ZQ_CLIENT_PAY_DETAIL_TABLE A, ZQ_CLIENT_PAY_MASTER_TABLE B WHERE A.PAY_RECORD_ID = B.PAY_RECORD_ID");
+}
+
+QString ShownBillLinesSelect()
+{
+    QList<QPair<QString, QString>> columns;
+    for (const QString& c : BillLineColumns()) columns.append({c, QStringLiteral("A.") + c});
+    columns.append({QStringLiteral("CHARGE_TYPE_NAME"), ChargeTypeNameColumn()});
+    return QStringLiteral("SELECT ") + ColumnsInRuleOrder(ShownBillLineFieldsData(), columns) +
+           QStringLiteral(" FROM ZQ_CLIENT_PAY_DETAIL_TABLE A WHERE A.PAY_RECORD_ID = :PAY ORDER BY A.DETAIL_RECORD_ID");
 }
 
 TFieldsDataArray ShownBillLineFieldsData()
@@ -379,6 +406,75 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     }
     t.commit();
     return true;
+}
+
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines)
+{
+    if (!s.Bills || !s.Bills->Active() || s.Bills->IsEmpty()) return;
+    TBillStatusWindow w;
+    w.Owner = owner;
+    w.Bill = s.Bills;
+    w.Lines = &lines;
+    w.LoadLines = true;
+    w.RoomRecord = s.RoomRecord == s.Bills ? nullptr : s.RoomRecord;
+    w.Decimals = s.Money;
+    w.PrintFields = s.PrintFields;
+    w.MasterDataName = s.MasterBinding;
+    w.EmployeePicker = s.EmployeePicker;
+    w.VerifyRight = s.Rights.Verify;
+    s.Bills->UpdateObject = s.Status;
+    struct Back {
+        TZQQuery& q;
+        zq::UpdateSql* ordinary;
+        ~Back() { q.UpdateObject = ordinary; }
+    } back{*s.Bills, s.Ordinary};
+    ChangeListedBillStatus(w);
+}
+
+void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload)
+{
+    if (!list || !list->Active() || list->IsEmpty()) return;
+    const bool atFirst = list->RecNo() <= 1;
+    const bool atLast = list->RecNo() >= list->RecordCount();
+    switch (step) {
+    case ListStep::First: list->First(); break;
+    case ListStep::Prior: list->Prior(); break;
+    case ListStep::Next: list->Next(); break;
+    case ListStep::Last: list->Last(); break;
+    }
+    reload();
+    if (step == ListStep::Prior && atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
+    if (step == ListStep::Next && atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
+}
+
+void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& s)
+{
+    TZQQuery& bills = *s.Bills;
+    bills.UpdateObject = s.Ordinary;
+    QString last;
+    {
+        std::unique_ptr<TPayMoneyDetailForm> owned(editor);
+        owned->MasterQuery = &bills;
+        owned->RoomRecord = s.RoomRecord;
+        owned->BillUpdate = s.Ordinary;
+        owned->StatusUpdate = s.Status;
+        owned->Rights = s.Rights;
+        owned->Numbering = s.Numbering;
+        owned->Money = s.Money;
+        owned->MasterBinding = s.MasterBinding;
+        owned->BillPrintFields = s.PrintFields;
+        owned->EmployeePicker = s.EmployeePicker;
+        owned->ChargeItemPicker = s.ChargeItemPicker;
+        owned->Mode = s.Mode == 1   ? TPayMoneyDetailForm::OpenMode::New
+                      : s.Mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
+                                    : TPayMoneyDetailForm::OpenMode::Show;
+        ExecModal(*owned);
+        if (bills.Editing()) bills.CancelRecord();
+        last = CurrentText(&bills, QStringLiteral("PAY_RECORD_ID"));
+    }
+    if (bills.Active()) return;
+    bills.OpenWithHooks();
+    if (!last.isEmpty()) bills.Locate(QStringLiteral("PAY_RECORD_ID"), {last});
 }
 
 QString CurrentText(const zq::Dataset* ds, const QString& column)

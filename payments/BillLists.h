@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/ColumnRules.h"
+#include "core/Settings.h"
+#include "framework/windows/TZQChild.h"
 #include "payments/BillRecord.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TSelectPrintTableForm;
 class TZQNDBGrid;
@@ -14,6 +18,7 @@ class TZQQuery;
 namespace zq {
 class Database;
 class Dataset;
+class UpdateSql;
 }
 
 // What the bill lists, the bill register and the read-only bill share: their column rules,
@@ -49,8 +54,9 @@ TFieldsDataArray BillLineFieldsData(bool ought, bool wholeRoom);
 // The lines (alias A) joined with their bill (alias B) and the category's name.
 QString BillLineListSelect(bool ought);
 
-// The line grid of the read-only bill.
+// The line grid of the read-only bill, and its lines (":PAY" the bill) in that order.
 TFieldsDataArray ShownBillLineFieldsData();
+QString ShownBillLinesSelect();
 
 // The row colour of a bill in the lists (invalid: the grid's own), and the text colour
 // of that row when selected.
@@ -72,6 +78,45 @@ struct TBillStatusWindow;
 // bill stored as "已对账" has been collected like a paid one: "已付款" does not collect it
 // again, and leaving it reverses it as the paid bill it is.
 bool ChangeListedBillStatus(TBillStatusWindow& window);
+
+
+
+// The moving buttons of a window over its opener's list: the list moves and the window
+// reads again; a step past either end says so after the reading. Nothing on an empty list.
+enum class ListStep { First, Prior, Next, Last };
+void StepList(zq::Dataset* list, ListStep step, const std::function<void()>& reload);
+
+class TPayMoneyDetailForm;
+class TRowPicker;
+
+// What a bill list hands its bill editor: its bill query (also the room record of the
+// register), the room record of a room's list, the update objects, rights, numbering flag,
+// decimal rule, template binding, printable columns and pickers; `mode` 1 add, 2 edit,
+// 0 view.
+struct TBillEditorSetup {
+    TZQQuery* Bills = nullptr;
+    zq::Dataset* RoomRecord = nullptr;
+    zq::UpdateSql* Ordinary = nullptr;
+    zq::UpdateSql* Status = nullptr;
+    TUserRights Rights;
+    bool Numbering = false;
+    DecimalRule Money;
+    QString MasterBinding;
+    TPrintFieldsArray PrintFields;
+    TRowPicker* EmployeePicker = nullptr;
+    TRowPicker* ChargeItemPicker = nullptr;
+    int Mode = 0;
+};
+
+// Hands the editor the setup, shows it modally on the list's bills and frees it. Freeing
+// the editor closes the queries it was given, so the list is read again afterwards, on
+// the bill the editor ended on.
+void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& setup);
+
+// The status button of a bill list on its current bill, with the same hand-over and the
+// lines dataset the change loads: the bill query takes its status update object while the
+// change runs and its ordinary one again afterwards.
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& setup, zq::Dataset& lines);
 
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);

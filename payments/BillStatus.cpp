@@ -14,6 +14,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -107,8 +109,9 @@ QString changedByOther(const TBillStatusWindow& w, const QString& stored)
     return w.ChangedByOtherText + stored + kRefresh;
 }
 
-// The room as the line messages name it: address and number written together.
-QString roomPlace(zq::Database& db, const QString& roomRecordId)
+} // namespace
+
+QString RoomPlace(zq::Database& db, const QString& roomRecordId)
 {
     const zq::ResultRows r = db.Select(
         QStringLiteral("SELECT ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
@@ -116,6 +119,8 @@ QString roomPlace(zq::Database& db, const QString& roomRecordId)
     if (r.isEmpty()) return {};
     return r.rows.front()[0].toString() + r.rows.front()[1].toString();
 }
+
+namespace {
 
 // Puts values just stored into the dataset's current row without writing them anywhere:
 // the row's own events and update object stay out of it, so nothing is saved twice and no
@@ -159,12 +164,73 @@ void showRoomBalance(const TBillStatusWindow& w, zq::Database& db, const QString
     showStored(*w.RoomRecord, {{QStringLiteral("CLIENT_PAY_SURPLUS"), NumberForm(StoredRoomBalance(db, roomRecordId))}});
 }
 
+// What decides the paid and owed amounts of the charges due a bill's lines pay: each one's
+// amount and the amounts of the lines that count for it.
+struct DueFigures {
+    Decimal charge;
+    Decimal paid;
+};
+using DueMap = QHash<QString, DueFigures>;
+
 // The effect of one line, inside the change's transaction.
 struct LineEffect {
     zq::Database& db;
     const Bill& bill;
     const QString& place; // the room's address and number
     bool collecting;
+    // The figures of every charge due of the bill, read at once before the lines run (the
+    // lines' own writes change none of them); null: each line reads its own.
+    const DueMap* dues = nullptr;
+
+    // The lines that count for a charge due: those of the room's other paid bills, and this
+    // bill's own only while it is being collected.
+    static QString countedLines()
+    {
+        return QStringLiteral("FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M WHERE D.PAY_RECORD_ID = "
+                              "M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM AND ((M.PAY_RECORD_ID <> :BILL AND "
+                              "M.STATUS = :PAID) OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1)) AND ");
+    }
+    zq::Params params() const
+    {
+        return {{QStringLiteral("ROOM"), bill.roomRecordId},
+                {QStringLiteral("BILL"), bill.payRecordId},
+                {QStringLiteral("PAID"), BillPaid},
+                {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
+    }
+    // Kind 0 rows carry a charge due's amount, kind 1 rows a counted line's.
+    static void add(DueMap& map, const zq::ResultRows& rows)
+    {
+        for (const auto& row : rows.rows) {
+            DueFigures& f = map[row[1].toString()];
+            if (row[0].toInt() == 0)
+                f.charge = amountOf(row[2]);
+            else
+                f.paid += amountOf(row[2]);
+        }
+    }
+    DueMap readAll() const
+    {
+        const QString own = QStringLiteral("IN (SELECT CHARGE_OUGHT_ID FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :BILL)");
+        DueMap map;
+        add(map, db.Select(QStringLiteral("SELECT 0, CHARGE_OUGHT_ID, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                          "ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID ") +
+                               own + QStringLiteral(" UNION ALL SELECT 1, D.CHARGE_OUGHT_ID, D.CURRENTLY_PAY_MONEY ") +
+                               countedLines() + QStringLiteral("D.CHARGE_OUGHT_ID ") + own,
+                           params()));
+        return map;
+    }
+    DueFigures readOne(const QString& ought) const
+    {
+        zq::Params p = params();
+        p.ParamByName(QStringLiteral("OUGHT")).SetAsString(ought);
+        DueMap map;
+        add(map, db.Select(QStringLiteral("SELECT 0, CHARGE_OUGHT_ID, CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                          "ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT UNION ALL SELECT 1, "
+                                          "D.CHARGE_OUGHT_ID, D.CURRENTLY_PAY_MONEY ") +
+                               countedLines() + QStringLiteral("D.CHARGE_OUGHT_ID = :OUGHT"),
+                           p));
+        return map.value(ought);
+    }
 
     // False with the reason in `failure`: the caller shows it once the change is rolled back.
     bool run(const zq::Dataset& line, QString* failure) const
@@ -194,23 +260,10 @@ struct LineEffect {
     bool chargeDue(const QString& ought, const QString& item, QString* failure) const
     {
         try {
-            const zq::Params p{{QStringLiteral("ROOM"), bill.roomRecordId},
-                               {QStringLiteral("OUGHT"), ought},
-                               {QStringLiteral("BILL"), bill.payRecordId},
-                               {QStringLiteral("PAID"), BillPaid},
-                               {QStringLiteral("OWN"), qint64(collecting ? 1 : 0)}};
-            const zq::ResultRows lines = db.Select(
-                QStringLiteral("SELECT D.CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M "
-                               "WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.ROOM_RECORD_ID = :ROOM "
-                               "AND D.CHARGE_OUGHT_ID = :OUGHT AND ((M.PAY_RECORD_ID <> :BILL AND M.STATUS = :PAID) "
-                               "OR (M.PAY_RECORD_ID = :BILL AND :OWN = 1))"),
-                p);
-            Decimal paid;
-            for (const auto& row : lines.rows) paid += amountOf(row.front());
-            const Decimal charge = amountOf(db.SelectValue(
-                QStringLiteral("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM AND "
-                               "CHARGE_OUGHT_ID = :OUGHT"),
-                p));
+            // A charge due of the bill read beforehand, or this one now.
+            const DueFigures f = dues && dues->contains(ought) ? dues->value(ought) : readOne(ought);
+            const Decimal paid = f.paid;
+            const Decimal charge = f.charge;
             // A charge due deleted meanwhile reads as 0 and the write finds no row: nothing to pay.
             db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_PAY_MONEY = :PAY, CHARGE_OWE_MONEY = :OWE "
                                    "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_OUGHT_ID = :OUGHT"),
@@ -229,10 +282,12 @@ struct LineEffect {
 
 // Every line from the first, the lines' position and display kept; false at the first
 // line that fails (it has said why).
-bool runLines(const TBillStatusWindow& w, const LineEffect& effect, QString* failure)
+bool runLines(const TBillStatusWindow& w, LineEffect effect, QString* failure)
 {
     zq::Dataset* lines = w.Lines;
     if (!lines || !lines->Active() || lines->IsEmpty()) return true;
+    const DueMap dues = effect.readAll();
+    effect.dues = &dues;
     lines->DisableControls();
     const int at = lines->RecNo();
     struct Back {
@@ -264,11 +319,22 @@ void writeBalance(zq::Database& db, const QString& roomRecordId, const Decimal& 
                           QStringLiteral("no room %1 for its balance").arg(roomRecordId));
 }
 
-Decimal lockedBalance(zq::Database& db, const QString& roomRecordId)
+// The room's balance, read under the lock, and its address and number for the lines'
+// messages (read now: on PostgreSQL nothing can be read after a failed statement).
+struct LockedRoom {
+    Decimal balance;
+    QString place;
+};
+
+LockedRoom lockRoom(zq::Database& db, const QString& roomRecordId)
 {
-    return amountOf(db.SelectValue(
-        QStringLiteral("SELECT CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") + lockClause(db),
-        {{QStringLiteral("ROOM"), roomRecordId}}));
+    const zq::ResultRows r = db.Select(
+        QStringLiteral("SELECT CLIENT_PAY_SURPLUS, ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") +
+            lockClause(db),
+        {{QStringLiteral("ROOM"), roomRecordId}});
+    if (r.isEmpty()) return {};
+    const auto& row = r.rows.front();
+    return {amountOf(row[0]), row[1].toString() + row[2].toString()};
 }
 
 // Opens the bill's lines for a bill list, and closes them again whatever happens.
@@ -331,7 +397,7 @@ bool UpdateChargeByPayDetail(const TBillStatusWindow& w, bool collecting)
     if (!w.Bill || !w.Lines || !w.Lines->Active() || w.Lines->IsEmpty()) return true;
     zq::Database& db = w.Bill->Db();
     const Bill b = billOf(*w.Bill);
-    const QString place = roomPlace(db, b.roomRecordId);
+    const QString place = RoomPlace(db, b.roomRecordId);
     QString failure;
     if (LineEffect{db, b, place, collecting}.run(*w.Lines, &failure)) return true;
     ShowHintBox(failure);
@@ -369,11 +435,11 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
     const Bill b = billOf(q);
     QString payDate;
     const bool collected = inTransaction(db, [&]() -> QString {
-        const QString place = roomPlace(db, b.roomRecordId);
         // Before anything is written: the balance the counter showed, read again under a
         // lock, so that no other counter collects or reverses for the room until this
         // collection is committed or rolled back.
-        if (lockedBalance(db, b.roomRecordId) != c.PriorSurplus) return kBalanceChanged;
+        const LockedRoom room = lockRoom(db, b.roomRecordId);
+        if (room.balance != c.PriorSurplus) return kBalanceChanged;
         zq::Params p = billKey(b);
         p.ParamByName(QStringLiteral("MODEL")).SetAsString(c.PayModel);
         p.ParamByName(QStringLiteral("PAYDATE")).SetAsDateText(c.PayDate);
@@ -400,7 +466,7 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
         if (n != 1) return changedByOther(w, storedStatus(db, b));
         step(QStringLiteral("bill"));
         QString failure;
-        if (!runLines(w, LineEffect{db, b, place, true}, &failure)) return failure;
+        if (!runLines(w, LineEffect{db, b, room.place, true}, &failure)) return failure;
         step(QStringLiteral("lines"));
         writeBalance(db, b.roomRecordId, c.CurrentSurplus);
         step(QStringLiteral("balance"));
@@ -431,8 +497,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     if (b.status != BillPaid) return false;
     Decimal sum;
     const bool reversed = inTransaction(db, [&]() -> QString {
-        const QString place = roomPlace(db, b.roomRecordId);
-        const Decimal stored = lockedBalance(db, b.roomRecordId);
+        const LockedRoom room = lockRoom(db, b.roomRecordId);
         // The bill as stored, not as listed: its payment is what the room gets back.
         const zq::ResultRows row = db.Select(
             QStringLiteral("SELECT STATUS, CLIENT_PRIOR_SURPLUS, CLIENT_CURRENTLY_SURPLUS, CLIENT_SUM_PAY_MONEY FROM "
@@ -442,7 +507,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         const QString status = row.isEmpty() || row.rows.front()[0].isNull() ? QString() : row.rows.front()[0].toString();
         if (row.isEmpty() || status != b.status) return changedByOther(w, status);
         const std::vector<zq::Value>& r = row.rows.front();
-        const Decimal balance = stored + amountOf(r[1]) - amountOf(r[2]);
+        const Decimal balance = room.balance + amountOf(r[1]) - amountOf(r[2]);
         sum = amountOf(r[3]);
         zq::Params p = billKey(b);
         p.ParamByName(QStringLiteral("TARGET")).SetAsString(target);
@@ -458,7 +523,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         if (n != 1) return changedByOther(w, storedStatus(db, b));
         step(QStringLiteral("bill"));
         QString failure;
-        if (!runLines(w, LineEffect{db, b, place, false}, &failure)) return failure;
+        if (!runLines(w, LineEffect{db, b, room.place, false}, &failure)) return failure;
         step(QStringLiteral("lines"));
         writeBalance(db, b.roomRecordId, balance);
         step(QStringLiteral("balance"));

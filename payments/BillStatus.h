@@ -100,6 +100,10 @@ bool CollectBill(const TBillStatusWindow& window, const TBillCollection& collect
 // status stamped. Any failure shows its message and leaves every row as it was.
 bool ReverseBill(const TBillStatusWindow& window, const QString& target);
 
+// The room as the messages and the counter name it: its address and number written
+// together; empty when there is no such room. Errors throw.
+QString RoomPlace(zq::Database& db, const QString& roomRecordId);
+
 // The room's stored balance (CLIENT_PAY_SURPLUS by ROOM_RECORD_ID); 0 when empty or when
 // there is no such room. Errors throw.
 Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId);

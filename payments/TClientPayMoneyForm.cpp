@@ -335,25 +335,15 @@ void TClientPayMoneyForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    Query.UpdateObject = &UpdateSQL1;
-    std::unique_ptr<TSelectClientPayMoneyDetailForm> editor(CreateForm<TSelectClientPayMoneyDetailForm>(this));
-    editor->MasterQuery = &Query;
-    editor->RoomRecord = &Query;
-    editor->BillUpdate = &UpdateSQL1;
-    editor->StatusUpdate = &UpStatus;
-    editor->Rights = Rights;
-    editor->Numbering = AutoNumbers;
-    editor->Money = Decimals;
-    editor->MasterBinding = QStringLiteral("M,ClientPayMoneyForm.Query");
-    editor->BillPrintFields = PrintFields;
-    editor->ChargeItemPicker = ChargeItemPicker();
-    editor->EmployeePicker = EmployeePicker();
+    auto* editor = CreateForm<TSelectClientPayMoneyDetailForm>(this);
     editor->RoomPicker = RoomPicker();
-    editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
-                   : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
-                               : TPayMoneyDetailForm::OpenMode::Show;
-    ExecModal(*editor);
-    if (Query.Editing()) Query.CancelRecord();
+    RunBillEditor(editor, billSetup(mode));
+}
+
+TBillEditorSetup TClientPayMoneyForm::billSetup(int mode)
+{
+    return {&Query, &Query, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Decimals,
+            QStringLiteral("M,ClientPayMoneyForm.Query"), PrintFields, EmployeePicker(), ChargeItemPicker(), mode};
 }
 
 void TClientPayMoneyForm::button_deleteClick(QObject*)
@@ -367,26 +357,8 @@ void TClientPayMoneyForm::button_checkClick(QObject* Sender)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     TZQDForm::button_checkClick(Sender);
-    TBillStatusWindow w;
-    w.Owner = this;
-    w.Bill = &Query;
-    w.Lines = &QyDetail;
-    w.LoadLines = true;
-    w.Decimals = Decimals;
-    w.PrintFields = PrintFields;
-    w.MasterDataName = QStringLiteral("M,ClientPayMoneyForm.Query");
-    w.EmployeePicker = EmployeePicker();
-    w.VerifyRight = Rights.Verify;
-    Query.UpdateObject = &UpStatus;
-    struct Back {
-        TClientPayMoneyForm* f;
-        ~Back()
-        {
-            f->Query.UpdateObject = &f->UpdateSQL1;
-            f->DBGrid1->viewport()->update();
-        }
-    } back{this};
-    ChangeListedBillStatus(w);
+    RunListStatusButton(this, billSetup(0), QyDetail);
+    DBGrid1->viewport()->update();
 }
 
 // ---------------------------------------------------------------- printing and the others

@@ -4,6 +4,7 @@
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQDForm.h"
 #include "framework/windows/WindowRegistry.h"
+#include "payments/BillLists.h"
 #include "platform/db/UpdateSql.h"
 
 #include <memory>
@@ -83,6 +84,7 @@ private:
     bool refuseNoNode();
     // The bill editor: 1 add, 2 edit, 0 view.
     void openEditor(int mode);
+    TBillEditorSetup billSetup(int mode);
 
     std::unique_ptr<TRowPicker> itemPicker_;
     std::unique_ptr<TRowPicker> employeePicker_;

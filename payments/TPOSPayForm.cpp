@@ -140,10 +140,7 @@ void TPOSPayForm::Prepare(const TBillStatusWindow& window)
     Decimal prior;
     if (bill) {
         zq::Database& db = bill->Db();
-        const zq::ResultRows room = db.Select(
-            QStringLiteral("SELECT ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
-            {{QStringLiteral("ROOM"), roomId}});
-        if (!room.isEmpty()) place = room.rows.front()[0].toString() + room.rows.front()[1].toString();
+        place = RoomPlace(db, roomId);
         prior = StoredRoomBalance(db, roomId);
     }
     Label_Head->setText(place + QLatin1Char(' ') + fieldText(bill, "CLIENT_NAME"));

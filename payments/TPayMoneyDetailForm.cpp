@@ -482,9 +482,16 @@ bool TPayMoneyDetailForm::writeUnderBill(const QString& what, const std::functio
 {
     const BillKey k = KeyOf(*MasterQuery);
     zq::Database& db = MasterQuery->Db();
-    // A line the lists took in before the rollback is not stored: the lines are read again.
-    auto undoLines = [this] {
+    const bool billWasEditing = billEditing();
+    // What the lists took in before a rollback is not stored: the lines are read again, and
+    // a bill that left its editing goes back to it with what was typed.
+    auto undoLines = [this, billWasEditing] {
         if (!lineEditing()) RefreshDetailQuery();
+        if (billWasEditing && !billEditing() && MasterQuery->Active() && !MasterQuery->IsEmpty()) {
+            MasterQuery->NotEdit = true;
+            MasterQuery->EditRecord();
+        }
+        refreshButtons();
     };
     try {
         zq::Transaction t(db);
@@ -511,7 +518,26 @@ bool TPayMoneyDetailForm::writeUnderBill(const QString& what, const std::functio
         throw;
     }
     if (k.stored) showTotal(StoredBillTotal(db, k.bill));
+    refreshButtons();
     return true;
+}
+
+void TPayMoneyDetailForm::refreshButtons()
+{
+    for (TZQDataSource* ds : {&DSMaster, &DSDetail})
+        if (ds->DataSet() && ds->DataSet()->Active()) ds->DoStateChange(ds);
+}
+
+void TPayMoneyDetailForm::fixSharedButtons()
+{
+    // Both data sources drive the same save, cancel and edit buttons, each by its own state:
+    // saving and cancelling go while either is being edited, and 编辑 puts a stored bill
+    // into editing while a line is being entered under it.
+    const bool any = billEditing() || lineEditing();
+    button_save->setEnabled(any);
+    button_cancel->setEnabled(any);
+    button_edit->setEnabled(Rights.Add && MasterQuery && MasterQuery->Active() && !MasterQuery->IsEmpty() &&
+                            !billEditing());
 }
 
 bool TPayMoneyDetailForm::saveLine()
@@ -693,8 +719,6 @@ void TPayMoneyDetailForm::button_saveClick(QObject*)
         }
     });
     if (!ok) return;
-    DSMaster.DoStateChange(&DSMaster);
-    DSDetail.DoStateChange(&DSDetail);
     returnMark_ = 0;
     NewBill = false;
 }
@@ -775,32 +799,34 @@ void TPayMoneyDetailForm::button_OkClick(QObject*)
     DBGrid->viewport()->update();
 }
 
+void TPayMoneyDetailForm::billMoved()
+{
+    ShowRoomTitle();
+    RefreshDetailQuery();
+}
+
 void TPayMoneyDetailForm::button1_firstClick(QObject*)
 {
     GoFirstRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_priorClick(QObject*)
 {
     GoPriorRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_nextClick(QObject*)
 {
     GoNextRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 void TPayMoneyDetailForm::button1_lastClick(QObject*)
 {
     GoLastRow(MasterQuery);
-    ShowRoomTitle();
-    RefreshDetailQuery();
+    billMoved();
 }
 
 // ---------------------------------------------------------------- states and colours
@@ -845,6 +871,7 @@ void TPayMoneyDetailForm::masterStateChange()
         Paint(ZQDBComboEdit14, palette().color(QPalette::WindowText));
         if (dateLabel) Paint(dateLabel, palette().color(QPalette::WindowText));
     }
+    fixSharedButtons();
     MasterStateChanged();
 }
 
@@ -853,6 +880,7 @@ void TPayMoneyDetailForm::detailStateChange()
     LockOughtLinkedFields();
     button_Ought->setEnabled(button1_first->isEnabled());
     button_Charge->setEnabled(button1_first->isEnabled());
+    fixSharedButtons();
     DetailStateChanged();
 }
 
@@ -962,11 +990,7 @@ bool TSelectClientPayMoneyDetailForm::PickBillRoom()
         picker = ownRoomPicker_.get();
     }
     if (!picker) return false;
-    Button_Room->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Room};
+    const TDisabledWhileShown busy(Button_Room);
     if (ExecModal(picker->Window()) != QDialog::Accepted) return false;
     for (const char* column : {"ROOM_RECORD_ID", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"}) {
         const QString name = QString::fromLatin1(column);
@@ -985,11 +1009,7 @@ void TSelectClientPayMoneyDetailForm::Button_RoomClick(QObject*)
         return;
     }
     if (Query.Active() && !Query.IsEmpty() && billField("CLIENT_NAME").trimmed().isEmpty()) {
-        Button_Room->setEnabled(false);
-        struct Enable {
-            QPushButton* b;
-            ~Enable() { b->setEnabled(true); }
-        } enable{Button_Room};
+        const TDisabledWhileShown busy(Button_Room);
         std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
         card->SourceDataSet = MasterQuery;
         ExecModal(*card);

@@ -168,6 +168,9 @@ private:
     // write was refused.
     bool writeUnderBill(const QString& what, const std::function<void()>& write);
     void storeTotal(zq::Database& db);
+    void refreshButtons();
+    void billMoved();
+    void fixSharedButtons();
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
     bool saveLine();

@@ -141,24 +141,13 @@ void TSelectClientPayMoneyBillForm::openEditor(int mode)
             f->editorOpen_ = false;
         }
     } closed{this, pressed};
-    Query.UpdateObject = &UpdateSQL1;
-    std::unique_ptr<TSelectClientPayMoneyDetailBillForm> editor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this));
-    editor->MasterQuery = &Query;
-    editor->RoomRecord = RoomDataSet;
-    editor->BillUpdate = &UpdateSQL1;
-    editor->StatusUpdate = &UpStatus;
-    editor->Rights = Rights;
-    editor->Numbering = AutoNumbers;
-    editor->Money = Money;
-    editor->MasterBinding = QStringLiteral("M,SelectClientPayMoneyBillForm.Query");
-    editor->BillPrintFields = BillPrintFields;
-    editor->EmployeePicker = employeePicker();
-    editor->ChargeItemPicker = itemPicker();
-    editor->Mode = mode == 1   ? TPayMoneyDetailForm::OpenMode::New
-                   : mode == 2 ? TPayMoneyDetailForm::OpenMode::Edit
-                               : TPayMoneyDetailForm::OpenMode::Show;
-    ExecModal(*editor);
-    if (Query.Editing()) Query.CancelRecord();
+    RunBillEditor(CreateForm<TSelectClientPayMoneyDetailBillForm>(this), billSetup(mode));
+}
+
+TBillEditorSetup TSelectClientPayMoneyBillForm::billSetup(int mode)
+{
+    return {&Query, RoomDataSet, &UpdateSQL1, &UpStatus, Rights, AutoNumbers, Money,
+            QStringLiteral("M,SelectClientPayMoneyBillForm.Query"), BillPrintFields, employeePicker(), itemPicker(), mode};
 }
 
 void TSelectClientPayMoneyBillForm::button_addClick(QObject*)
@@ -188,27 +177,8 @@ void TSelectClientPayMoneyBillForm::button_deleteClick(QObject*)
 void TSelectClientPayMoneyBillForm::button_OkClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    TBillStatusWindow w;
-    w.Owner = this;
-    w.Bill = &Query;
-    w.Lines = &QyDetail;
-    w.LoadLines = true;
-    w.RoomRecord = RoomDataSet;
-    w.Decimals = Money;
-    w.PrintFields = BillPrintFields;
-    w.MasterDataName = QStringLiteral("M,SelectClientPayMoneyBillForm.Query");
-    w.EmployeePicker = employeePicker();
-    w.VerifyRight = Rights.Verify;
-    Query.UpdateObject = &UpStatus;
-    struct Back {
-        TSelectClientPayMoneyBillForm* f;
-        ~Back()
-        {
-            f->Query.UpdateObject = &f->UpdateSQL1;
-            f->DBGrid->viewport()->update();
-        }
-    } back{this};
-    ChangeListedBillStatus(w);
+    RunListStatusButton(this, billSetup(0), QyDetail);
+    DBGrid->viewport()->update();
 }
 
 void TSelectClientPayMoneyBillForm::button_findClick(QObject*)
@@ -220,48 +190,19 @@ void TSelectClientPayMoneyBillForm::button_findClick(QObject*)
     RefreshQuery();
 }
 
-bool TSelectClientPayMoneyBillForm::roomsUsable() const
-{
-    return RoomDataSet && RoomDataSet->Active() && !RoomDataSet->IsEmpty();
-}
-
 void TSelectClientPayMoneyBillForm::roomMoved()
 {
     Label_Title->setText(RoomTitle(RoomDataSet));
     RefreshQuery();
 }
 
-void TSelectClientPayMoneyBillForm::button1_firstClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    RoomDataSet->First();
-    roomMoved();
-}
+void TSelectClientPayMoneyBillForm::button1_firstClick(QObject*) { StepList(RoomDataSet, ListStep::First, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_priorClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    const bool atFirst = RoomDataSet->RecNo() <= 1;
-    RoomDataSet->Prior();
-    roomMoved();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TSelectClientPayMoneyBillForm::button1_priorClick(QObject*) { StepList(RoomDataSet, ListStep::Prior, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_nextClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    const bool atLast = RoomDataSet->RecNo() >= RoomDataSet->RecordCount();
-    RoomDataSet->Next();
-    roomMoved();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TSelectClientPayMoneyBillForm::button1_nextClick(QObject*) { StepList(RoomDataSet, ListStep::Next, [this] { roomMoved(); }); }
 
-void TSelectClientPayMoneyBillForm::button1_lastClick(QObject*)
-{
-    if (!roomsUsable()) return;
-    RoomDataSet->Last();
-    roomMoved();
-}
+void TSelectClientPayMoneyBillForm::button1_lastClick(QObject*) { StepList(RoomDataSet, ListStep::Last, [this] { roomMoved(); }); }
 
 void TSelectClientPayMoneyBillForm::Button_PrintClick(QObject*)
 {

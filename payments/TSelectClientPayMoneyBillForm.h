@@ -4,6 +4,7 @@
 #include "core/TZQQuery.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/TZQAppPopForm.h"
+#include "payments/BillLists.h"
 #include "platform/db/UpdateSql.h"
 
 class QLabel;
@@ -66,10 +67,10 @@ protected:
     void FormShow() override;
 
 private:
-    bool roomsUsable() const;
     void roomMoved();
     // The bill editor: 1 add, 2 edit, 0 view.
     void openEditor(int mode);
+    TBillEditorSetup billSetup(int mode);
     TRowPicker* employeePicker();
     TRowPicker* itemPicker();
 

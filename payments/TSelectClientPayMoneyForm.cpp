@@ -110,11 +110,6 @@ void TBillLinesForm::FormShow()
 
 QString TBillLinesForm::TitleText() const { return Label_Title->text(); }
 
-bool TBillLinesForm::selectionUsable() const
-{
-    return SelectionDataSet && SelectionDataSet->Active() && !SelectionDataSet->IsEmpty();
-}
-
 void TBillLinesForm::LoadLines()
 {
     Query.CloseQuery();
@@ -139,37 +134,13 @@ void TBillLinesForm::button_findClick(QObject*)
     LoadLines();
 }
 
-void TBillLinesForm::button1_firstClick(QObject*)
-{
-    if (!selectionUsable()) return;
-    SelectionDataSet->First();
-    LoadLines();
-}
+void TBillLinesForm::button1_firstClick(QObject*) { StepList(SelectionDataSet, ListStep::First, [this] { LoadLines(); }); }
 
-void TBillLinesForm::button1_priorClick(QObject*)
-{
-    if (!selectionUsable()) return;
-    const bool atFirst = SelectionDataSet->RecNo() <= 1;
-    SelectionDataSet->Prior();
-    LoadLines();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TBillLinesForm::button1_priorClick(QObject*) { StepList(SelectionDataSet, ListStep::Prior, [this] { LoadLines(); }); }
 
-void TBillLinesForm::button1_nextClick(QObject*)
-{
-    if (!selectionUsable()) return;
-    const bool atLast = SelectionDataSet->RecNo() >= SelectionDataSet->RecordCount();
-    SelectionDataSet->Next();
-    LoadLines();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TBillLinesForm::button1_nextClick(QObject*) { StepList(SelectionDataSet, ListStep::Next, [this] { LoadLines(); }); }
 
-void TBillLinesForm::button1_lastClick(QObject*)
-{
-    if (!selectionUsable()) return;
-    SelectionDataSet->Last();
-    LoadLines();
-}
+void TBillLinesForm::button1_lastClick(QObject*) { StepList(SelectionDataSet, ListStep::Last, [this] { LoadLines(); }); }
 
 void TBillLinesForm::button_BillClick(QObject*)
 {

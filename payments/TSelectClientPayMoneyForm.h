@@ -57,9 +57,6 @@ protected:
     virtual QString Title() const = 0;
 
     const bool Ought;
-
-private:
-    bool selectionUsable() const;
 };
 
 // The lines paid against one charge due (the selection: a charges-due list).

@@ -190,48 +190,17 @@ void TShowClientPayMoneyDetailForm::LoadBill()
     QyMasterShow.ParamByName(QStringLiteral("ROOM")).SetAsString(CurrentText(RoomDataSet, QStringLiteral("ROOM_RECORD_ID")));
     QyMasterShow.OpenWithHooks();
     Query.CloseQuery();
-    Query.SetSQL(QStringLiteral("SELECT A.*, (SELECT C.CHARGE_TYPE_NAME FROM ZQ_CHARGE_TYPE_TABLE C WHERE C.CHARGE_TYPE_ID = "
-                                "A.CHARGE_TYPE_ID) AS CHARGE_TYPE_NAME FROM ZQ_CLIENT_PAY_DETAIL_TABLE A "
-                                "WHERE A.PAY_RECORD_ID = :PAY ORDER BY A.DETAIL_RECORD_ID"));
+    Query.SetSQL(ShownBillLinesSelect());
     // Without the bill, the lines of no bill.
     Query.ParamByName(QStringLiteral("PAY")).SetAsString(CurrentText(&QyMasterShow, QStringLiteral("PAY_RECORD_ID")));
     Query.OpenWithHooks();
     DBGrid->viewport()->update();
 }
 
-bool TShowClientPayMoneyDetailForm::listUsable() const
-{
-    return ListDataSet && ListDataSet->Active() && !ListDataSet->IsEmpty();
-}
+void TShowClientPayMoneyDetailForm::button1_firstClick(QObject*) { StepList(ListDataSet, ListStep::First, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_firstClick(QObject*)
-{
-    if (!listUsable()) return;
-    ListDataSet->First();
-    LoadBill();
-}
+void TShowClientPayMoneyDetailForm::button1_priorClick(QObject*) { StepList(ListDataSet, ListStep::Prior, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_priorClick(QObject*)
-{
-    if (!listUsable()) return;
-    const bool atFirst = ListDataSet->RecNo() <= 1;
-    ListDataSet->Prior();
-    LoadBill();
-    if (atFirst) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TShowClientPayMoneyDetailForm::button1_nextClick(QObject*) { StepList(ListDataSet, ListStep::Next, [this] { LoadBill(); }); }
 
-void TShowClientPayMoneyDetailForm::button1_nextClick(QObject*)
-{
-    if (!listUsable()) return;
-    const bool atLast = ListDataSet->RecNo() >= ListDataSet->RecordCount();
-    ListDataSet->Next();
-    LoadBill();
-    if (atLast) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
-
-void TShowClientPayMoneyDetailForm::button1_lastClick(QObject*)
-{
-    if (!listUsable()) return;
-    ListDataSet->Last();
-    LoadBill();
-}
+void TShowClientPayMoneyDetailForm::button1_lastClick(QObject*) { StepList(ListDataSet, ListStep::Last, [this] { LoadBill(); }); }

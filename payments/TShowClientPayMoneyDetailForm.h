@@ -49,7 +49,4 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
-
-private:
-    bool listUsable() const;
 };

@@ -1,10 +1,14 @@
 #include "payments/tests/BillEditorFixture.h"
 
 #include "charges/TSelectOughtChargeItemForm.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "payments/TSetAmercefForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -380,6 +384,226 @@ TEST_F(BillEditorTest, ANumberDrawnTwiceOnTwoWorkstationsIsDrawnAgain)
               "R00000000002");
     EXPECT_EQ(anyRoom->Button_Room->text(), "物业资料");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A fixed item of the room into a line: its figures, then the owed amount and what is paid
+// now follow its amount; the line needs both dates of its period.
+TEST_F(BillEditorTest, AFixedItemLineTakesTheItemsFiguresAndNeedsItsPeriod)
+{
+    feetest::AddFixedItem(t.db(), kRoom, "水费", {.usage = "12", .start = "2024-02-01", .end = "2024-02-29"});
+    t.db().Exec("UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_PRICE = 2, CHARGE_TYPE_ID = '001', CHARGE_MONEY = 24, "
+                "CHARGE_MONTH_NUMBER = 1, CHARGE_SUM_DATA = 12, CHARGE_START_DATA = 100, CHARGE_END_DATA = 112");
+    open();
+    answers.onDialog(choose(2));
+    answers.onDialog([](QDialog& d) { d.accept(); });
+    form->ZQDBComboEdit1->ButtonClick();
+    ASSERT_EQ(field("CHARGE_ITEM_NAME"), "水费");
+    EXPECT_EQ(field("CHARGE_TYPE_NAME"), "水电类");
+    EXPECT_EQ(field("CHARGE_START_DATE").left(10), "2024-02-01");
+    EXPECT_EQ(num("CHARGE_MOVE_DATA"), "12");
+    EXPECT_EQ(num("CHARGE_MONEY"), "24");
+    EXPECT_EQ(num("CHARGE_OWE_MONEY"), "24");
+    EXPECT_EQ(num("CURRENTLY_PAY_MONEY"), "24");
+    EXPECT_EQ(num("CHARGE_REAL_MONEY"), "24");
+    EXPECT_TRUE(field("CHARGE_OUGHT_ID").isEmpty());
+    EXPECT_FALSE(form->ZQDBEdit6->ReadOnly()) << "a free line's figures can be typed";
+
+    type(form->ZQDBComboEdit3, "");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"该收费项目是该物业的固定收费项目,必须输入收费终止日期"});
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBComboEdit3);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 0);
+    answers.clear();
+    type(form->ZQDBComboEdit3, "2024-02-29");
+    type(form->ZQDBEdit13, "0");
+    click(form->button_save);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(text("SELECT CHARGE_MONTH_NUMBER FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "1") << "times 0 is stored as 1";
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "24");
+}
+
+// A write that fails after the line went in (here the bill's total is refused by the
+// table) takes the line back with it: the bill and its lines stay as they were.
+TEST_F(BillEditorTest, ALineWriteThatFailsAtTheTotalLeavesEveryRowAsItWas)
+{
+    open();
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "7");
+    type(form->ZQDBEdit13, "1");
+    if (zqtest::UsePostgres()) {
+        t.db().Exec("CREATE FUNCTION ZQ_TEST_REFUSE() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                    "LANGUAGE plpgsql");
+        t.db().Exec("CREATE TRIGGER ZQ_TEST_TOTAL BEFORE UPDATE OF CLIENT_PAY_MONEY ON ZQ_CLIENT_PAY_MASTER_TABLE "
+                    "FOR EACH ROW EXECUTE FUNCTION ZQ_TEST_REFUSE()");
+    } else {
+        t.db().Exec("CREATE TRIGGER ZQ_TEST_TOTAL BEFORE UPDATE OF CLIENT_PAY_MONEY ON ZQ_CLIENT_PAY_MASTER_TABLE "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    click(form->button_save);
+    EXPECT_FALSE(answers.texts().isEmpty()) << "the failure is shown";
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 0) << "the line went back with the total";
+    EXPECT_TRUE(bill("CLIENT_PAY_MONEY").isEmpty());
+    EXPECT_TRUE(form->Query.IsEmpty()) << "the list shows what is stored";
+    EXPECT_TRUE(bills.Editing()) << "the bill is still being edited";
+    EXPECT_TRUE(form->button_save->isEnabled());
+    EXPECT_TRUE(form->button_add->isEnabled());
+    answers.clear();
+    t.db().Exec("DROP TRIGGER ZQ_TEST_TOTAL" + QString(zqtest::UsePostgres() ? " ON ZQ_CLIENT_PAY_MASTER_TABLE" : ""));
+    click(form->button_add);
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "7");
+    click(form->button_save);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 1);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 1);
+    EXPECT_FALSE(bills.Editing());
+    EXPECT_FALSE(form->Query.Editing());
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "14");
+}
+
+// The any-room editor opens the room picker with 新单; without a room nothing is stored
+// until one is picked through its room button.
+TEST_F(BillEditorTest, TheAnyRoomEditorStoresANewBillOnceItHasItsRoom)
+{
+    openBills(t.db(), bills, billUpdate, {true, false});
+    // The register's bills carry their room's address and number.
+    bills.SetSQL(QStringLiteral("SELECT A.*, B.ROOM_ADD, B.ROOM_ID FROM ZQ_CLIENT_PAY_MASTER_TABLE A LEFT JOIN ZQ_ROOM_TABLE B "
+                                "ON A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ORDER BY A.PAY_RECORD_ID"));
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
+        return std::unique_ptr<TModulePicker>(new StandInRowPicker(
+            {{"ROOM_RECORD_ID", kRoom}, {"ROOM_ADD", "阳光小区A栋"}, {"ROOM_ID", "101"}, {"CLIENT_NAME", "住户001"}}));
+    });
+    answers.onDialog(reject());
+    auto* anyRoom = makeEditor<TSelectClientPayMoneyDetailForm>(bills, &bills, Mode::New, true);
+    form = anyRoom;
+    show(form);
+    EXPECT_EQ(answers.dialogs().size(), 1u) << "the room picker opened at once";
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE"), 0);
+    EXPECT_EQ(anyRoom->Button_Room->text(), "物业选择");
+    EXPECT_TRUE(anyRoom->Button_Room->isEnabled());
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "3");
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"必须选择一个物业"});
+    answers.clear();
+
+    answers.onDialog(accept());
+    click(anyRoom->Button_Room);
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_MASTER_TABLE", "ROOM_RECORD_ID = :R", {{"R", kRoom}}), 1);
+    EXPECT_EQ(form->Label240->text(), "阳光小区A栋101");
+    EXPECT_EQ(anyRoom->Button_Room->text(), "物业资料");
+    EXPECT_FALSE(anyRoom->Button_Room->isEnabled());
+    click(form->button_save);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "6");
+    EXPECT_EQ(bill("CLIENT_NAME"), "住户001");
+}
+
+// Consecutive bills keep the payment method and the collector; with "收费日期编号修改" the
+// payment date is locked; a bill taken on is not edited.
+TEST_F(BillEditorTest, NewBillsKeepMethodAndCollectorAndLockedDatesStay)
+{
+    LockBillDateAndNumber = true;
+    struct Reset {
+        ~Reset() { LockBillDateAndNumber = false; }
+    } reset;
+    open();
+    EXPECT_TRUE(form->ZQDBComboEdit14->ReadOnly());
+    type(form->ZQDBComboEdit9, "现金");
+    form->ZQDBEdit18->setFocus();
+    bills.FieldByName("EMPLOYEE_NAME_PAY").SetAsString("收费员乙");
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "1");
+    click(form->button_save);
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(bills.FieldByName("CLIENT_PAY_MODEL").AsString(), "现金");
+    EXPECT_EQ(bills.FieldByName("EMPLOYEE_NAME_PAY").AsString(), "收费员乙");
+    EXPECT_EQ(bills.FieldByName("CLIENT_PAY_DATE").AsString().left(10), WorkDate);
+    EXPECT_TRUE(form->ZQDBComboEdit14->ReadOnly());
+    press(form, Qt::Key_F9);
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'");
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    form->RefreshDetailQuery();
+    answers.clear();
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().value(0).contains("待收款")) << answers.texts().join('|').toStdString();
+    EXPECT_FALSE(bills.Editing());
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the item input opens "操作选择" only while it is empty; the source views answer
+// a line of the other kind with a hint; the lines are tinted by the bill's status and kind.
+TEST_F(BillEditorTest, TheItemInputTheSourceViewsAndTheLineColours)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "30"});
+    open();
+    form->ZQDBComboEdit1->setFocus();
+    answers.onDialog(reject());
+    QTest::keyClick(form->ZQDBComboEdit1, Qt::Key_Return);
+    EXPECT_EQ(answers.dialogs(), QStringList{"操作选择"});
+    pickCatalogueLine();
+    answers.clear();
+    form->ZQDBComboEdit1->setFocus();
+    QTest::keyClick(form->ZQDBComboEdit1, Qt::Key_Return);
+    EXPECT_TRUE(answers.dialogs().isEmpty()) << "a filled item input keeps its name";
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBComboEdit1);
+    type(form->ZQDBEdit6, "1");
+    click(form->button_add);
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) { click(dynamic_cast<TSelectOughtChargeItemForm&>(d).Button_OK); });
+    form->ZQDBComboEdit1->ButtonClick();
+    answers.answerYes();
+    click(form->button_save);
+    EXPECT_EQ(answers.texts(), QStringList{"收费项目重复,是否保存 ?"}) << "the charge due is of the same item";
+    ASSERT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"), 2);
+    answers.clear();
+
+    struct Case {
+        const char* name;
+        int row;
+        QPushButton* TPayMoneyDetailForm::*button;
+        const char* hint;
+    } cases[] = {
+        {"the charge due of a free line", 0, &TPayMoneyDetailForm::button_Ought, "收费项目: 水费\n\r该收费不是依据物业应收费用收取的"},
+        {"the fixed item of a charge-due line", 1, &TPayMoneyDetailForm::button_Charge, "收费项目: 水费\n\r该收费是依据物业应收费用收取的"},
+        {"the formula of an item without one", 0, &TPayMoneyDetailForm::Button_Exp, "该物业收费项目没有计算公式"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Query.SetRecNo(c.row + 1);
+        click(form->*c.button);
+        EXPECT_EQ(answers.texts().join('|').toStdString(), c.hint);
+        answers.clear();
+    }
+
+    // The tints a cell of each line gets, unselected, while the bill is "未审核" and after.
+    auto tint = [&](int row) {
+        QStyleOptionViewItem state;
+        state.index = form->DBGrid->model()->index(row, 0);
+        QImage image(10, 10, QImage::Format_RGB32);
+        QPainter canvas(&image);
+        form->DBGrid->OnApplyCellAttr(form->DBGrid, form->Query.FieldAt(0), canvas, state);
+        return state.backgroundBrush.style() == Qt::NoBrush ? QString() : state.backgroundBrush.color().name();
+    };
+    EXPECT_EQ(tint(0), "#d0ffdc") << "a free line, green";
+    EXPECT_EQ(tint(1), "#cb97ff") << "a charge-due line, violet";
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '待收款'");
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    form->RefreshDetailQuery();
+    EXPECT_EQ(tint(0), "") << "other statuses leave free lines alone";
+    EXPECT_EQ(tint(1), "#e7ceff");
 }
 
 } // namespace

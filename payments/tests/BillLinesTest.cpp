@@ -147,6 +147,25 @@ TEST_F(BillLines, AWholeRoomFindOnTheCategoryTakesInItsSubCategoriesAndStaysWhil
     EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
+TEST_F(BillLines, AFindOnTheCollectorLooksAtTheBill)
+{
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET EMPLOYEE_NAME_PAY = '收费员' WHERE PAY_RECORD_ID = 'B2'");
+    auto room = rooms();
+    TWindowContext c;
+    c.RoomDataSet = c.DataSet = room.get();
+    c.Mode = 1;
+    answers.onDialog([&](QDialog& w) {
+        auto& lines = dynamic_cast<TSelectClientPayMoneyForm&>(w);
+        answers.onDialog(findOnly("收费人员", "等于", "收费员"));
+        click(lines.button_find);
+        EXPECT_EQ(listed(lines, "PAY_RECORD_ID"), (QStringList{"B2", "B2"}));
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        lines.reject();
+    });
+    ShowModalWindow(RoomBillLinesWindow, c);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
 TEST_F(BillLines, TheReadOnlyBillShowsTheLinesBillAndWalksIntoTheNextBill)
 {
     auto room = rooms();

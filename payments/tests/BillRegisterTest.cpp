@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "payments/BillLists.h"
 #include "payments/tests/RegisterFixture.h"
+#include "reports/TSelectPrintTableForm.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -202,6 +203,59 @@ TEST_F(BillRegister, LinesThatCannotBeDeletedKeepTheBill)
     EXPECT_EQ(StoredStatus(t.db(), "B1"), "未审核");
     EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE"), 2) << "bill and lines, or neither";
     EXPECT_EQ(form->Query.RecordCount(), 1);
+}
+
+
+TEST_F(BillRegister, ABillIsAddedOnlyUnderANodeOfTheTree)
+{
+    struct Case {
+        const char* name;
+        bool nodes;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no estate yet", false, {"必须先在物业资料录入编辑窗口录入房产项目资料"}},
+        {"the root selected", true, {"必须选择一个物业项目节点"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.nodes) t.db().Exec("DELETE FROM ZQ_ROOM_TYPE_TABLE");
+        answers.clear();
+        open(roomtest::FindAllData());
+        for (int key : {Qt::Key_F5, Qt::Key_F6}) press(form, key);
+        EXPECT_EQ(answers.texts(), c.messages + c.messages) << "增加 and 编辑 alike";
+        delete form.data();
+        if (!c.nodes) {
+            roomtest::AddNode(t.db(), "001", "东区", 1);
+            roomtest::AddNode(t.db(), "001001", "1栋", 1);
+            roomtest::AddNode(t.db(), "002", "西区", 2);
+        }
+    }
+}
+
+TEST_F(BillRegister, PrintHandsTheCatalogueTheBillColumnsAndTheFooterSums)
+{
+    bills();
+    open(roomtest::FindAllData());
+    answers.onDialog([&](QDialog& d) {
+        auto& print = dynamic_cast<TSelectPrintTableForm&>(d);
+        EXPECT_EQ(print.PrintIndex, "ClientPayMoneyForm");
+        EXPECT_EQ(print.MasterCaption, "设置物业收费单据(主从报表模版)");
+        EXPECT_EQ(print.NewTemplateKind, 1);
+        EXPECT_TRUE(print.ExcelSerial);
+        EXPECT_EQ(print.ZQExcel.ReportName, "物业收费单据");
+        ASSERT_EQ(print.DetailFields.size(), 21u);
+        EXPECT_EQ(print.DetailFields.front().FieldName, "STATUS");
+        EXPECT_EQ(print.DetailFields.back().FieldName, "VERIFY_DATE");
+        std::map<QString, QString> sums;
+        for (const TExcelFieldName& f : print.ExcelFooters) sums[f.Name] = f.Value;
+        EXPECT_EQ(MoneyTextToNumber(sums["CLIENT_PAY_MONEY"]), MoneyTextToNumber("127.75"));
+        EXPECT_EQ(MoneyTextToNumber(sums["CLIENT_CURRENTLY_SURPLUS"]), MoneyTextToNumber("0.25"));
+        EXPECT_EQ(form->Query.ControlsDisabled(), true) << "the list stays still meanwhile";
+        d.reject();
+    });
+    press(form, Qt::Key_F11);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "payments/TPOSPayForm.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TReportControl.h"
+#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
@@ -119,11 +120,10 @@ TEST_F(BillWalkthrough, ARoomsMonthBilledCollectedAndItsReceiptPreviewed)
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(900, 700);
         show(&preview);
-        for (int line = 0; line < 6; ++line) {
+        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
             QStringList cells;
-            if (!preview.ReportControl1->Line(line)) break;
-            for (int cell = 0; cell < 3; ++cell)
-                if (auto* c = preview.ReportControl1->Line(line)->Cell(cell)) cells << c->Text();
+            const TReportLine* l = preview.ReportControl1->Line(line);
+            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
             page << cells.join('|');
         }
         shot(&preview, "8-receipt");

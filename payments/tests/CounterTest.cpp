@@ -320,3 +320,30 @@ TEST_F(Counter, F5OpensTheBillsPrint)
 }
 
 } // namespace
+
+namespace {
+
+// The picker offers "待收款" for an unverified bill and "未审核" for any other, in the
+// statuses' order.
+TEST_F(Counter, ThePickerOffersTheNextStatus)
+{
+    const std::pair<const char*, const char*> cases[] = {{"未审核", "待收款"}, {"待收款", "未审核"}, {"已付款", "未审核"}};
+    for (const auto& [status, offered] : cases) {
+        SCOPED_TRACE(status);
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :S", {{"S", status}});
+        BillWindow w(t.db(), "B1");
+        QString shown;
+        QStringList items;
+        answers.onDialog([&](QDialog& d) {
+            auto& picker = dynamic_cast<TSetStatusForm&>(d);
+            shown = picker.ComboBox1->currentText();
+            for (int i = 0; i < picker.ComboBox1->count(); ++i) items << picker.ComboBox1->itemText(i);
+            d.reject();
+        });
+        EXPECT_FALSE(ChangeBillStatus(w.window));
+        EXPECT_EQ(shown, offered);
+        EXPECT_EQ(items, (QStringList{"未审核", "待收款", "已付款"}));
+    }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +82,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window->window(); }));
     }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Replaces the input's text as the clerk types it.
+    void type(QLineEdit* input, const QString& text)
+    {
+        input->setFocus();
+        input->selectAll();
+        formtest::TypeText(input, text);
+    }
     void press(QWidget* window, int key) { formtest::Press(window, key); }
     static std::function<void(QDialog&)> choose(int n)
     {
