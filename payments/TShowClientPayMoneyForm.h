@@ -1,47 +1,22 @@
 #pragma once
 
-#include "framework/windows/TZQAppPopForm.h"
-
-class QLabel;
-
-namespace zq {
-class Dataset;
-}
+#include "payments/TStatisticsDrillForm.h"
 
 // "物业收费明细显示窗口": the bill lines behind the current sum row of the bill-line
-// statistics (its item, room and resident, under the statistics' search and node); steps
-// through the sum rows and opens a line's bill read-only. It writes nothing.
-class TShowClientPayMoneyForm : public TZQAppPopForm {
+// statistics (its item, room and resident); a line's bill opens read-only.
+class TShowClientPayMoneyForm : public TStatisticsDrillForm {
     Q_OBJECT
 public:
     explicit TShowClientPayMoneyForm(QWidget* parent = nullptr);
-    ~TShowClientPayMoneyForm() override;
 
-    // --- the opener's
-    zq::Dataset* SumQuery = nullptr;
-    QString BaseSql;
-
-    QLabel* ZQ3DLabel1;
-    QPushButton* button_Pay;
-    QPushButton* button1_first;
-    QPushButton* button1_prior;
-    QPushButton* button1_next;
-    QPushButton* button1_last;
-
-    void RefreshQuery();
-    void button1_firstClick();
-    void button1_priorClick();
-    void button1_nextClick();
-    void button1_lastClick();
-    void button_PayClick();
-    void Button_PrintClick();
+    void Button_PrintClick() override;
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
-
-private:
-    bool sumUsable() const;
+    QString Heading() const override;
+    const std::vector<RowMatch>& Matches() const override;
+    QString OrderClause() const override;
+    void ShowBill() override;
 };
 
 // Opens the read-only bill of the line list's current row, with the rights of the bill
