@@ -8,6 +8,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/TZQBaseForm.h"
+#include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
 
 #include <QFrame>
