@@ -1,6 +1,7 @@
 #include "payments/BillStatistics.h"
 
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "payments/BillLists.h"
 #include "platform/db/Dataset.h"

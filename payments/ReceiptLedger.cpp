@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLedger.h"
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "core/Decimal.h"
 #include "core/MoneyText.h"

@@ -1,6 +1,7 @@
 #include "payments/TStatisticsDrillForm.h"
 
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "framework/grids/TZQNDBGrid.h"

@@ -1,6 +1,7 @@
 #include "payments/TSumClientPayChargeItemNameForm.h"
 
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
 #include "core/TreeCodes.h"
