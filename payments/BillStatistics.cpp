@@ -13,14 +13,7 @@ namespace {
 TFieldsData Rule(const char* field, const QString& caption, const char* kind, const char* footer = "",
                  const char* findKind = "", const char* alias = "")
 {
-    TFieldsData r;
-    r.FieldName = QString::fromLatin1(field);
-    r.Caption = caption;
-    r.Kind = QString::fromLatin1(kind);
-    r.Footer = QString::fromUtf8(footer);
-    r.FindKind = QString::fromLatin1(findKind);
-    r.Alias = QString::fromLatin1(alias);
-    return r;
+    return StatisticsColumn(QString::fromLatin1(field), caption, kind, footer, findKind, alias);
 }
 
 TFieldsData Hidden(TFieldsData r)
@@ -152,6 +145,19 @@ const QString kLineJoin = QStringLiteral(" FROM ZQ_CLIENT_PAY_DETAIL_TABLE C,ZQ_
                                          "WHERE C.PAY_RECORD_ID = A.PAY_RECORD_ID AND A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
 
 } // namespace
+
+TFieldsData StatisticsColumn(const QString& field, const QString& caption, const char* kind, const char* footer,
+                             const char* findKind, const char* alias)
+{
+    TFieldsData r;
+    r.FieldName = field;
+    r.Caption = caption;
+    r.Kind = QString::fromLatin1(kind);
+    r.Footer = QString::fromUtf8(footer);
+    r.FindKind = QString::fromLatin1(findKind);
+    r.Alias = QString::fromLatin1(alias);
+    return r;
+}
 
 QString RowMatchCondition(const zq::Dataset& row, const std::vector<RowMatch>& matches, zq::Params& params,
                           const QString& prefix)

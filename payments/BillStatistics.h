@@ -73,6 +73,11 @@ QString LineSumDrillSelect();
 TFieldsDataArray LineSumDrillFieldsData();
 const std::vector<RowMatch>& LineSumRowMatches();
 
+// A column rule: field, caption, kind ("C", "N", "D"), footer ("@Sum", "@Count" or a
+// text), find kind and the alias the find dialog puts before the field.
+TFieldsData StatisticsColumn(const QString& field, const QString& caption, const char* kind, const char* footer = "",
+                             const char* findKind = "", const char* alias = "");
+
 // The print fields of a rule list: each rule's field and caption, detail list on, in the
 // rules' order, leaving out `except`; `limit` rules at most (0: all).
 TPrintFieldsArray PrintFieldsOf(const TFieldsDataArray& rules, const QStringList& except = {}, int limit = 0);

@@ -7,6 +7,7 @@
 #include "core/Decimal.h"
 #include "core/MoneyText.h"
 #include "core/TreeCodes.h"
+#include "payments/BillStatistics.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlText.h"
@@ -239,14 +240,7 @@ namespace {
 TFieldsData Column(const QString& field, const QString& caption, const char* kind, const char* footer = "",
                    const char* findKind = "", const char* alias = "")
 {
-    TFieldsData r;
-    r.FieldName = field;
-    r.Caption = caption;
-    r.Kind = QString::fromLatin1(kind);
-    r.Footer = QString::fromUtf8(footer);
-    r.FindKind = QString::fromLatin1(findKind);
-    r.Alias = QString::fromLatin1(alias);
-    return r;
+    return StatisticsColumn(field, caption, kind, footer, findKind, alias);
 }
 
 QString ClientCaption() { return RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")); }
