@@ -11,6 +11,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQDForm.h"
 #include "framework/windows/WindowRegistry.h"
+#include "rooms/RegionTree.h"
 #include "payments/BillLists.h"
 #include "platform/db/Dataset.h"
 #include "reports/TSelectPrintTableForm.h"
@@ -69,6 +70,19 @@ TStatisticsBody AddStatisticsBody(TZQDForm& form)
     rightLayout->addWidget(label, 0, Qt::AlignHCenter);
     body->addWidget(right, 1);
     return {tree, right, label};
+}
+
+bool TakeRegionNode(const TZQTreeView& tree, QTreeWidgetItem* node, TZQQuery& list, QString& code, QString& name)
+{
+    if (!node) {
+        list.CloseQuery();
+        code = RegionRootId;
+        name = EstateRootCaption;
+        return false;
+    }
+    code = tree.NodeId(node);
+    name = tree.NodeName(node);
+    return true;
 }
 
 TZQNDBGrid* AddStatisticsGrid(QWidget* parent, const char* name)

@@ -10,6 +10,7 @@
 class QFrame;
 class TZQQuery;
 class QLabel;
+class QTreeWidgetItem;
 class QWidget;
 class TFindFormDialog;
 class TRowPicker;
@@ -31,6 +32,10 @@ struct TStatisticsBody {
     QLabel* FindLabel;
 };
 TStatisticsBody AddStatisticsBody(TZQDForm& form);
+
+// A change of the tree's selection: the node's code and name, true; without a node the
+// list is closed and the root's code and name kept, false.
+bool TakeRegionNode(const TZQTreeView& tree, QTreeWidgetItem* node, TZQQuery& list, QString& code, QString& name);
 
 // A grid of whole rows, read-only, that offers the default layout on a right click.
 TZQNDBGrid* AddStatisticsGrid(QWidget* parent, const char* name);

@@ -146,14 +146,7 @@ void TClientSumChargeMoneyBillForm::keepOwnEstates(QTreeWidgetItem* root)
 
 void TClientSumChargeMoneyBillForm::ZQTreeViewChange(QTreeWidgetItem* node)
 {
-    if (!node) {
-        Query.CloseQuery();
-        CurrentCode = RegionRootId;
-        CurrentName = EstateRootCaption;
-        return;
-    }
-    CurrentCode = ZQTreeView->NodeId(node);
-    CurrentName = ZQTreeView->NodeName(node);
+    if (!TakeRegionNode(*ZQTreeView, node, Query, CurrentCode, CurrentName)) return;
     RefreshLedger();
 }
 

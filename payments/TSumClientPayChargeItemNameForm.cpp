@@ -211,14 +211,7 @@ void TSumClientPayChargeItemNameForm::RefreshQuery() { load(Query, LineListSelec
 void TSumClientPayChargeItemNameForm::ZQTreeViewChange(QTreeWidgetItem* node)
 {
     TreeCondition.clear();
-    if (!node) {
-        Query.CloseQuery();
-        CurrentCode = RegionRootId;
-        CurrentName = EstateRootCaption;
-        return;
-    }
-    CurrentCode = ZQTreeView->NodeId(node);
-    CurrentName = ZQTreeView->NodeName(node);
+    if (!TakeRegionNode(*ZQTreeView, node, Query, CurrentCode, CurrentName)) return;
     if (Starting) return;
     if (SumView())
         RefreshSumQuery();

@@ -109,14 +109,7 @@ void TSumClientPayMoneyBillForm::FormDestroy() { employeePicker_.reset(); }
 void TSumClientPayMoneyBillForm::ZQTreeViewChange(QTreeWidgetItem* node)
 {
     TreeCondition.clear();
-    if (!node) {
-        Query.CloseQuery();
-        CurrentCode = RegionRootId;
-        CurrentName = EstateRootCaption;
-        return;
-    }
-    CurrentCode = ZQTreeView->NodeId(node);
-    CurrentName = ZQTreeView->NodeName(node);
+    if (!TakeRegionNode(*ZQTreeView, node, Query, CurrentCode, CurrentName)) return;
     if (!FirstRefresh) RefreshQuery();
 }
 
