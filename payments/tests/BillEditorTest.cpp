@@ -80,7 +80,12 @@ TEST_F(BillEditorTest, ATieredLineBelowItsMinimumIsPricedOnTheMinimumAtTheSave)
 // 0.003 a day on 200 paid now, 31 days after the deadline.
 TEST_F(BillEditorTest, TheLateFeeIsAskedWithTheLinesFiguresAndTakenIn)
 {
+    const double savedRate = LateFeeRate;
     LateFeeRate = 0.003;
+    struct Reset {
+        double rate;
+        ~Reset() { LateFeeRate = rate; }
+    } reset{savedRate};
     open();
     pickCatalogueLine();
     form->ZQDBComboEdit5ButtonClick(form);

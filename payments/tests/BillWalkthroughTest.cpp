@@ -35,10 +35,26 @@ public:
 // previewed with its total in capitals (screenshots: payments-bill-walk-*.png).
 class BillWalkthrough : public BillEditorTest {
 protected:
+    // The templates go to this test's own folder, which goes with it: the run-wide folder
+    // is put back so that a later test (or a repeat) never writes into a removed folder.
+    void SetUp() override
+    {
+        BillEditorTest::SetUp();
+        savedRoot_ = DataRootFolder;
+        DataRootFolder = t.programFolder();
+    }
+    void TearDown() override
+    {
+        BillEditorTest::TearDown();
+        DataRootFolder = savedRoot_;
+    }
     void shot(QWidget* w, const char* name)
     {
         EXPECT_TRUE(w->grab().save(formtest::ShotPath(QStringLiteral("payments-bill-walk-%1.png").arg(QString::fromLatin1(name)))));
     }
+
+private:
+    QString savedRoot_;
 };
 
 TEST_F(BillWalkthrough, ARoomsMonthBilledCollectedAndItsReceiptPreviewed)
@@ -51,10 +67,8 @@ TEST_F(BillWalkthrough, ARoomsMonthBilledCollectedAndItsReceiptPreviewed)
     t.db().Exec("INSERT INTO ZQ_CLIENT_PAY_MODEL_TABLE (CLIENT_PAY_MODEL) VALUES ('现金')");
     // The receipt: the bill's number and resident, a row a line, the total and the total in
     // capitals.
-    const QString folder = DataRootFolder.isEmpty() ? t.programFolder() : DataRootFolder;
-    DataRootFolder = folder;
     {
-        QFile f(TemplateFilePath(folder, QStringLiteral("SK240101000001")));
+        QFile f(TemplateFilePath(DataRootFolder, QStringLiteral("SK240101000001")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TemplateBytes({{{"物业收费收据"}, {"{单据编号}"}, {"{住户名称}"}},
                                {{"收费项目"}, {"实际应交"}, {""}},
