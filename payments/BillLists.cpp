@@ -408,7 +408,8 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     return true;
 }
 
-void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines)
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines,
+                         const QString& changedByOtherText)
 {
     if (!s.Bills || !s.Bills->Active() || s.Bills->IsEmpty()) return;
     TBillStatusWindow w;
@@ -422,6 +423,7 @@ void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset&
     w.MasterDataName = s.MasterBinding;
     w.EmployeePicker = s.EmployeePicker;
     w.VerifyRight = s.Rights.Verify;
+    if (!changedByOtherText.isEmpty()) w.ChangedByOtherText = changedByOtherText;
     s.Bills->UpdateObject = s.Status;
     struct Back {
         TZQQuery& q;

@@ -115,8 +115,10 @@ void RunBillEditor(TPayMoneyDetailForm* editor, const TBillEditorSetup& setup);
 
 // The status button of a bill list on its current bill, with the same hand-over and the
 // lines dataset the change loads: the bill query takes its status update object while the
-// change runs and its ordinary one again afterwards.
-void RunListStatusButton(QWidget* owner, const TBillEditorSetup& setup, zq::Dataset& lines);
+// change runs and its ordinary one again afterwards. A window with its own wording for a
+// status another user changed meanwhile hands over that head of the message.
+void RunListStatusButton(QWidget* owner, const TBillEditorSetup& setup, zq::Dataset& lines,
+                         const QString& changedByOtherText = {});
 
 // The text of the column of the dataset's current row; empty without a row or column.
 QString CurrentText(const zq::Dataset* ds, const QString& column);

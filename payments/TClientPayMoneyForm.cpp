@@ -357,7 +357,7 @@ void TClientPayMoneyForm::button_checkClick(QObject* Sender)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     TZQDForm::button_checkClick(Sender);
-    RunListStatusButton(this, billSetup(0), QyDetail);
+    RunListStatusButton(this, billSetup(0), QyDetail, QStringLiteral("该单据的状态已经被审核成 "));
     DBGrid1->viewport()->update();
 }
 

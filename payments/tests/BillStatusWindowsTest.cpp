@@ -224,7 +224,10 @@ TEST_F(StatusWindows, TheStatusTableHoldsThroughTheRegisterAndTheRoomsBillList)
                 if (c.meanwhile) c.meanwhile(other);
                 for (const auto& d : c.dialogs) answers.onDialog(d);
                 check();
-                EXPECT_EQ(answers.texts(), c.messages);
+                // The register words a status changed meanwhile without "其他用户".
+                QStringList expected = c.messages;
+                if (throughRegister) expected.replaceInStrings(QStringLiteral("被其他用户审核成"), QStringLiteral("被审核成"));
+                EXPECT_EQ(answers.texts(), expected);
                 c.expect(*this);
             };
             open(throughRegister);
