@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/windows/RowButtons.h"
 #include "framework/windows/WindowRegistry.h"
 
 #include <QList>
@@ -23,15 +24,6 @@ class Dataset;
 }
 
 // What the windows of the charges share beside the record and the entry.
-
-// Keeps a button disabled while what it opened is shown.
-struct TDisabledWhileShown {
-    QWidget* button;
-    explicit TDisabledWhileShown(QWidget* b) : button(b) { button->setEnabled(false); }
-    ~TDisabledWhileShown() { button->setEnabled(true); }
-    TDisabledWhileShown(const TDisabledWhileShown&) = delete;
-    TDisabledWhileShown& operator=(const TDisabledWhileShown&) = delete;
-};
 
 // The amount, paid and owed columns, drawn in ledger digit cells under the financial format.
 const QStringList& ChargeDueMoneyColumns();

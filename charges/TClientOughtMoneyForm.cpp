@@ -499,11 +499,7 @@ void TClientOughtMoneyForm::button_printClick(QObject*)
     AddChargeDueFooterSums(*print, *DBGrid1);
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/TZQThread.h"
 #include "framework/windows/WindowRegistry.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -211,11 +212,7 @@ void TEditChargeBatchForm::Button_ExpClick(QObject*)
 {
     const QString item = ZQDBComboEdit13->text().trimmed();
     if (!QyBatch.Active() || QyBatch.IsEmpty() || item.isEmpty()) return;
-    Button_Exp->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Exp};
+    const TDisabledWhileShown busy(Button_Exp);
     ShowItemFormula(this, item);
 }
 

@@ -320,10 +320,6 @@ void TSelectClientOughtChargeItemEditForm::Button_PrintClick(QObject*)
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     print->ExtraVarName = QStringLiteral("物业位置");
     print->ExtraVarValue = RoomText(roomField("ROOM_ADD"), roomField("ROOM_ID"), roomField("CLIENT_NAME"));
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

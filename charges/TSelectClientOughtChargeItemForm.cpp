@@ -169,10 +169,6 @@ void TSelectClientOughtChargeItemForm::Button_PrintClick(QObject*)
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     print->ExtraVarName = QStringLiteral("物业位置");
     print->ExtraVarValue = roomText();
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

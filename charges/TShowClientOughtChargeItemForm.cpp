@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "rooms/RoomFields.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,11 +90,7 @@ void TShowClientOughtChargeItemForm::showEvent(QShowEvent* event)
 void TShowClientOughtChargeItemForm::button_PayClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    button_Pay->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Pay};
+    const TDisabledWhileShown busy(button_Pay);
     TWindowContext c;
     c.Owner = this;
     c.RoomDataSet = RoomDataSet;

@@ -244,10 +244,6 @@ void TSumClientOughtMoneyForm::button_printClick(QObject*)
     for (const QString& field : ChargeDueMoneyColumns()) print->ExcelFooters.push_back({GetFooterSum(*DBGrid1, field), field, {}});
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用统计报表");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -26,6 +26,7 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RoomFields.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -304,11 +305,7 @@ void TChargeItemForm::button_printClick(QObject*)
     }
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = ChargeItemCaption + QStringLiteral("资料报表");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }
 
@@ -318,11 +315,7 @@ void TChargeItemForm::openAttachments(bool pictures)
     if (refuseEmpty(QStringLiteral(",不能有") + ChargeItemCaption +
                     (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档"))))
         return;
-    button->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button};
+    const TDisabledWhileShown busy(button);
     std::unique_ptr<TSelectChargeItemAttachmentForm> list(CreateForm<TSelectChargeItemAttachmentForm>(pictures, this));
     list->ItemQuery = &Query;
     list->Rights = Rights;
@@ -336,11 +329,7 @@ void TChargeItemForm::Button_FileClick() { openAttachments(false); }
 void TChargeItemForm::Button_NoteClick()
 {
     if (refuseEmpty(QStringLiteral(",不能有") + ChargeItemCaption + QStringLiteral("说明资料"))) return;
-    Button_Note->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Note};
+    const TDisabledWhileShown busy(Button_Note);
     std::unique_ptr<TSetChargeItemNoteForm> note(CreateForm<TSetChargeItemNoteForm>(this));
     note->ItemQuery = &Query;
     note->Rights = Rights;

@@ -190,10 +190,6 @@ void TEditRoomChargeItemNameForm::button1_lastClick(QObject* Sender)
 void TEditRoomChargeItemNameForm::Button_ExpClick(QObject*)
 {
     if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
-    Button_Exp->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Exp};
+    const TDisabledWhileShown busy(Button_Exp);
     ShowItemFormula(this, CardQuery->FieldByName(QStringLiteral("CHARGE_ITEM_NAME")).AsString());
 }

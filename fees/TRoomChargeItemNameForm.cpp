@@ -26,6 +26,7 @@
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TShowRoomForm.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -482,11 +483,7 @@ void TRoomChargeItemNameForm::openTotalMeterCard()
 void TRoomChargeItemNameForm::SpeedButton1Click()
 {
     if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kBillLinesWindow)) return;
-    SpeedButton1->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{SpeedButton1};
+    const TDisabledWhileShown busy(SpeedButton1);
     TWindowContext c;
     c.Owner = this;
     // The list's current row names both the room and the item.
@@ -511,11 +508,7 @@ void TRoomChargeItemNameForm::SpeedButton2Click()
 void TRoomChargeItemNameForm::SpeedButton3Click()
 {
     if (!QyTotalMeter.Active() || QyTotalMeter.IsEmpty()) return;
-    SpeedButton3->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{SpeedButton3};
+    const TDisabledWhileShown busy(SpeedButton3);
     std::unique_ptr<TSelectEditTotalMeterForm> history(CreateForm<TSelectEditTotalMeterForm>(this));
     history->Master = &QyTotalMeter;
     history->Rights = Rights;
@@ -548,10 +541,6 @@ void TRoomChargeItemNameForm::button_printClick(QObject*)
                                               false);
         print->ZQExcel.ReportName = QStringLiteral("物业收费项目");
     }
-    list.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{list};
+    const zq::ControlsOff controlsOff(list);
     ExecModal(*print);
 }

@@ -443,10 +443,6 @@ void TSelectEditTotalMeterForm::Button_PrintClick(QObject*)
     print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, *DBGrid, {QStringLiteral("CHARGE_MOVE_DATA")}, false);
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("总表历史数据");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -316,10 +316,6 @@ void TSelectRoomChargeItemEditForm::Button_PrintClick(QObject*)
     print->ZQExcel.ReportName = QStringLiteral("物业固定收费项目");
     print->ExtraVarName = QStringLiteral("物业位置");
     print->ExtraVarValue = RoomHeading(RoomQuery);
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -5,6 +5,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Dataset.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -72,11 +73,7 @@ void TShowRoomPayChargeItemForm::RefreshQuery()
 void TShowRoomPayChargeItemForm::button_PayClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(kBillLinesWindow)) return;
-    button_Pay->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Pay};
+    const TDisabledWhileShown busy(button_Pay);
     TWindowContext c;
     c.Owner = this;
     c.RoomDataSet = RoomQuery;

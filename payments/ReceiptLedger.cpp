@@ -158,11 +158,7 @@ ReceiptOutcome BuildReceiptLedger(zq::Database& db, zq::Dataset& ledger, const R
     zq::Field& roomId = ledger.FieldByName(QStringLiteral("ROOM_ID"));
     zq::Field& address = ledger.FieldByName(QStringLiteral("CLIENT_ROOM_ADD"));
     const int total = int(rows.size());
-    ledger.DisableControls();
-    struct Enable {
-        zq::Dataset& d;
-        ~Enable() { d.EnableControls(); }
-    } enable{ledger};
+    const zq::ControlsOff controlsOff(ledger);
     for (int r = 0; r < total; ++r) {
         if (step) step(r + 1, total);
         const Row& row = rows[size_t(r)];

@@ -177,11 +177,7 @@ void ShowStatisticsPrint(QWidget* owner, TZQQuery& query, const TZQNDBGrid& grid
     print->ZQExcel.DataSet = &query;
     print->ZQExcel.ReportName = p.ReportName;
     print->Button_Excel->setEnabled(true);
-    query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{query};
+    const zq::ControlsOff controlsOff(query);
     print->raise();
     ExecModal(*print);
 }

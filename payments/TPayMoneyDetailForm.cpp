@@ -959,11 +959,7 @@ void TPayMoneyDetailForm::Button_PrintClick(QObject*)
             // A master-and-lines template reads one list: the lines' columns, then the bill's.
             print->DetailFields.push_back(f);
         }
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }
 

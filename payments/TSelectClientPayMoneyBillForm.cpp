@@ -226,10 +226,6 @@ void TSelectClientPayMoneyBillForm::Button_PrintClick(QObject*)
     AddFooterSums(*print, *DBGrid, BillAmountColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费单据资料");
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -502,11 +502,7 @@ void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPri
     select->ZQExcel.DataSet = &query;
     select->ZQExcel.ReportName = title + QStringLiteral("报表");
     select->SourceDataSet = &query;
-    query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{query};
+    const zq::ControlsOff controlsOff(query);
     ExecModal(*select);
 }
 

@@ -515,11 +515,7 @@ void TEditRecordCardForm::Button_RoomClick()
         return;
     }
     if (!RoomPicker) return;
-    Button_Room->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{Button_Room};
+    const TDisabledWhileShown busy(Button_Room);
     QDialog& picker = RoomPicker->Window();
     // The room picker of the rooms module takes one room at a time here.
     picker.setProperty("SingleChoice", true);

@@ -5,6 +5,7 @@
 #include "core/MessageHooks.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "recordcard/TSelectRecordCardForm.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QToolButton>
 
@@ -31,11 +32,7 @@ QString TRecordCardQueryForm::DefaultOrder() const { return d_.StatisticsSort; }
 void TRecordCardQueryForm::button_ListClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    button_List->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_List};
+    const TDisabledWhileShown busy(button_List);
     TSelectRecordCardForm list(d_, TRecordListKind::StatisticsList, this);
     list.Create();
     list.RoomDataSet = &Query;

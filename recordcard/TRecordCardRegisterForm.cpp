@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
 #include "recordcard/TEditRecordCardForm.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QToolButton>
 
@@ -92,21 +93,13 @@ void TRecordCardRegisterForm::button_printClick(QObject*)
 
 void TRecordCardRegisterForm::button_FileClick(QObject*)
 {
-    button_File->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_File};
+    const TDisabledWhileShown busy(button_File);
     OpenRecordAttachments(d_, Query, false, Rights, Columns.KeyCaption, this);
 }
 
 void TRecordCardRegisterForm::button_PictureClick(QObject*)
 {
-    button_Picture->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Picture};
+    const TDisabledWhileShown busy(button_Picture);
     OpenRecordAttachments(d_, Query, true, Rights, Columns.KeyCaption, this);
 }
 

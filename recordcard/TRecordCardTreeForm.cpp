@@ -8,6 +8,7 @@
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,11 +110,7 @@ void TRecordCardTreeForm::AddRoomButton()
 void TRecordCardTreeForm::button_RoomClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    button_Room->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{button_Room};
+    const TDisabledWhileShown busy(button_Room);
     ShowRoomCard(Query, this);
 }
 

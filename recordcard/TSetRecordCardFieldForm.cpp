@@ -9,6 +9,7 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSetTitleNameForm.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -345,11 +346,7 @@ bool TSetRecordCardFieldForm::OpenTitleEditor()
 
 void TSetRecordCardFieldForm::BitBtn1Click()
 {
-    BitBtn1->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{BitBtn1};
+    const TDisabledWhileShown busy(BitBtn1);
     if (OpenTitleEditor()) Changed = true;
     setWindowTitle(CaptionText());
     // The title button closes the set-up window once the title editor is done.

@@ -267,11 +267,7 @@ void TRoomForm::button_printClick(QObject*)
     select->ZQExcel.ReportName = RoomWord + QStringLiteral("资料报表");
     select->Button_Excel->setEnabled(true);
     select->SourceDataSet = &Query;
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ExecModal(*select);
 }
 

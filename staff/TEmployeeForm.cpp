@@ -28,6 +28,7 @@
 #include "staff/StaffTree.h"
 #include "staff/TSelectDeptForm.h"
 #include "staff/TSetEmployeeFieldForm.h"
+#include "framework/windows/RowButtons.h"
 
 #include <QDir>
 #include <QFile>
@@ -639,11 +640,7 @@ void TEmployeeForm::openAttachments(bool pictures)
         return ShowHintBox(pictures ? QStringLiteral("没有员工记录,不能有员工图片资料")
                                     : QStringLiteral("没有员工记录，不能有员工电子文档"));
     QToolButton* pressed = pictures ? SpeedButton3 : SpeedButton2;
-    pressed->setEnabled(false);
-    struct Enable {
-        QToolButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{pressed};
+    const TDisabledWhileShown busy(pressed);
     TSelectAttachmentForm list(pictures ? EmployeePictureStore() : EmployeeFileStore());
     list.Create();
     list.OwnerRecordId = Query.FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID")).AsString();
@@ -710,11 +707,7 @@ void TEmployeeForm::button_printClick(QObject*)
     catalogue.Button_Excel->setEnabled(true);
     // The export numbers its rows.
     catalogue.ExcelSerial = true;
-    Query.DisableControls();
-    struct Enable {
-        TZQQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{Query};
+    const zq::ControlsOff controlsOff(Query);
     ForceFocus(&catalogue);
     ExecModal(catalogue);
 }

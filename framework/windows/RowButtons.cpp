@@ -78,3 +78,7 @@ void ShowPopupRights(TZQChild& child, const QString& composeName, const QString&
     for (QWidget* b : editButtons) b->setEnabled(rights.Add);
     printButton->setEnabled(rights.Print);
 }
+
+TDisabledWhileShown::TDisabledWhileShown(QWidget* b) : button(b) { button->setEnabled(false); }
+
+TDisabledWhileShown::~TDisabledWhileShown() { button->setEnabled(true); }

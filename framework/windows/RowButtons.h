@@ -35,3 +35,12 @@ void AcceptWithRow(QDialog& window, const TZQQuery* query);
 // print. Database errors throw.
 void ShowPopupRights(TZQChild& child, const QString& composeName, const QString& programName, TUserRights& rights,
                      std::initializer_list<QWidget*> editButtons, QWidget* printButton);
+
+// Keeps a button disabled while what it opened is shown.
+struct TDisabledWhileShown {
+    QWidget* button;
+    explicit TDisabledWhileShown(QWidget* b);
+    ~TDisabledWhileShown();
+    TDisabledWhileShown(const TDisabledWhileShown&) = delete;
+    TDisabledWhileShown& operator=(const TDisabledWhileShown&) = delete;
+};

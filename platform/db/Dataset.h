@@ -230,4 +230,16 @@ private:
     QList<DataLink*> links_;
 };
 
+// Keeps a dataset's controls off for a scope, e.g. while a print window walks its rows.
+class ControlsOff {
+public:
+    explicit ControlsOff(Dataset& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlsOff() { ds_.EnableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    Dataset& ds_;
+};
+
 } // namespace zq
