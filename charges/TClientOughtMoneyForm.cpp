@@ -507,9 +507,7 @@ void TClientOughtMoneyForm::SpeedButton2Click()
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     const TDisabledWhileShown busy(SpeedButton2);
-    std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
-    card->SourceDataSet = &Query;
-    ExecModal(*card);
+    ShowRoomCardOf(Query, this);
 }
 
 void TClientOughtMoneyForm::SpeedButton1Click()

@@ -162,9 +162,7 @@ void TEditClientOughtMoneyForm::Button_RoomClick(QObject*)
     }
     if (CardQuery->IsEmpty()) return;
     const TDisabledWhileShown busy(Button_Room);
-    std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
-    card->SourceDataSet = CardQuery;
-    ExecModal(*card);
+    ShowRoomCardOf(*CardQuery, this);
 }
 
 void TEditClientOughtMoneyForm::Button_addClick(QObject* Sender)

@@ -495,14 +495,8 @@ void TRoomChargeItemNameForm::SpeedButton1Click()
 void TRoomChargeItemNameForm::SpeedButton2Click()
 {
     if (!Query.Active() || Query.IsEmpty()) return;
-    SpeedButton2->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{SpeedButton2};
-    std::unique_ptr<TShowRoomForm> room(CreateForm<TShowRoomForm>(this));
-    room->SourceDataSet = &Query;
-    ExecModal(*room);
+    const TDisabledWhileShown busy(SpeedButton2);
+    ShowRoomCardOf(Query, this);
 }
 
 void TRoomChargeItemNameForm::SpeedButton3Click()

@@ -390,9 +390,7 @@ void TClientPayMoneyForm::SpeedButton2Click()
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     const TDisabledWhileShown busy(SpeedButton2);
-    std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
-    card->SourceDataSet = &Query;
-    ExecModal(*card);
+    ShowRoomCardOf(Query, this);
 }
 
 void TClientPayMoneyForm::Button_OtherClick(QObject*)

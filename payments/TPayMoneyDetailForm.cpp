@@ -1006,9 +1006,7 @@ void TSelectClientPayMoneyDetailForm::Button_RoomClick(QObject*)
     }
     if (Query.Active() && !Query.IsEmpty() && billField("CLIENT_NAME").trimmed().isEmpty()) {
         const TDisabledWhileShown busy(Button_Room);
-        std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(this));
-        card->SourceDataSet = MasterQuery;
-        ExecModal(*card);
+        ShowRoomCardOf(*MasterQuery, this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rooms/TShowRoomForm.h"
 
+#include "core/MessageHooks.h"
 #include "core/TZQDataSource.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -10,6 +11,8 @@
 #include "rooms/RoomStatuses.h"
 
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -112,3 +115,10 @@ void TShowRoomForm::button1_priorClick(QObject*) { StepRooms(SourceDataSet, TRoo
 void TShowRoomForm::button1_nextClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::Next, [this] { OpenRoom(); }); }
 
 void TShowRoomForm::button1_lastClick(QObject*) { StepRooms(SourceDataSet, TRoomStep::Last, [this] { OpenRoom(); }); }
+
+void ShowRoomCardOf(zq::Dataset& source, QWidget* owner)
+{
+    std::unique_ptr<TShowRoomForm> card(CreateForm<TShowRoomForm>(owner));
+    card->SourceDataSet = &source;
+    ExecModal(*card);
+}

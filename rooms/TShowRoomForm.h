@@ -42,3 +42,6 @@ protected:
 private:
     bool sourceHasRows() const;
 };
+
+// Shows the card on `source`'s current room, modally, and frees it.
+void ShowRoomCardOf(zq::Dataset& source, QWidget* owner);
