@@ -1,5 +1,7 @@
 #include "charges/ChargeWindowSupport.h"
 
+#include "charges/ChargeDueEntry.h"
+
 #include "core/MessageBoxes.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/TFindFormDialog.h"
@@ -130,4 +132,18 @@ void TChargeFindPickers::Reset()
 {
     item_.reset();
     type_.reset();
+}
+
+void OpenOughtBillLines(QWidget* owner, QWidget* button, zq::Dataset& dues, zq::Dataset* rooms,
+                        const TUserRights& rights, const QString& roomRecordId)
+{
+    if (!dues.Active() || dues.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
+    const TDisabledWhileShown busy(button);
+    TWindowContext c;
+    c.Owner = owner;
+    c.RoomDataSet = rooms;
+    c.DataSet = &dues;
+    c.Rights = rights;
+    c.RoomRecordId = roomRecordId;
+    ShowModalWindow(OughtBillLinesWindow, c);
 }

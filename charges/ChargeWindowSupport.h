@@ -25,6 +25,12 @@ class Dataset;
 
 // What the windows of the charges share beside the record and the entry.
 
+// "收费明细": the bill lines that paid the current charge due of `dues`, moving through
+// `rooms`, with `button` disabled while they are shown. Nothing happens without a charge
+// due or while no window of bill lines is registered.
+void OpenOughtBillLines(QWidget* owner, QWidget* button, zq::Dataset& dues, zq::Dataset* rooms,
+                        const TUserRights& rights, const QString& roomRecordId = {});
+
 // The amount, paid and owed columns, drawn in ledger digit cells under the financial format.
 const QStringList& ChargeDueMoneyColumns();
 

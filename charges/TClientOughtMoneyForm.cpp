@@ -512,12 +512,5 @@ void TClientOughtMoneyForm::SpeedButton2Click()
 
 void TClientOughtMoneyForm::SpeedButton1Click()
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const TDisabledWhileShown busy(SpeedButton1);
-    TWindowContext c;
-    c.Owner = this;
-    c.RoomDataSet = &Query;
-    c.DataSet = &Query;
-    c.Rights = Rights;
-    ShowModalWindow(OughtBillLinesWindow, c);
+    OpenOughtBillLines(this, SpeedButton1, Query, &Query, Rights);
 }

@@ -225,14 +225,7 @@ void TEditClientOughtMoneyForm::button_CheckClick(QObject*)
 
 void TEditClientOughtMoneyForm::button_PayClick(QObject*)
 {
-    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const TDisabledWhileShown busy(button_Pay);
-    TWindowContext c;
-    c.Owner = this;
-    c.RoomDataSet = CardQuery;
-    c.DataSet = CardQuery;
-    c.Rights = Rights;
-    ShowModalWindow(OughtBillLinesWindow, c);
+    if (CardQuery) OpenOughtBillLines(this, button_Pay, *CardQuery, CardQuery, Rights);
 }
 
 void TEditClientOughtMoneyForm::Button_ExpClick(QObject*)

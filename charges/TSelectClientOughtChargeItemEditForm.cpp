@@ -259,15 +259,7 @@ void TSelectClientOughtChargeItemEditForm::button1_lastClick(QObject*)
 
 void TSelectClientOughtChargeItemEditForm::button_PayClick(QObject*)
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const TDisabledWhileShown busy(button_Pay);
-    TWindowContext c;
-    c.Owner = this;
-    c.RoomDataSet = RoomQuery;
-    c.DataSet = &Query;
-    c.Rights = Rights;
-    c.RoomRecordId = roomField("ROOM_RECORD_ID");
-    ShowModalWindow(OughtBillLinesWindow, c);
+    OpenOughtBillLines(this, button_Pay, Query, RoomQuery, Rights, roomField("ROOM_RECORD_ID"));
 }
 
 void TSelectClientOughtChargeItemEditForm::Button_ExpClick(QObject*)

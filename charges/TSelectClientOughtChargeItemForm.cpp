@@ -137,15 +137,7 @@ void TSelectClientOughtChargeItemForm::button1_lastClick(QObject*)
 
 void TSelectClientOughtChargeItemForm::button_PayClick(QObject*)
 {
-    if (!Query.Active() || Query.IsEmpty() || !IsWindowRegistered(OughtBillLinesWindow)) return;
-    const TDisabledWhileShown busy(button_Pay);
-    TWindowContext c;
-    c.Owner = this;
-    c.RoomDataSet = SumQuery;
-    c.DataSet = &Query;
-    c.Rights = Rights;
-    c.RoomRecordId = sumField("ROOM_RECORD_ID");
-    ShowModalWindow(OughtBillLinesWindow, c);
+    OpenOughtBillLines(this, button_Pay, Query, SumQuery, Rights, sumField("ROOM_RECORD_ID"));
 }
 
 void TSelectClientOughtChargeItemForm::Button_PrintClick(QObject*)
