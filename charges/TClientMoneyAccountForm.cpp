@@ -106,7 +106,7 @@ void TClientMoneyAccountForm::FormCreate()
     TZQDForm::FormCreate();
     creating_ = true;
     ComposeName = ChargeProgramGroup;
-    ProgramName = LedgerProgramName;
+    ProgramName = charges::LedgerProgramName;
     FindFormDialog.SetFieldsData(LedgerFindFieldsData(roomIdCaption(), clientCaption()));
     FindFormDialog.Caption = QStringLiteral("住户物业费用");
     FindFormDialog.AllDataText = QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE");

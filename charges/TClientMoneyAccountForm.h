@@ -17,7 +17,9 @@ class TTreePicker;
 class TZQNDBGrid;
 class TZQTreeView;
 
+namespace charges {
 inline const QString LedgerProgramName = QStringLiteral("物业应收费用台帐管理");
+}
 
 // "物业应收费用台帐管理窗口": the charges due of the region chosen in the tree as a ledger of
 // rooms, residents and periods by charge item, in three views (due, paid, owed), searched,

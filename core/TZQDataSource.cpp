@@ -1,6 +1,7 @@
 #include "core/TZQDataSource.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -64,6 +65,15 @@ void setColours(QWidget* w, const QColor& colour, const QColor& focus)
     w->setPalette(p);
     w->setProperty("ExitColor", colour);
     w->setProperty("ColorOnFocus", focus);
+}
+
+// A grid belongs to the data source whose dataset it shows. Grids of other datasets (a
+// kept picker that is a child window, a detail list) keep working while this one edits.
+bool showsDataset(const QWidget* grid, const zq::Dataset* dataset)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(grid);
+    const auto* model = view ? qobject_cast<const zq::DatasetModel*>(view->model()) : nullptr;
+    return model && dataset && &model->dataset() == dataset;
 }
 
 void enable(QWidget* w, bool on)
@@ -157,7 +167,7 @@ void TZQDataSource::ApplyStateColours()
         if (kind.isEmpty()) continue;
         const int tag = TagOf(w);
         if (kind == QLatin1String("grid")) {
-            if (tag != 1) w->setEnabled(browsing);
+            if (tag != 1 && showsDataset(w, dataset_)) w->setEnabled(browsing);
             continue;
         }
         int code = tag;

@@ -15,7 +15,8 @@ class Dataset;
 // Links a window's dataset to its command buttons and inputs: at every state change it
 // enables the buttons that fit the state and the user's rights, and recolours and locks
 // or unlocks the inputs of the owner window (found among its child widgets). A widget's
-// code is its "Tag" property; inputs of a detail dataset carry the code plus 500.
+// code is its "Tag" property; inputs of a detail dataset carry the code plus 500. Of the
+// grids, only those showing its own dataset are switched off while it edits.
 //
 // Inputs are recognised by their "ZQKind" property when the framework set one ("edit",
 // "dbedit", "combobox", "dbcombobox", "memo", "comboedit", "dbcomboedit", "lcomboedit",

@@ -114,6 +114,8 @@ void TSelectChargeItemPriceEditForm::button_addClick(QObject* Sender)
     TZQAppPopForm::button_addClick(Sender);
     if (!start.isEmpty()) Query.FieldByName(QStringLiteral("START_DATA")).SetAsString(start);
     ZQDBEdit1->setFocus();
+    // The proposed start is taken as it stands or typed over whole.
+    ZQDBEdit1->selectAll();
 }
 
 void TSelectChargeItemPriceEditForm::button_saveClick(QObject* Sender)
@@ -126,6 +128,14 @@ void TSelectChargeItemPriceEditForm::button_saveClick(QObject* Sender)
         ShowHintBox(QStringLiteral("最小用量:") + MinNumber + QStringLiteral("\n起始用量:") + startText +
                     QStringLiteral("\n最小用量不能大于起始用量"));
         ZQDBEdit1->setFocus();
+        return;
+    }
+    // A band ends above its start; an end of 0 leaves it open.
+    const Decimal end = MoneyTextToNumber(Query.FieldByName(QStringLiteral("END_DATA")).AsString());
+    if (!end.isZero() && end <= MoneyTextToNumber(startText)) {
+        ShowHintBox(QStringLiteral("“小于等于”的用量必须大于“用量大于”的用量"));
+        ZQDBEdit2->setFocus();
+        ZQDBEdit2->selectAll();
         return;
     }
     TZQAppPopForm::button_saveClick(Sender);

@@ -20,7 +20,9 @@ class Dataset;
 inline const QString StatisticsProgramGroup = QStringLiteral("物业收费管理");
 inline const QString BillSumProgramName = QStringLiteral("物业收费单据统计查询");
 inline const QString LineSumProgramName = QStringLiteral("物业收费明细统计查询");
+namespace payments {
 inline const QString LedgerProgramName = QStringLiteral("物业收费单据台账管理");
+}
 
 // One condition that a drill-down's row must meet: the statement's column ("A.CLIENT_NAME")
 // equal to the field of the statistics row ("CLIENT_NAME").

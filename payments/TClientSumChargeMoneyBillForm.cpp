@@ -89,7 +89,7 @@ void TClientSumChargeMoneyBillForm::FormCreate()
 {
     TZQDForm::FormCreate();
     ComposeName = StatisticsProgramGroup;
-    ProgramName = LedgerProgramName;
+    ProgramName = payments::LedgerProgramName;
     FindFormDialog.SetFieldsData(ReceiptFindFieldsData());
     FindFormDialog.Caption = QStringLiteral("住户物业费用");
     FindFormDialog.AllDataText = QStringLiteral("ZQ_CLIENT_PAY_DETAIL_TABLE");

@@ -174,6 +174,8 @@ void TSelectEditForm::DSStateChange()
     if (Query.Editing()) {
         Label1->setText(caption_);
         ZQDBEdit1->raise();
+        // The pressed button goes off with the state: the value input takes what is typed.
+        ZQDBEdit1->setFocus(Qt::OtherFocusReason);
     } else {
         Label1->setText(SearchHint);
         ZQEdit1->raise();

@@ -4,6 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
+#include <QPointer>
+
+#include <utility>
+
 QString InitialRoomStatus = UnverifiedRoomStatus;
 
 int StatusOrderOf(const QString& type)
@@ -84,4 +88,34 @@ TRoomStatusValues LoadRoomStatusValues(const QString& databaseName)
     for (const auto& r : result.rows)
         rows.push_back({r[size_t(name)].toString(), r[size_t(type)].toString(), r[size_t(colour)].toString()});
     return fromRows(rows);
+}
+
+namespace {
+
+struct StatusReader {
+    QPointer<QObject> owner;
+    std::function<void()> reread;
+};
+
+std::vector<StatusReader>& StatusReaders()
+{
+    static std::vector<StatusReader> readers;
+    return readers;
+}
+
+} // namespace
+
+void AnnounceRoomStatusesSaved()
+{
+    std::vector<StatusReader>& readers = StatusReaders();
+    std::erase_if(readers, [](const StatusReader& r) { return r.owner.isNull(); });
+    // A copy: a reader may open or close windows while it reads.
+    const std::vector<StatusReader> now = readers;
+    for (const StatusReader& r : now)
+        if (r.owner) r.reread();
+}
+
+void OnRoomStatusesSaved(QObject* owner, std::function<void()> reread)
+{
+    if (owner && reread) StatusReaders().push_back({owner, std::move(reread)});
 }

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QObject;
 
 namespace zq {
 class Dataset;
@@ -62,3 +65,9 @@ TRoomStatusValues LoadRoomStatusValues(const QString& databaseName = QStringLite
 // The colour of a stored colour text (a colour name or a number), none when it is empty or
 // cannot be read.
 std::optional<QColor> RoomStatusColor(const QString& colorText);
+
+// The status window tells the open room windows that it wrote the statuses, so that their
+// status lists and colours follow without reopening them.
+void AnnounceRoomStatusesSaved();
+// Runs `reread` at every announcement for as long as `owner` lives.
+void OnRoomStatusesSaved(QObject* owner, std::function<void()> reread);

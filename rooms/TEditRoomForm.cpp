@@ -8,7 +8,6 @@
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/PickDate.h"
-#include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -18,6 +17,7 @@
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRows.h"
 #include "rooms/RoomStatuses.h"
+#include "rooms/RoomStatusPicker.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -207,15 +207,14 @@ void TEditRoomForm::button_OkClick(QObject*)
     if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || CardQuery->Editing()) return;
     TZQQuery& q = *CardQuery;
     const QString current = q.FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm picker(this);
-    if (StatusQuery && StatusQuery->Active()) picker.ComboBox1->addItems(ReadRoomStatusValues(*StatusQuery).Names());
-    picker.CurrentStatus = current;
-    picker.setFocus();
-    if (ExecModal(picker) != QDialog::Accepted) {
+    const QStringList names =
+        StatusQuery && StatusQuery->Active() ? ReadRoomStatusValues(*StatusQuery).Names() : QStringList();
+    const std::optional<QString> picked = PickRoomStatus(this, names, current);
+    if (!picked) {
         ShowStatusBar();
         return;
     }
-    const QString chosen = picker.Chosen();
+    const QString chosen = *picked;
     if (chosen == current) return;
     auto refuse = [](const QString& stored) {
         ShowHintBox(QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored +

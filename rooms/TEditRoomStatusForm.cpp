@@ -272,6 +272,7 @@ void TEditRoomStatusForm::button_saveClick(QObject* Sender)
     const bool editing = Query.State() == zq::DatasetState::Edit && name && name->Index() < Query.OldValues().size();
     if (!editing) {
         TZQBasePopForm::button_saveClick(Sender);
+        if (Query.Saved) AnnounceRoomStatusesSaved();
         return;
     }
     const QString oldName = Query.OldValues()[name->Index()];
@@ -293,7 +294,10 @@ void TEditRoomStatusForm::button_saveClick(QObject* Sender)
             failure = std::current_exception();
         }
     }
-    if (!failure) return;
+    if (!failure) {
+        AnnounceRoomStatusesSaved();
+        return;
+    }
     // The status row went back with its rooms: the list shows what is stored.
     Query.CloseQuery();
     Query.OpenWithHooks();

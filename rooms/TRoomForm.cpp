@@ -9,7 +9,6 @@
 #include "core/Settings.h"
 #include "core/TreeCodes.h"
 #include "core/WindowMessages.h"
-#include "framework/dialogs/TSetStatusForm.h"
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -20,6 +19,7 @@
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/RoomRows.h"
+#include "rooms/RoomStatusPicker.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
@@ -319,6 +319,7 @@ void TRoomForm::FormCreate()
     TZQDForm::FormCreate();
     SetRoomTypeRules();
     LoadStatusValues();
+    OnRoomStatusesSaved(this, [this] { ReadStatusesAgain(); });
 
     DBGrid1->FormName = QStringLiteral("RoomForm");
     DBGrid1->TableName = QStringLiteral("SYS_ROOM_DBGRID_TABLE");
@@ -351,6 +352,17 @@ void TRoomForm::LoadStatusValues()
     for (const QString& name : Statuses.FinalNames) Query.SetStatusEditEndValue(name);
     InitialRoomStatus = Statuses.Initial;
     Query.SetStatusEditValue(InitialRoomStatus);
+}
+
+void TRoomForm::ReadStatusesAgain()
+{
+    QyStatusColor.CloseQuery();
+    QyStatusColor.OpenWithHooks();
+    LoadStatusValues();
+    if (FieldsData)
+        for (TFieldsData& r : *FieldsData)
+            if (r.FieldName == QLatin1String("STATUS")) r.AltText = Statuses.PickList();
+    DBGrid1->viewport()->update();
 }
 
 void TRoomForm::SeedAndOpenFieldTable()
@@ -692,11 +704,9 @@ void TRoomForm::button_checkClick(QObject* Sender)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     const QString current = Query.FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm picker(this);
-    picker.ComboBox1->addItems(Statuses.Names());
-    picker.CurrentStatus = current;
-    if (ExecModal(picker) != QDialog::Accepted) return;
-    const QString chosen = picker.Chosen();
+    const std::optional<QString> picked = PickRoomStatus(this, Statuses.Names(), current);
+    if (!picked) return;
+    const QString chosen = *picked;
     if (chosen == current) return;
     const QString record = Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
     // Written only over the status this window loaded: another user's change stands.

@@ -199,6 +199,8 @@ private:
     void BindLaunchers();
     void ShowLaunchers();
     void LoadStatusValues();
+    // The statuses read from the table again, after the status window saved.
+    void ReadStatusesAgain();
     void SeedAndOpenFieldTable();
     void SetRoomTypeRules();
     void OrderFields(zq::Dataset& ds);

@@ -8,7 +8,6 @@
 #include "core/MessageHooks.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
-#include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
@@ -16,6 +15,7 @@
 #include "rooms/ChargeFilters.h"
 #include "rooms/RegionTree.h"
 #include "rooms/RoomNumbers.h"
+#include "rooms/RoomStatusPicker.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSelectRoomExcelIntoForm.h"
@@ -327,11 +327,9 @@ void TRoomForm::BatchVerify()
         return;
     }
     if (!AskYesNo(kBackupFirst + QStringLiteral("批审核"))) return;
-    TSetStatusForm picker(this);
-    picker.ComboBox1->addItems(Statuses.Names());
-    picker.CurrentStatus = text(Query, "STATUS");
-    if (ExecModal(picker) != QDialog::Accepted) return;
-    const QString chosen = picker.Chosen();
+    const std::optional<QString> picked = PickRoomStatus(this, Statuses.Names(), text(Query, "STATUS"));
+    if (!picked) return;
+    const QString chosen = *picked;
 
     TErrorMsgForm refused;
     {

@@ -131,6 +131,22 @@ TEST_F(EntryCard, AFixedItemWantsARoomAndAnEmptyRegisterAsksForOne)
     EXPECT_EQ(answers.dialogs().count(QStringLiteral("物业选择窗口")), 2);
 }
 
+// The register is inserting while its card adds a row: the register's kept room picker, a
+// child window of the register, still takes the mouse.
+TEST_F(EntryCard, TheKeptRoomPickerTakesTheMouseWhileTheCardAdds)
+{
+    open();
+    onCard(Qt::Key_F5, [&](TEditClientOughtMoneyForm& card) {
+        // Added on an empty register: the room picker comes at once.
+        answers.onDialog(roomtest::PickRoomWithMouse("001", 0, 1));
+        press(&card, Qt::Key_F5);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        EXPECT_EQ(card.CardQuery->FieldByName("ROOM_RECORD_ID").AsString(), kRoom1);
+        EXPECT_EQ(card.Label_Title->text(), "东区101");
+    });
+    EXPECT_EQ(answers.dialogs().count(QStringLiteral("物业选择窗口")), 1);
+}
+
 // The batch window's refusals before a run, and a run that finds no fixed item.
 TEST_F(EntryCard, TheBatchWindowWantsItsFourParametersAndAFixedItemBelowTheNode)
 {

@@ -1,5 +1,6 @@
 #include "core/TZQDataSource.h"
 #include "core/tests/QueryFixture.h"
+#include "platform/db/DatasetModel.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -146,8 +147,14 @@ TEST_F(DataSourceTest, TagCodesInBothStates)
     }
 }
 
-TEST_F(DataSourceTest, OnlyRealGridsAreDisabledWhileEditing)
+TEST_F(DataSourceTest, OnlyGridsOfItsDatasetAreDisabledWhileEditing)
 {
+    // A view over the data source's own query, or over another dataset.
+    auto showing = [](zq::Dataset& ds, QAbstractItemView* view) {
+        view->setModel(new zq::DatasetModel(ds, view));
+        return view;
+    };
+    zq::Dataset other;
     struct Case {
         const char* name;
         std::function<QWidget*(QWidget*)> make;
@@ -156,19 +163,30 @@ TEST_F(DataSourceTest, OnlyRealGridsAreDisabledWhileEditing)
     };
     auto self = [](QWidget* w) { return w; };
     const Case cases[] = {
-        {"a table is a grid", [](QWidget* p) -> QWidget* { return new QTableView(p); }, self, false},
+        {"a table of its dataset is a grid", [&](QWidget* p) -> QWidget* { return showing(q, new QTableView(p)); }, self,
+         false},
         {"a grid with Tag 1 is never disabled",
-         [](QWidget* p) -> QWidget* {
-             auto* grid = new QTableView(p);
+         [&](QWidget* p) -> QWidget* {
+             auto* grid = showing(q, new QTableView(p));
              SetTag(grid, 1);
              return grid;
          },
          self, true},
-        {"a grid named by its kind", [](QWidget* p) -> QWidget* {
-             auto* view = new QListView(p);
+        {"a grid named by its kind", [&](QWidget* p) -> QWidget* {
+             auto* view = showing(q, new QListView(p));
              view->setProperty("ZQKind", QStringLiteral("grid"));
              return view;
          }, self, false},
+        {"a table of another dataset", [&](QWidget* p) -> QWidget* { return showing(other, new QTableView(p)); }, self,
+         true},
+        {"a table without a dataset", [](QWidget* p) -> QWidget* { return new QTableView(p); }, self, true},
+        {"the grid of a kept picker, a child window",
+         [&](QWidget* p) -> QWidget* {
+             auto* picker = new QWidget(p, Qt::Window);
+             showing(other, new QTableView(picker));
+             return picker;
+         },
+         [](QWidget* w) -> QWidget* { return w->findChild<QTableView*>(); }, true},
         {"a combo box's drop-down list",
          [](QWidget* p) -> QWidget* {
              auto* box = new QComboBox(p);
@@ -180,8 +198,8 @@ TEST_F(DataSourceTest, OnlyRealGridsAreDisabledWhileEditing)
          [](QWidget* w) -> QWidget* { return w->findChild<QTableView*>(); }, true},
         {"a tree", [](QWidget* p) -> QWidget* { return new QTreeView(p); }, self, true},
         {"a piece marked as such",
-         [](QWidget* p) -> QWidget* {
-             auto* view = new QTableView(p);
+         [&](QWidget* p) -> QWidget* {
+             auto* view = showing(q, new QTableView(p));
              view->setProperty("ZQKind", QStringLiteral("part"));
              return view;
          },

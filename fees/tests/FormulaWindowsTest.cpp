@@ -211,6 +211,50 @@ TEST_F(TierTable, BandsJoinEndToStartAndAStartIsTakenOnce)
     EXPECT_EQ(starts(), (QStringList{"0", "100"}));
 }
 
+// The proposed start is typed over, not added to; a band must end above its start, or be
+// left open with no end.
+TEST_F(TierTable, TheProposedStartIsTypedOverAndABandEndsAboveItsStart)
+{
+    open("0");
+    addBand("0", "20", "1.5");
+    struct Case {
+        const char* name;
+        const char* end;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"an end below the start", "10", false},
+        {"an end at the start", "20", false},
+        {"an end above the start", "40", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        press(table.get(), Qt::Key_F5);
+        ASSERT_EQ(QApplication::focusWidget(), table->ZQDBEdit1);
+        EXPECT_EQ(table->ZQDBEdit1->selectedText(), "20") << "the start where the last band ends, selected";
+        formtest::TypeText(table->ZQDBEdit1, "20");
+        EXPECT_EQ(table->ZQDBEdit1->text(), "20");
+        type(table->ZQDBEdit2, c.end);
+        type(table->ZQDBEdit3, "3");
+        press(table.get(), Qt::Key_F8);
+        if (c.stored) {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("|").toStdString();
+            EXPECT_EQ(starts(), (QStringList{"0", "20"}));
+        } else {
+            EXPECT_EQ(answers.texts(), QStringList{"“小于等于”的用量必须大于“用量大于”的用量"});
+            EXPECT_TRUE(table->Query.Editing());
+            EXPECT_EQ(QApplication::focusWidget(), table->ZQDBEdit2);
+            press(table.get(), Qt::Key_F9);
+            EXPECT_EQ(starts(), (QStringList{"0"}));
+        }
+    }
+    answers.clear();
+    addBand("40", "", "4");
+    EXPECT_TRUE(answers.texts().isEmpty()) << "an open band";
+    EXPECT_EQ(starts(), (QStringList{"0", "20", "40"}));
+}
+
 TEST_F(TierTable, ClosingAsksTheWearFormulaWhenBandsWereEdited)
 {
     struct Case {

@@ -5,9 +5,12 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent)
 {
@@ -83,7 +86,16 @@ void TSelectItemQueryForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     const int n = RadioGroup->Count();
-    if (n >= 2 && n <= 4) RadioGroup->setFixedHeight(GroupHeight(n));
+    const int designed = n >= 2 && n <= 4 ? GroupHeight(n) : RadioGroup->height();
+    // The designed heights suit a few short entries in the old small font: a longer list
+    // grows until every entry shows whole, and the window with it.
+    RadioGroup->setFixedHeight(std::max(designed, RadioGroup->sizeHint().height()));
+    if (QLayout* l = layout()) {
+        l->activate();
+        const int needed = l->totalMinimumSize().height();
+        if (maximumHeight() < needed) setFixedHeight(needed);
+        if (height() < needed) resize(width(), needed);
+    }
     if (RadioGroup->ItemIndex() < 0 && n > 0) RadioGroup->SetItemIndex(0);
     RadioGroup->setFocus();
 }

@@ -36,7 +36,8 @@ public:
     QPushButton* Button_Close = nullptr;
     int Choice = 0;
 
-    // The radio group's height for a count of items (others keep the designed 89).
+    // The radio group's designed height for a count of items (others keep the designed
+    // 89); on show the group is made taller where its entries need more.
     static int GroupHeight(int items);
 
 protected:

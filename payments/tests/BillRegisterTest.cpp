@@ -233,6 +233,25 @@ TEST_F(BillRegister, ABillIsAddedOnlyUnderANodeOfTheTree)
     }
 }
 
+// 增加F5 starts a bill while the register inserts: the register's kept room picker, a child
+// window of the register, still takes the mouse, and the bill gets the room clicked.
+TEST_F(BillRegister, ABillIsStartedWithTheRoomClickedInTheKeptPicker)
+{
+    open(roomtest::FindAllData());
+    select("001");
+    answers.onDialog(roomtest::PickRoomWithMouse("001001", 0, 1));
+    bool edited = false;
+    answers.onDialog([&](QDialog& d) {
+        edited = true;
+        EXPECT_TRUE(form->Query.Editing());
+        EXPECT_EQ(form->Query.FieldByName("ROOM_RECORD_ID").AsString(), kRoom1);
+        d.reject();
+    });
+    press(form, Qt::Key_F5);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(answers.dialogs().count(QStringLiteral("物业选择窗口")), 1);
+}
+
 TEST_F(BillRegister, PrintHandsTheCatalogueTheBillColumnsAndTheFooterSums)
 {
     bills();

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString Table = QStringLiteral("ZQ_TEST_DEMAND_TEXT_FIELD1_TABLE");
@@ -110,6 +112,41 @@ TEST_F(SelectEditFormTest, AddsAValueWithAQuoteFindsItAndPicksIt)
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT CREATE_NAME FROM ") + Table + QStringLiteral(" WHERE ") + Column +
                                  QStringLiteral(" = 'O''Brien 王'")).toString(),
               QStringLiteral("管理员"));
+}
+
+// After 增加, by key or by a click, what the clerk types goes into the new value.
+TEST_F(SelectEditFormTest, AddPutsTheFocusInTheNewValue)
+{
+    add(QStringLiteral("张三"));
+    struct Case {
+        const char* name;
+        std::function<void(TSelectEditForm&)> start;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"F5", [](TSelectEditForm& f) { formtest::Press(&f, Qt::Key_F5); }, "李四"},
+        {"the button clicked", [](TSelectEditForm& f) { QTest::mouseClick(f.button_add, Qt::LeftButton); }, "王五"},
+    };
+    QStringList stored{QStringLiteral("张三")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = make();
+        zqtest::ScopedResponder answers;
+        answers.onDialog([&](QDialog& d) {
+            ASSERT_TRUE(formtest::ShowActive(&d));
+            c.start(*form);
+            ASSERT_EQ(QApplication::focusWidget(), form->ZQDBEdit1);
+            formtest::TypeText(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+            formtest::Press(&d, Qt::Key_F8);
+            EXPECT_FALSE(form->Query.Editing());
+            d.reject();
+        });
+        ExecModal(*form);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        stored << QString::fromUtf8(c.typed);
+        stored.sort();
+        EXPECT_EQ(values(), stored);
+    }
 }
 
 TEST_F(SelectEditFormTest, SearchTextIsMatchedLiterally)

@@ -2,20 +2,26 @@
 
 #include "core/Globals.h"
 #include "core/TreeCodes.h"
+#include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQDBComboBox.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Database.h"
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
+#include "rooms/RoomStatusPicker.h"
+#include "rooms/TEditRoomStatusForm.h"
 #include "rooms/tests/RegisterFixture.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -296,6 +302,60 @@ TEST_F(RoomRegister, VerifyFollowsTheVerifyRightAndGivesAnotherStatus)
     const qsizetype shown = answers.dialogs().size();
     QTest::mouseClick(form->button_check, Qt::LeftButton);
     EXPECT_EQ(answers.dialogs().size(), shown) << "no status picker on an empty grid";
+}
+
+// A new database has no room status: both verifications say where statuses are set up.
+// Once the status window saves one, the open register offers it.
+TEST_F(RoomRegister, WithoutStatusesVerifySaysWhereToSetThemAndOffersOneSavedMeanwhile)
+{
+    AddTree(t.db());
+    open(roomtest::FindAllData(), "YYYYYYY");
+    answers.clear();
+    QTest::mouseClick(form->button_check, Qt::LeftButton);
+    auto batchVerify = [&] {
+        answers.onDialog([](QDialog& d) {
+            auto& list = dynamic_cast<TSelectItemQueryForm&>(d);
+            list.RadioGroup->SetItemIndex(0);
+            QTest::mouseClick(list.Button_ok, Qt::LeftButton);
+        });
+        answers.answerYes(); // a backup first?
+        QTest::mouseClick(form->button_save, Qt::LeftButton);
+    };
+    batchVerify();
+    ASSERT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(answers.texts()[0], NoRoomStatusHint);
+    EXPECT_TRUE(answers.texts()[1].startsWith(QStringLiteral("建议批处理前做个数据备份"))) << "the batch's question";
+    EXPECT_EQ(answers.texts()[2], NoRoomStatusHint);
+    EXPECT_EQ(answers.dialogs(), QStringList{QStringLiteral("操作选择")}) << "no empty status picker";
+
+    // The status window, as the main menu opens it beside the register, saves a status.
+    roomtest::GrantRights(t.db(), 5, 3, "YYYYYYY");
+    std::unique_ptr<TEditRoomStatusForm> statuses(CreateForm<TEditRoomStatusForm>(&main));
+    ASSERT_TRUE(formtest::ShowActive(statuses.get()));
+    QCoreApplication::processEvents(); // the register's own show message, which brings it forward
+    ASSERT_EQ(QApplication::activeWindow(), statuses.get());
+    formtest::Press(statuses.get(), Qt::Key_F5);
+    statuses->ZQDBEdit1->setFocus();
+    formtest::TypeText(statuses->ZQDBEdit1, QStringLiteral("入住"));
+    TZQDBComboBox* type = statuses->ZQDBComboBox1;
+    type->setFocus();
+    type->showPopup();
+    const QModelIndex middle = type->view()->model()->index(type->findText(QStringLiteral("中间状态")), 0);
+    QTest::mouseClick(type->view()->viewport(), Qt::LeftButton, {}, type->view()->visualRect(middle).center());
+    formtest::Press(statuses.get(), Qt::Key_F8);
+    ASSERT_FALSE(statuses->Query.Editing()) << answers.texts().join("/").toStdString();
+    statuses.reset();
+
+    ASSERT_TRUE(formtest::ShowActive(form));
+    answers.onDialog([](QDialog& d) {
+        auto& picker = dynamic_cast<TSetStatusForm&>(d);
+        EXPECT_EQ(picker.ComboBox1->count(), 1);
+        picker.ComboBox1->setCurrentIndex(0);
+        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->button_check, Qt::LeftButton);
+    EXPECT_EQ(form->Query.FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("入住"));
+    EXPECT_EQ(ruleOf(QStringLiteral("STATUS"))->AltText, QStringLiteral("入住")) << "the search's pick list too";
 }
 
 // Two workstations: the status the other one gave stands, and this one is told so.

@@ -3,16 +3,23 @@
 #include "core/Globals.h"
 #include "core/TreeCodes.h"
 #include "framework/find/TFindFormDialog.h"
+#include "framework/grids/TZQStrGrid.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQEdit.h"
+#include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "rooms/TSelectRegionRoomForm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +121,35 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
         else form.DateEdit->setText(value);
         QTest::mouseClick(form.DownButton, Qt::LeftButton);
         QTest::mouseClick(form.SureButton, Qt::LeftButton);
+    };
+}
+
+std::function<void(QDialog&)> PickRoomWithMouse(const QString& nodeCode, int row, int column)
+{
+    return [=](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectRegionRoomForm&>(d);
+        ASSERT_TRUE(formtest::ShowActive(&picker));
+        TZQTreeView* tree = picker.ZQTreeView1;
+        QTreeWidgetItem* at = tree->topLevelItem(0);
+        tree->setCurrentItem(at);
+        for (int len = 3; at && len <= nodeCode.size(); len += 3) {
+            at->setExpanded(true);
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < at->childCount(); ++i)
+                if (tree->NodeId(at->child(i)) == nodeCode.left(len)) next = at->child(i);
+            at = next;
+        }
+        ASSERT_TRUE(at) << nodeCode.toStdString();
+        tree->setCurrentItem(at);
+        QTableView* grid = picker.ZQStrGrid1;
+        EXPECT_TRUE(grid->isEnabled()) << "the room grid takes the mouse";
+        const QPoint cell = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mouseMove(grid->viewport(), cell);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell), grid->viewport()->mapToGlobal(QPointF(cell)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        ASSERT_TRUE(picker.RoomButton->isVisible()) << "no room under the mouse";
+        QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
     };
 }
 

@@ -50,6 +50,11 @@ std::function<void(QDialog&)> FindAllData();
 // value typed (or picked, for a list column).
 std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value);
 
+// Answers the room picker ("物业选择窗口") as the clerk does: the node chosen in its tree,
+// the mouse moved over the cell (row, column) of its room grid and the room button that
+// appears there clicked. A grid that takes no mouse fails the test.
+std::function<void(QDialog&)> PickRoomWithMouse(const QString& nodeCode, int row, int column);
+
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);
 

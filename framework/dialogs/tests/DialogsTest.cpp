@@ -24,7 +24,9 @@
 #include <QTest>
 #include <QStandardPaths>
 #include <QTest>
+
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -137,16 +139,21 @@ TEST(SelectItemForm, HeightsAndChoice)
     struct Case {
         const char* name;
         int items;
-        int height;
+        int height; // the designed height, or the least for a group that grows past it
+        bool grows;
     };
-    const Case cases[] = {{"two", 2, 89}, {"three", 3, 113}, {"four", 4, 129}, {"five keeps the designed", 5, 89}};
+    const Case cases[] = {{"two", 2, 89, false},
+                          {"three", 3, 113, false},
+                          {"four", 4, 129, false},
+                          {"five grow past the designed height", 5, 90, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zqtest::ScopedResponder answers;
         TSelectItemQueryForm f;
         for (int i = 0; i < c.items; ++i) f.RadioGroup->AddItem(QString::number(i));
         answers.onDialog([&](QDialog&) {
-            EXPECT_EQ(f.RadioGroup->height(), c.height);
+            if (c.grows) EXPECT_GE(f.RadioGroup->height(), std::max(c.height, f.RadioGroup->sizeHint().height()));
+            else EXPECT_EQ(f.RadioGroup->height(), c.height);
             EXPECT_EQ(f.RadioGroup->ItemIndex(), 0) << "the first is selected";
             f.RadioGroup->SetItemIndex(1);
             f.Button_ok->click();

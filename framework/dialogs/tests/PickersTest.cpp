@@ -26,6 +26,24 @@ QStringList Entries(QDialog& d)
     return out;
 }
 
+// Every entry of an option list at its full height, inside its group and the window, and
+// none over another.
+void ExpectEntriesWhole(QDialog& d)
+{
+    const QList<QRadioButton*> buttons = d.findChildren<QRadioButton*>();
+    int bottom = -1;
+    for (QRadioButton* b : buttons) {
+        SCOPED_TRACE(b->text().toStdString());
+        const QWidget* box = b->parentWidget();
+        EXPECT_GE(b->height(), b->sizeHint().height());
+        EXPECT_TRUE(box->contentsRect().contains(b->geometry())) << "inside its group";
+        const QRect inWindow(b->mapTo(&d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d.rect().contains(inWindow)) << "inside the window";
+        EXPECT_GE(b->y(), bottom) << "below the entry before it";
+        bottom = b->geometry().bottom();
+    }
+}
+
 TEST(PickDate, StartsOnTheInputsDateAndReturnsTheChosenOne)
 {
     ApplySystemDateFormat();
@@ -98,6 +116,7 @@ TEST(OptionPickers, EntriesPreselectionAndChoice)
         answers.onDialog([&](QDialog& d) {
             auto& f = static_cast<TSelectItemQueryForm&>(d);
             EXPECT_EQ(Entries(d), c.entries);
+            ExpectEntriesWhole(d);
             EXPECT_EQ(f.RadioGroup->ItemIndex(), c.preselected);
             if (c.choose < 0) {
                 f.Button_Close->click();
@@ -138,6 +157,7 @@ TEST(PickOrderBy, EntriesWindowAndClause)
         {"thirteen offer twelve", 13, "A", 11, 12, true, " ORDER BY A.FIELD_12"},
         {"nine make the window tall", 9, "", 0, 9, true, " ORDER BY FIELD_1"},
         {"eight keep it", 8, "", 7, 8, false, " ORDER BY FIELD_8"},
+        {"six, as the employee sort offers", 6, "", 5, 6, false, " ORDER BY FIELD_6"},
         {"Escape takes the first, preselected", 3, "A", -1, 3, false, " ORDER BY A.FIELD_1"},
     };
     for (const Case& c : cases) {
@@ -148,10 +168,12 @@ TEST(PickOrderBy, EntriesWindowAndClause)
             const QStringList shown = Entries(d);
             ASSERT_EQ(shown.size(), c.entries);
             EXPECT_EQ(shown.first(), QStringLiteral("按列1排序"));
+            // The designed tall window where its entries fit in it, taller where they do not.
             if (c.tall) {
-                EXPECT_EQ(f.height(), 252);
-                EXPECT_EQ(f.RadioGroup->height(), 166);
+                EXPECT_GE(f.height(), 252);
+                EXPECT_GE(f.RadioGroup->height(), 166);
             }
+            ExpectEntriesWhole(d);
             if (c.choose < 0) {
                 QTest::keyClick(&d, Qt::Key_Escape);
                 return;
