@@ -1,0 +1,103 @@
+#include "roomboard/TRoomSumChart.h"
+
+#include "core/MessageHooks.h"
+#include "platform/db/Dataset.h"
+#include "reports/PrinterSetup.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cmath>
+
+TRoomSumChart::TRoomSumChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("DBChartSum1"));
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand);
+    QChart* c = chart();
+    c->setTitle(QStringLiteral("物业数据分析图"));
+    QLinearGradient white(0, 0, 0, 1);
+    white.setCoordinateMode(QGradient::ObjectBoundingMode);
+    white.setColorAt(0, Qt::white);
+    white.setColorAt(1, QColor(230, 236, 245));
+    c->setBackgroundBrush(white);
+    c->legend()->setAlignment(Qt::AlignRight);
+    Series1 = new QPieSeries(c);
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series2 = new QBarSeries(c);
+    Series2->setObjectName(QStringLiteral("Series2"));
+    Series2->setLabelsVisible(true);
+    c->addSeries(Series1);
+    c->addSeries(Series2);
+    ShowSeries(Kind::Pie);
+}
+
+void TRoomSumChart::SetTitle(const QString& title) { chart()->setTitle(title); }
+
+QString TRoomSumChart::Title() const { return chart()->title(); }
+
+void TRoomSumChart::ShowSeries(Kind kind)
+{
+    kind_ = kind;
+    Series1->setVisible(kind == Kind::Pie);
+    Series2->setVisible(kind == Kind::Bar);
+    // The legend names the slices of the pie or the bars, not the series.
+    for (QLegendMarker* m : chart()->legend()->markers(Series1)) m->setVisible(kind == Kind::Pie);
+    for (QLegendMarker* m : chart()->legend()->markers(Series2)) m->setVisible(kind == Kind::Bar);
+}
+
+void TRoomSumChart::Load(const zq::Dataset& rows)
+{
+    Series1->clear();
+    Series2->clear();
+    const zq::Field* status = rows.Active() ? rows.FindField(QStringLiteral("STATUS")) : nullptr;
+    const zq::Field* value = rows.Active() && !valueField_.isEmpty() ? rows.FindField(valueField_) : nullptr;
+    if (status && value) {
+        std::vector<std::pair<QString, double>> points;
+        double total = 0;
+        for (int r = 0; r < rows.RecordCount(); ++r) {
+            const double v = rows.CellValue(r, value->FieldNo()).toDouble();
+            points.emplace_back(rows.CellText(r, *status), v);
+            total += std::abs(v);
+        }
+        for (const auto& [label, v] : points) {
+            const QString share = total > 0 ? QString::number(std::abs(v) / total * 100, 'f', 1) + QLatin1Char('%')
+                                            : QStringLiteral("0.0%");
+            const QString mark = label + QLatin1Char(' ') + share;
+            QPieSlice* slice = Series1->append(mark, std::abs(v));
+            slice->setLabelVisible(true);
+            auto* bar = new QBarSet(mark);
+            bar->append(v);
+            Series2->append(bar);
+        }
+    }
+    ShowSeries(kind_);
+}
+
+bool TRoomSumChart::Print(QWidget* owner)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!zq::reports::PrinterInstalled()) printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(Title());
+    QPrintDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (ExecModal(dialog) != QDialog::Accepted) return false;
+    QPainter painter(&printer);
+    if (!painter.isActive()) return false;
+    const QRect page = painter.viewport();
+    QSize size = rect().size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(rect());
+    render(&painter);
+    return true;
+}
