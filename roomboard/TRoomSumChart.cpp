@@ -5,6 +5,7 @@
 #include "reports/PrinterSetup.h"
 
 #include <QBarSeries>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QLegend>
 #include <QLegendMarker>
@@ -14,6 +15,7 @@
 #include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -29,14 +31,27 @@ TRoomSumChart::TRoomSumChart(QWidget* parent) : QChartView(parent)
     white.setColorAt(0, Qt::white);
     white.setColorAt(1, QColor(230, 236, 245));
     c->setBackgroundBrush(white);
-    c->legend()->setAlignment(Qt::AlignRight);
+    c->legend()->setAlignment(Qt::AlignBottom);
     Series1 = new QPieSeries(c);
     Series1->setObjectName(QStringLiteral("Series1"));
+    // Room for the marks around the pie.
+    Series1->setPieSize(0.6);
     Series2 = new QBarSeries(c);
     Series2->setObjectName(QStringLiteral("Series2"));
     Series2->setLabelsVisible(true);
+    Series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     c->addSeries(Series1);
     c->addSeries(Series2);
+    // The bars stand on a value scale that is not drawn.
+    values_ = new QValueAxis(c);
+    values_->setVisible(false);
+    c->addAxis(values_, Qt::AlignLeft);
+    Series2->attachAxis(values_);
+    auto* statuses = new QBarCategoryAxis(c);
+    statuses->append(QStringLiteral(" "));
+    statuses->setVisible(false);
+    c->addAxis(statuses, Qt::AlignBottom);
+    Series2->attachAxis(statuses);
     ShowSeries(Kind::Pie);
 }
 
@@ -58,6 +73,7 @@ void TRoomSumChart::Load(const zq::Dataset& rows)
 {
     Series1->clear();
     Series2->clear();
+    double low = 0, high = 0;
     const zq::Field* status = rows.Active() ? rows.FindField(QStringLiteral("STATUS")) : nullptr;
     const zq::Field* value = rows.Active() && !valueField_.isEmpty() ? rows.FindField(valueField_) : nullptr;
     if (status && value) {
@@ -76,9 +92,14 @@ void TRoomSumChart::Load(const zq::Dataset& rows)
             slice->setLabelVisible(true);
             auto* bar = new QBarSet(mark);
             bar->append(v);
+            bar->setLabelColor(Qt::black);
             Series2->append(bar);
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
     }
+    // Headroom above the highest bar for its mark.
+    values_->setRange(low, high > low ? high + (high - low) * 0.1 : low + 1);
     ShowSeries(kind_);
 }
 

@@ -5,6 +5,7 @@
 
 class QBarSeries;
 class QPieSeries;
+class QValueAxis;
 class QWidget;
 
 namespace zq {
@@ -37,6 +38,7 @@ public:
     bool Print(QWidget* owner);
 
 private:
+    QValueAxis* values_;
     QString valueField_;
     Kind kind_ = Kind::Pie;
 };
