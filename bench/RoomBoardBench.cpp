@@ -124,6 +124,26 @@ void readBare(sqlite3* bare, const std::vector<QByteArray>& texts)
     benchmark::DoNotOptimize(bytes);
 }
 
+// Times `layer` (what the window does, ending with its grid painted) beside the bare
+// statements.
+template <class Layer>
+void runBeside(benchmark::State& state, Layer&& layer, const std::vector<QByteArray>& texts)
+{
+    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    bench::Pair pair;
+    pair.run(
+        state,
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            layer();
+        },
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            readBare(bare, texts);
+        });
+    sqlite3_close(bare);
+}
+
 struct Responders {
     Responders()
     {
@@ -170,20 +190,13 @@ void BM_FillBoard(benchmark::State& state)
                                                                    QString()) +
                                     QStringLiteral(" ORDER BY ROOM_ORDER,ROOM_ID"))
                             .text.toUtf8());
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
-    bench::Pair pair;
-    pair.run(
+    runBeside(
         state,
-        [&](QElapsedTimer& clock) {
-            clock.start();
+        [&] {
             board->RefreshBoard();
             benchmark::DoNotOptimize(board->ZQStrGrid1->grab());
         },
-        [&](QElapsedTimer& clock) {
-            clock.start();
-            readBare(bare, texts);
-        });
-    sqlite3_close(bare);
+        texts);
     int rooms = 0;
     for (const roomboard::BoardCell& c : board->Cells) rooms += c.IsHeader ? 0 : 1;
     state.counters["rooms"] = rooms;
@@ -199,20 +212,13 @@ void BM_Statistics(benchmark::State& state)
     form->ZQChild->ShowCentred(0);
     const QByteArray text =
         db.Prepared(roomboard::RoomSumStatement(QString(), QStringLiteral(" ORDER BY B.STATUS"))).text.toUtf8();
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
-    bench::Pair pair;
-    pair.run(
+    runBeside(
         state,
-        [&](QElapsedTimer& clock) {
-            clock.start();
+        [&] {
             form->RefreshQuery();
             benchmark::DoNotOptimize(form->DBGrid1->grab());
         },
-        [&](QElapsedTimer& clock) {
-            clock.start();
-            readBare(bare, {text});
-        });
-    sqlite3_close(bare);
+        {text});
     state.counters["statuses"] = form->Query.RecordCount();
     if (form->Query.RecordCount() != 3) state.SkipWithError("the statistics do not show the three statuses");
 }

@@ -1,6 +1,10 @@
 #include "roomboard/RoomFieldRules.h"
 
+#include "core/Globals.h"
+#include "core/PickValue.h"
 #include "core/TreeCodes.h"
+#include "framework/find/PickValueWindow.h"
+#include "framework/find/TFindFormDialog.h"
 #include "recordcard/RecordCardLists.h"
 #include "rooms/RoomFields.h"
 
@@ -38,6 +42,40 @@ TFieldsData FixedColumnRule(const char* field, const char* caption, const char* 
     return f;
 }
 
+std::vector<TFieldsData> AuditColumnRules(const std::vector<const char*>& fields, const QString& alias)
+{
+    static const struct {
+        const char* field;
+        const char* caption;
+        const char* kind;
+        const char* find;
+    } audit[] = {{"CREATE_NAME", "建档人员", "C", "T"}, {"CREATE_DATE", "建档日期", "D", "D"},
+                 {"EDIT_NAME", "修改人员", "C", "T"},   {"EDIT_DATE", "修改日期", "D", "D"},
+                 {"VERIFY_NAME", "审核人员", "C", "T"}, {"VERIFY_DATE", "审核日期", "D", "D"}};
+    std::vector<TFieldsData> rules;
+    for (const char* field : fields)
+        for (const auto& a : audit)
+            if (qstrcmp(a.field, field) == 0) {
+                rules.push_back(FixedColumnRule(a.field, a.caption, a.kind, a.find));
+                rules.back().Alias = alias;
+            }
+    return rules;
+}
+
+void SetUpRoomSearch(TFindFormDialog& dialog)
+{
+    dialog.Caption = RoomWord + QStringLiteral("资料");
+    dialog.ColorOnFocus = DefaultFocusColor;
+    dialog.ColorNotOnFocus = DefaultEditColor;
+    dialog.Color = DefaultEditColor;
+    dialog.AllDataText = QStringLiteral("SELECT  B.* FROM ZQ_ROOM_TABLE B");
+    dialog.PopupWindow = [](QString& value, QString& id, QString& field) {
+        const QString column = field.toUpper();
+        if (!column.startsWith(QLatin1String("ROOM_TEXT_FIELD"))) return;
+        if (const PickValueSearch* search = FindPickValueSearch(column)) PickValue(*search, RoomFieldCaption(column), value, id);
+    };
+}
+
 TFieldsDataArray BoardFindRules(const std::vector<TRecordCardFieldRow>& rows)
 {
     std::vector<TFieldsData> rules;
@@ -48,12 +86,7 @@ TFieldsDataArray BoardFindRules(const std::vector<TRecordCardFieldRow>& rows)
     rules.push_back(FixedColumnRule("CLIENT_ROOM_ADD", "物业地址", "C", ""));
     for (const TRecordCardFieldRow& r : rows) rules.push_back(RoomColumnRule(r));
     rules.push_back(FixedColumnRule("CLIENT_PAY_SURPLUS", "收费余额", "N", "T"));
-    rules.push_back(FixedColumnRule("CREATE_NAME", "建档人员", "C", "T"));
-    rules.push_back(FixedColumnRule("CREATE_DATE", "建档日期", "D", "D"));
-    rules.push_back(FixedColumnRule("EDIT_NAME", "修改人员", "C", "T"));
-    rules.push_back(FixedColumnRule("EDIT_DATE", "修改日期", "D", "D"));
-    rules.push_back(FixedColumnRule("VERIFY_NAME", "审核人员", "C", "T"));
-    rules.push_back(FixedColumnRule("VERIFY_DATE", "审核日期", "D", "D"));
+    for (TFieldsData& f : AuditColumnRules(AuditColumns)) rules.push_back(std::move(f));
     return MakeRules(std::move(rules));
 }
 

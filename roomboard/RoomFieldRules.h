@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class TFindFormDialog;
+
 namespace zq {
 class Dataset;
 }
@@ -27,6 +29,18 @@ TFieldsData RoomColumnRule(const TRecordCardFieldRow& row);
 
 // A rule of a fixed column: caption, kind ("C", "N", "D") and search kind.
 TFieldsData FixedColumnRule(const char* field, const char* caption, const char* kind, const char* findKind);
+
+// The rules of audit columns ("CREATE_NAME" "建档人员", "CREATE_DATE" "建档日期",
+// "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"), in the order given, each with
+// its search kind and the alias.
+std::vector<TFieldsData> AuditColumnRules(const std::vector<const char*>& fields, const QString& alias = {});
+// The audit columns in the order of the board and the room card.
+inline const std::vector<const char*> AuditColumns = {"CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
+                                                      "EDIT_DATE",   "VERIFY_NAME", "VERIFY_DATE"};
+
+// Prepares the search of a room window: its caption, colours, the all-data choice and the
+// pick lists of the room text columns.
+void SetUpRoomSearch(TFindFormDialog& dialog);
 
 // The rules of the board's search and of the list of a status's rooms: "物业位置" (width
 // 30, counted in the footer), "物业地址", one per row, "收费余额" and the six audit columns;

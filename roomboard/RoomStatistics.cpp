@@ -53,19 +53,10 @@ TFieldsDataArray RoomSumRules(const std::vector<TRecordCardFieldRow>& rows)
         if (f.Kind == QLatin1String("N")) f.Decimals = QStringLiteral("2");
         rules.push_back(f);
     }
-    const struct {
-        const char* field;
-        const char* caption;
-        const char* kind;
-        const char* find;
-    } audit[] = {{"VERIFY_NAME", "审核人员", "C", "T"}, {"VERIFY_DATE", "审核日期", "D", "D"},
-                 {"CREATE_NAME", "建档人员", "C", "T"}, {"CREATE_DATE", "建档日期", "D", "D"},
-                 {"EDIT_NAME", "修改人员", "C", "T"},   {"EDIT_DATE", "修改日期", "D", "D"}};
-    for (const auto& a : audit) {
-        TFieldsData f = FixedColumnRule(a.field, a.caption, a.kind, a.find);
-        f.Alias = QStringLiteral("B");
-        rules.push_back(f);
-    }
+    for (TFieldsData& f : AuditColumnRules({"VERIFY_NAME", "VERIFY_DATE", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
+                                            "EDIT_DATE"},
+                                           QStringLiteral("B")))
+        rules.push_back(std::move(f));
     return MakeRules(std::move(rules));
 }
 

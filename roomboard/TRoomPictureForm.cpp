@@ -4,8 +4,6 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
-#include "core/PickValue.h"
-#include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQStrGrid.h"
 #include "framework/inputs/TZQButton.h"
 #include "framework/inputs/TZQEdit.h"
@@ -185,16 +183,7 @@ void TRoomPictureForm::FormCreate()
     QyFieldName.OpenWithHooks();
     Qydata.SetDatabaseName(kDb);
     buildFindFields();
-    FindFormDialog.Caption = RoomWord + QStringLiteral("资料");
-    FindFormDialog.ColorOnFocus = DefaultFocusColor;
-    FindFormDialog.ColorNotOnFocus = DefaultEditColor;
-    FindFormDialog.Color = DefaultEditColor;
-    FindFormDialog.AllDataText = QStringLiteral("SELECT  B.* FROM ZQ_ROOM_TABLE B");
-    FindFormDialog.PopupWindow = [](QString& value, QString& id, QString& field) {
-        const QString column = field.toUpper();
-        if (!column.startsWith(QLatin1String("ROOM_TEXT_FIELD"))) return;
-        if (const PickValueSearch* search = FindPickValueSearch(column)) PickValue(*search, RoomFieldCaption(column), value, id);
-    };
+    roomboard::SetUpRoomSearch(FindFormDialog);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
     Starting = true;
 }

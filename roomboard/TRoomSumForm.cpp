@@ -4,9 +4,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
-#include "core/PickValue.h"
 #include "core/TreeCodes.h"
-#include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/RowButtons.h"
@@ -140,16 +138,7 @@ void TRoomSumForm::FormCreate()
     DBGrid1->UseID = CurrentUserId;
     ComposeName = QStringLiteral("物业收费管理");
     ProgramName = QStringLiteral("物业数据统计报表");
-    FindFormDialog.Caption = RoomWord + QStringLiteral("资料");
-    FindFormDialog.ColorOnFocus = DefaultFocusColor;
-    FindFormDialog.ColorNotOnFocus = DefaultEditColor;
-    FindFormDialog.Color = DefaultEditColor;
-    FindFormDialog.AllDataText = QStringLiteral("SELECT  B.* FROM ZQ_ROOM_TABLE B");
-    FindFormDialog.PopupWindow = [](QString& value, QString& id, QString& field) {
-        const QString column = field.toUpper();
-        if (!column.startsWith(QLatin1String("ROOM_TEXT_FIELD"))) return;
-        if (const PickValueSearch* search = FindPickValueSearch(column)) PickValue(*search, RoomFieldCaption(column), value, id);
-    };
+    roomboard::SetUpRoomSearch(FindFormDialog);
     SeedRoomFieldTable(TRoomFieldSeed::Rental, kDb);
     QyFieldName.SetDatabaseName(kDb);
     QyFieldName.OpenWithHooks();

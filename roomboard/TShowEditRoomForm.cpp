@@ -144,12 +144,7 @@ void TShowEditRoomForm::setUpColumnRules()
             rules.push_back(rule);
         }
     rules.push_back(roomboard::FixedColumnRule("CLIENT_PAY_SURPLUS", "收费余额", "N", "T"));
-    rules.push_back(roomboard::FixedColumnRule("CREATE_NAME", "建档人员", "C", "T"));
-    rules.push_back(roomboard::FixedColumnRule("CREATE_DATE", "建档日期", "D", "D"));
-    rules.push_back(roomboard::FixedColumnRule("EDIT_NAME", "修改人员", "C", "T"));
-    rules.push_back(roomboard::FixedColumnRule("EDIT_DATE", "修改日期", "D", "D"));
-    rules.push_back(roomboard::FixedColumnRule("VERIFY_NAME", "审核人员", "C", "T"));
-    rules.push_back(roomboard::FixedColumnRule("VERIFY_DATE", "审核日期", "D", "D"));
+    for (TFieldsData& f : roomboard::AuditColumnRules(roomboard::AuditColumns)) rules.push_back(std::move(f));
     QyShow.SetFieldsData(MakeRules(std::move(rules)));
 }
 
