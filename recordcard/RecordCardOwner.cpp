@@ -104,13 +104,14 @@ QString OwnerHeading(const TRecordCardDescriptor& d, const zq::Dataset& record)
 {
     if (!record.Active()) return {};
     switch (d.Owner) {
-    case TCardOwnerKind::Room: return textOf(record, "CLIENT_ROOM_ADD");
     case TCardOwnerKind::Estate: return textOf(record, "ROOM_TYPE_NAME");
     case TCardOwnerKind::Building:
         return textOf(record, "ROOM_TYPE_NAME") + QStringLiteral(" ") + textOf(record, "EDIFICE_NAME");
+    // A room-owned record's room; the rooms' own cards (no owner) show their own address line.
+    case TCardOwnerKind::Room:
     case TCardOwnerKind::None: break;
     }
-    return {};
+    return textOf(record, "CLIENT_ROOM_ADD");
 }
 
 QString OwnerListHeading(const TRecordCardDescriptor& d, const zq::Dataset& owner)

@@ -52,7 +52,8 @@ bool OwnerHasTree(const TRecordCardDescriptor& d);
 
 // The heading of a record's card and attachment windows from its current row: the room's
 // CLIENT_ROOM_ADD, the estate's ROOM_TYPE_NAME, ROOM_TYPE_NAME + " " + EDIFICE_NAME of a
-// building; empty for none or an empty dataset.
+// building; without an owner the record's own CLIENT_ROOM_ADD where it has one (the rooms'
+// cards). Empty for an inactive dataset.
 QString OwnerHeading(const TRecordCardDescriptor& d, const zq::Dataset& record);
 
 // The heading of a per-owner list from its owner's row: ROOM_ADD + ROOM_ID of a room, as
