@@ -1,7 +1,9 @@
 #include "core/MessageHooks.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QVariant>
 
 namespace {
 
@@ -27,7 +29,7 @@ MessageAnswer ShowRealBox(const MessageRequest& request)
     } else if (request.kind == MessageKind::Error) {
         icon = QMessageBox::Critical;
     }
-    QMessageBox box(icon, request.caption, request.text, buttons, request.owner);
+    QMessageBox box(icon, request.caption, request.text, buttons, request.owner ? request.owner : CurrentOpener(nullptr));
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const int pressed = box.exec();
@@ -37,6 +39,22 @@ MessageAnswer ShowRealBox(const MessageRequest& request)
 }
 
 } // namespace
+
+QWidget* CurrentOpener(const QWidget* except)
+{
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w && w != except && w->window() != except && w->isVisible()) return w->window();
+    return nullptr;
+}
+
+void StayInFrontOfOpener(QWidget& window)
+{
+    // A kept picker belongs to the register that made it, but it is the window that opens
+    // it now that it must stay in front of, without bringing its maker forward. The window
+    // takes it as its transient parent as it is shown (the framework's window keeper).
+    QWidget* opener = CurrentOpener(&window);
+    window.setProperty(kOpenerProperty, QVariant::fromValue(static_cast<QObject*>(opener)));
+}
 
 MessageResponder SetMessageResponder(MessageResponder responder)
 {
@@ -62,6 +80,12 @@ MessageAnswer ShowMessage(const MessageRequest& request)
 
 int ExecModal(QDialog& dialog)
 {
+    StayInFrontOfOpener(dialog);
+    // The opener is named for this showing only: a kept window may outlive it.
+    struct Forget {
+        QDialog& dialog;
+        ~Forget() { dialog.setProperty(kOpenerProperty, QVariant()); }
+    } forget{dialog};
     ModalResponder responder = CurrentModalResponder();
     if (!responder)
         return dialog.exec();

@@ -38,5 +38,16 @@ ModalResponder SetModalResponder(ModalResponder responder);
 // Shows one message box and returns the button pressed (Ok for a box with only OK).
 MessageAnswer ShowMessage(const MessageRequest& request);
 
-// Shows the dialog modally and returns its result (QDialog::Accepted or Rejected).
+// Shows the dialog modally and returns its result (QDialog::Accepted or Rejected). The
+// dialog stays in front of the window that opens it (StayInFrontOfOpener).
 int ExecModal(QDialog& dialog);
+
+// The window the user works in now, which opens what comes next: the modal window in
+// front, else the active window; never `except` itself. Null when there is none.
+QWidget* CurrentOpener(const QWidget* except);
+
+// Names the current opener as the window's opener (the property kOpenerProperty, null
+// when there is none), which it takes as its transient parent when it is shown: the window
+// manager keeps it in front of that window, whatever widget owns it.
+inline constexpr const char* kOpenerProperty = "ZQOpener";
+void StayInFrontOfOpener(QWidget& window);

@@ -1,4 +1,5 @@
 #include "framework/windows/TZQChild.h"
+#include "framework/windows/ScreenFit.h"
 
 #include "core/DbHelpers.h"
 #include "core/Guarded.h"
@@ -419,15 +420,19 @@ QWidget* TZQChild::ShowCentred(int showMode)
         const QPoint at = CentredPosition(mainSize, clientWidth, owner_->frameGeometry().size());
         QWidget* result = owner_;
         post(showMessage_);
-        if (!owner_->isVisible()) {
+        // A window brought forward again (from the list of open windows) keeps its place.
+        const bool placed = owner_->isVisible();
+        if (!placed) {
             if (showMode != 1 && !NotTopShow && !(owner_->windowFlags() & Qt::WindowStaysOnTopHint))
                 owner_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             owner_->show();
+            if (TagOf(owner_) == 10)
+                owner_->move(-4, -4);
+            else
+                owner_->move(at);
         }
-        if (TagOf(owner_) == 10)
-            owner_->move(-4, -4);
-        else
-            owner_->move(at);
+        // The places above are those of a large screen: the window stays on this one.
+        FitOnScreen(owner_);
         return result;
     } catch (...) {
         post(closeMessage_);

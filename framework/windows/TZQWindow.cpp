@@ -1,4 +1,5 @@
 #include "framework/windows/TZQWindow.h"
+#include "framework/windows/WindowKeeper.h"
 
 #include "core/Guarded.h"
 
@@ -14,6 +15,7 @@ TZQWindow::TZQWindow(QWidget* parent) : QDialog(parent)
     // A window of its own that stays in front of the window that owns it.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    KeepWindowsInPlace();
 }
 
 void TZQWindow::Create()

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -311,8 +312,9 @@ TEST_P(ModuleRoad, RefusesWithoutTheRightThenOpensOneWindowAndBringsItForward)
     ASSERT_TRUE(main.ZQMain->Entries().front().MenuEntry);
     EXPECT_EQ(main.ZQMain->Entries().front().MenuEntry->text(), main.MenuItem(item)->text());
 
-    // Again: the window comes forward, centred once more, and nothing new is made.
-    opened->move(centred + QPoint(37, 23));
+    // Again: the window comes forward where the clerk left it, and nothing new is made.
+    const QPoint left = QPoint(centred.x() + 37, centred.y() + 23);
+    opened->move(left);
     opened->showMinimized();
     settle();
     main.RunCommand(item);
@@ -321,14 +323,14 @@ TEST_P(ModuleRoad, RefusesWithoutTheRightThenOpensOneWindowAndBringsItForward)
     EXPECT_EQ(main.ZQMain->Entries().size(), 1u);
     EXPECT_EQ(window(name), opened);
     EXPECT_FALSE(opened->isMinimized());
-    EXPECT_EQ(opened->pos(), centred);
+    EXPECT_EQ(opened->pos(), left);
     EXPECT_TRUE(responder.texts().isEmpty());
 
     // Its open-windows entry runs the same command.
-    opened->move(centred + QPoint(5, 5));
+    opened->move(left + QPoint(5, 5));
     main.ZQMain->Entries().front().MenuEntry->trigger();
     EXPECT_EQ(created(name), 1);
-    EXPECT_EQ(opened->pos(), centred);
+    EXPECT_EQ(opened->pos(), left + QPoint(5, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModuleCommand, ModuleRoad, ::testing::ValuesIn(kModuleCases),
@@ -972,7 +974,9 @@ TEST_F(OtherCommands, BackgroundPictureIsSetAndCleared)
     EXPECT_TRUE(responder.texts().isEmpty());
 }
 
-TEST_F(OtherCommands, HelpOpensTheHelpFileThroughTheShell)
+// The desktop may have nothing that opens the help file: it opens in a window of the
+// program, by the menu or by F1, and a missing file is said.
+TEST_F(OtherCommands, HelpOpensTheHelpFileInAWindowOfTheProgram)
 {
     std::vector<zq::ShellOpenRequest> requests;
     zq::SetShellOpenHandler([&](const zq::ShellOpenRequest& r) {
@@ -981,27 +985,32 @@ TEST_F(OtherCommands, HelpOpensTheHelpFileThroughTheShell)
     });
     TMainForm& main = openShown();
     ASSERT_FALSE(HelpFilePath.isEmpty());
+    auto helpWindow = [&] { return main.findChild<QDialog*>(QStringLiteral("HelpWindow")); };
 
     // Without the help file beside the program the clerk is told so.
     QFile::remove(HelpFilePath);
     zqtest::ScopedResponder missing;
     main.RunCommand(QStringLiteral("F11"));
-    EXPECT_TRUE(requests.empty());
     ASSERT_EQ(missing.texts().size(), 1);
     EXPECT_EQ(missing.texts()[0], QStringLiteral("帮助文件不存在"));
+    EXPECT_FALSE(helpWindow());
 
     QFile help(HelpFilePath);
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("<html><head><title>物业管理系统 帮助</title></head><body><h1>日常收费</h1></body></html>");
     help.close();
-    main.RunCommand(QStringLiteral("F11"));
-    QFile::remove(HelpFilePath);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].verb, QStringLiteral("open"));
-    EXPECT_EQ(requests[0].file, HelpFilePath);
-    EXPECT_TRUE(requests[0].parameters.isEmpty());
-    EXPECT_TRUE(requests[0].folder.isEmpty());
-    EXPECT_EQ(requests[0].owner, &main);
     EXPECT_EQ(main.MenuItem(QStringLiteral("F11"))->shortcut(), QKeySequence(Qt::Key_F1));
+    main.MenuItem(QStringLiteral("F11"))->trigger();
+    QDialog* shown = helpWindow();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("物业管理系统 帮助"));
+    EXPECT_TRUE(shown->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("日常收费")));
+    main.RunCommand(QStringLiteral("F11"));
+    EXPECT_EQ(main.findChildren<QDialog*>(QStringLiteral("HelpWindow")).size(), 1) << "one help window";
+    EXPECT_TRUE(requests.empty()) << "nothing left to the desktop";
+    QFile::remove(HelpFilePath);
+    shown->close();
 }
 
 } // namespace

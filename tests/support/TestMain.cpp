@@ -1,4 +1,7 @@
+#include "tests/support/Screens.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -6,6 +9,9 @@
 // windows can be built, shown, driven and grabbed without a display. Its settings
 // (the registry-style values, an alias file) and its data folder go to a folder of its own, so tests never
 // read or leave values in the user's configuration and parallel programs never meet.
+//
+// The offscreen desktop has two screens side by side, the sizes of the offices' monitors:
+// 1280 x 1024 (the primary one) and 1366 x 768 to its right (see tests/support/Screens.h).
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -13,6 +19,14 @@ int main(int argc, char** argv)
     if (config.isValid()) {
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         qputenv("XDG_DATA_HOME", (config.path() + QStringLiteral("/data")).toLocal8Bit());
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            QFile screens(config.path() + QStringLiteral("/screens.json"));
+            if (screens.open(QIODevice::WriteOnly)) {
+                screens.write(zqtest::OffscreenScreensJson());
+                screens.close();
+                qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+            }
+        }
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

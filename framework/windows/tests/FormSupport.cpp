@@ -74,7 +74,9 @@ bool ShowActive(QWidget* window)
 {
     if (!window->isVisible()) window->show();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    // A window owned by an active one counts as active to QWindow before its own activation
+    // arrives; the focus moves only then.
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); });
 }
 
 void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers)

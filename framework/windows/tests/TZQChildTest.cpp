@@ -408,7 +408,7 @@ TEST_F(ControllerWindow, ShowCentredPlacesAndAnnounces)
     };
     const Case cases[] = {
         {"centred", 0, {211, 90}},
-        {"Tag 10", 10, {-4, -4}},
+        {"Tag 10, kept on the screen", 10, {0, 0}},
     };
     child->Attach();
     for (const Case& c : cases) {

@@ -1,0 +1,94 @@
+#include "framework/windows/WindowKeeper.h"
+
+#include "core/MessageHooks.h"
+#include "framework/dialogs/FileDialogLook.h"
+#include "framework/windows/ScreenFit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QVariant>
+#include <QFileDialog>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+const char* const kFramePending = "ZQFramePending";
+
+// Windows of their own that a window manager frames; menus, tool tips and the like place
+// themselves.
+bool isFramedWindow(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt names the owner of a dialog to the window manager, but not the owner of a window of
+// its own: without it a module window falls behind the main window whenever the main
+// window's menu or tool bar is used. A modal window belongs to the window that opened it
+// (StayInFrontOfOpener), which may be another than the widget that owns it.
+void belongToOwner(QWidget* w)
+{
+    QWindow* handle = w->windowHandle();
+    if (!handle) return;
+    const QVariant named = w->property(kOpenerProperty);
+    QWidget* opener = named.isValid() ? qobject_cast<QWidget*>(named.value<QObject*>()) : nullptr;
+    QWidget* owner = opener ? opener->window() : w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (!owner || owner == w) return;
+    if (!opener && handle->transientParent()) return;
+    owner->winId();
+    handle->setTransientParent(owner->windowHandle());
+}
+
+class WindowKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Move && type != QEvent::Resize)
+            return false;
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !isFramedWindow(w)) return false;
+        switch (type) {
+        case QEvent::Show:
+            // Before the window is mapped, so that the window manager places it as owned.
+            belongToOwner(w);
+            if (auto* files = qobject_cast<QFileDialog*>(w)) ShowFilesInChinese(*files);
+            break;
+        case QEvent::ShowToParent:
+            // After the window's own show handlers, which may have placed it.
+            FitOnScreen(w);
+            // The window manager adds its frame later: fit once more when it is known.
+            if (w->frameGeometry() == w->geometry()) w->setProperty(kFramePending, true);
+            break;
+        default:
+            if (w->property(kFramePending).toBool() && w->frameGeometry() != w->geometry()) {
+                w->setProperty(kFramePending, false);
+                FitOnScreen(w);
+            }
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepWindowsInPlace()
+{
+    static WindowKeeper* keeper = nullptr;
+    if (keeper || !qApp) return;
+    keeper = new WindowKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}
