@@ -4,6 +4,8 @@
 #include "core/DbHelpers.h"
 #include "core/ExceptionHandler.h"
 #include "core/MessageHooks.h"
+#include "framework/inputs/Fonts.h"
+#include "framework/windows/WindowKeeper.h"
 #include "shell/BackupCommands.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/QtTranslation.h"
@@ -98,6 +100,8 @@ int RunApplication(int argc, char** argv)
     TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
     LoadQtChineseTranslation();
+    KeepWindowsInPlace();
+    UseOneTypeface();
     if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();
 
     int rc = 1;

@@ -9,6 +9,7 @@
 #include "core/MessageHooks.h"
 #include "tests/support/Responders.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTableView>
@@ -235,6 +236,27 @@ TEST(Fonts, WindowsNamesFallBackToTheInstalledCjkFaces)
         EXPECT_TRUE(family.contains(c.fallback)) << family.toStdString();
         EXPECT_TRUE(QFontMetrics(c.font).inFont(QChar(u'宋')));
     }
+}
+
+// Every face the windows and reports ask for, and the application's own font, come out as
+// one typeface: no window mixes a serif and a sans face.
+TEST(Fonts, ThePartsFaceNamesAndTheApplicationFontAreOneTypeface)
+{
+    const QFont before = QApplication::font();
+    UseOneTypeface();
+    const QString one = QFontInfo(QApplication::font()).family();
+    EXPECT_EQ(QApplication::font().pointSize(), 9);
+    for (const char* face : {"宋体", "楷体_GB2312", "黑体", "新宋体"}) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(face), 12)).family(), one);
+    }
+    EXPECT_EQ(QFontInfo(LanguageFont(QStringLiteral("GB"))).family(), one);
+    EXPECT_EQ(QFontInfo(BaseWindowFont()).family(), one);
+    QWidget plain;
+    EXPECT_EQ(QFontInfo(plain.font()).family(), one) << "a widget that sets no font of its own";
+    EXPECT_TRUE(QFontInfo(LanguageFont(QStringLiteral("BIG5"))).family().startsWith(one.left(one.indexOf(QLatin1String(" CJK")))))
+        << "the traditional face of the same family";
+    QApplication::setFont(before);
 }
 
 } // namespace
