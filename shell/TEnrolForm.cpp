@@ -11,10 +11,9 @@
 #include "framework/inputs/TZQEdit.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
-#include "platform/os/ShellOpen.h"
+#include "shell/HelpWindow.h"
 #include "shell/ShellState.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -270,7 +269,7 @@ void TEnrolForm::Button_OkClick()
     ShowHintBoxFor(nullptr, QStringLiteral("您的用户名称是：") + in.UserName + QStringLiteral("\n\r") +
                                 QStringLiteral("用户编号是：") + in.UserId);
     if (result.CatalogueIncomplete) ShowHintBox(EnrolFailureText(TEnrolStage::Catalogue));
-    if (!HelpFilePath.isEmpty() && QFileInfo::exists(HelpFilePath))
-        zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
+    // The help window outlives the enrolment: it belongs to the program, not to this window.
+    ShowHelpWindow(nullptr, HelpFilePath, false);
     accept();
 }

@@ -22,8 +22,8 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
-#include "platform/os/ShellOpen.h"
 #include "shell/BackupCommands.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
@@ -592,14 +592,7 @@ void TMainForm::N19Click()
     ExecModal(form);
 }
 
-void TMainForm::F11Click()
-{
-    if (!QFileInfo::exists(HelpFilePath)) {
-        ShowErrorBoxFor(this, QStringLiteral("帮助文件不存在"));
-        return;
-    }
-    zq::ShellOpen({this, QStringLiteral("open"), HelpFilePath, QString(), QString()});
-}
+void TMainForm::F11Click() { ShowHelpWindow(this, HelpFilePath); }
 
 void TMainForm::FormCreate()
 {

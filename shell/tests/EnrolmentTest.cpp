@@ -4,7 +4,6 @@
 #include "core/TSetAutoIDForm.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/inputs/TZQEdit.h"
-#include "platform/os/ShellOpen.h"
 #include "shell/Enrolment.h"
 #include "shell/PasswordRule.h"
 #include "shell/ShellState.h"
@@ -13,6 +12,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestRows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
@@ -109,15 +109,16 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         {"lease", 2, 13, QStringLiteral("租户名称")},
         {"picker cancelled", 0, 0, QStringLiteral("住户名称")},
     };
-    // The help file opens once the office is enrolled, through the desktop.
+    // The help file opens once the office is enrolled, in a window of the program.
     QTemporaryFile help;
     ASSERT_TRUE(help.open());
     HelpFilePath = help.fileName();
-    QStringList opened;
-    const zq::ShellOpenHandler previous = zq::SetShellOpenHandler([&opened](const zq::ShellOpenRequest& r) {
-        opened << r.verb + QLatin1Char(' ') + r.file;
-        return true;
-    });
+    auto helpWindows = [] {
+        QList<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) shown << w;
+        return shown;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().ExecRaw(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
@@ -177,11 +178,11 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
         EXPECT_EQ(CurrentUserName, QStringLiteral("管理员"));
         EXPECT_EQ(CompanyName, kCompany);
         EXPECT_TRUE(FirstRunAfterEnrolment);
-        EXPECT_EQ(opened, QStringList{QStringLiteral("open ") + help.fileName()});
-        opened.clear();
+        const QList<QWidget*> shown = helpWindows();
+        ASSERT_EQ(shown.size(), 1);
+        shown.front()->close();
         form->setResult(0);
     }
-    zq::SetShellOpenHandler(previous);
     HelpFilePath.clear();
     form->show();
     QApplication::processEvents();
