@@ -28,6 +28,12 @@ bool wantsTextFormat(const QString& value)
     return n > 10 || ((n == 9 || n == 10) && !value.contains(QLatin1Char('.')));
 }
 
+bool readsAsNumber(const QString& value)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return number.match(value).hasMatch();
+}
+
 // Any other value is written as the spreadsheet would read it typed in: a plain number
 // becomes a number, everything else stays text.
 void writeValue(zq::XlsxWriter& sheet, int row, int column, const QString& value)
@@ -37,13 +43,33 @@ void writeValue(zq::XlsxWriter& sheet, int row, int column, const QString& value
         sheet.WriteText(row, column, value, true);
         return;
     }
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     bool ok = false;
     const double d = value.toDouble(&ok);
-    if (ok && number.match(value).hasMatch())
+    if (ok && readsAsNumber(value))
         sheet.WriteNumber(row, column, d);
     else
         sheet.WriteText(row, column, value);
+}
+
+// A value of a text column (a room number "0101", a code, a date) is text whatever it looks
+// like; one that a spreadsheet would take for a number keeps the text format, so that it
+// stays text when edited there.
+void writeText(zq::XlsxWriter& sheet, int row, int column, const QString& value)
+{
+    if (!value.isEmpty()) sheet.WriteText(row, column, value, readsAsNumber(value) || wantsTextFormat(value));
+}
+
+bool isTextColumn(const zq::Field& field)
+{
+    switch (field.DataType()) {
+    case zq::FieldType::String:
+    case zq::FieldType::Memo:
+    case zq::FieldType::Date:
+    case zq::FieldType::DateTime:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -112,7 +138,11 @@ bool TZQExcel::WriteFile(const QString& path, const TExcelFieldArray& columns, c
             for (int i = 0; i < int(columns.size()); ++i) {
                 if (!fields[i]) continue;
                 if (ID) sheet.WriteNumber(dataRow, 0, record + 1);
-                writeValue(sheet, dataRow, offset + i, DataSet->CellText(record, *fields[i]).trimmed());
+                const QString value = DataSet->CellText(record, *fields[i]).trimmed();
+                if (isTextColumn(*fields[i]))
+                    writeText(sheet, dataRow, offset + i, value);
+                else
+                    writeValue(sheet, dataRow, offset + i, value);
             }
         }
     }

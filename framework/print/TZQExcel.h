@@ -21,7 +21,8 @@ using TExcelFieldArray = std::vector<TExcelFieldName>;
 
 // Writes the rows of a dataset into a new workbook file (.xlsx) of one sheet named by the
 // title: the header list's values, the column captions (after "序号" when ID is set), one
-// row per record, then the footer list's values. The user names the file in a save
+// row per record, then the footer list's values. A text column's values are text cells
+// ("0101" keeps its zero), a number column's numbers. The user names the file in a save
 // dialog. Main thread only.
 class TZQExcel {
 public:

@@ -31,10 +31,11 @@
 namespace {
 
 // Rooms with codes of every length the text-format rule looks at.
-const char* kRooms = "CREATE TABLE PX_ROOM (CODE VARCHAR(20), NAME VARCHAR(20), AREA VARCHAR(20));"
-                     "INSERT INTO PX_ROOM VALUES ('12345678', '东一', '50.5');"
-                     "INSERT INTO PX_ROOM VALUES ('0012345678', '东二', '1234567.89');"
-                     "INSERT INTO PX_ROOM VALUES ('1234567890123', ' 西三 ', '012345678');";
+// Rooms with codes of every length the text-format rule looks at; SIZE is a number column.
+const char* kRooms = "CREATE TABLE PX_ROOM (CODE VARCHAR(20), NAME VARCHAR(20), AREA VARCHAR(20), SIZE REAL);"
+                     "INSERT INTO PX_ROOM VALUES ('12345678', '东一', '50.5', 50.5);"
+                     "INSERT INTO PX_ROOM VALUES ('0012345678', '东二', '1234567.89', 1234567.89);"
+                     "INSERT INTO PX_ROOM VALUES ('1234567890123', ' 西三 ', '0101', 1234567890);";
 
 // The save dialog answered with a file, as a user types a name and saves.
 void saveAs(zqtest::ScopedResponder& answers, const QString& path)
@@ -105,11 +106,13 @@ TEST_F(Export, SheetLayouts)
     EXPECT_EQ(rooms.RecNo(), 1) << "the export leaves the dataset's row alone";
 }
 
-TEST_F(Export, LongCodesKeepTheirDigits)
+// A text column is written as text, whatever its values look like; a number column's
+// values are numbers, but for long ones without a point, which keep their digits as text.
+TEST_F(Export, TextColumnsStayTextAndNumbersKeepTheirDigits)
 {
     excel.ID = false;
     const QString path = file("codes.xlsx");
-    ASSERT_TRUE(excel.WriteFile(path, {{"CODE", {}, "房号"}, {"AREA", {}, "面积"}}, {}, {}));
+    ASSERT_TRUE(excel.WriteFile(path, {{"CODE", {}, "房号"}, {"AREA", {}, "面积"}, {"SIZE", {}, "建筑面积"}}, {}, {}));
     const sheettest::ReadBack r = sheettest::readXlsx(path);
     struct Case {
         const char* name;
@@ -119,12 +122,14 @@ TEST_F(Export, LongCodesKeepTheirDigits)
         bool textFormat;
     } const cases[] = {
         {"caption without a format", "A1", "房号", false, false},
-        {"ten digits without a point", "A2", "0012345678", false, true},
-        {"eight digits are a number", "A3", "12345678", true, false},
-        {"thirteen bytes", "A4", "1234567890123", false, true},
-        {"ten bytes with a point are a number", "B2", "1234567.89", true, false},
-        {"short decimal", "B3", "50.5", true, false},
-        {"nine digits with a leading zero", "B4", "012345678", false, true},
+        {"ten digits of a code", "A2", "0012345678", false, true},
+        {"eight digits of a code", "A3", "12345678", false, true},
+        {"thirteen bytes of a code", "A4", "1234567890123", false, true},
+        {"a room number with its zero", "B4", "0101", false, true},
+        {"a decimal in a text column", "B3", "50.5", false, true},
+        {"a short decimal number", "C3", "50.5", true, false},
+        {"ten bytes with a point are a number", "C2", "1234567.89", true, false},
+        {"ten digits without a point keep them as text", "C4", "1234567890", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
