@@ -90,11 +90,15 @@ TRoomCardForm::TRoomCardForm(QWidget* parent) : TEditRecordCardForm(RoomFieldDes
     // The balance is the payments' to write.
     SetTag(ZQDBEdit2, 2);
 
-    // The pick lists and calendars of the room columns; Enter in them asks them too.
+    // The pick lists and calendars of the room columns; Enter in an empty one asks them too.
     for (int n = 1; n <= 12; ++n) {
         if (TZQDBComboEdit* e = ComboEditor(QStringLiteral("ZQDBComboEdit_") + textColumn(n))) {
             e->OnButtonClick = [this, n](QObject*) { PickTextField(n); };
-            e->OnSelect = [this, n](bool& stay) { stay = !PickTextField(n); };
+            // Enter opens the list of an empty slot; with a value it moves on, as in every
+            // other input, and what is typed next goes to the next input.
+            e->OnSelect = [this, n, e](bool& stay) {
+                if (e->text().trimmed().isEmpty()) stay = !PickTextField(n);
+            };
         }
     }
     for (int n = 1; n <= 4; ++n) {

@@ -25,12 +25,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +104,31 @@ TInsertData fixed(const QString& field, const QString& value)
     return d;
 }
 
+// Enter in an input of a small dialog moves on to the next one, as in every other input;
+// only on a button does it press that button.
+class EnterMovesOn : public QObject {
+public:
+    EnterMovesOn(QObject* parent, std::vector<std::pair<QWidget*, QWidget*>> order)
+        : QObject(parent), order_(std::move(order))
+    {
+        for (const auto& [from, to] : order_) from->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        for (const auto& [from, to] : order_)
+            if (from == watched) to->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QWidget*, QWidget*>> order_;
+};
+
 // The dialog that takes the initial password twice; null text when cancelled.
 QString askInitialPassword(QWidget* owner)
 {
@@ -138,6 +167,7 @@ QString askInitialPassword(QWidget* owner)
         d.accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    new EnterMovesOn(&d, {{first, second}, {second, ok}});
     if (ExecModal(d) != QDialog::Accepted) return {};
     return first->text().trimmed();
 }

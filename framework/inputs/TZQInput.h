@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "platform/db/Errors.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPalette>
@@ -121,12 +122,37 @@ protected:
     {
         // Focus that moves because another window became active (a message box, a drop-down
         // list, another program) is no exit: the input stays entered, its field unwritten.
+        // Should the focus come back to another input of this window, this one leaves then.
         const bool windowSwitch =
             event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+        if (windowSwitch && entered_ && !reporting_) watchReturn();
         if (windowSwitch || !entered_ || reporting_) {
             Base::focusOutEvent(event);
             return;
         }
+        if (leave()) Base::focusOutEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        Base::changeEvent(event);
+        // The window's data source recolours its inputs by their palette, also the one that
+        // has the focus: that colour is where leaving goes back to, and the focus colour stays.
+        if (event->type() == QEvent::PaletteChange && !painting_ && entered_ && FocusColorChange) {
+            const QColor now = this->palette().color(QPalette::Base);
+            if (now != ColorOnFocus) {
+                savedColor_ = now;
+                paintBase(ColorOnFocus);
+            }
+        }
+    }
+
+private:
+    // The exit: the write, then the colour, the input method and the subclass's last step.
+    // A refused write keeps the focus here: false.
+    bool leave()
+    {
+        QObject::disconnect(returnWatch_);
         QString error;
         bool refused = false;
         try {
@@ -147,7 +173,7 @@ protected:
             }
             this->setFocus(Qt::OtherFocusReason);
             SelectAllText();
-            return;
+            return false;
         }
         entered_ = false;
         if (FocusColorChange) paintBase(savedColor_);
@@ -159,24 +185,21 @@ protected:
             if (!active.isEmpty() && InstalledInputMethods().contains(active)) SetChosenImeName(active);
         }
         Left();
-        Base::focusOutEvent(event);
+        return true;
     }
 
-    void changeEvent(QEvent* event) override
+    // After the focus went to another window: when it comes back to another widget of this
+    // window, this input was left (only one input shows the focus colour).
+    void watchReturn()
     {
-        Base::changeEvent(event);
-        // The window's data source recolours its inputs by their palette, also the one that
-        // has the focus: that colour is where leaving goes back to, and the focus colour stays.
-        if (event->type() == QEvent::PaletteChange && !painting_ && entered_ && FocusColorChange) {
-            const QColor now = this->palette().color(QPalette::Base);
-            if (now != ColorOnFocus) {
-                savedColor_ = now;
-                paintBase(ColorOnFocus);
-            }
-        }
+        QObject::disconnect(returnWatch_);
+        returnWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || now == this || now->window() != this->window()) return;
+            QObject::disconnect(returnWatch_);
+            if (entered_ && !reporting_) leave();
+        });
     }
 
-private:
     void paintBase(const QColor& colour)
     {
         painting_ = true;
@@ -193,4 +216,5 @@ private:
     bool entered_ = false;
     bool reporting_ = false;
     bool painting_ = false;
+    QMetaObject::Connection returnWatch_;
 };

@@ -15,6 +15,7 @@
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 
@@ -239,10 +240,27 @@ TEST_F(RoomEditor, EnterOpensTheCalendarOnlyInAnEmptyDateEditorAndThePickListEve
         enterIn(kind);
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TEXT_FIELD1")).AsString(), QStringLiteral("住宅"));
         EXPECT_NE(QApplication::focusWidget(), kind);
+        // A filled slot moves on as every input does: what is typed next goes to the next one.
+        // (Offscreen, a closed dialog gives the activation back to no one; a window manager
+        // gives it to the card.)
+        ASSERT_TRUE(formtest::ShowActive(&card));
+        enterIn(kind);
+        EXPECT_EQ(answers.dialogs().size(), shown + 2) << "no list for a filled slot";
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, kind);
+        auto* nextInput = qobject_cast<QLineEdit*>(next);
+        ASSERT_TRUE(nextInput);
+        const QString before = nextInput->text();
+        formtest::TypeText(next, QStringLiteral("7"));
+        EXPECT_EQ(nextInput->text().size(), before.size() + 1) << "the next value is typed where it belongs";
+        nextInput->setText(before);
+        // An empty one opens the list; a cancelled list keeps the focus.
+        card.CardQuery->FieldByName(QStringLiteral("ROOM_TEXT_FIELD1")).SetAsString(QString());
         answers.onDialog([](QDialog& d) { d.reject(); });
         enterIn(kind);
-        EXPECT_EQ(answers.dialogs().size(), shown + 3) << "the pick list opens every time";
+        EXPECT_EQ(answers.dialogs().size(), shown + 3);
         EXPECT_EQ(QApplication::focusWidget(), kind) << "a cancelled list keeps the focus";
+        card.CardQuery->FieldByName(QStringLiteral("ROOM_TEXT_FIELD1")).SetAsString(QStringLiteral("住宅"));
         formtest::Press(&card, Qt::Key_F8);
     });
     formtest::Press(form, Qt::Key_F6);
