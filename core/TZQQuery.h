@@ -176,6 +176,8 @@ private:
     bool stampTaken(const TInsertData& rule, const QString& stamp);
     QString nextFreeStamp(const TInsertData& rule, QDateTime from);
     bool advanceTakenStamps();
+    bool numberTaken(const TInsertData& rule);
+    bool redrawTakenNumbers(bool* reported);
     bool statusConditional() const;
     QString loadedStatus() const;
     QString storedStatus(const KeyCondition& key, bool* exists);

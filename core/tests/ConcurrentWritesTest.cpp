@@ -215,6 +215,46 @@ TEST_F(ConcurrentWritesTest, NewRowsNeverUpdateAStoredRow)
     }
 }
 
+// Two workstations draw one number in the same moment: the one that stores second finds
+// the unique index taken and draws the next number, whatever the counter's kind.
+TEST_F(ConcurrentWritesTest, ANumberStoredMeanwhileByAnotherWorkstationIsDrawnAgain)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE UNIQUE INDEX ZQ_DOC_TABLE_ID ON ZQ_DOC_TABLE (DOC_ID)"));
+    struct Case {
+        const char* kind;
+        int length;
+        const char* stored; // the highest number before either workstation draws
+        const char* drawn;
+        const char* saved;
+    } cases[] = {
+        {"C", 4, "0001", "0002", "0003"},
+        {"M", 10, "2008030001", "2008030002", "2008030003"},
+        {"Y", 8, "20080001", "20080002", "20080003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("OLD"), QString::fromUtf8(c.stored));
+        TInsertData number;
+        number.FieldName = QStringLiteral("DOC_ID");
+        number.Caption = QStringLiteral("单据编号");
+        number.Kind = QString::fromLatin1(c.kind);
+        number.Length = c.length;
+        q.SetInsertData(MakeRules<TInsertData>({stampRule(), number}));
+        refresh(q);
+        q.AppendRecord();
+        ASSERT_EQ(q.FieldByName(QStringLiteral("DOC_ID")).AsString(), c.drawn);
+        addDoc(zq::Database::ByName(kSecond), QStringLiteral("OTHER"), QString::fromUtf8(c.drawn));
+        zqtest::ScopedResponder answers;
+        q.SaveRecord();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(q.Saved);
+        EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("F080301140509")), c.saved);
+        EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("OTHER")), c.drawn);
+        if (q.Editing()) q.CancelRecord();
+    }
+}
+
 TEST_F(ConcurrentWritesTest, DeclinedDeleteLeavesNoFlagForTheNextEdit)
 {
     addDoc(QStringLiteral("R1"), QStringLiteral("1"), kVerified);
