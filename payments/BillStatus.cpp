@@ -647,18 +647,40 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     return true;
 }
 
+namespace {
+
+// The status picker of the window, made at its first use and kept with the window (making
+// it takes longer than the change it asks for); without a window, one for this change.
+TSetStatusForm& statusPicker(QWidget* owner, std::unique_ptr<TSetStatusForm>& own)
+{
+    if (!owner) {
+        own = std::make_unique<TSetStatusForm>();
+        return *own;
+    }
+    const char* const kept = "billStatusPicker";
+    for (TSetStatusForm* p : owner->findChildren<TSetStatusForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (p->property(kept).toBool()) return *p;
+    auto* picker = new TSetStatusForm(owner);
+    picker->setProperty(kept, true);
+    return *picker;
+}
+
+} // namespace
+
 bool ChangeBillStatus(TBillStatusWindow& w)
 {
     if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty() || w.Bill->Editing()) return false;
     TZQQuery& q = *w.Bill;
     const Bill b = billOf(q);
 
-    auto picker = std::make_unique<TSetStatusForm>(w.Owner);
-    picker->ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
-    picker->CurrentStatus = b.status;
-    if (ExecModal(*picker) != QDialog::Accepted) return false;
-    const QString target = picker->Chosen();
-    picker.reset();
+    std::unique_ptr<TSetStatusForm> ownPicker;
+    TSetStatusForm& picker = statusPicker(w.Owner, ownPicker);
+    picker.ComboBox1->clear();
+    picker.ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
+    picker.CurrentStatus = b.status;
+    if (ExecModal(picker) != QDialog::Accepted) return false;
+    const QString target = picker.Chosen();
+    ownPicker.reset();
     if (target == b.status) return false;
 
     const LoadedLines loaded(w, b.payRecordId);

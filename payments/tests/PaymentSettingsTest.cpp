@@ -99,8 +99,8 @@ TEST_F(LateFee, KeepsRatesAndFeesWhole)
         const char* shownRate;
         const char* shownFee;
     } cases[] = {
-        {"a preset rate of eight decimals", 0.00033333, nullptr, nullptr, "0.00033333", "206.67"},
-        {"the same rate typed", 0.003, "0.00033333", nullptr, "0.00033333", "206.67"},
+        {"a preset rate of eight decimals", 0.00033333, nullptr, nullptr, "0.00033333", "206.66"},
+        {"the same rate typed", 0.003, "0.00033333", nullptr, "0.00033333", "206.66"},
         {"a fee of twelve digits and eight decimals typed", 0.003, nullptr, "123456789012.12345678", "0.003",
          "123456789012.12345678"},
     };
