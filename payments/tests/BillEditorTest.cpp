@@ -6,7 +6,6 @@
 #include "payments/tests/StatusRows.h"
 #include "rooms/tests/RoomTestSupport.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -644,10 +643,7 @@ TEST_F(BillEditorTest, ALineSavedWithoutTimesKeepsItsAmounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete form;
-        form = nullptr;
-        bills.Close();
-        room.Close();
+        closeEditor();
         t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
         t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
         catalogueItem["CHARGE_ITEM_NAME"] = QString::fromUtf8(c.item);
@@ -669,6 +665,14 @@ TEST_F(BillEditorTest, ALineSavedWithoutTimesKeepsItsAmounts)
 
 const QString kHeldByB1 = QStringLiteral("收费项目: 水费\n\r该应收费用已经列在收费单据 B1 里，不能保存您修改后的数据");
 
+// The room's charge due D1 of 8 and the other clerk's unverified bill B1 for its resident.
+void AddChargeDueAndOtherBill(zq::Database& db, const QString& room)
+{
+    chargetest::AddChargeDue(db, {.id = "D1", .status = "已审核", .money = "8"});
+    chargetest::AddBill(db, "B1", room, "未审核");
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_NAME = '住户001' WHERE PAY_RECORD_ID = 'B1'");
+}
+
 // Two clerks fill two bills of one room from its charges due. While this one's picker is
 // open, the other saves the charge due of 8 into bill B1: this one's line of it is refused,
 // whether saved by hand or by the picker, and nothing of it is written; the charge due is
@@ -682,15 +686,10 @@ TEST_F(BillEditorTest, AChargeDueAnotherOpenBillTookIsRefused)
     zq::Database& other = t.openSecond();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete form;
-        form = nullptr;
-        bills.Close();
-        room.Close();
+        closeEditor();
         for (const char* table : {"ZQ_CLIENT_PAY_DETAIL_TABLE", "ZQ_CLIENT_PAY_MASTER_TABLE", "ZQ_CLIENT_OUGHT_MONEY_TABLE"})
             t.db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "8"});
-        chargetest::AddBill(t.db(), "B1", kRoom, "未审核");
-        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_NAME = '住户001'");
+        AddChargeDueAndOtherBill(t.db(), kRoom);
         open();
         const QString mine = bills.FieldByName("PAY_RECORD_ID").AsString();
         answers.onDialog(choose(1));
@@ -738,9 +737,7 @@ TEST(BillEditorChild, DISABLED_TakeTheChargeDueIntoB1)
 // save waits for it and is refused.
 TEST_F(BillEditorTest, TwoClerksInTwoProcessesPutAChargeDueIntoOneBill)
 {
-    chargetest::AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "8"});
-    chargetest::AddBill(t.db(), "B1", kRoom, "未审核");
-    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_NAME = '住户001'");
+    AddChargeDueAndOtherBill(t.db(), kRoom);
     open();
     const QString mine = bills.FieldByName("PAY_RECORD_ID").AsString();
     answers.onDialog(choose(1));
@@ -748,15 +745,10 @@ TEST_F(BillEditorTest, TwoClerksInTwoProcessesPutAChargeDueIntoOneBill)
     form->ZQDBComboEdit1->ButtonClick();
     ASSERT_EQ(field("CHARGE_OUGHT_ID"), "D1");
     QProcess clerk;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PAYTEST_OTHER_CLERK", "1");
-    clerk.setProcessEnvironment(env);
-    clerk.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=BillEditorChild.DISABLED_TakeTheChargeDueIntoB1"});
-    ASSERT_TRUE(clerk.waitForStarted());
     QByteArray out;
-    while (!out.contains("OTHER-CLERK-HOLDS") && clerk.waitForReadyRead(30000)) out += clerk.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("OTHER-CLERK-HOLDS")) << out.toStdString();
+    ASSERT_TRUE(statustest::StartWorkstation(clerk, "BillEditorChild.DISABLED_TakeTheChargeDueIntoB1",
+                                             "PAYTEST_OTHER_CLERK", "OTHER-CLERK-HOLDS", &out))
+        << out.toStdString();
     click(form->button_save);
     ASSERT_TRUE(clerk.waitForFinished(30000));
     EXPECT_EQ(clerk.exitCode(), 0) << clerk.readAllStandardError().toStdString();

@@ -7,7 +7,6 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -442,8 +441,8 @@ TEST_F(BillStatus, ACollectionUnderWayLocksOutTheRoomsOtherCounters)
 // PAYTEST_KILL_BILL and waits, its line effects written and uncommitted, to be killed.
 TEST(BillStatusChild, DISABLED_CollectUntilKilled)
 {
-    const QString bill = qEnvironmentVariable("PAYTEST_KILL_BILL");
-    if (bill.isEmpty()) GTEST_SKIP();
+    if (qEnvironmentVariable("PAYTEST_KILL_BILL").isEmpty()) GTEST_SKIP();
+    const QString bill = QStringLiteral("B1");
     zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
     BillWindow w(db, bill);
     SetBillStatusProbe([](const QString& step) {
@@ -459,15 +458,10 @@ TEST_F(BillStatus, AWorkstationKilledAfterTheLineWritesLeavesEveryRowAsItWas)
     fourLineBill();
     const QString before = Picture(t.db());
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PAYTEST_KILL_BILL", "B1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=BillStatusChild.DISABLED_CollectUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted());
     QByteArray out;
-    while (!out.contains("LINES-WRITTEN") && child.waitForReadyRead(30000)) out += child.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("LINES-WRITTEN")) << out.toStdString();
+    ASSERT_TRUE(statustest::StartWorkstation(child, "BillStatusChild.DISABLED_CollectUntilKilled", "PAYTEST_KILL_BILL",
+                                             "LINES-WRITTEN", &out))
+        << out.toStdString();
     child.kill();
     child.waitForFinished();
     EXPECT_EQ(Picture(t.db()), before);
@@ -555,15 +549,10 @@ TEST_F(BillStatus, ACounterAndAClerkInTwoProcessesCollectWhatIsStored)
     AddBillLine(t.db(), {.bill = "B1", .oughtId = "D1", .pay = "10"});
     BillWindow w(t.db(), "B1");
     QProcess clerk;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PAYTEST_CLERK", "1");
-    clerk.setProcessEnvironment(env);
-    clerk.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=BillStatusChild.DISABLED_AddALineWhileTheCounterCollects"});
-    ASSERT_TRUE(clerk.waitForStarted());
     QByteArray out;
-    while (!out.contains("CLERK-HOLDS") && clerk.waitForReadyRead(30000)) out += clerk.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("CLERK-HOLDS")) << out.toStdString();
+    ASSERT_TRUE(statustest::StartWorkstation(clerk, "BillStatusChild.DISABLED_AddALineWhileTheCounterCollects",
+                                             "PAYTEST_CLERK", "CLERK-HOLDS", &out))
+        << out.toStdString();
     EXPECT_FALSE(CollectBill(w.window, Counter("10", "0", "10")));
     ASSERT_TRUE(clerk.waitForFinished(30000));
     EXPECT_EQ(clerk.exitCode(), 0) << clerk.readAllStandardError().toStdString();

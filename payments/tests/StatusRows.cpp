@@ -4,6 +4,7 @@
 #include "core/MoneyText.h"
 #include "fees/tests/FeeRows.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace statustest {
@@ -136,6 +137,19 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
 QString Plain(const QString& amount)
 {
     return numberText(MoneyTextToNumber(amount));
+}
+
+bool StartWorkstation(QProcess& child, const QString& childTest, const QString& switchName, const QByteArray& ready,
+                      QByteArray* output)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(switchName, QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + childTest});
+    if (!child.waitForStarted()) return false;
+    while (!output->contains(ready) && child.waitForReadyRead(30000)) *output += child.readAllStandardOutput();
+    return output->contains(ready);
 }
 
 namespace {

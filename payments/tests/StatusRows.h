@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QHash>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,12 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
 
 // An amount text in its shortest form ("0.00" is "0").
 QString Plain(const QString& amount);
+
+// Runs `childTest` (a disabled test of this program) in a process of its own with the
+// environment variable `switchName` set, as another workstation, and waits until it
+// prints `ready`. False, with what it printed in `output`, when it never does.
+bool StartWorkstation(QProcess& child, const QString& childTest, const QString& switchName, const QByteArray& ready,
+                      QByteArray* output);
 
 // What must hold of the money whatever collections and reversals ran, each rule broken
 // named: a charge due's paid amount is Σ 本次交费 of the lines of the room's paid bills
