@@ -150,6 +150,8 @@ struct LineRefused {
 
 } // namespace
 
+TFieldsDataArray BillEditorLineFieldsData() { return LineFieldsData(); }
+
 TPayMoneyDetailForm::TPayMoneyDetailForm(bool anyRoom, QWidget* parent)
     : TZQAppPopBillForm(parent), Query(this), anyRoom_(anyRoom)
 {
