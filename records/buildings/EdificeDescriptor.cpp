@@ -1,5 +1,6 @@
 #include "records/buildings/EdificeDescriptor.h"
 
+#include "core/Globals.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSetEdificeFieldForm.h"
@@ -63,6 +64,10 @@ TRecordCardDescriptor build()
     d.FilePrefix = QStringLiteral("U");
     d.PicturePrefix = QStringLiteral("I");
     d.Title = TTitleSelector::Edifice;
+    // Unique among the buildings of one estate: caption + "重复".
+    d.KeyUniqueness = TKeyUniqueness::UniqueInOwner;
+    // The name's label while the field table has no name row; the name stays bound.
+    d.KeyDesignCaption = QStringLiteral("物业名称");
     d.DefaultSort = QStringLiteral(" ORDER BY A.EDIFICE_ORDER,A.EDIFICE_NAME");
 
     // The host's building grid keeps its users' layouts here; a change of the field table
@@ -70,6 +75,22 @@ TRecordCardDescriptor build()
     d.Register = window("RoomProjectForm", "SYS_EDIFICE_TABLE");
     d.FileList = window("SelectRoomFileForm", "SYS_SELECT_EDIFICE_FILE_TABLE");
     d.PictureList = window("SelectRoomPictureForm", "SYS_SELECT_EDIFICE_PICTURE_TABLE");
+    auto attachments = [](bool pictures) {
+        TAttachmentOptions o;
+        o.ListName = pictures ? QStringLiteral("SelectEdificePictureForm") : QStringLiteral("SelectEdiFiceFileForm");
+        const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
+        const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
+        o.ColumnOrder = {title, order, QStringLiteral("NOTE"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
+                         QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
+        o.EmptyListText = [pictures] {
+            return pictures ? QStringLiteral("没有物业及设备图片资料") : QStringLiteral("没有物业及设备电子文档资料");
+        };
+        if (pictures)
+            o.DeleteFailureText = [] { return QStringLiteral("该") + EdificeTitle + QStringLiteral("的电子图片记录删除过程发生错误"); };
+        return o;
+    };
+    d.FileOptions = attachments(false);
+    d.PictureOptions = attachments(true);
     d.HasRegisterWindow = false;
     d.HasOwnerList = false;
     d.HasStatisticsWindow = false;

@@ -44,7 +44,7 @@ QString EdificeSelect(const QString& estateId, const QString& findCondition, con
 
 TCheckDataArray EdificeCheckRules(const QString& nameCaption)
 {
-    return RecordCheckRules(EdificeDescriptor(), nameCaption, false);
+    return RecordCheckRules(EdificeDescriptor(), nameCaption, false, TRecordListKind::Register);
 }
 
 void PrepareEdificeQuery(TZQQuery& query, const QString& nameCaption)
@@ -85,9 +85,7 @@ void OpenEdificeAttachments(TZQQuery& query, bool pictures, const TUserRights& r
     const TRecordCardDescriptor& d = EdificeDescriptor();
     const TAttachmentDescriptor store = pictures ? d.PictureStore() : d.FileStore();
     if (!query.Active() || query.IsEmpty()) {
-        const QString title = d.TitleText();
-        ShowHintBox(QStringLiteral("没有") + title + QStringLiteral("记录,不能有") + title +
-                    (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档")));
+        ShowHintBox(store.NoRecordText());
         return;
     }
     const std::unique_ptr<TSelectAttachmentForm> made = MakeAttachmentList(d, store, owner);

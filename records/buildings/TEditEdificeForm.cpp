@@ -38,8 +38,6 @@ TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWid
     KeyEditor->setObjectName(QStringLiteral("ZQDBEdit41"));
     // The column is 50 wide whatever the type table says of the name.
     KeyEditor->SetMaxLength(50);
-    // Without a key row the name keeps the card's own caption.
-    KeyLabel->setText(QStringLiteral("物业名称"));
     for (const TRecordCardKind& kind : descriptor.Catalogue) {
         const QString column = kind.Column;
         const QString shortName = column.mid(descriptor.ColumnPrefix.size());

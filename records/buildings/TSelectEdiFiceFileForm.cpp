@@ -46,6 +46,8 @@ void TSelectEdificeAttachmentForm::FormShow()
     TSelectAttachmentForm::FormShow();
 }
 
+void TSelectEdificeAttachmentForm::DBGridDblClick(QObject*) {}
+
 void TSelectEdificeAttachmentForm::ownerMoved()
 {
     readOwner();
@@ -63,11 +65,9 @@ void TSelectEdificeAttachmentForm::button1_lastClick() { StepRooms(OwnerQuery, T
 TSelectEdiFiceFileForm::TSelectEdiFiceFileForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TSelectEdificeAttachmentForm(store, parent)
 {
-    setObjectName(QStringLiteral("SelectEdiFiceFileForm"));
 }
 
 TSelectEdificePictureForm::TSelectEdificePictureForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TSelectEdificeAttachmentForm(store, parent)
 {
-    setObjectName(QStringLiteral("SelectEdificePictureForm"));
 }

@@ -29,6 +29,8 @@ public:
     void button1_priorClick();
     void button1_nextClick();
     void button1_lastClick();
+    // A double click opens nothing here: "浏览电子文档" (F10) does.
+    void DBGridDblClick(QObject* Sender) override;
 
 protected:
     void FormShow() override;

@@ -7,6 +7,7 @@
 #include "records/buildings/EdificeDescriptor.h"
 
 #include <QPainter>
+#include <QShowEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -19,10 +20,6 @@ TSelectEdifictForm::TSelectEdifictForm(QWidget* parent) : TZQAppPopForm(parent)
         b->setVisible(false);
     DBGrid->setMinimumSize(892, 424);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QPalette colours = DBGrid->palette();
-    colours.setColor(QPalette::Base, ColorFromBgr(0xE0FC98));
-    colours.setColor(QPalette::Button, ColorFromBgr(0xFFC246));
-    DBGrid->setPalette(colours);
     DBGrid->FooterColor = ColorFromBgr(0x93FFFF);
     DBGrid->SetFooterVisible(true);
     DBGrid->SetSumListActive(true);
@@ -47,6 +44,11 @@ TSelectEdifictForm::~TSelectEdifictForm() = default;
 void TSelectEdifictForm::FormCreate()
 {
     TZQAppPopForm::FormCreate();
+    // The controller has given the grid the window's colour by now.
+    QPalette colours = DBGrid->palette();
+    colours.setColor(QPalette::Base, ColorFromBgr(0xE0FC98));
+    colours.setColor(QPalette::Button, ColorFromBgr(0xFFC246));
+    DBGrid->setPalette(colours);
     setWindowTitle(EdificeTitle + QStringLiteral("选择窗口"));
     TRecordCardFieldTable(EdificeDescriptor()).Seed(true);
     BuildFieldDescriptors();
@@ -71,7 +73,12 @@ void TSelectEdifictForm::FormShow()
 {
     TZQAppPopForm::FormShow();
     DBGrid->UseID = CurrentUserId;
-    RefreshQuery();
+}
+
+void TSelectEdifictForm::showEvent(QShowEvent* event)
+{
+    TZQAppPopForm::showEvent(event);
+    if (!event->spontaneous()) RefreshQuery();
 }
 
 void TSelectEdifictForm::RefreshQuery()

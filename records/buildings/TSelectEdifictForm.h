@@ -33,6 +33,8 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // Every showing reads the buildings again (FormShow runs at the first one only).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildFieldDescriptors();

@@ -66,7 +66,9 @@ protected:
                 f.accept();
             });
             card.ZQDBComboEdit1->ButtonClick();
-            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_save, Qt::LeftButton);
+            // A refused file leaves nothing to save.
+            if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
+                QTest::mouseClick(card.button_save, Qt::LeftButton);
             if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
         });
         QTest::mouseClick(list.button_add, Qt::LeftButton);
@@ -161,7 +163,7 @@ TEST_F(BuildingAttachments, WithoutABuildingNothingOpensAndAFailedDeleteKeepsEve
     }
     ScopedResponder answers;
     answers.answerYes();
-    EXPECT_FALSE(DeleteEdifice(host().Query));
+    EXPECT_THROW(DeleteEdifice(host().Query), zq::EAbort) << "refused after its message";
     EXPECT_EQ(answers.texts().value(1), QStringLiteral("该物业的电子图片记录删除过程发生错误"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_TABLE")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_MASTER_PICTURE_TABLE")), 1);

@@ -8,9 +8,11 @@
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/TZQBaseForm.h"
 #include "rooms/TRegionPickerForm.h"
 #include "tests/support/TestRows.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +29,9 @@ TestHost::TestHost()
     QyFieldName.CachedUpdates = true;
     Query.UpdateObject = &update_;
     Query.CachedUpdates = true;
+    // As the window's controller stamps its queries.
+    StampQueryFor(Query);
+    StampQueryFor(QyFieldName);
     // A building with maintenance-works projects stays.
     Query.BeforeDelete = [](zq::Dataset& ds) {
         const QString id = ds.FieldByName(QStringLiteral("EDIFICE_RECORD_ID")).AsString();
@@ -196,9 +201,21 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body
 {
     return [body](QDialog& d) {
         auto& card = dynamic_cast<TEditEdificeForm&>(d);
+        EXPECT_TRUE(Activate(&card));
         body(card);
         if (card.CardQuery && card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     };
+}
+
+bool Activate(QWidget* window)
+{
+    if (!formtest::ShowActive(window)) return false;
+    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
+        QApplication::processEvents();
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    return window->isActiveWindow();
 }
 
 std::function<void(QDialog&)> PickEstate(const QString& code)

@@ -13,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
 class QDialog;
 class TEditEdificeForm;
 class TSelectRegionRootForm;
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace bdtest {
 
@@ -100,6 +104,9 @@ private:
 // Answers the card a host shows: runs `body` on it, then leaves it (cancelling an open
 // edit first).
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body);
+// Makes the window the active one, waiting for the activations that windows which just
+// closed have queued, so that focus changes reach its inputs.
+bool Activate(QWidget* window);
 // Answers the estate picker: the estate of that code chosen and confirmed.
 std::function<void(QDialog&)> PickEstate(const QString& code);
 

@@ -3,6 +3,7 @@
 #include "core/Colors.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/AttachmentStore.h"
@@ -28,7 +29,7 @@ protected:
     {
         card.KeyEditor->setFocus();
         card.KeyEditor->selectAll();
-        QTest::keyClicks(card.KeyEditor, name);
+        formtest::TypeText(card.KeyEditor, name);
         QTest::mouseClick(card.button_save, Qt::LeftButton);
     }
     QStringList names(const QString& estate)
@@ -58,7 +59,9 @@ TEST_F(BuildingCard, ANameIsUniqueWithinItsEstateOnly)
         answers.onDialog(OnCard([&](TEditEdificeForm& card) {
             nameAndSave(card, QString::fromUtf8(c.name));
             EXPECT_EQ(card.CardQuery->Editing(), *c.refusal != 0) << "a refused save keeps the record being added";
-            if (*c.refusal) EXPECT_TRUE(card.KeyEditor->hasFocus());
+            if (*c.refusal) {
+                EXPECT_TRUE(card.KeyEditor->hasFocus());
+            }
         }));
         host().Add();
         EXPECT_EQ(answers.texts(), *c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
@@ -74,11 +77,12 @@ TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
     host().SelectEstate(QStringLiteral("G001"));
     {
         ScopedResponder answers;
+        // The card asks the picker while it opens.
+        answers.onDialog([](QDialog& d) { d.reject(); });
         answers.onDialog(OnCard([&](TEditEdificeForm& card) {
             EXPECT_FALSE(card.CardQuery->Editing());
             EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区"));
         }));
-        answers.onDialog([](QDialog& d) { d.reject(); });
         host().Add();
         EXPECT_EQ(answers.dialogs().size(), 2);
         EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须选择一个物业项目节点")});
@@ -86,6 +90,7 @@ TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
     }
     // Chosen: the building is numbered in the chosen estate, and the card's later adds keep it.
     ScopedResponder answers;
+    answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
     answers.onDialog(OnCard([&](TEditEdificeForm& card) {
         ASSERT_EQ(card.CardQuery->State(), zq::DatasetState::Insert);
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QStringLiteral("002"));
@@ -96,7 +101,6 @@ TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QStringLiteral("002"));
         nameAndSave(card, QStringLiteral("B座"));
     }));
-    answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
     host().Add();
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(answers.dialogs().size(), 2) << "the picker is asked once";
@@ -108,7 +112,7 @@ TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
     // A building without an estate is saved only once it has one.
     AddBuilding(QStringLiteral("E9"), QString(), QStringLiteral("无主楼"));
     host().Refresh();
-    ASSERT_TRUE(host().Query.Locate(QStringLiteral("EDIFICE_RECORD_ID"), QStringLiteral("E9")));
+    ASSERT_TRUE(host().Query.Locate(QStringLiteral("EDIFICE_RECORD_ID"), {zq::Value(QStringLiteral("E9"))}));
     ScopedResponder again;
     again.onDialog(OnCard([&](TEditEdificeForm& card) {
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
@@ -130,7 +134,9 @@ TEST_F(BuildingCard, TheDefaultRowsLayTheCardOut)
         for (int n = 2; n <= 32; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(card.SlotLabel(n)->isVisibleTo(&card), n <= 7);
-            if (n <= 7) EXPECT_EQ(card.SlotLabel(n)->text(), captions[n - 1]);
+            if (n <= 7) {
+                EXPECT_EQ(card.SlotLabel(n)->text(), captions[n - 1]);
+            }
         }
         for (const char* name : {"ZQDBComboEdit_EDIFICE_TEXT_FIELD1", "ZQDBComboEdit_EDIFICE_TEXT_FIELD2",
                                  "ZQDBEdit_EDIFICE_NUMBER_FIELD1", "ZQDBEdit_EDIFICE_NUMBER_FIELD4"}) {
@@ -228,6 +234,9 @@ TEST_F(BuildingCard, VerifyingTurnsTheStatusBarAndLocksTheBuilding)
         QTest::mouseClick(card.Button_Verify, Qt::LeftButton);
         EXPECT_EQ(card.Panel_Status->text(), QStringLiteral("已审核"));
         EXPECT_EQ(colour(), ColorFromBgr(0xFFC246));
+        EXPECT_EQ(stored(QStringLiteral("E1"), "STATUS"), QStringLiteral("已审核"));
+        EXPECT_EQ(stored(QStringLiteral("E1"), "VERIFY_NAME"), QStringLiteral("测试员"));
+        EXPECT_FALSE(stored(QStringLiteral("E1"), "VERIFY_DATE").isEmpty());
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing()) << "a verified building is not edited";
         answers.onDialog([](QDialog& d) { QTest::mouseClick(dynamic_cast<TSetStatusForm&>(d).Button_ok, Qt::LeftButton); });
@@ -239,8 +248,6 @@ TEST_F(BuildingCard, VerifyingTurnsTheStatusBarAndLocksTheBuilding)
     host().Edit();
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(stored(QStringLiteral("E1"), "STATUS"), QStringLiteral("未审核"));
-    EXPECT_EQ(stored(QStringLiteral("E1"), "VERIFY_NAME"), QStringLiteral("测试员"));
-    EXPECT_FALSE(stored(QStringLiteral("E1"), "VERIFY_DATE").isEmpty());
 }
 
 // A delete takes the building's documents and pictures with it; a building with projects stays.

@@ -1,6 +1,7 @@
 #include "records/buildings/TEditEdificeForm.h"
 
 #include "core/TZQQuery.h"
+#include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "records/buildings/tests/BuildingFixture.h"
 
@@ -42,8 +43,10 @@ TEST_F(OrderNumbers, ANewBuildingTakesTheNextSerialAfterItsEstatesOrderPath)
         t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TYPE_TABLE SET ORDER_ID = :O WHERE ROOM_TYPE_ID = '001'"),
                     {{QStringLiteral("O"), qint64(c.orderId)}});
         int n = 0;
-        for (const char* order : c.in)
-            AddBuilding(QStringLiteral("E%1").arg(++n), QStringLiteral("001"), QStringLiteral("楼%1").arg(n), QString::fromLatin1(order));
+        for (const char* order : c.in) {
+            ++n;
+            AddBuilding(QStringLiteral("E%1").arg(n), QStringLiteral("001"), QStringLiteral("楼%1").arg(n), QString::fromLatin1(order));
+        }
         if (c.other) AddBuilding(QStringLiteral("W1"), QStringLiteral("002"), QStringLiteral("西楼"), QString::fromLatin1(c.other));
         host().SelectEstate(QStringLiteral("001"), QStringLiteral("东区"));
 
@@ -90,9 +93,10 @@ TEST_F(OrderNumbers, TheNumberStaysWhenTheEstateChangesAndCanBeTyped)
         // Typed over while editing.
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
         ASSERT_TRUE(card.CardQuery->Editing());
+        ASSERT_TRUE(bdtest::Activate(&card)) << "the picker has closed";
         card.ZQDBEdit1->setFocus();
         card.ZQDBEdit1->selectAll();
-        QTest::keyClicks(card.ZQDBEdit1, QStringLiteral("003050"));
+        formtest::TypeText(card.ZQDBEdit1, QStringLiteral("003050"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
     }));
     host().Add();

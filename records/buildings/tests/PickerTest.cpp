@@ -103,6 +103,7 @@ TEST_F(BuildingPicker, ShowsTheFieldTablesColumnsWithTheirFooters)
             if (!grid.isColumnHidden(c)) captions << grid.model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(captions, (QStringList{"状态", "楼号名称", "楼体结构", "建设年代", "楼层数", "单元数", "建筑面积", "户数", "备注",
                                          "审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
+        EXPECT_EQ(grid.palette().color(QPalette::Base), ColorFromBgr(0xE0FC98));
         EXPECT_EQ(grid.FooterText(grid.ColumnOfField(QStringLiteral("STATUS"))), QStringLiteral("合计"));
         EXPECT_EQ(grid.FooterValue(grid.ColumnOfField(QStringLiteral("EDIFICE_NAME"))), QStringLiteral("2"));
         EXPECT_EQ(grid.FooterValue(grid.ColumnOfField(QStringLiteral("EDIFICE_NUMBER_FIELD3"))), QStringLiteral("2000.5"));

@@ -71,7 +71,7 @@ TEST_F(TwoWorkstations, OneNameSavedFromBothAtOnceLeavesOneBuilding)
     ScopedResponder answers;
     answers.onDialog(OnCard([&](TEditEdificeForm& card) {
         card.KeyEditor->setFocus();
-        QTest::keyClicks(card.KeyEditor, QStringLiteral("3号楼"));
+        formtest::TypeText(card.KeyEditor, QStringLiteral("3号楼"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_EQ(card.CardQuery->State(), zq::DatasetState::Insert) << "still being added";
         EXPECT_TRUE(card.KeyEditor->hasFocus());

@@ -42,7 +42,7 @@ protected:
     static void type(QWidget* editor, const QString& text)
     {
         editor->setFocus();
-        QTest::keyClicks(editor, text);
+        formtest::TypeText(editor, text);
     }
     // Adds one building on an open card: its name, floors and area, saved.
     static void addBuilding(TEditEdificeForm& card, const QString& name, const QString& floors, const QString& area)
@@ -95,8 +95,8 @@ TEST_F(Walkthrough, TwoEstatesThreeBuildingsAttachmentsAVerifyALayoutAndThePicke
     host().Add();
     // The root chosen: the card asks for the estate first.
     host().SelectEstate(QStringLiteral("G001"));
-    answers.onDialog(OnCard([&](TEditEdificeForm& card) { addBuilding(card, QStringLiteral("A座"), QStringLiteral("24"), QStringLiteral("20000")); }));
     answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
+    answers.onDialog(OnCard([&](TEditEdificeForm& card) { addBuilding(card, QStringLiteral("A座"), QStringLiteral("24"), QStringLiteral("20000")); }));
     host().Add();
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
