@@ -9,13 +9,7 @@
 #include "records/buildings/tests/BuildingFixture.h"
 #include "tests/support/TestRows.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QImage>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,46 +26,10 @@ protected:
         AddBuilding(QStringLiteral("E2"), QStringLiteral("001"), QStringLiteral("2号楼"), QStringLiteral("002002"));
         host().SelectEstate(QStringLiteral("001"), QStringLiteral("东区"));
     }
-    QString source(const QString& relative, const QByteArray& content)
-    {
-        const QString path = QDir(sources_.path()).filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
-    static QByteArray jpeg()
-    {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
-    }
     // Queues the list (documents or pictures) and runs `inList` on it.
     void inList(ScopedResponder& answers, std::function<void(TSelectEdificeAttachmentForm&)> body)
     {
         answers.onDialog([body](QDialog& d) { body(dynamic_cast<TSelectEdificeAttachmentForm&>(d)); });
-    }
-    // Adds an attachment in the list through its card, the file dialog answered with `file`.
-    static void addThroughCard(ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file)
-    {
-        answers.onDialog([&answers, file](QDialog& d) {
-            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-            answers.onDialog([file](QDialog& f) {
-                static_cast<QFileDialog&>(f).selectFile(file);
-                f.accept();
-            });
-            card.ZQDBComboEdit1->ButtonClick();
-            // A refused file leaves nothing to save.
-            if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
-                QTest::mouseClick(card.button_save, Qt::LeftButton);
-            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-        });
-        QTest::mouseClick(list.button_add, Qt::LeftButton);
     }
     // "building:order" of a table's rows.
     QStringList orders(const QString& table, const QString& orderColumn)
@@ -81,9 +39,6 @@ protected:
             out << r[0].toString() + QLatin1Char(':') + r[1].toString();
         return out;
     }
-
-private:
-    QTemporaryDir sources_;
 };
 
 // Documents are numbered per building; the list's walking buttons move the host's building.
@@ -95,13 +50,13 @@ TEST_F(BuildingAttachments, DocumentsAreNumberedPerBuildingAndTheListWalksTheBui
         EXPECT_EQ(list.windowTitle(), QStringLiteral("物业电子文档保存浏览窗口"));
         EXPECT_EQ(list.Label24->Caption(), QStringLiteral("1号楼"));
         QTest::mouseClick(list.button_edit, Qt::LeftButton);
-        addThroughCard(answers, list, source(QStringLiteral("图纸.pdf"), "plan"));
-        addThroughCard(answers, list, source(QStringLiteral("合同.doc"), "deal"));
+        StoreThroughCard(answers, list, SourceFile(QStringLiteral("图纸.pdf"), "plan"));
+        StoreThroughCard(answers, list, SourceFile(QStringLiteral("合同.doc"), "deal"));
         QTest::mouseClick(list.button1_next, Qt::LeftButton);
         EXPECT_EQ(host().Current("EDIFICE_RECORD_ID"), QStringLiteral("E2"));
         EXPECT_EQ(list.Label24->Caption(), QStringLiteral("2号楼"));
         EXPECT_EQ(list.Query.RecordCount(), 0);
-        addThroughCard(answers, list, source(QStringLiteral("验收.pdf"), "check"));
+        StoreThroughCard(answers, list, SourceFile(QStringLiteral("验收.pdf"), "check"));
         QTest::mouseClick(list.button1_next, Qt::LeftButton);
         EXPECT_EQ(host().Current("EDIFICE_RECORD_ID"), QStringLiteral("E2"));
         QTest::mouseClick(list.button1_first, Qt::LeftButton);
@@ -127,7 +82,7 @@ TEST_F(BuildingAttachments, PicturesAreBmpOrJpegByTheirExtension)
         EXPECT_EQ(list.objectName(), QStringLiteral("SelectEdificePictureForm"));
         EXPECT_EQ(list.windowTitle(), QStringLiteral("物业图片保存浏览窗口"));
         QTest::mouseClick(list.button_edit, Qt::LeftButton);
-        for (const Case& c : cases) addThroughCard(answers, list, source(QString::fromUtf8(c.file), jpeg()));
+        for (const Case& c : cases) StoreThroughCard(answers, list, SourceFile(QString::fromUtf8(c.file), Jpeg()));
     });
     host().Pictures();
     EXPECT_EQ(answers.pendingAnswers(), 0);

@@ -7,13 +7,22 @@
 #include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TEditEdificeForm.h"
+#include "records/buildings/TSelectEdiFiceFileForm.h"
+#include "recordcard/TEditAttachmentForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQBaseForm.h"
 #include "rooms/TRegionPickerForm.h"
 #include "tests/support/TestRows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -195,6 +204,44 @@ void BuildingFixture::WriteFieldTable(const std::vector<Slot>& rows, bool keyRow
                            {QStringLiteral("FIELD_ORDER_TYPE"), QStringLiteral("否")},
                            {QStringLiteral("FIELD_ORDER"), qint64(s.slot)}});
     }
+}
+
+QString BuildingFixture::SourceFile(const QString& relativePath, const QByteArray& content)
+{
+    const QString path = QDir(sources_.path()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+QByteArray BuildingFixture::Jpeg()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+void BuildingFixture::StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list,
+                                       const QString& file)
+{
+    answers.onDialog([&answers, file](QDialog& d) {
+        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+        answers.onDialog([file](QDialog& f) {
+            static_cast<QFileDialog&>(f).selectFile(file);
+            f.accept();
+        });
+        card.ZQDBComboEdit1->ButtonClick();
+        if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button_add, Qt::LeftButton);
 }
 
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body)

@@ -8,6 +8,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 class QDialog;
 class TEditEdificeForm;
+class TSelectEdificeAttachmentForm;
 class TSelectRegionRootForm;
 
 // Failure messages show texts as texts.
@@ -91,12 +93,19 @@ protected:
     // The field table as these rows (types and widths from the catalogue), with the name
     // row in slot 1 ("楼号名称") and the note row in slot 33 ("备注") unless left out.
     void WriteFieldTable(const std::vector<Slot>& rows, bool keyRow = true, bool noteRow = true);
+    // A file to attach, below a folder of the test's own (sub-folders made on the way).
+    QString SourceFile(const QString& relativePath, const QByteArray& content);
+    static QByteArray Jpeg();
+    // Adds an attachment in an open list through its card, the file dialog answered with
+    // `file`; a refused file is cancelled, an accepted one saved.
+    static void StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file);
 
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
 
 private:
     std::unique_ptr<TestHost> host_;
+    QTemporaryDir sources_;
     QString savedUserId_, savedUserName_, savedRoot_, savedTitle_;
     bool savedAdmin_ = false;
 };

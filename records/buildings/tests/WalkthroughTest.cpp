@@ -15,14 +15,8 @@
 #include "recordcard/TEditAttachmentForm.h"
 #include "records/buildings/tests/BuildingFixture.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,32 +48,14 @@ protected:
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing()) << name.toStdString();
     }
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = QDir(sources_.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
     void attach(ScopedResponder& answers, const QString& path)
     {
         answers.onDialog([&answers, path](QDialog& d) {
             auto& list = dynamic_cast<TSelectEdificeAttachmentForm&>(d);
-            answers.onDialog([&answers, path](QDialog& c) {
-                auto& card = dynamic_cast<TEditAttachmentForm&>(c);
-                answers.onDialog([path](QDialog& f) {
-                    static_cast<QFileDialog&>(f).selectFile(path);
-                    f.accept();
-                });
-                card.ZQDBComboEdit1->ButtonClick();
-                QTest::mouseClick(card.button_save, Qt::LeftButton);
-            });
-            QTest::mouseClick(list.button_add, Qt::LeftButton);
+            StoreThroughCard(answers, list, path);
             EXPECT_EQ(list.Query.RecordCount(), 1);
         });
     }
-    QTemporaryDir sources_;
 };
 
 TEST_F(Walkthrough, TwoEstatesThreeBuildingsAttachmentsAVerifyALayoutAndThePicker)
@@ -108,15 +84,9 @@ TEST_F(Walkthrough, TwoEstatesThreeBuildingsAttachmentsAVerifyALayoutAndThePicke
     // A document and a picture of 1号楼 (the first building of the whole list).
     host().Query.First();
     ASSERT_EQ(host().Current("EDIFICE_NAME"), QStringLiteral("1号楼"));
-    attach(answers, file(QStringLiteral("竣工图.pdf"), "plan"));
+    attach(answers, SourceFile(QStringLiteral("竣工图.pdf"), "plan"));
     host().Documents();
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    attach(answers, file(QStringLiteral("外观.jpg"), jpeg));
+    attach(answers, SourceFile(QStringLiteral("外观.jpg"), Jpeg()));
     host().Pictures();
     EXPECT_EQ(answers.pendingAnswers(), 0);
 
