@@ -110,6 +110,16 @@ bool TZQQuery::numberTaken(const TInsertData& rule)
     return db.SelectValue(sql, ps).toInt() != 0;
 }
 
+// A number a unique check keeps as it is (its regeneration switched off: one the operator
+// typed, or a bill no longer renumbered) is refused by that check, not drawn again.
+bool TZQQuery::regenerates(const QString& fieldName) const
+{
+    if (!checkData_) return true;
+    for (const TCheckData& c : *checkData_)
+        if (c.Unique && c.NoRegenerate && c.FieldName == fieldName) return false;
+    return true;
+}
+
 bool TZQQuery::redrawTakenNumbers(bool* reported)
 {
     *reported = false;
@@ -120,7 +130,7 @@ bool TZQQuery::redrawTakenNumbers(bool* reported)
         const QString kind = r.Kind.toUpper();
         if (kind != QLatin1String("C") && kind != QLatin1String("M") && kind != QLatin1String("Y")) continue;
         const zq::Field* f = FindField(r.FieldName);
-        if (!f || f->AsString().isEmpty() || !numberTaken(r)) continue;
+        if (!f || f->AsString().isEmpty() || !regenerates(r.FieldName) || !numberTaken(r)) continue;
         // Another workstation stored the same number in the meantime: the next one after
         // the highest stored now.
         const QString before = f->AsString();
