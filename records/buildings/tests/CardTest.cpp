@@ -68,6 +68,14 @@ TEST_F(BuildingCard, ANameIsUniqueWithinItsEstateOnly)
     }
     EXPECT_EQ(names(QStringLiteral("001")), QStringList{QStringLiteral("1号楼")});
     EXPECT_EQ(names(QStringLiteral("002")), QStringList{QStringLiteral("1号楼")});
+
+    // The refusal follows the name's caption once the host has rebuilt its rules.
+    t.db().Exec(QStringLiteral("UPDATE SYS_EDIFICE_FIELD_TABLE SET FIELD_DISPLAY_NAME = '楼名' WHERE FIELD_NAME = 'EDIFICE_NAME'"));
+    host().Rebuild();
+    ScopedResponder answers;
+    answers.onDialog(OnCard([&](TEditEdificeForm& card) { nameAndSave(card, QStringLiteral("1号楼")); }));
+    host().Add();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("楼名重复")});
 }
 
 TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
