@@ -176,6 +176,9 @@ private:
     bool stampTaken(const TInsertData& rule, const QString& stamp);
     QString nextFreeStamp(const TInsertData& rule, QDateTime from);
     bool advanceTakenStamps();
+    bool numberTaken(const TInsertData& rule);
+    bool redrawTakenNumbers(bool* reported);
+    bool regenerates(const QString& fieldName) const;
     bool statusConditional() const;
     QString loadedStatus() const;
     QString storedStatus(const KeyCondition& key, bool* exists);
@@ -183,6 +186,9 @@ private:
     void setActiveColor(bool on);
     bool runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found);
     void focusCheck(const TCheckData& c);
+    // After a unique index refused a write: the message of the unique check that now finds
+    // its value taken; false when none does.
+    bool takenUniqueReported();
 
     QPointer<QWidget> owner_;
     QString tableName_;
