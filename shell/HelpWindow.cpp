@@ -15,7 +15,7 @@ const QString kWindowName = QStringLiteral("HelpWindow");
 
 QDialog* makeHelpWindow(QWidget* owner)
 {
-    auto* window = new QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+    auto* window = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
                                           Qt::WindowCloseButtonHint);
     window->setObjectName(kWindowName);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,7 +20,7 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 TShowPictureForm::TShowPictureForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("图片浏览"));
-    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -50,7 +50,7 @@ TPrevForm::TPrevForm(QWidget* owner)
     setObjectName(QStringLiteral("PrevForm"));
     setWindowTitle(QStringLiteral("打印预览窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     resize(800, 575);
     setWindowState(Qt::WindowMaximized);

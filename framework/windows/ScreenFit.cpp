@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -89,7 +90,15 @@ void FitOnScreen(QWidget* window)
     // A maximised window takes the area once its size limits allow it.
     if (window->isMaximized()) return;
 
-    const QSize size = window->size().boundedTo(room);
+    // A content that scrolls one way loses the scroll bar's room the other way: the window
+    // grows by it where the screen has it, so that it does not scroll both ways.
+    QSize want = window->size();
+    if (window->findChild<QScrollArea*>(QStringLiteral("ScreenFitArea"), Qt::FindDirectChildrenOnly)) {
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        if (need.height() > room.height()) want.setWidth(std::max(want.width(), need.width() + bar));
+        if (need.width() > room.width()) want.setHeight(std::max(want.height(), need.height() + bar));
+    }
+    const QSize size = want.boundedTo(room);
     if (size != window->size()) window->resize(size);
     // Positions are those of the frame's top left.
     const QSize outer = size.grownBy(margins);

@@ -12,8 +12,10 @@
 
 TZQWindow::TZQWindow(QWidget* parent) : QDialog(parent)
 {
-    // A window of its own that stays in front of the window that owns it.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    // A window of its own that stays in front of the window that owns it. The window manager
+    // is told the owner of a dialog-type window only: a plain one falls behind the main window
+    // whenever the main window is used.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     KeepWindowsInPlace();
 }

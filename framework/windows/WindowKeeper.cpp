@@ -30,10 +30,10 @@ bool isFramedWindow(const QWidget* w)
     }
 }
 
-// Qt names the owner of a dialog to the window manager, but not the owner of a window of
-// its own: without it a module window falls behind the main window whenever the main
-// window's menu or tool bar is used. A modal window belongs to the window that opened it
-// (StayInFrontOfOpener), which may be another than the widget that owns it.
+// The window manager keeps a dialog-type window in front of its transient parent, which Qt
+// makes the widget that owns it. A modal window belongs to the window that opened it
+// (StayInFrontOfOpener), which may be another than that widget: a kept picker is owned by
+// the register that made it and opened from a card.
 void belongToOwner(QWidget* w)
 {
     QWindow* handle = w->windowHandle();

@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using userstest::count;
@@ -327,14 +328,34 @@ TEST_F(UserFormTest, NewUsersGetTheInitialPasswordAndTextsAsTyped)
     }
     {
         zqtest::ScopedResponder answers;
-        answers.onDialog([](QDialog& d) {
-            typeText(d.findChild<TZQEdit*>(QStringLiteral("ZQEdit1")), QStringLiteral("init9"));
-            typeText(d.findChild<TZQEdit*>(QStringLiteral("ZQEdit2")), QStringLiteral("init9"));
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Button_ok")), Qt::LeftButton);
+        // Typed with Enter between the inputs, as in every other window: the dialog opens in
+        // front of the users window, and Enter presses 确定 only once it has the focus.
+        answers.onDialog([this](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+            ASSERT_TRUE(d.windowHandle()->transientParent());
+            EXPECT_EQ(d.windowHandle()->transientParent(), form->windowHandle());
+            auto* first = d.findChild<TZQEdit*>(QStringLiteral("ZQEdit1"));
+            auto* second = d.findChild<TZQEdit*>(QStringLiteral("ZQEdit2"));
+            first->setFocus(Qt::OtherFocusReason);
+            typeText(first, QStringLiteral("init9"));
+            QTest::keyClick(first, Qt::Key_Return);
+            ASSERT_TRUE(d.isVisible()) << "Enter in the first input pressed 确定";
+            EXPECT_EQ(QApplication::focusWidget(), second);
+            typeText(second, QStringLiteral("init9"));
+            QTest::keyClick(second, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), d.findChild<QPushButton*>(QStringLiteral("Button_ok")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
         });
         QTest::mouseClick(form->ButtonInitialPassword, Qt::LeftButton);
     }
     EXPECT_TRUE(PasswordMatches(QStringLiteral("init9"), GetParameter(InitialPasswordSetting)));
+    // Offscreen, the closed dialog hands the activation to no one; a window manager gives it
+    // back to the users window.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.data(); }));
 
     const QString note = QStringLiteral("a'b\"c;--");
     struct Case {
