@@ -16,6 +16,7 @@
 #include "platform/db/Schema.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -147,6 +148,28 @@ TEST_F(OtherInputs, FocusColourOnEveryInput)
         text->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(w->palette().color(QPalette::Base), QColor(Qt::white));
     }
+}
+
+// The window lost the activation to another (a message box, another program) and the focus
+// was moved meanwhile: when the window is active again, only the input that has the focus
+// shows the focus colour, and the one left is written and coloured back.
+TEST_F(OtherInputs, OnlyTheFocusedInputKeepsTheFocusColourAfterAnotherWindowWasActive)
+{
+    masked->setProperty("ExitColor", QColor(Qt::white));
+    masked->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(masked->palette().color(QPalette::Base), DefaultColorOnFocus());
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_EQ(masked->palette().color(QPalette::Base), DefaultColorOnFocus()) << "still entered";
+    text->setFocus(Qt::OtherFocusReason);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(masked->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(text->palette().color(QPalette::Base), DefaultColorOnFocus());
 }
 
 TEST_F(OtherInputs, MaskedEditHasNoKeyFilterAndAnswersEnter)
