@@ -1,4 +1,5 @@
 #include "framework/grids/TZQDBGrid.h"
+#include "framework/grids/WholeValues.h"
 
 #include "core/Guarded.h"
 #include "framework/grids/DigitBorders.h"
@@ -101,7 +102,20 @@ void TZQDBGrid::ApplyFieldsData()
         setColumnHidden(c, !r.Visible);
     }
     applied_ = true;
+    widenWhole();
     horizontalHeader()->viewport()->update();
+}
+
+void TZQDBGrid::widenWhole()
+{
+    WidenToWholeValues(
+        *this, [this](int c) -> const zq::Field* { return FieldOfColumn(c); },
+        [this](int c) {
+            // Ledger digit cells keep their rule's width.
+            const zq::Field* f = FieldOfColumn(c);
+            const TFieldsData* rule = f ? ruleOf(*f) : nullptr;
+            return rule && rule->DigitCells ? 0 : -1;
+        });
 }
 
 void TZQDBGrid::ReapplyColumnRules()
@@ -234,6 +248,7 @@ void TZQDBGrid::DataChanged(zq::Dataset& ds, zq::DataChange change, int)
             applied_ = false;
         }
     }
+    if (change == zq::DataChange::Reset && ds.Active()) widenWhole();
     if (change == zq::DataChange::Scrolled && memo_ && memo_->DBImage1->isVisible()) memo_->DBImage1->Reload();
 }
 

@@ -81,6 +81,7 @@ protected:
 private:
     void DataChanged(zq::Dataset& ds, zq::DataChange change, int row) override;
     void closeMemoWindow();
+    void widenWhole();
     const TFieldsData* ruleOf(const zq::Field& field) const;
 
     zq::Dataset* ds_ = nullptr;

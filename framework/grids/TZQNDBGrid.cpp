@@ -7,6 +7,7 @@
 #include "framework/grids/DigitBorders.h"
 #include "framework/grids/GridCellDelegate.h"
 #include "framework/grids/GridNumbers.h"
+#include "framework/grids/WholeValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +33,33 @@ bool isIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
+}
+
+
+// The digits a digit-cell text fills: its figures without the point and the sign.
+int digitsOf(const QString& valueText)
+{
+    int n = 0;
+    for (QChar ch : valueText) n += ch.isDigit() ? 1 : 0;
+    return n;
+}
+
+// Dates, numbers and the room's place are shown whole. A ledger column holds a cell for
+// each digit of its widest value, the footer's sum included, and at least its rule's count.
+void widenToWholeValues(TZQNDBGrid& grid)
+{
+    WidenToWholeValues(
+        grid, [&grid](int c) -> const zq::Field* { return grid.FieldOfColumn(c); },
+        [&grid](int c) {
+            const TFieldsData* rule = grid.RuleOfColumn(c);
+            if (!rule || !rule->DigitCells) return -1;
+            int digits = std::max(rule->DigitCount, digitsOf(DigitFooterValueText(grid.FooterText(c))));
+            const int rows = std::min(grid.model()->rowCount(), kWholeValueRows);
+            for (int r = 0; r < rows; ++r)
+                digits = std::max(digits, digitsOf(DigitCellValueText(grid.model()->index(r, c).data().toString())));
+            const QFontMetrics fm(grid.font());
+            return digits * (fm.horizontalAdvance(QLatin1Char('0')) + 4) + 2;
+        });
 }
 
 } // namespace
@@ -219,6 +248,7 @@ void TZQNDBGrid::afterReset()
         }
     }
     snapshot_.clear();
+    widenToWholeValues(*this);
     applying_ = was;
     markFooterDirty();
     if (ds_ && ds_->Active() && ds_->CurrentRow() >= 0 && n > 0) {
@@ -322,6 +352,7 @@ void TZQNDBGrid::LoadGridLayout()
         bool sumWas, applyingWas;
         ~Guard()
         {
+            widenToWholeValues(*g);
             g->sumListActive_ = sumWas;
             g->layoutLoaded_ = true;
             g->colWidthChange_ = true;

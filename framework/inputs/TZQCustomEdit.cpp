@@ -56,6 +56,12 @@ void TZQCustomEdit::SetReadOnly(bool on)
     RefreshReadOnly();
 }
 
+void TZQCustomEdit::SetLinkText(const QString& t)
+{
+    setText(t);
+    if (!hasFocus()) setCursorPosition(0);
+}
+
 bool TZQCustomEdit::Select()
 {
     bool handled = false;

@@ -38,7 +38,8 @@ public:
 
     // FieldLinkTarget
     QString LinkText() const override { return text(); }
-    void SetLinkText(const QString& t) override { setText(t); }
+    // A value longer than the input shows its start, unless the clerk is typing in it.
+    void SetLinkText(const QString& t) override;
     void SelectLinkText() override { selectAll(); }
     int LinkMaxLength() const override { return MaxLength(); }
     void SetLinkMaxLength(int length) override { SetMaxLength(length); }
