@@ -25,9 +25,16 @@ std::vector<TPrintFields> RoomRegisterPrintFields(const std::vector<std::pair<QS
         printField(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址")),
         printField(QStringLiteral("CLIENT_ROOM_ADD_NEW"), QStringLiteral("住户地址")),
     };
-    for (const auto& [name, caption] : roomColumns) prints.push_back(printField(name, caption));
+    // The note is no detail field; where the field table lists it, it stands there, once,
+    // under the table's caption (as the register's grid shows it).
+    const QString note = QStringLiteral("ROOM_TEXT_NOTE");
+    bool noteListed = false;
+    for (const auto& [name, caption] : roomColumns) {
+        noteListed = noteListed || name == note;
+        prints.push_back(printField(name, caption, name != note));
+    }
     prints.push_back(printField(QStringLiteral("CLIENT_PAY_SURPLUS"), QStringLiteral("收费余额")));
-    prints.push_back(printField(QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注"), false));
+    if (!noteListed) prints.push_back(printField(note, QStringLiteral("备注"), false));
     const char* const audit[][2] = {{"CREATE_NAME", "建档人员"}, {"CREATE_DATE", "建档日期"}, {"EDIT_NAME", "修改人员"},
                                     {"EDIT_DATE", "修改日期"},   {"VERIFY_NAME", "审核人员"}, {"VERIFY_DATE", "审核日期"}};
     for (const auto& a : audit) prints.push_back(printField(QString::fromLatin1(a[0]), QString::fromUtf8(a[1])));

@@ -310,6 +310,16 @@ TEST_F(RoomLaunchers, PrintingHandsTheRoomListToTheTemplateCatalogue)
         EXPECT_TRUE(select.ExcelSerial);
         EXPECT_EQ(select.MasterFields.size(), form->PrintFields->size());
         EXPECT_EQ(select.ExcelColumns.size(), select.MasterFields.size());
+        // The sheet's headers are the grid's: each column once, under the grid's caption.
+        QStringList fields, captions;
+        for (const TExcelFieldName& c : select.ExcelColumns) {
+            EXPECT_FALSE(fields.contains(c.Value)) << c.Value.toStdString() << " twice";
+            EXPECT_FALSE(captions.contains(c.Caption)) << c.Caption.toStdString() << " twice";
+            fields << c.Value;
+            captions << c.Caption;
+            if (const TFieldsData* rule = ruleOf(c.Value)) EXPECT_EQ(c.Caption, rule->Caption) << c.Value.toStdString();
+        }
+        EXPECT_TRUE(fields.contains(QStringLiteral("ROOM_TEXT_NOTE")));
         EXPECT_TRUE(select.Button_Excel->isEnabled());
         EXPECT_TRUE(form->Query.ControlsDisabled()) << "the grid waits while the catalogue is open";
         d.reject();
