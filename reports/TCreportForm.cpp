@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -124,6 +125,8 @@ TCreportForm::TCreportForm(QWidget* owner) : TZQWindow(owner), Query(this), Repo
     BuildToolRow(toolRow);
     BuildFormatRow(formatRow);
     BuildFieldPanel(fields);
+    // The bar grows where the field lists need more than its designed height.
+    Panel1->setFixedHeight(std::max(68, fields->sizeHint().height() + 4));
     outer->addWidget(Panel1);
 
     const TPageBox box = MakePageBox(this, pal);
@@ -408,7 +411,8 @@ void TCreportForm::BuildFieldPanel(QWidget* panel)
         auto* line = new QHBoxLayout;
         list = new QListWidget(panel);
         list->setObjectName(QString::fromLatin1(name));
-        list->setFixedSize(130, 46);
+        // 130 x 46 held three fields in the designed face; the list keeps three in this one.
+        list->setFixedSize(130, std::max(46, 3 * (list->fontMetrics().height() + 2) + 2 * list->frameWidth()));
         line->addWidget(list);
         button = new QToolButton(panel);
         button->setObjectName(QString::fromLatin1(buttonName));

@@ -531,6 +531,8 @@ TEST_F(Designer, CodesAndFieldsGoIntoTheSelectedCells)
     Open();
     EXPECT_EQ(form->MasterListBox->count(), 2);
     ASSERT_EQ(form->DetailListBox->count(), 1) << "应收金额 is no detail field";
+    for (QListWidget* list : {form->MasterListBox, form->DetailListBox})
+        EXPECT_GE(list->viewport()->height(), 3 * list->sizeHintForRow(0)) << "three fields show at a time";
     EXPECT_EQ(form->DetailListBox->item(0)->text(), QStringLiteral("户名"));
     MakeTable(*form, answers, 2, 3);
     DragCells(grid(), cell(0, 0), cell(0, 2));
