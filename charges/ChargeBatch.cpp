@@ -1,6 +1,7 @@
 #include "charges/ChargeBatch.h"
 
 #include "charges/ChargeDue.h"
+#include "core/RefusedWrite.h"
 #include "core/Globals.h"
 #include "core/MoneyText.h"
 #include "core/TreeCodes.h"
@@ -190,6 +191,20 @@ BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QSt
     return d;
 }
 
+namespace {
+
+// The clerk's text for a run the database refused for one of the texts typed in the
+// batch window.
+QString BatchRefusal(zq::Database& db, const std::exception& e, const ChargeBatchParameters& run)
+{
+    return ExplainRefusedWrite(db, e, QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE"),
+                               {{QStringLiteral("CHARGE_MONTH"), QStringLiteral("费用年月"), run.Month},
+                                {QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("收费项目"), run.ItemName},
+                                {QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), run.Explain}});
+}
+
+} // namespace
+
 ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatchParameters& given,
                                       const std::function<void(int, int)>& progress,
                                       const std::function<QDateTime()>& clock)
@@ -215,6 +230,10 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
     }
     try {
         zq::Transaction t(db);
+        if (!db.Claim(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE ") + run.Month + QLatin1Char('/') + run.ItemName)) {
+            out.kind = ChargeBatchOutcome::Busy;
+            return out;
+        }
         if (plan.apportion &&
             !WriteApportionment(plan, monthMeter, run.Month, run.ItemName, run.NodeCode, run.NodeName)) {
             out.kind = ChargeBatchOutcome::Refused;
@@ -317,8 +336,13 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
             if (progress) progress(++done, out.Rooms);
         }
         t.commit();
-    } catch (const std::exception&) {
+    } catch (const zq::DbError& e) {
+        // Another run holding the database (SQLite keeps one writer at a time).
+        out.kind = e.kind() == zq::DbErrorKind::Locked ? ChargeBatchOutcome::Busy : ChargeBatchOutcome::Failed;
+        out.Refusal = BatchRefusal(db, e, run);
+    } catch (const std::exception& e) {
         out.kind = ChargeBatchOutcome::Failed;
+        out.Refusal = BatchRefusal(db, e, run);
     }
     return out;
 }

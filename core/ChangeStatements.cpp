@@ -2,6 +2,8 @@
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
 #include "core/TZQQuery.h"
+
+#include "core/RefusedWrite.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -337,14 +339,15 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         return true;
     } catch (const zq::EAbort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString refusal = refusedWriteText(e);
         if (!Editing()) {
             const bool keep = SkipChecks;
             NotEdit = true;
             EditRecord();
             SkipChecks = keep;
         }
-        ShowHintBox(kSaveError);
+        ShowHintBox(refusal.isEmpty() ? kSaveError : refusal);
         if (sq.Editing()) {
             sq.Cancel();
             sq.Close();
@@ -354,6 +357,19 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         sq.Close();
         return false;
     }
+}
+
+QString TZQQuery::refusedWriteText(const std::exception& e)
+{
+    std::vector<TWrittenText> written;
+    for (const zq::Field* f : Fields()) {
+        QString label = f->DisplayLabel;
+        if (fieldsData_)
+            for (const TFieldsData& r : *fieldsData_)
+                if (r.FieldName.compare(f->FieldName(), Qt::CaseInsensitive) == 0 && !r.Caption.isEmpty()) label = r.Caption;
+        written.push_back({f->FieldName(), label, f->IsNull() ? QString() : f->AsString()});
+    }
+    return ExplainRefusedWrite(Db(), e, tableName_, written);
 }
 
 bool TZQQuery::ExecDeleteSql(const KeyCondition& key)

@@ -168,6 +168,9 @@ private:
     void onUpdateError(zq::Dataset& ds, const zq::DbError& e, zq::UpdateKind kind, zq::UpdateAction& action);
     void refreshFooter();
     void afterWrite();
+    // The clerk's text for a write of the record the database refused, naming the field
+    // and its width, the NUL or the read-only file; empty when none of those.
+    QString refusedWriteText(const std::exception& e);
     void fillOldValues();
     void deleteDetailRows(const QString& detailKey);
     void deleteFromDataset();

@@ -375,6 +375,13 @@ void Database::Rollback()
     }
 }
 
+bool Database::Claim(const QString& name)
+{
+    if (dialect() != Dialect::Postgres) return true;
+    return SelectValue(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(:NAME))"), {{QStringLiteral("NAME"), name}})
+        .toInt() != 0;
+}
+
 QStringList Database::Tables() { return Conn().tables(); }
 
 bool Database::HasTable(const QString& table)

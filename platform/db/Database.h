@@ -123,6 +123,10 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
+    // Inside a transaction: claims `name` for the rest of it, so that no other connection
+    // holds the same claim meanwhile; false when one does. On SQLite the transaction
+    // already keeps every other writer out, and the claim always succeeds.
+    bool Claim(const QString& name);
 
     QStringList Tables();
     bool HasTable(const QString& table);
