@@ -29,15 +29,6 @@ namespace {
 
 constexpr qint64 kCharacters = 250'000'000;
 
-long PeakResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
-    return -1;
-}
-
 // Returns the resident size now, with the high-water mark set down to it.
 long ResetPeak()
 {
@@ -118,7 +109,7 @@ void BM_ReaderAlone(benchmark::State& state)
     for (auto _ : state) {
         const long before = ResetPeak();
         const zq::SheetResult r = zq::XlsxReader().ReadFirstSheet(Book().path);
-        peak = double(PeakResidentBytes() - before) / (1 << 20);
+        peak = double(bench::PeakResidentBytes() - before) / (1 << 20);
         if (r.error != zq::SheetError::TextTooLong || r.cell != QLatin1String("B2")) state.SkipWithError("not refused by its cell");
     }
     ReaderPeakMB = peak;
@@ -141,7 +132,7 @@ void BM_ImportWindow(benchmark::State& state)
             w.Create();
             w.OpenExcelFile(Book().path);
         }
-        peak = double(PeakResidentBytes() - before) / (1 << 20);
+        peak = double(bench::PeakResidentBytes() - before) / (1 << 20);
         if (!said.contains(QStringLiteral("单元格B2"))) state.SkipWithError("the window did not name the cell");
     }
     SetMessageResponder(previous);

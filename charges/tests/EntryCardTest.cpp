@@ -207,12 +207,7 @@ TEST_F(EntryCard, TheBatchNamesWhatItCannotSaveAndTheMonthGeneratedElsewhere)
         answers.onDialog(choose(1));
         answers.onDialog([&](QDialog& d) {
             auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
-            show(&b);
-            type(b.ZQDBComboEdit3, "2024年01月");
-            answers.onDialog(accept());
-            b.ZQDBComboEdit13->ButtonClick();
-            type(b.ZQDBComboEdit6, "2024-01-01");
-            type(b.ZQDBComboEdit14, "2024-01-31");
+            fillJanuary(b);
             b.ZQDBEdit1->setFocus();
             b.ZQDBEdit1->insert(c.explain);
             answers.clear();

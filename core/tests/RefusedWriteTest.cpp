@@ -19,14 +19,6 @@ TEST(RefusedWrite, TheClerkIsToldTheFieldAndItsWidthTheNulOrTheReadOnlyFile)
     auto write = [&](const QString& value) {
         db.Exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = :V WHERE NAME_ID = '滞纳率'"), {{QStringLiteral("V"), value}});
     };
-    const QString readOnly = zqtest::UsePostgres() ? QStringLiteral("SET default_transaction_read_only = on")
-                                                   : QStringLiteral("PRAGMA query_only = ON");
-    const QString writable = zqtest::UsePostgres() ? QStringLiteral("SET default_transaction_read_only = off")
-                                                   : QStringLiteral("PRAGMA query_only = OFF");
-    const QString file = zqtest::UsePostgres()
-                             ? QStringLiteral("数据库服务器%1:%2上的数据库%3是只读的,数据不能保存")
-                                   .arg(db.Config().host).arg(db.Config().port).arg(db.Config().database)
-                             : QStringLiteral("数据库文件%1/ZQRoom.db是只读的,数据不能保存").arg(t.databaseFolder());
     struct Case {
         const char* name;
         std::function<void()> attempt;
@@ -39,7 +31,7 @@ TEST(RefusedWrite, TheClerkIsToldTheFieldAndItsWidthTheNulOrTheReadOnlyFile)
          QStringLiteral("设置值最多只能输入100个字符(一个汉字算两个字符),数据不能保存")},
         {"a NUL", [&] { write(QStringLiteral("0.0") + QChar(0) + QStringLiteral("3")); }, QStringLiteral("0.0") + QChar(0),
          QStringLiteral("设置值里有无效的字符(NUL),数据不能保存")},
-        {"a read-only database", [&] { db.ExecRaw(readOnly); write(QStringLiteral("0.004")); }, QStringLiteral("0.004"), file},
+        {"a read-only database", [&] { t.takeNoWrites(true); write(QStringLiteral("0.004")); }, QStringLiteral("0.004"), t.noWritesText()},
         {"a taken key, which no input mends",
          [&] { db.Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('滞纳率', '1')")); }, QString(), QString()},
     };
@@ -51,7 +43,7 @@ TEST(RefusedWrite, TheClerkIsToldTheFieldAndItsWidthTheNulOrTheReadOnlyFile)
         } catch (const std::exception& e) {
             said = ExplainRefusedWrite(db, e, QStringLiteral("SYS_ID_TABLE"), {{QStringLiteral("AUTO_ID"), QStringLiteral("设置值"), c.text}});
         }
-        db.ExecRaw(writable);
+        t.takeNoWrites(false);
         EXPECT_EQ(said, c.said);
     }
 }

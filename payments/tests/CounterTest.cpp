@@ -85,22 +85,6 @@ protected:
         return ChangeBillStatus(w.window);
     }
 
-    // The database's connection takes no more writes, as a write-protected file or a
-    // read-only server.
-    void makeReadOnly(bool on)
-    {
-        if (zqtest::UsePostgres())
-            t.db().ExecRaw(on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off");
-        else
-            t.db().ExecRaw(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF");
-    }
-    QString readOnlyText()
-    {
-        const zq::AliasConfig& c = t.db().Config();
-        return zqtest::UsePostgres() ? QStringLiteral("数据库服务器%1:%2上的数据库%3是只读的,数据不能保存").arg(c.host).arg(c.port).arg(c.database)
-                                     : QStringLiteral("数据库文件%1/ZQRoom.db是只读的,数据不能保存").arg(t.databaseFolder());
-    }
-
     zqtest::TestDatabase t;
     zqtest::ScopedResponder answers;
 };
@@ -187,7 +171,7 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
          "备注最多只能输入160个字符(一个汉字算两个字符),数据不能保存", "Button_Ok"},
         {"a collector with a NUL", [](TPOSPayForm& f) { f.ZQEdit_Employee->setText(QStringLiteral("收费") + QChar(0) + QStringLiteral("员")); },
          "收费人员里有无效的字符(NUL),数据不能保存", "Button_Ok"},
-        {"a database that takes no writes", [this](TPOSPayForm&) { makeReadOnly(true); }, nullptr, "Button_Ok"},
+        {"a database that takes no writes", [this](TPOSPayForm&) { t.takeNoWrites(true); }, nullptr, "Button_Ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +183,8 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
             QTest::mouseClick(f.Button_Ok, Qt::LeftButton);
             focus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
         }));
-        makeReadOnly(false);
-        EXPECT_EQ(answers.texts(), QStringList{c.refusal ? QString::fromUtf8(c.refusal) : readOnlyText()});
+        t.takeNoWrites(false);
+        EXPECT_EQ(answers.texts(), QStringList{c.refusal ? QString::fromUtf8(c.refusal) : t.noWritesText()});
         EXPECT_EQ(focus, c.focus);
         EXPECT_EQ(bill("STATUS"), "待收款");
     }
