@@ -17,6 +17,9 @@ namespace {
 constexpr int kRowsPerStamp = 10000;
 
 Decimal Number(const QString& text) { return MoneyTextToNumber(text); }
+// A number text the run made itself (a column's shortest text, a figure worked out): as
+// Number reads it, with no amount signs, separators or blanks to take off first.
+Decimal Figure(const QString& text) { return text.isEmpty() ? Decimal() : Decimal::parse(text).value_or(Decimal()); }
 
 bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -161,29 +164,29 @@ BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QSt
     if (!Blank(run.Wear))
         d.Wear = NumberText(Number(run.Wear));
     else if (wearFormula == QLatin1String("203"))
-        d.Wear = NumberText(WearOfCoefficient(Number(d.MoveData), Number(item.Modulus)));
+        d.Wear = NumberText(WearOfCoefficient(Figure(d.MoveData), Figure(item.Modulus)));
     // The apportionment has just written the coefficient: it decides, whatever is typed.
-    if (wearFormula == QLatin1String("201")) d.Wear = NumberText(WearOfCoefficient(Number(d.MoveData), Number(item.Modulus)));
+    if (wearFormula == QLatin1String("201")) d.Wear = NumberText(WearOfCoefficient(Figure(d.MoveData), Figure(item.Modulus)));
 
-    if (Number(item.StartData).isZero() && Number(item.EndData).isZero()) {
+    if (Figure(item.StartData).isZero() && Figure(item.EndData).isZero()) {
         d.StartDate = run.StartDate;
         d.EndDate = run.EndDate;
         d.MonthNumber = NumberText(Number(run.Times));
-        if (Number(d.MoveData).isZero()) d.MoveData = QStringLiteral("1");
+        if (Figure(d.MoveData).isZero()) d.MoveData = QStringLiteral("1");
     }
-    if (Number(d.MonthNumber).isZero()) d.MonthNumber = QStringLiteral("1");
+    if (Figure(d.MonthNumber).isZero()) d.MonthNumber = QStringLiteral("1");
 
     ChargeFigures f;
-    f.usage = Number(d.MoveData);
-    f.minimum = Number(d.MinNumber);
-    f.wear = Number(d.Wear);
-    f.times = Number(d.MonthNumber);
-    f.price = Number(d.Price);
+    f.usage = Figure(d.MoveData);
+    f.minimum = Figure(d.MinNumber);
+    f.wear = Figure(d.Wear);
+    f.times = Figure(d.MonthNumber);
+    f.price = Figure(d.Price);
     f.paid = paid;
     d.SumData = NumberText(TotalUsage(ChargeLineKind::ChargeDueBatch, f));
     d.Money = ChargeFormulaOf(formula) == QLatin1String("106") ? TieredChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, bands, f)
                                                                : ChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, f);
-    d.OweMoney = OweMoney(run.Rule, Number(d.Money), paid);
+    d.OweMoney = OweMoney(run.Rule, Figure(d.Money), paid);
     d.PayMoney = NumberText(paid);
     d.Month = run.Month;
     d.LimitDate = run.LimitDate;
