@@ -2,9 +2,10 @@
 
 #include "recordcard/TRecordCardTreeForm.h"
 
+#include <map>
 #include <memory>
 
-class TRowPicker;
+class TModulePicker;
 
 // The register "<title>管理窗口" of a record-card module: its records under the estate
 // tree, found, sorted, added and edited on the record card, verified, printed, with their
@@ -20,8 +21,10 @@ public:
     QToolButton* button_File;    // the documents
     QToolButton* button_Picture; // the pictures, where the module keeps them
 
-    // The room picker, created at the first add or edit (null while none is registered).
-    TRowPicker* RoomPicker() const { return roomPicker_.get(); }
+    // The owner picker the cards share (OwnerPickerName), created at its first use and kept
+    // while the register is open; null while none is registered. The pickers of the special
+    // columns are kept the same way.
+    TModulePicker* RoomPicker();
 
     void button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
@@ -41,5 +44,7 @@ protected:
 private:
     void openCard(bool add);
 
-    std::unique_ptr<TRowPicker> roomPicker_;
+    TModulePicker* keptPicker(const QString& name);
+
+    std::map<QString, std::unique_ptr<TModulePicker>> pickers_; // by window name
 };

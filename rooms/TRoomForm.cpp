@@ -18,8 +18,10 @@
 #include "platform/db/Database.h"
 #include "rooms/RegionTree.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomPrintFields.h"
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/RoomRows.h"
+#include "rooms/RoomStatusWrites.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
@@ -75,11 +77,6 @@ TFieldsData rule(const QString& field, const QString& caption, const QString& ki
     r.Visible = shown;
     if (!shown) r.Width = -2;
     return r;
-}
-
-TPrintFields printField(const QString& field, const QString& caption, bool detail = true)
-{
-    return {field, caption, QStringLiteral("M"), true, detail};
 }
 
 QString cell(const zq::Dataset& ds, int row, const char* field)
@@ -470,23 +467,19 @@ void TRoomForm::BuildFieldsData()
 {
     Panel_Wait->raise();
     std::vector<TFieldsData> rules;
-    std::vector<TPrintFields> prints;
+    std::vector<std::pair<QString, QString>> printed; // the room columns of the field table
     TFieldsData status = rule(QStringLiteral("STATUS"), QStringLiteral("状态"), QStringLiteral("C"), QStringLiteral("B"));
     status.Width = 8;
     status.Footer = QStringLiteral("合计");
     status.Required = true;
     status.AltText = Statuses.PickList();
     rules.push_back(status);
-    prints.push_back(printField(QStringLiteral("STATUS"), QStringLiteral("状态")));
     TFieldsData address = rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), QStringLiteral("C"), QString());
     address.Width = 30;
     address.Footer = QStringLiteral("@Count");
     rules.push_back(address);
-    prints.push_back(printField(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置")));
     rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), QStringLiteral("C"), QString(), false));
-    prints.push_back(printField(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址")));
     rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD_NEW"), QStringLiteral("住户地址"), QStringLiteral("C"), QString(), false));
-    prints.push_back(printField(QStringLiteral("CLIENT_ROOM_ADD_NEW"), QStringLiteral("住户地址")));
 
     std::vector<TRecordCardFieldRow> rows;
     const TRecordCardDescriptor& rooms = RoomFieldDescriptor();
@@ -503,7 +496,7 @@ void TRoomForm::BuildFieldsData()
             f.Decimals = QStringLiteral("2");
         }
         rules.push_back(f);
-        prints.push_back(printField(name, caption));
+        printed.emplace_back(name, caption);
         rows.push_back({name, caption, type, f.FindKind, 0, f.Width, int(cell(QyFieldName, r, "FIELD_ORDER").toDouble()), {}});
         if (name == QLatin1String("ROOM_ID")) {
             // Search only: the paid and unpaid charge filters, right behind the room number.
@@ -516,8 +509,6 @@ void TRoomForm::BuildFieldsData()
         }
     }
     rules.push_back(rule(QStringLiteral("CLIENT_PAY_SURPLUS"), QStringLiteral("收费余额"), QStringLiteral("N"), QStringLiteral("T")));
-    prints.push_back(printField(QStringLiteral("CLIENT_PAY_SURPLUS"), QStringLiteral("收费余额")));
-    prints.push_back(printField(QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注"), false));
     const struct {
         const char* field;
         const char* caption;
@@ -528,12 +519,11 @@ void TRoomForm::BuildFieldsData()
         const QString kind = QString::fromLatin1(a.kind);
         rules.push_back(rule(QString::fromLatin1(a.field), QString::fromUtf8(a.caption), kind,
                              kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
-        prints.push_back(printField(QString::fromLatin1(a.field), QString::fromUtf8(a.caption)));
     }
     SetRoomFieldCaptions(rows);
 
     FieldsData = MakeRules(std::move(rules));
-    PrintFields = MakeRules(std::move(prints));
+    PrintFields = MakeRules(RoomRegisterPrintFields(printed));
     Query.SetFieldsData(FieldsData);
     DBGrid1->SetFieldsData(FieldsData);
     FindFormDialog1.SetFieldsData(FieldsData);
@@ -698,19 +688,8 @@ void TRoomForm::button_checkClick(QObject* Sender)
     if (ExecModal(picker) != QDialog::Accepted) return;
     const QString chosen = picker.Chosen();
     if (chosen == current) return;
-    const QString record = Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
     // Written only over the status this window loaded: another user's change stands.
-    const TZQQuery::StatusResult result = Query.ChangeStatus({chosen, true, {}, true});
-    if (!result.written) {
-        const bool exists = QueryNumberFmt(kDb, QStringLiteral("SELECT COUNT(ROOM_RECORD_ID) FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
-                                           {{QStringLiteral("ID"), record}}) > Decimal(0);
-        if (exists)
-            ShowHintBox(QStringLiteral("该房产的状态已经被其他用户审核成 ") + result.stored +
-                        QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-        else
-            ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-        return;
-    }
+    if (!ChangeRoomStatus(Query, chosen).written) return;
     TZQDForm::button_checkClick(Sender);
 }
 
