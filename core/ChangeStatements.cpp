@@ -1,6 +1,7 @@
 // Validation and the generated change statements of TZQQuery.
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 
@@ -52,12 +53,12 @@ void bindTyped(zq::Param& p, const QString& text, const QString& kind)
         p.SetAsString(text);
 }
 
-const QString kSaveError = QStringLiteral("数据保存过程发生错误");
+const QString& kSaveError = SaveErrorText;
 const QString kCheckError = QStringLiteral("数据库操作过程发生错误");
 const QString kStatusField = QStringLiteral("STATUS");
 const QString kChangedByOther = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
 const QString kDeletedByOther = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
-const QString kDuplicateKey = QStringLiteral("数据库主键重复");
+const QString& kDuplicateKey = DuplicateKeyText;
 constexpr int kKeyRounds = 5;
 
 } // namespace
@@ -350,7 +351,7 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
             const bool stored = !sq.IsEmpty();
             sq.Close();
             if (!stored) {
-                ShowHintBox(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                ShowHintBox(IndexBrokenText);
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 #include "rooms/RoomBatchWriter.h"
 
 #include "core/MessageBoxes.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -10,10 +11,6 @@ namespace {
 const QString kRecordId = QStringLiteral("ROOM_RECORD_ID");
 const QString kOrder = QStringLiteral("ROOM_ORDER");
 const QString kNode = QStringLiteral("ROOM_TYPE_ID");
-// The texts a room query's save shows for the same failures.
-const QString kSaveError = QStringLiteral("数据保存过程发生错误");
-const QString kDuplicateKey = QStringLiteral("数据库主键重复");
-const QString kIndexBroken = QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引");
 // Draws of a new identifier after clashes with other workstations' rooms.
 constexpr int kKeyRounds = 5;
 
@@ -94,8 +91,8 @@ bool TRoomBatchWriter::write()
             // The room alone: a refused insert leaves the batch's transaction as it was.
             db_.ExecAlone(insert_, params_);
             if (db_.Select(stored_, keyParams_).isEmpty()) {
-                ShowHintBox(kIndexBroken);
-                refusal_ = {kRecordId, id, kIndexBroken};
+                ShowHintBox(IndexBrokenText);
+                refusal_ = {kRecordId, id, IndexBrokenText};
                 return false;
             }
             const zq::Field* node = rooms_.FindField(kNode);
@@ -108,17 +105,17 @@ bool TRoomBatchWriter::write()
                     redraw();
                     continue;
                 }
-                ShowHintBox(kDuplicateKey);
-                refusal_ = {kRecordId, id, kDuplicateKey};
+                ShowHintBox(DuplicateKeyText);
+                refusal_ = {kRecordId, id, DuplicateKeyText};
                 return false;
             }
-            ShowHintBox(kSaveError);
-            refusal_ = e.kind() == zq::DbErrorKind::ValueTooLarge ? tooWide() : TRoomRefusal{{}, {}, kSaveError};
+            ShowHintBox(SaveErrorText);
+            refusal_ = e.kind() == zq::DbErrorKind::ValueTooLarge ? tooWide() : TRoomRefusal{{}, {}, SaveErrorText};
             return false;
         } catch (const zq::EAbort&) {
             throw;
         } catch (const std::exception& e) {
-            ShowHintBox(kSaveError);
+            ShowHintBox(SaveErrorText);
             refusal_ = {{}, {}, QString::fromUtf8(e.what())};
             return false;
         }
@@ -141,5 +138,5 @@ TRoomRefusal TRoomBatchWriter::tooWide() const
         const QString text = field->AsString();
         if (width > 0 && zq::Cp936Width(text) > width) return {name.toUpper(), text, QStringLiteral("超出字段宽度%1").arg(width)};
     }
-    return {{}, {}, kSaveError};
+    return {{}, {}, SaveErrorText};
 }

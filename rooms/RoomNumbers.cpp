@@ -27,8 +27,13 @@ QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& 
                                       "LIMIT 1"),
                        ps)
             .toString();
+    return FollowingRoomOrder(orderPath, last);
+}
+
+QString FollowingRoomOrder(const QString& orderPath, const QString& last)
+{
     bool ok = false;
-    const int serial = last.mid(orderPath.size(), 3).toInt(&ok);
+    const int serial = last.startsWith(orderPath) ? last.mid(orderPath.size(), 3).toInt(&ok) : 0;
     const int next = std::min(999, (ok ? serial : 0) + 1);
     return orderPath + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
 }
@@ -100,7 +105,7 @@ QString TRoomBatchNumbers::NextOrder(const QString& nodeCode, const QString& ord
     auto it = orders_.find(nodeCode);
     if (it == orders_.end() || it->path != orderPath)
         it = orders_.insert(nodeCode, {orderPath, NextRoomOrder(db_, nodeCode, orderPath)});
-    return it->last;
+    return it->next;
 }
 
 void TRoomBatchNumbers::Filed(const QString& recordId, const QString& nodeCode, const QString& order)
@@ -108,10 +113,8 @@ void TRoomBatchNumbers::Filed(const QString& recordId, const QString& nodeCode, 
     for (auto it = hours_.begin(); it != hours_.end(); ++it)
         if (recordId.startsWith(it.key())) it->insert(recordId);
     auto node = orders_.find(nodeCode);
-    if (node == orders_.end() || order != node->last) return;
-    // The next serial, as the node's highest now is this one.
-    const int serial = order.mid(node->path.size(), 3).toInt();
-    node->last = node->path + QStringLiteral("%1").arg(std::min(999, serial + 1), 3, 10, QLatin1Char('0'));
+    // The node's highest is now the number the batch gave this room.
+    if (node != orders_.end() && order == node->next) node->next = FollowingRoomOrder(node->path, order);
 }
 
 void TRoomBatchNumbers::Forget()

@@ -20,6 +20,9 @@ inline int NextRoomCounter(int counter) { return counter >= 999 ? 0 : counter + 
 // first). The serial stops at 999: further rooms share it and sort by their room number,
 // so that a full node still takes rooms and the order numbers keep their width.
 QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& orderPath);
+// The order number that follows `last` under the path, as NextRoomOrder gives it when `last`
+// is the node's highest (001 when `last` is empty or of another path).
+QString FollowingRoomOrder(const QString& orderPath, const QString& last);
 
 // The identifiers and order numbers of one batch of new rooms (a copy, an import), found
 // set-based rather than by a look-up a room: the identifiers stored under a clock hour are
@@ -59,7 +62,7 @@ private:
     QHash<QString, QSet<QString>> hours_;
     struct NodeOrders {
         QString path;
-        QString last; // the order number the next one follows
+        QString next; // the order number the next room filed gets
     };
     QHash<QString, NodeOrders> orders_;
     QHash<QString, QString> nextSeconds_;
