@@ -76,6 +76,9 @@ public:
     bool InPost = false;
     // The local time of time-stamp identifiers; tests replace it.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    // Set by a batch that knows which stamps are taken: the time-stamp insert rules take
+    // the free stamp from `at` on from it instead of looking in the table.
+    std::function<QString(const TInsertData& rule, const QDateTime& at)> FreeStamp;
 
     QWidget* Owner() const { return owner_; }
     zq::UpdateSql& ShadowUpdate() { return *shadowUpdate_; }
@@ -141,6 +144,13 @@ public:
 
     // --- validation and generated change statements
     bool ValidateRecord();
+    // What the last ValidateRecord refused: the field of the rule and its message (both
+    // empty after one that passed).
+    struct Refusal {
+        QString field;
+        QString message;
+    };
+    Refusal LastRefusal;
     // The check statement of entry `index` (empty: skip the check) and whether any of its
     // values changed.
     struct CheckStatement {

@@ -342,6 +342,15 @@ qint64 Database::CopyRowsFrom(Database& source, const QString& select, const QSt
     return copied;
 }
 
+qint64 Database::ExecAlone(const QString& sql, const Params& params)
+{
+    if (dialect() != Dialect::Postgres || !InTransaction()) return Exec(sql, params);
+    Transaction t(*this);
+    const qint64 changed = Exec(sql, params);
+    t.commit();
+    return changed;
+}
+
 void Database::StartTransaction(bool exclusive)
 {
     if (depth_ == 0)

@@ -105,6 +105,11 @@ public:
     qint64 Exec(const QString& sql, const Params& params = {});
     // Runs a text as it stands: no parameter parsing, colons are text.
     qint64 ExecRaw(const QString& sql);
+    // Exec of one write of a batch that may be refused alone (a row a constraint refuses):
+    // the write leaves nothing behind and the caller's transaction goes on. SQLite undoes
+    // a failed statement by itself; PostgreSQL, where a failure spoils the transaction,
+    // runs the write under a savepoint of its own.
+    qint64 ExecAlone(const QString& sql, const Params& params = {});
     ResultRows Select(const QString& sql, const Params& params = {});
     // First column of the first row, or a null Value.
     Value SelectValue(const QString& sql, const Params& params = {});
