@@ -53,11 +53,13 @@ void TRoomBatchWriter::Append(int counter)
     id.SetAsString(numbers_.FreeRecordId(stamp_, counter));
 }
 
-void TRoomBatchWriter::DrawOrder(const QString& nodeCode, const QString& orderPath)
+bool TRoomBatchWriter::DrawOrder(const QString& nodeCode, const QString& orderPath)
 {
     orderNode_ = nodeCode;
     orderPath_ = orderPath;
-    rooms_.FieldByName(kOrder).SetAsString(numbers_.NextOrder(nodeCode, orderPath));
+    const QString order = numbers_.NextOrder(nodeCode, orderPath);
+    rooms_.FieldByName(kOrder).SetAsString(order);
+    return !order.isEmpty();
 }
 
 void TRoomBatchWriter::Cancel()
@@ -103,6 +105,11 @@ bool TRoomBatchWriter::write()
             if (e.kind() == zq::DbErrorKind::KeyViolation) {
                 if (round < kKeyRounds) {
                     redraw();
+                    if (!orderNode_.isEmpty() && rooms_.FieldByName(kOrder).AsString().isEmpty()) {
+                        ShowHintBox(RoomOrderFullText());
+                        refusal_ = {kOrder, {}, RoomOrderFullText()};
+                        return false;
+                    }
                     continue;
                 }
                 ShowHintBox(DuplicateKeyText);

@@ -40,8 +40,9 @@ public:
     // Starts the next room: a new row holding the values of the insert rules, its record
     // identifier the stamp's with `counter` behind it, moved on to a free one.
     void Append(int counter);
-    // Gives the room the order number of the next room filed under the node.
-    void DrawOrder(const QString& nodeCode, const QString& orderPath);
+    // Gives the room the order number of the next room filed under the node; false when
+    // the node has given out its last one (RoomOrderFullText).
+    bool DrawOrder(const QString& nodeCode, const QString& orderPath);
     // Writes the room being added; false when it was refused (the rules and the write have
     // shown their messages), Refusal() then says why. Either way the row is let go.
     bool Save();

@@ -34,7 +34,8 @@ QString FollowingRoomOrder(const QString& orderPath, const QString& last)
 {
     bool ok = false;
     const int serial = last.startsWith(orderPath) ? last.mid(orderPath.size(), 3).toInt(&ok) : 0;
-    const int next = std::min(999, (ok ? serial : 0) + 1);
+    const int next = (ok ? serial : 0) + 1;
+    if (next > 999) return {};
     return orderPath + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
 }
 
@@ -122,3 +123,5 @@ void TRoomBatchNumbers::Forget()
     hours_.clear();
     orders_.clear();
 }
+
+QString RoomOrderFullText() { return QStringLiteral("排列序号字段的编号已超出3位,不能生成新的编号"); }

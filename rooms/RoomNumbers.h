@@ -17,8 +17,8 @@ inline int NextRoomCounter(int counter) { return counter >= 999 ? 0 : counter + 
 
 // The order number of a room filed next under the node: the node's order path and a
 // serial of 3 digits after the highest among the node's rooms under that path (001 for the
-// first). The serial stops at 999: further rooms share it and sort by their room number,
-// so that a full node still takes rooms and the order numbers keep their width.
+// first). No two rooms of a node share one (a unique index holds it): once the node holds
+// serial 999 the result is empty, and the room is refused with RoomOrderFullText().
 QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& orderPath);
 // The order number that follows `last` under the path, as NextRoomOrder gives it when `last`
 // is the node's highest (001 when `last` is empty or of another path).
@@ -69,3 +69,7 @@ private:
     qint64 clockSecond_ = -1;
     QString clockText_;
 };
+
+// The refusal of a room whose node has no order number left: the room card's counter
+// says the same.
+QString RoomOrderFullText();

@@ -366,7 +366,11 @@ void TSelectRoomExcelIntoForm::runImport()
                 }
                 counter = NextRoomCounter(counter);
                 rooms.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(namePath);
-                writer.DrawOrder(RoomTypeId, orderPath);
+                // A node that has given out serial 999 takes no more rooms.
+                if (!writer.DrawOrder(RoomTypeId, orderPath)) {
+                    refusal = {QStringLiteral("ROOM_ORDER"), {}, RoomOrderFullText()};
+                    zq::Abort();
+                }
                 zq::Field& status = rooms.FieldByName(QStringLiteral("STATUS"));
                 if (status.AsString().isEmpty()) status.SetAsString(InitialRoomStatus);
                 if (!writer.Save()) {
