@@ -77,6 +77,14 @@ protected:
         return form;
     }
 
+    // The manager's building query: every building with its estate's name.
+    static void openBuildings(zq::Dataset& buildings)
+    {
+        buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
+                                        " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
+        buildings.Open();
+    }
+
     static QString keyCaption(const TRecordCardDescriptor& d)
     {
         return &d == &rctest::Repairs() ? QStringLiteral("报修编号") : QStringLiteral("编号");
@@ -275,9 +283,7 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
     rctest::AddRecord(t.db(), d, QStringLiteral("A1"), QStringLiteral("E1"), QStringLiteral("K1"));
     rctest::AddRecord(t.db(), d, QStringLiteral("A2"), QStringLiteral("E2"), QStringLiteral("K2"));
     zq::Dataset buildings;
-    buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
-                                    " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
-    buildings.Open();
+    openBuildings(buildings);
     TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
     list.Create();
     list.RoomDataSet = &buildings;
@@ -312,9 +318,7 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
 TEST_F(OwnerKinds, ACardThatSetsItsOwnInsertRulesIdentifiesWhatItAdds)
 {
     zq::Dataset buildings;
-    buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
-                                    " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
-    buildings.Open();
+    openBuildings(buildings);
     struct Case {
         const char* name;
         bool cardSetsRules;
