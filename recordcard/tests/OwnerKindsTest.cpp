@@ -85,6 +85,19 @@ protected:
         buildings.Open();
     }
 
+    // The list of the buildings' current one, shown (its sort answered).
+    static std::unique_ptr<TSelectRecordCardForm> showList(const TRecordCardDescriptor& d, zq::Dataset& buildings,
+                                                           ScopedResponder& answers)
+    {
+        auto list = std::make_unique<TSelectRecordCardForm>(d, TRecordListKind::OwnerList);
+        list->Create();
+        list->RoomDataSet = &buildings;
+        list->Rights.Add = true;
+        answers.onDialog(rctest::SortBy(1));
+        EXPECT_TRUE(formtest::ShowActive(list.get()));
+        return list;
+    }
+
     static QString keyCaption(const TRecordCardDescriptor& d)
     {
         return &d == &rctest::Repairs() ? QStringLiteral("报修编号") : QStringLiteral("编号");
@@ -284,13 +297,9 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
     rctest::AddRecord(t.db(), d, QStringLiteral("A2"), QStringLiteral("E2"), QStringLiteral("K2"));
     zq::Dataset buildings;
     openBuildings(buildings);
-    TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
-    list.Create();
-    list.RoomDataSet = &buildings;
-    list.Rights.Add = true;
     ScopedResponder answers;
-    answers.onDialog(rctest::SortBy(1));
-    ASSERT_TRUE(formtest::ShowActive(&list));
+    auto owned = showList(d, buildings, answers);
+    TSelectRecordCardForm& list = *owned;
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区 1号楼"));
     EXPECT_EQ(keys(list.Query, d), QStringList{QStringLiteral("K1")});
 
@@ -331,13 +340,9 @@ TEST_F(OwnerKinds, ACardThatSetsItsOwnInsertRulesIdentifiesWhatItAdds)
         d.OwnerListRecordIdPrefix = QStringLiteral("M");
         d.CardSetsInsertRules = c.cardSetsRules;
         t.db().Exec(QStringLiteral("DELETE FROM ") + d.MainTable);
-        TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
-        list.Create();
-        list.RoomDataSet = &buildings;
-        list.Rights.Add = true;
         ScopedResponder answers;
-        answers.onDialog(rctest::SortBy(1));
-        ASSERT_TRUE(formtest::ShowActive(&list));
+        auto owned = showList(d, buildings, answers);
+        TSelectRecordCardForm& list = *owned;
         answers.onDialog([&](QDialog& dialog) {
             auto& card = dynamic_cast<TEditRecordCardForm&>(dialog);
             ASSERT_TRUE(rctest::Activate(&card));
