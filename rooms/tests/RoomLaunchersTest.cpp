@@ -12,6 +12,7 @@
 #include "rooms/TSetRoomAwokeDateForm.h"
 #include "rooms/TSetRoomFieldForm.h"
 #include "rooms/tests/RoomCardFixture.h"
+#include "rooms/tests/RoomCardSupport.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -296,6 +297,9 @@ TEST_F(RoomLaunchers, AChangedFieldTableRebuildsTheGridAndDropsEveryUsersLayout)
 
 TEST_F(RoomLaunchers, PrintingHandsTheRoomListToTheTemplateCatalogue)
 {
+    // The field table as the enrolment writes it: the note is one of its columns.
+    roomtest::SetFields(t.db(), {{"ROOM_ID", "T", 1, "房号"}, {"CLIENT_NAME", "T", 2, "住户名称"},
+                                 {"ROOM_TEXT_NOTE", "T", 21, "备注"}});
     openOn(QStringLiteral("001"));
     EXPECT_TRUE(form->button_print->isEnabled());
     answers.onDialog([&](QDialog& d) {
