@@ -1,0 +1,6 @@
+#include "records/security/TClientSecurityForm.h"
+
+TClientSecurityForm::TClientSecurityForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TRecordCardRegisterForm(descriptor, parent)
+{
+}
