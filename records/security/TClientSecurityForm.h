@@ -10,4 +10,7 @@ class TClientSecurityForm : public TRecordCardRegisterForm {
     Q_OBJECT
 public:
     explicit TClientSecurityForm(const TRecordCardDescriptor& descriptor, QWidget* parent = nullptr);
+
+    // On an empty grid edit says so ("没有" + title + "资料"); a double click stays silent.
+    void button_editClick(QObject* Sender) override;
 };

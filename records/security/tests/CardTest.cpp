@@ -1,6 +1,6 @@
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
 #include "records/security/TClientSecurityForm.h"
@@ -119,11 +119,8 @@ TEST_F(SecurityCard, TheSlotsStandWhereTheFieldTableSays)
         EXPECT_EQ(card->Editor(QStringLiteral("ZQDBEdit_SECURITY_EMPLOYEE_NAME")), nullptr) << "the person is only picked";
         if (c.keyless) {
             EXPECT_EQ(card->KeyLabel->text(), QStringLiteral("金额"));
-            QWidget* number = card->Editor(QStringLiteral("ZQDBEdit_SECURITY_NUMBER_FIELD1"));
-            // First in the tab chain: the key editor has no tab stop without its row.
-            number->setFocus();
-            EXPECT_TRUE(number->hasFocus());
-            EXPECT_EQ(card->KeyEditor->focusPolicy(), Qt::ClickFocus);
+            EXPECT_EQ(card->Editor(QStringLiteral("ZQDBEdit_SECURITY_NUMBER_FIELD1"))->property("TabOrder").toInt(), 1);
+            EXPECT_EQ(card->KeyEditor->focusPolicy(), Qt::ClickFocus) << "Tab passes the key by";
         }
     }
 }
@@ -184,8 +181,9 @@ TEST_F(SecurityCard, TheEmployeePickerWritesTheNameAndKeepsItsPlace)
     answers.onDialog(sectest::OnCard([&](TEditClientSecurityForm& card) {
         auto* combo = qobject_cast<TZQCustomComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_SECURITY_EMPLOYEE_NAME")));
         ASSERT_NE(combo, nullptr);
+        const auto shownBefore = answers.dialogs().size();
         combo->ButtonClick();
-        EXPECT_TRUE(answers.dialogs().isEmpty()) << "no pick while browsing";
+        EXPECT_EQ(answers.dialogs().size(), shownBefore) << "no pick while browsing";
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
         answers.onDialog([&](QDialog& d) {
             picker = dynamic_cast<TSelectEmployeeForm*>(&d);

@@ -1,16 +1,17 @@
+#include "core/Globals.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TEditAttachmentForm.h"
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TSelectClientSecurityFileForm.h"
-#include "records/security/TSetClientSecurityFieldForm.h"
 #include "records/security/tests/SecurityFixture.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,7 @@ TEST_F(SecurityDocuments, TheListOfAnEventIsHeadedByItsEstateAndNumberAndNumbers
     ASSERT_TRUE(form);
     ASSERT_EQ(form->Query.FieldByName(QStringLiteral("SECURITY_ID")).AsString(), QStringLiteral("BA001"));
     const QString attached = source(QStringLiteral("门禁.pdf"));
+    qint64 saved = 0;
     answers.onDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TSelectClientSecurityFileForm&>(d);
         EXPECT_EQ(list.windowTitle(), QStringLiteral("保安事件电子文档保存浏览窗口"));
@@ -95,13 +97,19 @@ TEST_F(SecurityDocuments, TheListOfAnEventIsHeadedByItsEstateAndNumberAndNumbers
             if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
         });
         QTest::mouseClick(list.button_add, Qt::LeftButton);
-        // The user's layout of this list is kept under its own key.
+        // The user's layout of this list is kept under its own key, and restoring the
+        // default drops it alone.
+        list.DBGrid->horizontalHeader()->resizeSection(list.DBGrid->ColumnOfField(QStringLiteral("FILE_TITLE_NAME")), 320);
+        list.DBGrid->CacheGridLayout();
         list.DBGrid->SaveGridLayout();
+        saved = Count(QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"), QStringLiteral("FORM_NAME = 'SelectClientSecurityFileForm'"));
+        answers.answerYes();
+        list.DBGrid->RestoreDefaultLayout();
         list.close();
     });
     QTest::mouseClick(form->button_File, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(answers.texts(), (QStringList{"是否恢复默认显示设置 ?", "请关闭窗口后再重新打开"}));
     EXPECT_EQ(files(QStringLiteral("A1")), (QStringList{"1:报告.doc", "3:照片.jpg", "4:门禁.pdf"}));
     const QString id = t.db()
                            .SelectValue(QStringLiteral("SELECT FILE_RECORD_ID FROM ZQ_SECURITY_MASTER_FILE_TABLE"
@@ -109,19 +117,9 @@ TEST_F(SecurityDocuments, TheListOfAnEventIsHeadedByItsEstateAndNumberAndNumbers
                            .toString();
     EXPECT_TRUE(id.startsWith(u'B') && id.size() == 13) << id.toStdString();
     EXPECT_TRUE(attachments::Exists(id));
-    EXPECT_GT(Count(QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"), QStringLiteral("FORM_NAME = 'SelectClientSecurityFileForm'")), 0);
-
-    // A change of the field table empties the register's layouts, not the documents' table.
-    answers.onDialog([&](QDialog& d) {
-        auto& setup = dynamic_cast<TSetClientSecurityFieldForm&>(d);
-        answers.onDialog(rctest::Cancel);
-        QTest::mouseClick(setup.SpeedButton(8), Qt::LeftButton);
-        setup.reject();
-    });
-    QTest::mouseClick(form->Button_Set, Qt::LeftButton);
-    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(Count(QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"), QStringLiteral("FORM_NAME = 'SelectClientSecurityFileForm'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"), QStringLiteral("FORM_NAME = 'SelectEmployeePictureForm'")), 1);
-    EXPECT_GT(Count(QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"), QStringLiteral("FORM_NAME = 'SelectClientSecurityFileForm'")), 0);
 }
 
 // Deleting an event takes its documents and their files; when its documents cannot be

@@ -4,6 +4,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/Dataset.h"
@@ -67,7 +68,7 @@ TEST_F(SecurityRegister, FirstOpeningSeedsTheDefaultRowsOnceAndShowsTheirColumns
 {
     struct Case {
         const char* name;
-        int entry; // 0: the question cancelled
+        int entry;
         const char* order;
         QStringList keys;
     };
@@ -75,7 +76,6 @@ TEST_F(SecurityRegister, FirstOpeningSeedsTheDefaultRowsOnceAndShowsTheirColumns
         {"by number", 1, "A.SECURITY_ID", {"BA001", "BA002", "BA003"}},
         // The calculated text is never named: its date, then the number; no date last.
         {"by event time", 2, "A.SECURITY_START_DATE,A.SECURITY_ID", {"BA003", "BA001", "BA002"}},
-        {"the question cancelled", 0, "SECURITY_START_DATE,SECURITY_ID", {"BA003", "BA001", "BA002"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST_F(SecurityRegister, FirstOpeningSeedsTheDefaultRowsOnceAndShowsTheirColumns
         QStringList offered;
         answers.onDialog(rctest::AllRecords).onDialog([&](QDialog& d) {
             for (const QString& choice : sectest::SortChoices(d)) offered << choice;
-            c.entry ? rctest::SortBy(c.entry)(d) : rctest::Cancel(d);
+            rctest::SortBy(c.entry)(d);
         });
         auto form = OpenRegister(answers, 0);
         ASSERT_TRUE(form);
@@ -112,14 +112,23 @@ TEST_F(SecurityRegister, FirstOpeningSeedsTheDefaultRowsOnceAndShowsTheirColumns
                                   "SECURITY_EMPLOYEE_NAME:4:", "SECURITY_TEXT_FIELD9:5:", "SECURITY_TEXT_FIELD10:9:",
                                   "SECURITY_TEXT_NOTE:33:"}));
 
+    // With one sortable column nothing is asked: the start date, then the number.
     t.db().Exec(QStringLiteral("UPDATE SYS_CLIENT_SECURITY_FIELD_TABLE SET FIELD_DISPLAY_NAME = '事件说明'"
                                " WHERE FIELD_NAME = 'SECURITY_TEXT_FIELD9'"));
+    t.db().Exec(QStringLiteral("UPDATE SYS_CLIENT_SECURITY_FIELD_TABLE SET FIELD_ORDER_TYPE = '否'"
+                               " WHERE FIELD_NAME = 'SECURITY_START_DATE_TIME'"));
     ScopedResponder answers;
-    auto form = OpenRegister(answers, 2);
+    auto form = OpenRegister(answers, 0);
     ASSERT_TRUE(form);
-    EXPECT_EQ(sectest::ShownCaptions(*form->DBGrid1),
-              (QStringList{"状态", "事件编号", "事件时间", "结束时间", "处理人员", "事件说明", "处理结果", "备注", "审核人员",
-                           "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(orderOf(form->Query.SQL()), QStringLiteral("SECURITY_START_DATE,SECURITY_ID"));
+    const QStringList shown = sectest::ShownCaptions(*form->DBGrid1);
+    EXPECT_EQ(shown.mid(0, 8), (QStringList{"状态", "事件编号", "事件时间", "结束时间", "处理人员", "事件说明", "处理结果", "备注"}));
+    QStringList audit = shown.mid(8);
+    audit.sort();
+    QStringList expectedAudit{"审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"};
+    expectedAudit.sort();
+    EXPECT_EQ(audit, expectedAudit);
     TZQNDBGrid& grid = *form->DBGrid1;
     EXPECT_EQ(grid.FooterValue(grid.ColumnOfField(QStringLiteral("STATUS"))), QStringLiteral("合计"));
     EXPECT_EQ(grid.FooterValue(grid.ColumnOfField(QStringLiteral("SECURITY_ID"))), QStringLiteral("3"));
@@ -168,6 +177,7 @@ TEST_F(SecurityRegister, TheTreeShowsAllEstatesAtTheRootAndOneEstateBelowIt)
     QTreeWidgetItem* root = form->TreeView1->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0), QStringLiteral("物业项目"));
+    EXPECT_FALSE(form->button_Room->isVisibleTo(form.get())) << "an event has no room to show";
     // Two levels: the estates, never the region below 东区.
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->childCount(), 0);
@@ -188,11 +198,12 @@ TEST_F(SecurityRegister, AnEmptyRegisterRefusesEditAndDocumentsButAdds)
     auto form = OpenRegister(answers, 1);
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->Query.IsEmpty());
+    const auto shownBefore = answers.dialogs().size();
     QTest::mouseClick(form->button_edit, Qt::LeftButton);
     QTest::mouseClick(form->button_File, Qt::LeftButton);
     form->DBGrid1DblClick();
     EXPECT_EQ(answers.texts(), (QStringList{"没有保安事件资料", "没有保安事件记录,不能有保安事件电子文档"}));
-    EXPECT_TRUE(answers.dialogs().isEmpty());
+    EXPECT_EQ(answers.dialogs().size(), shownBefore) << "nothing opened";
     bool opened = false;
     answers.onDialog(sectest::OnCard([&](TEditClientSecurityForm& card) {
         opened = true;

@@ -109,7 +109,7 @@ qint64 SecurityFixture::Count(const QString& table, const QString& where)
 {
     return t.db()
         .SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
-        .toLongLong();
+        .toInt();
 }
 
 std::function<void(QDialog&)> OnCard(std::function<void(TEditClientSecurityForm&)> body)

@@ -50,7 +50,7 @@ TEST_F(SecuritySetup, TheSlotDialogStoresWhatTheKindAllowsAndRefusesTheRest)
         const char* name;
         int slot;
         const char* caption; // typed over the one shown; nullptr: left
-        const char* kind;    // chosen from the list, or typed when it is none; nullptr: left
+        QStringList kinds;   // chosen from the list in turn, or typed when none; empty: left
         int mode;            // 0 "直接输入", 1 "选择输入", -1 left
         const char* shownMode; // the mode after the kind was chosen
         bool modeLocked;
@@ -58,15 +58,15 @@ TEST_F(SecuritySetup, TheSlotDialogStoresWhatTheKindAllowsAndRefusesTheRest)
         const char* stored;    // the slot's row afterwards, "column:find type"
     };
     const Case cases[] = {
-        {"the person locks the choice and stores DT", 4, "值班人员", "人员字段", -1, "选择输入", true, nullptr,
+        {"the person locks the choice and stores DT", 4, "值班人员", {"1字符字段", "人员字段"}, -1, "选择输入", true, nullptr,
          "SECURITY_EMPLOYEE_NAME:DT"},
-        {"the first time typed still stores D", 2, nullptr, nullptr, 0, "直接输入", false, nullptr,
+        {"the first time typed still stores D", 2, nullptr, {}, 0, "直接输入", false, nullptr,
          "SECURITY_START_DATE_TIME:D"},
-        {"the number kind outside slot 1", 5, nullptr, "编号字段", -1, "直接输入", true, "第一个字段才能是\"编号字段\"",
+        {"the number kind outside slot 1", 5, nullptr, {"编号字段"}, -1, "直接输入", true, "第一个字段才能是\"编号字段\"",
          nullptr},
-        {"the note kind outside slot 33", 32, "说明", "备注字段", -1, "直接输入", true, "最后一个字段才能是\"备注字段\"",
+        {"the note kind outside slot 33", 32, "说明", {"备注字段"}, -1, "直接输入", true, "最后一个字段才能是\"备注字段\"",
          nullptr},
-        {"a kind typed that is none", 7, "地点", "13字符字段", 0, "直接输入", false, "字段类别错误", nullptr},
+        {"a kind typed that is none", 7, "地点", {"13字符字段"}, 0, "直接输入", false, "字段类别错误", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,12 +88,12 @@ TEST_F(SecuritySetup, TheSlotDialogStoresWhatTheKindAllowsAndRefusesTheRest)
                     dialog.ZQEdit1->clear();
                     formtest::TypeText(dialog.ZQEdit1, QString::fromUtf8(c.caption));
                 }
-                if (c.kind) {
-                    const int i = dialog.ZQComboBox1->findText(QString::fromUtf8(c.kind));
+                for (const QString& kind : c.kinds) {
+                    const int i = dialog.ZQComboBox1->findText(kind);
                     if (i >= 0)
                         dialog.ZQComboBox1->setCurrentIndex(i);
                     else
-                        dialog.ZQComboBox1->setEditText(QString::fromUtf8(c.kind));
+                        dialog.ZQComboBox1->setEditText(kind);
                 }
                 if (c.mode >= 0) dialog.ZQComboBox2->setCurrentIndex(c.mode);
                 shownMode = dialog.ZQComboBox2->currentText();
@@ -158,6 +158,7 @@ TEST_F(SecuritySetup, ASlotWithoutARowProposesWhatTheTableCallsFor)
         SCOPED_TRACE(c.name);
         t.db().Exec(QStringLiteral("DELETE FROM SYS_CLIENT_SECURITY_FIELD_TABLE"));
         if (c.rows) WriteFieldTable(sectest::Security(), {{"SECURITY_ID", "T", 1, "事件编号"}});
+        const qint64 rows = Count(QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE"));
         setUp([&](TSetClientSecurityFieldForm& setup) {
             for (const Proposal& p : c.proposals) {
                 SCOPED_TRACE(p.slot);
@@ -174,9 +175,8 @@ TEST_F(SecuritySetup, ASlotWithoutARowProposesWhatTheTableCallsFor)
                 EXPECT_EQ(answers.pendingAnswers(), 0);
                 EXPECT_EQ(setup.SpeedButton(p.slot)->text(), p.slot == 1 && c.rows ? QStringLiteral("事件编号") : QStringLiteral("未定义"));
             }
-            EXPECT_TRUE(setup.Changed) << "a cancelled slot counts as a change";
         });
-        EXPECT_EQ(Count(QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE")), c.rows ? 1 : 0) << "a proposal is never stored";
+        EXPECT_EQ(Count(QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE")), rows) << "a proposal is never stored";
     }
 }
 

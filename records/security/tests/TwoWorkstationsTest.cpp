@@ -16,6 +16,7 @@ namespace {
 using zqtest::ScopedResponder;
 
 const QString kVerifiedElsewhere = QStringLiteral("该记录的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核");
+const QString kChangedElsewhere = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
 
 // Two workstations on one database: this one shows events BA001 to BA003 unverified, the
 // other verifies them meanwhile.
@@ -77,9 +78,7 @@ TEST_F(SecurityTwoWorkstations, AVerifyOrAnEditOverAnotherWorkstationsVerifyIsRe
     }));
     QTest::mouseClick(form->button_edit, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
-    ASSERT_EQ(answers.texts().size(), 2);
-    EXPECT_EQ(answers.texts()[0], kVerifiedElsewhere);
-    EXPECT_FALSE(answers.texts()[1].isEmpty());
+    EXPECT_EQ(answers.texts(), (QStringList{kVerifiedElsewhere, kChangedElsewhere}));
     for (const char* id : {"A2", "A3"}) {
         EXPECT_EQ(Stored(QString::fromLatin1(id), QStringLiteral("VERIFY_NAME")), QStringLiteral("另一人")) << id;
         EXPECT_EQ(Stored(QString::fromLatin1(id), QStringLiteral("EDIT_NAME")), QString()) << id;

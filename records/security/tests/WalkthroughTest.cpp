@@ -1,7 +1,7 @@
 #include "core/Globals.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/AttachmentStore.h"
