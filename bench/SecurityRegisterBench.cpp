@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
@@ -68,7 +69,7 @@ zq::Database& database()
                     "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
                     "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_EMPLOYEE_NAME, SECURITY_TEXT_FIELD9, "
                     "SECURITY_TEXT_FIELD10, SECURITY_TEXT_NOTE, STATUS, CREATE_NAME, CREATE_DATE) "
-                    "SELECT printf('N%012d', x), printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
+                    "SELECT 'N' || substr('000000000000' || x, -12), printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
                     "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '21:30', "
                     "CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1) END, '23:00', "
                     "'保安' || (x % 40), '巡逻发现' || x, '已处理', '备注' || x, "
