@@ -6,6 +6,7 @@
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TEditClientSecurityForm.h"
 #include "records/security/tests/SecurityFixture.h"
+#include "rooms/tests/RoomTestSupport.h"
 #include "staff/TSelectEmployeeForm.h"
 
 #include <QLabel>
@@ -145,7 +146,7 @@ TEST_F(SecurityCard, ANewEventNeedsAnEstateAndTakesTheSelectedOne)
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing());
     }));
-    answers.onDialog(sectest::PickEstate(QStringLiteral("002")));
+    answers.onDialog(roomtest::PickEstate(QStringLiteral("002")));
     QTest::mouseClick(form->button_add, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须选择一个物业项目")});

@@ -61,8 +61,6 @@ protected:
 
 // Runs `body` on the card the register shows, then leaves it (cancelling an open edit).
 std::function<void(QDialog&)> OnCard(std::function<void(TEditClientSecurityForm&)> body);
-// The estate picker: the estate of that code chosen and confirmed.
-std::function<void(QDialog&)> PickEstate(const QString& code);
 // The employee picker: the department of that code clicked, the employee with that name
 // made current and confirmed.
 std::function<void(QDialog&)> PickEmployee(const QString& department, const QString& name);
