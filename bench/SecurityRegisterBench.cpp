@@ -11,6 +11,7 @@
 // (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -40,24 +41,11 @@ namespace {
 constexpr int kEstates = 50;
 constexpr int kEvents = 100000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    qputenv("ZQROOM_CONF", QDir(folder().path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-    zq::Installer::CreateSqlite(databaseFolder(), SchemaTexts());
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    db = &zq::Database::OpenWith(zq::kMainDatabase, c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     db->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
                                "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
@@ -100,7 +88,7 @@ void run(benchmark::State& state, Click click)
         } else
             d.reject();
     });
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     std::unique_ptr<TClientSecurityForm> form;
     QString statement;
     long rows = 0;
