@@ -1,6 +1,7 @@
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 
 #include "core/Globals.h"
+#include "core/MessageHooks.h"
 #include "framework/windows/WindowRegistry.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "records/parking/TEditClientParkingSpaceForm.h"

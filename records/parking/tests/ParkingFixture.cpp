@@ -8,12 +8,20 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
+#include "recordcard/TEditAttachmentForm.h"
+#include "recordcard/TSelectAttachmentForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
 #include <QHeaderView>
 #include <QRadioButton>
 
@@ -57,7 +65,7 @@ void ParkingFixture::AddSpace(const QString& recordId, const QString& estate, co
                 params);
 }
 
-std::unique_ptr<TClientParkingSpaceForm> ParkingFixture::OpenRegister()
+std::unique_ptr<TClientParkingSpaceForm> ParkingFixture::OpenRegister(const std::function<void(TClientParkingSpaceForm&)>& beforeShow)
 {
     TWindowContext context;
     context.Owner = &main;
@@ -68,16 +76,18 @@ std::unique_ptr<TClientParkingSpaceForm> ParkingFixture::OpenRegister()
         delete w;
         return nullptr;
     }
+    if (beforeShow) beforeShow(*form);
     EXPECT_TRUE(formtest::ShowActive(form));
     return std::unique_ptr<TClientParkingSpaceForm>(form);
 }
 
-std::unique_ptr<TClientParkingSpaceForm> ParkingFixture::OpenAt(int estate)
+std::unique_ptr<TClientParkingSpaceForm> ParkingFixture::OpenAt(int estate,
+                                                               const std::function<void(TClientParkingSpaceForm&)>& beforeShow)
 {
     zqtest::ScopedResponder answers;
     // Over fewer than two sortable rows no order is asked.
     answers.onDialog(rctest::AllRecords).onDialog(SortBy(1));
-    auto form = OpenRegister();
+    auto form = OpenRegister(beforeShow);
     if (form) SelectEstate(*form, estate);
     return form;
 }
@@ -94,6 +104,30 @@ QString ParkingFixture::StoredOf(const QString& recordId, const char* column)
     return Stored(QStringLiteral("SELECT %1 FROM ZQ_CLIENT_PARKING_SPACE_TABLE WHERE PARKING_RECORD_ID = '%2'")
                       .arg(QString::fromLatin1(column), recordId))
         .value(0);
+}
+
+QString ParkingFixture::SourceFile(const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(sources_.path()).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+void ParkingFixture::AttachThroughCard(zqtest::ScopedResponder& answers, TSelectAttachmentForm& list, const QString& file)
+{
+    answers.onDialog([&answers, file](QDialog& d) {
+        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+        answers.onDialog([file](QDialog& f) {
+            static_cast<QFileDialog&>(f).selectFile(file);
+            f.accept();
+        });
+        card.ZQDBComboEdit1->ButtonClick();
+        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_save, Qt::LeftButton);
+        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button_add, Qt::LeftButton);
 }
 
 std::function<void(QDialog&)> SortBy(int entry, QStringList* offered)

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ class QDialog;
 class QWidget;
 class TClientParkingSpaceForm;
 class TEditRecordCardForm;
+class TSelectAttachmentForm;
 class TZQNDBGrid;
 struct TRecordCardDescriptor;
 
@@ -50,18 +52,25 @@ protected:
     void AddSpace(const QString& recordId, const QString& estate, const QString& key,
                   const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
     // The register as the main window's command opens it, shown; its opening find and sort
-    // are answered by the responder of the caller. Null when it did not open.
-    std::unique_ptr<TClientParkingSpaceForm> OpenRegister();
+    // are answered by the responder of the caller. Null when it did not open. `beforeShow`
+    // runs on the created window before its first query (its query's hooks are taken then).
+    std::unique_ptr<TClientParkingSpaceForm> OpenRegister(const std::function<void(TClientParkingSpaceForm&)>& beforeShow = {});
     // The register opened on every space (sorted by the first sortable row: the number
     // over the default rows), the estate of that index (-1: the root) selected.
-    std::unique_ptr<TClientParkingSpaceForm> OpenAt(int estate);
+    std::unique_ptr<TClientParkingSpaceForm> OpenAt(int estate,
+                                                    const std::function<void(TClientParkingSpaceForm&)>& beforeShow = {});
     // The first column of a statement's rows.
     QStringList Stored(const QString& sql);
     // One column of a space, as text.
     QString StoredOf(const QString& recordId, const char* column);
+    // A file to attach (a path in a folder of the test's own), holding `content`.
+    QString SourceFile(const QString& name, const QByteArray& content);
+    // The list's add pressed, the card's file button answered with `file`, the row saved.
+    static void AttachThroughCard(zqtest::ScopedResponder& answers, TSelectAttachmentForm& list, const QString& file);
 
 private:
     QString savedTitle_;
+    QTemporaryDir sources_;
 };
 
 // Answers: "排序方式选择" with the entry counted from 1 (0: cancelled); the captions offered

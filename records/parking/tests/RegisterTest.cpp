@@ -18,6 +18,7 @@ namespace {
 
 using parkingtest::Column;
 using parkingtest::OrderOf;
+using parkingtest::Parking;
 using zqtest::ScopedResponder;
 
 // Three spaces whose orders by number and by start date differ.
@@ -133,8 +134,8 @@ TEST_F(ParkingRegister, AddAndEditAtTheRootAreRefused)
         const char* text;
     };
     const Case cases[] = {
-        {"the tree holds only its root", false, "必须先在物业资料录入编辑窗口录入房产项目资料"},
         {"the root selected", true, "必须选择一个物业项目节点"},
+        {"the tree holds only its root", false, "必须先在物业资料录入编辑窗口录入房产项目资料"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
