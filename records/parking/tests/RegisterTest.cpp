@@ -79,30 +79,34 @@ TEST_F(ParkingRegister, FirstOpeningSeedsTheDefaultRowsOnceAndShowsTheirColumns)
     EXPECT_TRUE(parkingtest::ShownCaptions(*form->DBGrid1).contains(QStringLiteral("颜色")));
 }
 
-// The order of the first query: asked of the sortable rows after a confirmed find, the
-// register's default when that question is cancelled, the number after a cancelled find.
+// The order of the first query: asked of the sortable rows after a confirmed find (the
+// question is left with a choice only), the register's default with fewer than two
+// sortable rows, the number after a cancelled find.
 TEST_F(ParkingRegister, TheOrderFollowsTheSortQuestionAndTheOpeningFind)
 {
     struct Case {
         const char* name;
-        bool startSortable; // the start date-time sortable too
+        int sortable; // the sortable rows: 6 (the defaults), 7 (the start date-time too) or 1
         bool findConfirmed;
-        int entry; // 0: the sort question cancelled; -1: not asked
+        int entry; // -1: not asked
         const char* order;
         QStringList keys;
     };
     const Case cases[] = {
-        {"by number", false, true, 1, "A.PARKING_ID", {"P01", "P02", "P03"}},
-        {"question cancelled", false, true, 0, "PARKING_START_DATE,PARKING_ID", {"P03", "P02", "P01"}},
-        {"by the start time: its date, then the number", true, true, 7, "A.PARKING_START_DATE,A.PARKING_ID",
+        {"by number", 6, true, 1, "A.PARKING_ID", {"P01", "P02", "P03"}},
+        {"one sortable row: not asked", 1, true, -1, "PARKING_START_DATE,PARKING_ID", {"P03", "P02", "P01"}},
+        {"by the start time: its date, then the number", 7, true, 7, "A.PARKING_START_DATE,A.PARKING_ID",
          {"P03", "P02", "P01"}},
-        {"find cancelled", false, false, -1, "PARKING_ID", {}},
+        {"find cancelled", 6, false, -1, "PARKING_ID", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.db().Exec(QStringLiteral("DELETE FROM SYS_CLIENT_PARKING_SPACE_FIELD_TABLE"));
         Seed();
-        if (c.startSortable)
+        if (c.sortable == 1)
+            t.db().Exec(QStringLiteral("UPDATE SYS_CLIENT_PARKING_SPACE_FIELD_TABLE SET FIELD_ORDER_TYPE = '否' "
+                                       "WHERE FIELD_NAME <> 'PARKING_ID'"));
+        if (c.sortable == 7)
             WriteFieldTable(Parking(), {{"PARKING_ID", "T", 1, "车位号", "是"},
                                         {"PARKING_TEXT_FIELD1", "DT", 2, "车位位置", "是"},
                                         {"PARKING_TEXT_FIELD2", "T", 3, "车牌号", "是"},
