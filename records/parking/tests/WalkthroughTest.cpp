@@ -39,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -106,21 +105,11 @@ protected:
         ASSERT_TRUE(n) << node.toStdString();
         tree->setCurrentItem(n);
         const QRect cell = picker.ZQStrGrid1->visualRect(picker.ZQStrGrid1->model()->index(0, column));
-        std::cerr << "hot before " << picker.ZQStrGrid1->CurrentCell().x() << "," << picker.ZQStrGrid1->CurrentCell().y() << std::endl;
+        QTest::mouseMove(picker.ZQStrGrid1->viewport(), cell.center());
         QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker.ZQStrGrid1->viewport()->mapToGlobal(QPointF(cell.center())),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
-        const bool byEvent = picker.RoomButton->isVisible();
-        std::cerr << "hot after " << picker.ZQStrGrid1->CurrentCell().x() << "," << picker.ZQStrGrid1->CurrentCell().y() << std::endl;
-        if (!byEvent && picker.ZQStrGrid1->OnMouseEnterCell) picker.ZQStrGrid1->OnMouseEnterCell(picker.ZQStrGrid1, 0, column);
-        std::cerr << "byEvent " << byEvent << " direct " << picker.RoomButton->isVisible() << " active " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : std::string("none")) << std::endl;
-        ASSERT_TRUE(picker.RoomButton->isVisible()) << picker.ZQStrGrid1->model()->rowCount() << "x"
-                                                    << picker.ZQStrGrid1->model()->columnCount() << " "
-                                                    << picker.ZQStrGrid1->model()->index(0, column).data().toString().toStdString()
-                                                    << " cells " << picker.CellData.size() << " " << picker.LoadedCode().toStdString()
-                                                    << " hovered " << picker.HoveredCell().x() << "," << picker.HoveredCell().y()
-                                                    << " btn " << picker.RoomButton->geometry().x() << "," << picker.RoomButton->geometry().y()
-                                                    << " cell " << cell.x() << "," << cell.y() << "," << cell.width() << "x" << cell.height() << " vis " << picker.ZQStrGrid1->isVisible() << " cells(" << picker.ZQStrGrid1->Cells(column, 0).toStdString() << ") at " << picker.ZQStrGrid1->indexAt(cell.center()).column() << " vp " << picker.ZQStrGrid1->viewport()->width() << "x" << picker.ZQStrGrid1->viewport()->height();
+        ASSERT_TRUE(picker.RoomButton->isVisible()) << "the grid takes the mouse while the card adds";
         QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
     }
 
