@@ -4,6 +4,7 @@
 #include "recordcard/AttachmentStore.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "records/parking/TSelectClientParkingSpaceFileForm.h"
+#include "recordcard/tests/AttachThroughCard.h"
 #include "records/parking/tests/ParkingFixture.h"
 
 #include <QDir>
@@ -53,8 +54,8 @@ TEST_F(ParkingDocuments, TheRegisterOpensTheDocumentsOfItsCurrentSpace)
         EXPECT_EQ(list->height(), 360);
         EXPECT_FALSE(form->button_File->isEnabled()) << "disabled while the list is shown";
         QTest::mouseClick(list->button_edit, Qt::LeftButton);
-        AttachThroughCard(answers, *list, plan);
-        AttachThroughCard(answers, *list, plan);
+        rctest::AttachThroughCard(answers, *list, plan);
+        rctest::AttachThroughCard(answers, *list, plan);
         list->DBGrid->setColumnWidth(0, 150);
         QTest::mouseClick(list->button_close, Qt::LeftButton);
     });

@@ -8,9 +8,6 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
-#include "recordcard/TEditAttachmentForm.h"
-#include "recordcard/TSelectAttachmentForm.h"
-#include "framework/inputs/TZQDBComboEdit.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/parking/TClientParkingSpaceForm.h"
@@ -18,10 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QPushButton>
-#include <QTest>
 #include <QHeaderView>
 #include <QRadioButton>
 
@@ -113,21 +106,6 @@ QString ParkingFixture::SourceFile(const QString& name, const QByteArray& conten
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
     return path;
-}
-
-void ParkingFixture::AttachThroughCard(zqtest::ScopedResponder& answers, TSelectAttachmentForm& list, const QString& file)
-{
-    answers.onDialog([&answers, file](QDialog& d) {
-        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-        answers.onDialog([file](QDialog& f) {
-            static_cast<QFileDialog&>(f).selectFile(file);
-            f.accept();
-        });
-        card.ZQDBComboEdit1->ButtonClick();
-        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_save, Qt::LeftButton);
-        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-    });
-    QTest::mouseClick(list.button_add, Qt::LeftButton);
 }
 
 std::function<void(QDialog&)> SortBy(int entry, QStringList* offered)

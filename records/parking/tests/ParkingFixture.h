@@ -21,7 +21,6 @@ class QDialog;
 class QWidget;
 class TClientParkingSpaceForm;
 class TEditRecordCardForm;
-class TSelectAttachmentForm;
 class TZQNDBGrid;
 struct TRecordCardDescriptor;
 
@@ -65,8 +64,6 @@ protected:
     QString StoredOf(const QString& recordId, const char* column);
     // A file to attach (a path in a folder of the test's own), holding `content`.
     QString SourceFile(const QString& name, const QByteArray& content);
-    // The list's add pressed, the card's file button answered with `file`, the row saved.
-    static void AttachThroughCard(zqtest::ScopedResponder& answers, TSelectAttachmentForm& list, const QString& file);
 
 private:
     QString savedTitle_;

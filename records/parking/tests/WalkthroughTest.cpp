@@ -22,6 +22,7 @@
 #include "records/parking/TEditClientParkingSpaceForm.h"
 #include "records/parking/TSelectClientParkingSpaceFileForm.h"
 #include "records/parking/TSetClientParkingSpaceFieldForm.h"
+#include "recordcard/tests/AttachThroughCard.h"
 #include "records/parking/tests/ParkingFixture.h"
 #include "rooms/TSelectRegionRoomForm.h"
 #include "shell/TDM.h"
@@ -182,7 +183,7 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
         auto& files = dynamic_cast<TSelectClientParkingSpaceFileForm&>(d);
         ASSERT_TRUE(rctest::Activate(&files));
         EXPECT_EQ(files.Label24->Caption(), QStringLiteral("西区  车位号:W-01"));
-        AttachThroughCard(answers, files, file);
+        rctest::AttachThroughCard(answers, files, file);
         EXPECT_EQ(files.Query.RecordCount(), 1);
     });
     QTest::mouseClick(spaces->button_File, Qt::LeftButton);
