@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "rooms/TSelectRegionRoomForm.h"
+#include "rooms/TRegionPickerForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -150,6 +151,19 @@ std::function<void(QDialog&)> PickRoomWithMouse(const QString& nodeCode, int row
         QApplication::sendEvent(grid->viewport(), &move);
         ASSERT_TRUE(picker.RoomButton->isVisible()) << "no room under the mouse";
         QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
+    };
+}
+
+std::function<void(QDialog&)> PickEstate(const QString& code)
+{
+    return [code](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectRegionRootForm&>(d);
+        QTreeWidgetItem* root = picker.ZQTreeView1->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (picker.ZQTreeView1->NodeId(root->child(i)) == code) picker.ZQTreeView1->setCurrentItem(root->child(i));
+        ASSERT_EQ(picker.RoomTypeId, code);
+        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
     };
 }
 

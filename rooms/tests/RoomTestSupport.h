@@ -54,6 +54,8 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
 // the mouse moved over the cell (row, column) of its room grid and the room button that
 // appears there clicked. A grid that takes no mouse fails the test.
 std::function<void(QDialog&)> PickRoomWithMouse(const QString& nodeCode, int row, int column);
+// The estate picker (TSelectRegionRootForm): the estate of that code chosen and confirmed.
+std::function<void(QDialog&)> PickEstate(const QString& code);
 
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);
