@@ -63,9 +63,9 @@ public:
                          "INSERT INTO ZQ_CLIENT_FAMILY_TABLE (FAMILY_RECORD_ID, ROOM_RECORD_ID, FAMILY_NAME, FAMILY_TEXT_FIELD1, "
                          "FAMILY_DATE_FIELD1, FAMILY_TEXT_FIELD2, FAMILY_TEXT_FIELD3, FAMILY_TEXT_FIELD4, FAMILY_TEXT_FIELD5, "
                          "FAMILY_TEXT_FIELD13, CREATE_NAME, CREATE_DATE) "
-                         "SELECT printf('%012d', x), 'R' || ((x % %2) + 1), '成员' || x, CASE WHEN x % 2 = 0 THEN '男' ELSE '女' END, "
-                         "printf('19%02d-%02d-%02d', x % 100, (x % 12) + 1, (x % 28) + 1), '子女', '职员', "
-                         "printf('110101%012d', x), printf('139%08d', x), '备注' || x, '管理员', '2024-01-01' FROM m")
+                         "SELECT substr('000000000000' || x, -12, 12), 'R' || ((x % %2) + 1), '成员' || x, CASE WHEN x % 2 = 0 THEN '男' ELSE '女' END, "
+                         "date('1950-01-01', '+' || (x % 20000) || ' days'), '子女', '职员', "
+                         "'110101' || substr('000000000000' || x, -12, 12), '139' || substr('00000000' || x, -8, 8), '备注' || x, '管理员', '2024-01-01' FROM m")
                          .arg(kMembers)
                          .arg(kRooms));
         tx.commit();

@@ -7,6 +7,7 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "platform/db/Dataset.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "residents/FamilyColumns.h"
 #include "residents/FamilyDescriptor.h"
 #include "residents/FamilyTitles.h"
 #include "residents/RoomLine.h"
@@ -45,6 +46,15 @@ void TSelectClientDetailForm::FormCreate()
 {
     TSelectRecordCardForm::FormCreate();
     button_edit->setText(QStringLiteral("编辑[F6]"));
+    useFamilyColumns();
+}
+
+// TODO: the engine's column hook in place of this once it has one.
+void TSelectClientDetailForm::useFamilyColumns()
+{
+    Columns = residents::BuildMemberListColumns(FieldRowsOf(QyFieldName));
+    Query.SetFieldsData(Columns.Rules);
+    DBGrid->SetFieldsData(Columns.Rules);
 }
 
 void TSelectClientDetailForm::FormShow()
@@ -83,6 +93,8 @@ void TSelectClientDetailForm::button_findClick(QObject* Sender) { button_Picture
 void TSelectClientDetailForm::button_OkClick(QObject* Sender)
 {
     Button_SetClick(Sender);
+    useFamilyColumns();
+    RefreshQuery();
     button_edit->setText(QStringLiteral("编辑[F6]"));
     // The set-up window may have renamed the module.
     setWindowTitle(CaptionText());

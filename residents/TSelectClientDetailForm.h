@@ -32,4 +32,7 @@ protected:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
     QString HeaderText() const override;
+
+private:
+    void useFamilyColumns();
 };

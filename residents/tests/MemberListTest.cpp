@@ -135,7 +135,7 @@ TEST_F(MemberList, AsksTheSortOnceAndKeepsItThroughASetup)
         QTest::mouseClick(setup.SpeedButton(3), Qt::LeftButton);
         QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
     });
-    QTest::keyClick(list.get(), Qt::Key_F3);
+    formtest::Press(list.get(), Qt::Key_F3);
     EXPECT_EQ(answers.dialogs().size(), 2) << "the set-up and its slot, no sort question";
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_CLIENT_FAMILY_TABLE")).toInt(), 0);
     EXPECT_EQ(names(), QStringList({"陈芳", "张小明"}));

@@ -1,4 +1,5 @@
 #include "residents/TQueryClientFamilyForm.h"
+#include "residents/TSelectClientDetailForm.h"
 
 #include "core/Globals.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -169,6 +170,46 @@ TEST_F(Query, OpensTheRoomCardAndTheViewersOfTheCurrentMember)
     QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using FieldTable = familytest::FamilyFixture;
+
+// An empty field table takes the eight default rows from the first window of the two that
+// opens, once; a table with rows is left as it is.
+TEST_F(FieldTable, FirstWindowToOpenSeedsAnEmptyFieldTable)
+{
+    const QStringList seeded{"FAMILY_NAME:1:", "FAMILY_TEXT_FIELD1:2:", "FAMILY_DATE_FIELD1:3:", "FAMILY_TEXT_FIELD2:4:",
+                             "FAMILY_TEXT_FIELD3:5:", "FAMILY_TEXT_FIELD4:6:", "FAMILY_TEXT_FIELD5:7:",
+                             "FAMILY_TEXT_FIELD13:21:"};
+    auto openList = [] {
+        TSelectClientDetailForm list;
+        list.Create();
+    };
+    auto openQuery = [this] {
+        QPointer<TQueryClientFamilyForm> query = CreateForm<TQueryClientFamilyForm>(&main);
+        delete query.data();
+    };
+    const std::vector<std::pair<const char*, std::vector<std::function<void()>>>> orders = {
+        {"the list first", {openList, openQuery}},
+        {"the query first", {openQuery, openList}},
+    };
+    for (const auto& [name, windows] : orders) {
+        SCOPED_TRACE(name);
+        WriteFieldTable({});
+        ScopedResponder answers;
+        windows[0]();
+        EXPECT_EQ(FieldRows(), seeded);
+        t.db().Exec(QStringLiteral("UPDATE SYS_CLIENT_FAMILY_FIELD_TABLE SET FIELD_DISPLAY_NAME = '姓名' WHERE FIELD_ORDER = 1"));
+        windows[1]();
+        EXPECT_EQ(FieldRows(), seeded);
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT FIELD_DISPLAY_NAME FROM SYS_CLIENT_FAMILY_FIELD_TABLE"
+                                                    " WHERE FIELD_ORDER = 1")).toString(),
+                  QStringLiteral("姓名"));
+    }
 }
 
 } // namespace
