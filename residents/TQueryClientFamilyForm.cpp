@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -89,6 +90,13 @@ void TQueryClientFamilyForm::FormCreate()
     TRecordCardTreeForm::FormCreate();
     setObjectName(residents::QueryName);
     FindFormDialog1.Caption = FamilyTitle;
+    // TODO: the engine's column hook in place of this once it has one.
+    Columns = BuildColumns(FieldRowsOf(QyFieldName));
+    Query.SetFieldsData(Columns.Rules);
+    DBGrid1->SetFieldsData(Columns.Rules);
+    FindFormDialog1.SetFieldsData(Columns.FindRules);
+    if (QTreeWidgetItem* root = TreeView1->topLevelItem(0)) root->setText(0, QStringLiteral("物业名称"));
+    TreeView1->RootNodeName = QStringLiteral("物业名称");
 }
 
 QString TQueryClientFamilyForm::CaptionText() const { return FamilyTitle + QStringLiteral("查询窗口"); }

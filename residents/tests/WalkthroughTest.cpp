@@ -112,7 +112,7 @@ TEST_F(Walkthrough, AHouseholdKeptPrintedAndFound)
         int sex; // row of the pick list
         int day;
     };
-    const Member household[] = {{"张伟", 0, 3}, {"王芳", 1, 14}, {"张小雨", 1, 25}};
+    const Member household[] = {{"张伟", 1, 3}, {"王芳", 0, 14}, {"张小雨", 0, 25}}; // the list is 女, 男
     QStringList page;
     answers.onDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TSelectClientDetailForm&>(d);
