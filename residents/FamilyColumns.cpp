@@ -179,9 +179,4 @@ QString FamilyQuerySelect(const QString& findCondition, const QString& nodeCondi
     return sql + orderText;
 }
 
-QString FamilyRootCondition(bool seesEveryMember)
-{
-    return seesEveryMember ? QString() : QStringLiteral(" (B.ROOM_TYPE_ID = 'GROOM_TYPE_ID') ");
-}
-
 } // namespace residents

@@ -32,8 +32,5 @@ constexpr int QueryPrintFieldCount = 38;
 // row is gone is not listed) and the room's address line as CLIENT_ROOM_ADD, then the find
 // condition and the node condition (each empty for none), then the order text.
 QString FamilyQuerySelect(const QString& findCondition, const QString& nodeCondition, const QString& orderText);
-// The condition at the tree's root: none for a user who may see every member, else a
-// region code no region has.
-QString FamilyRootCondition(bool seesEveryMember);
 
 } // namespace residents

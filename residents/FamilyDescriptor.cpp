@@ -57,6 +57,8 @@ TRecordCardDescriptor build()
     d.PicturePrefix = QStringLiteral("M");
     d.Title = TTitleSelector::Family;
     d.DefaultSort = QStringLiteral(" ORDER BY FAMILY_NAME");
+    // The members list reads the member table alone; it prints its room as the master.
+    d.OwnerListJoinsOwner = false;
 
     // The query window is the module's one tree window; the members list its one list.
     d.Register = {residents::QueryName, QStringLiteral("SYS_QUERY_FAMILY_TABLE"), residents::QueryName};

@@ -19,7 +19,6 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -44,6 +43,15 @@ TQueryClientFamilyForm::TQueryClientFamilyForm(QWidget* parent)
     for (QWidget* b : std::initializer_list<QWidget*>{button_add, button_edit, button_delete, button_save, button_cancel,
                                                        button_check, Button_Other})
         b->setVisible(false);
+    // The walking buttons stand between the find and the print buttons.
+    if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout())) {
+        int at = bar->indexOf(button_find);
+        for (QToolButton* b : {button_First, button_Prior, button_next, button_Last}) {
+            bar->removeWidget(b);
+            bar->insertWidget(++at, b);
+            b->setVisible(true);
+        }
+    }
     TreeView1->setFixedWidth(220);
     TreeView1->setStyleSheet(QStringLiteral("background-color: %1").arg(ColorFromBgr(16250775).name()));
     DBGrid1->FooterColor = QColor(255, 255, 0);
@@ -91,12 +99,10 @@ void TQueryClientFamilyForm::FormCreate()
     setObjectName(residents::QueryName);
     FindFormDialog1.Caption = FamilyTitle;
     // TODO: the engine's column hook in place of this once it has one.
-    Columns = BuildColumns(FieldRowsOf(QyFieldName));
+    Columns = residents::BuildFamilyQueryColumns(FieldRowsOf(QyFieldName), statusValues_);
     Query.SetFieldsData(Columns.Rules);
     DBGrid1->SetFieldsData(Columns.Rules);
     FindFormDialog1.SetFieldsData(Columns.FindRules);
-    if (QTreeWidgetItem* root = TreeView1->topLevelItem(0)) root->setText(0, QStringLiteral("物业名称"));
-    TreeView1->RootNodeName = QStringLiteral("物业名称");
 }
 
 QString TQueryClientFamilyForm::CaptionText() const { return FamilyTitle + QStringLiteral("查询窗口"); }
@@ -104,20 +110,14 @@ QString TQueryClientFamilyForm::CaptionText() const { return FamilyTitle + QStri
 // Without a chosen sort the members stand by their rooms.
 QString TQueryClientFamilyForm::DefaultOrder() const { return QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.FAMILY_NAME"); }
 
-TRecordCardColumns TQueryClientFamilyForm::BuildColumns(const std::vector<TRecordCardFieldRow>& rows)
+QString TQueryClientFamilyForm::Statement() const
 {
-    return residents::BuildFamilyQueryColumns(rows, statusValues_);
-}
-
-QString TQueryClientFamilyForm::Statement(const QString& findCondition, const QString& nodeCondition,
-                                          const QString& orderText) const
-{
-    return residents::FamilyQuerySelect(findCondition, nodeCondition, orderText);
+    return residents::FamilyQuerySelect(FindCondition, NodeCondition, EmptyDatesLast(d_, OrderText));
 }
 
 // At the root only an administrator or a holder of the window's CURRENCY_RIGHT sees every
 // member.
-QString TQueryClientFamilyForm::RootCondition() const { return residents::FamilyRootCondition(CurrentUserIsAdmin || Rights.Currency); }
+QString TQueryClientFamilyForm::RootCondition() const { return WholeTreeCondition(Rights); }
 
 void TQueryClientFamilyForm::button_printClick(QObject*)
 {

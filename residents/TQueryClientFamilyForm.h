@@ -32,11 +32,10 @@ protected:
     void FormCreate() override;
     QString CaptionText() const override;
     QString DefaultOrder() const override;
-    // TODO: overrides of the tree window's hooks once the engine has them.
-    TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows);
-    QString Statement(const QString& findCondition, const QString& nodeCondition, const QString& orderText) const;
-    bool OpensWithFind() const { return false; }
-    QString RootCondition() const;
+    QString Statement() const override;
+    bool OpeningFind() const override { return false; }
+    QString RootCondition() const override;
+    QString TreeRootCaption() const override { return QStringLiteral("物业名称"); }
 
 private:
     // "没有" + title + "记录" on an empty list; else the viewer, modal, with the button off.

@@ -12,6 +12,7 @@
 #include "residents/FamilyTitles.h"
 #include "residents/RoomLine.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -27,6 +28,8 @@ TSelectClientDetailForm::TSelectClientDetailForm(const TRecordCardDescriptor& de
     : TSelectRecordCardForm(descriptor, kind, parent)
 {
     setFixedSize(790, 450);
+    // The members' grid has no footer row.
+    DBGrid->SetFooterVisible(false);
     Label24 = Label_Room;
     Label24->setObjectName(QStringLiteral("Label24"));
     // The find button is the pictures' button, "设置" the window's own button; members are
@@ -38,6 +41,17 @@ TSelectClientDetailForm::TSelectClientDetailForm(const TRecordCardDescriptor& de
     button_Ok->setText(QStringLiteral("设置"));
     button_save->setVisible(true);
     button_cancel->setVisible(true);
+    // The first row as the window lays it out: the editing buttons, print, pictures,
+    // documents, "设置" and close; the walking buttons below.
+    if (QLayout* row = Panel2->layout()) {
+        QPushButton* const order[] = {button_add, button_edit, button_delete, button_save, button_cancel,
+                                      Button_Print, button_find, button_File, button_Ok, button_close};
+        for (QPushButton* b : order) row->removeWidget(b);
+        for (QPushButton* b : order) {
+            b->setParent(Panel2);
+            row->addWidget(b);
+        }
+    }
     BindClick(button_find, [this](QObject* s) { button_findClick(s); });
     BindClick(Button_Print, [this](QObject* s) { Button_PrintClick(s); });
 }
@@ -64,6 +78,7 @@ void TSelectClientDetailForm::FormShow()
     Query.QyMaster = dynamic_cast<TZQQuery*>(RoomDataSet);
     setWindowTitle(CaptionText());
     button_Ok->setVisible(CurrentUserIsAdmin);
+    Button_Set->setVisible(false);
     Label24->setFixedWidth(770);
 }
 

@@ -128,11 +128,12 @@ TEST_F(Query, SearchesTheMembersAuditColumnsAndTheRoomsStatus)
         {"状态", "售出", {"王小刚"}},
         {"成员名称", "李小红", {"李小红"}},
     };
-    open("NNNYYNN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
+        delete form.data();
+        open("NNNYYNN");
         ScopedResponder answers;
-        answers.onDialog(rctest::FindWhere(QString::fromUtf8(c.caption), QStringLiteral("等于"), QString::fromUtf8(c.value)));
+        answers.onDialog(roomtest::FindWhere(QString::fromUtf8(c.caption), QStringLiteral("等于"), QString::fromUtf8(c.value)));
         QTest::mouseClick(form->button_find, Qt::LeftButton);
         EXPECT_EQ(answers.texts(), QStringList());
         EXPECT_EQ(names(), c.names);

@@ -213,7 +213,7 @@ TEST_F(Walkthrough, AHouseholdKeptPrintedAndFound)
     ASSERT_TRUE(query->ZQChild->ShowCentred(0));
     ASSERT_TRUE(formtest::ShowActive(query));
     EXPECT_EQ(query->Query.RecordCount(), 3);
-    answers.onDialog(rctest::FindWhere(QStringLiteral("成员名称"), QStringLiteral("等于"), QStringLiteral("王芳")));
+    answers.onDialog(roomtest::FindWhere(QStringLiteral("成员名称"), QStringLiteral("等于"), QStringLiteral("王芳")));
     QTest::mouseClick(query->button_find, Qt::LeftButton);
     ASSERT_EQ(Column(query->Query, QStringLiteral("FAMILY_NAME")), QStringList{QStringLiteral("王芳")});
     shot(query, "7-query");
