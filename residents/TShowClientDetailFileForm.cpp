@@ -1,5 +1,8 @@
 #include "residents/TShowClientDetailFileForm.h"
 
+#include "core/TZQQuery.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlText.h"
 #include "residents/FamilyDescriptor.h"
 
 #include <QPushButton>
@@ -32,5 +35,14 @@ void TShowClientDetailFileForm::FormShow()
         OwnerRecordId = MemberQuery->FieldByName(QStringLiteral("FAMILY_RECORD_ID")).AsString();
         OwnerNumber = MemberQuery->FieldByName(QStringLiteral("FAMILY_NAME")).AsString();
     }
+    // By title, and the documents without their serial number.
+    // TODO: the engine's attachment options in place of this once they have them.
+    if (const TFieldsDataArray& rules = Query.FieldsData())
+        for (TFieldsData& r : *rules)
+            if (r.FieldName == QLatin1String("FILE_ORDER")) r.Visible = false;
     TSelectClientDetailFileForm::FormShow();
+    Query.CloseQuery();
+    Query.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY %4")
+                     .arg(Store().Table, Store().OwnerIdColumn, zq::QuoteLiteral(OwnerRecordId), Store().TitleColumn()));
+    Query.OpenWithHooks();
 }

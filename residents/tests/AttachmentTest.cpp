@@ -203,7 +203,8 @@ TEST_F(Attachments, ViewersOfTheQueryOnlyLookAndExport)
     none.MemberQuery = &list->Query;
     ASSERT_TRUE(formtest::ShowActive(&none));
     ScopedResponder answers;
-    QTest::keyClick(&none, Qt::Key_F10);
+    EXPECT_TRUE(none.button_find->isEnabled());
+    formtest::Press(&none, Qt::Key_F10);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有保存的图片")});
     none.close();
 
@@ -213,7 +214,7 @@ TEST_F(Attachments, ViewersOfTheQueryOnlyLookAndExport)
     ASSERT_TRUE(formtest::ShowActive(&documents));
     EXPECT_EQ(documents.Label24->Caption(), QStringLiteral("成员名称:张小红"));
     EXPECT_EQ(documents.DBGrid->FormName, QStringLiteral("SelectClientFileForm"));
-    QTest::keyClick(&documents, Qt::Key_F10);
+    formtest::Press(&documents, Qt::Key_F10);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有保存的图片")}) << "a member without documents: nothing";
 }
 

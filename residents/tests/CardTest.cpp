@@ -9,6 +9,10 @@
 #include "recordcard/tests/RecordFixture.h"
 #include "residents/tests/FamilyFixture.h"
 
+#include "framework/dialogs/TDateForm.h"
+#include "recordcard/TSelectEditForm.h"
+
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -195,6 +199,81 @@ TEST_F(Card, RefusesANewMemberInARoomOfAFinalStatus)
     QTest::mouseClick(list->button_add, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("主档纪录状态为：  “售出 ”  的从档不能增加新记录")});
     EXPECT_TRUE(Members(QStringLiteral("FAMILY_NAME")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using familytest::Slot;
+using zqtest::ScopedResponder;
+
+class CardEnter : public familytest::FamilyFixture {};
+
+// Enter in the card's combo editors: a pick-list editor opens its list while editing, an
+// empty date editor its calendar; a choice moves the focus on, a cancel keeps it there; a
+// date editor that holds a date, or any editor while browsing, just moves on.
+TEST_F(CardEnter, OpensTheListOrTheCalendarAndMovesOnAfterAChoice)
+{
+    SeedFieldTable();
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_FAMILY_TEXT_FIELD1_TABLE (FAMILY_TEXT_FIELD1) VALUES ('男')"));
+    AddMember(QStringLiteral("M1"), QStringLiteral("F1"), QStringLiteral("张小明"),
+              {{QStringLiteral("FAMILY_DATE_FIELD1"), QStringLiteral("2001-02-03")}});
+    AddMember(QStringLiteral("M2"), QStringLiteral("F1"), QStringLiteral("陈芳"));
+    struct Case {
+        const char* name;
+        bool editing;
+        int member; // row of the list
+        const char* editor;
+        int answer; // -1: no window expected, 0: cancelled, 1: chosen
+        bool stays;
+        const char* column;
+        const char* value; // the column afterwards
+    };
+    const Case cases[] = {
+        {"a pick list chosen", true, 0, "ZQDBComboEdit_TEXT_FIELD1", 1, false, "FAMILY_TEXT_FIELD1", "男"},
+        {"a pick list cancelled", true, 0, "ZQDBComboEdit_TEXT_FIELD2", 0, true, "FAMILY_TEXT_FIELD2", ""},
+        {"a date held", true, 0, "ZQDBComboEdit_DATE_FIELD1", -1, false, "FAMILY_DATE_FIELD1", "2001-02-03"},
+        {"an empty date chosen", true, 1, "ZQDBComboEdit_DATE_FIELD1", 1, false, "FAMILY_DATE_FIELD1", "1999-09-09"},
+        {"an empty date cancelled", true, 1, "ZQDBComboEdit_DATE_FIELD1", 0, true, "FAMILY_DATE_FIELD1", ""},
+        {"a pick list while browsing", false, 1, "ZQDBComboEdit_TEXT_FIELD1", -1, false, "FAMILY_TEXT_FIELD1", ""},
+    };
+    TSelectClientDetailForm list;
+    list.Create();
+    list.RoomQuery = &rooms;
+    list.Rights.Add = true;
+    ASSERT_TRUE(formtest::ShowActive(&list));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedResponder answers;
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditClientDetailForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            if (c.answer >= 0)
+                answers.onDialog([&c](QDialog& w) {
+                    if (c.answer == 0) {
+                        w.reject();
+                    } else if (auto* pick = dynamic_cast<TSelectEditForm*>(&w)) {
+                        QTest::mouseClick(pick->button_Ok, Qt::LeftButton);
+                    } else if (auto* calendar = dynamic_cast<TDateForm*>(&w)) {
+                        calendar->Calendar->setSelectedDate(QDate(1999, 9, 9));
+                        QTest::mouseClick(calendar->button_ok, Qt::LeftButton);
+                    }
+                });
+            QWidget* e = card.findChild<QWidget*>(QString::fromLatin1(c.editor));
+            ASSERT_NE(e, nullptr);
+            e->setFocus();
+            formtest::Press(&card, Qt::Key_Return);
+            EXPECT_EQ(card.focusWidget() == e, c.stays);
+            EXPECT_EQ(card.CardQuery->FieldByName(QString::fromLatin1(c.column)).AsString(), QString::fromUtf8(c.value));
+            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
+        list.Query.First();
+        for (int i = 0; i < c.member; ++i) list.Query.Next();
+        if (c.editing) QTest::mouseClick(list.button_edit, Qt::LeftButton);
+        else list.DBGridDblClick(&list);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+    }
 }
 
 } // namespace
