@@ -47,24 +47,6 @@ protected:
     }
     ~Attachments() override { zq::SetShellOpenHandler(previousShell_); }
 
-    QString source(const QString& name, const QByteArray& content)
-    {
-        const QString path = QDir(sources_.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
-    static QByteArray picture(const char* format)
-    {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return bytes;
-    }
     // Queues the list "相关图片" or "电子文档" opens, which adds one row through its card with
     // `file` chosen, then runs `more` and closes.
     void addThroughList(ScopedResponder& answers, const QString& file,
@@ -97,7 +79,6 @@ protected:
     QStringList opened;
 
 private:
-    QTemporaryDir sources_;
     zq::ShellOpenHandler previousShell_;
 };
 
@@ -116,7 +97,7 @@ TEST_F(Attachments, PicturesOfAMemberAreBmpOrJpeg)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ScopedResponder answers;
-        addThroughList(answers, source(QString::fromUtf8(c.file), picture(c.format)), [](TSelectClientDetailFileForm& pictures) {
+        addThroughList(answers, SourceFile(QString::fromUtf8(c.file), Picture(c.format)), [](TSelectClientDetailFileForm& pictures) {
             EXPECT_EQ(pictures.objectName(), QStringLiteral("SelectFamilyPictureForm"));
             EXPECT_EQ(pictures.windowTitle(), QStringLiteral("家庭成员图片保存浏览窗口"));
             EXPECT_EQ(pictures.Label24->Caption(), QStringLiteral("成员名称:张小明"));
@@ -139,7 +120,7 @@ TEST_F(Attachments, DocumentsTakeTheNextSerialOfTheirMember)
 {
     {
         ScopedResponder answers;
-        addThroughList(answers, source(QStringLiteral("户口本.pdf"), "hukou"), [](TSelectClientDetailFileForm& documents) {
+        addThroughList(answers, SourceFile(QStringLiteral("户口本.pdf"), "hukou"), [](TSelectClientDetailFileForm& documents) {
             EXPECT_EQ(documents.objectName(), QStringLiteral("SelectClientDetailFileForm"));
             EXPECT_EQ(documents.Query.Fields().at(0)->DisplayLabel, QStringLiteral("文件名称"));
             EXPECT_EQ(documents.Query.Fields().at(1)->DisplayLabel, QStringLiteral("序号"));
@@ -153,7 +134,7 @@ TEST_F(Attachments, DocumentsTakeTheNextSerialOfTheirMember)
                                " FILE_ORDER) VALUES ('N240101000001', '240101080000', '', 1)"));
     {
         ScopedResponder answers;
-        addThroughList(answers, source(QStringLiteral("合同.doc"), "contract"));
+        addThroughList(answers, SourceFile(QStringLiteral("合同.doc"), "contract"));
         QTest::mouseClick(list->button_File, Qt::LeftButton);
     }
     EXPECT_EQ(column("SELECT FILE_ORDER FROM ZQ_FAMILY_MASTER_FILE_TABLE ORDER BY FILE_ORDER"),
@@ -178,9 +159,9 @@ TEST_F(Attachments, ViewersOfTheQueryOnlyLookAndExport)
     list->Query.First();
     {
         ScopedResponder answers;
-        addThroughList(answers, source(QStringLiteral("b.jpg"), picture("JPEG")));
+        addThroughList(answers, SourceFile(QStringLiteral("b.jpg"), Picture("JPEG")));
         QTest::mouseClick(list->button_find, Qt::LeftButton);
-        addThroughList(answers, source(QStringLiteral("a.jpg"), picture("JPEG")));
+        addThroughList(answers, SourceFile(QStringLiteral("a.jpg"), Picture("JPEG")));
         QTest::mouseClick(list->button_find, Qt::LeftButton);
     }
     TShowFamilyPictureForm pictures;
@@ -224,9 +205,9 @@ TEST_F(Attachments, DeletingAMemberTakesItsAttachmentsAlong)
 {
     {
         ScopedResponder answers;
-        addThroughList(answers, source(QStringLiteral("p.jpg"), picture("JPEG")));
+        addThroughList(answers, SourceFile(QStringLiteral("p.jpg"), Picture("JPEG")));
         QTest::mouseClick(list->button_find, Qt::LeftButton);
-        addThroughList(answers, source(QStringLiteral("d.txt"), "text"));
+        addThroughList(answers, SourceFile(QStringLiteral("d.txt"), "text"));
         QTest::mouseClick(list->button_File, Qt::LeftButton);
     }
     const QStringList files = column("SELECT PICTURE_RECORD_ID FROM ZQ_FAMILY_MASTER_PICTURE_TABLE") +

@@ -9,7 +9,11 @@
 #include "rooms/tests/RoomTestSupport.h"
 #include "shell/ShellState.h"
 
+#include <QBuffer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -153,6 +157,26 @@ void FamilyFixture::GoToRoom(const QString& recordId)
     for (rooms.First(); !rooms.Eof(); rooms.Next())
         if (rooms.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString() == recordId) return;
     ADD_FAILURE() << "no room " << recordId.toStdString();
+}
+
+QString FamilyFixture::SourceFile(const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(sources_.path()).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+QByteArray FamilyFixture::Picture(const char* format)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 QStringList PreviewLines(TPreviewForm& preview)

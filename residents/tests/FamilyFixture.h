@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,10 @@ protected:
     static QStringList Column(const zq::Dataset& ds, const QString& column);
     // Moves the register's query to the room.
     void GoToRoom(const QString& recordId);
+    // A file of this name and content outside the program's folders, for the file dialogs.
+    QString SourceFile(const QString& name, const QByteArray& content);
+    // A small picture in that image format ("JPEG", "BMP", "PNG").
+    static QByteArray Picture(const char* format);
 
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
@@ -69,6 +74,7 @@ protected:
     TZQQuery rooms;
 
 private:
+    QTemporaryDir sources_;
     QString savedUserId_, savedUserName_, savedTitle_, savedProgram_, savedWorkDate_;
     bool savedAdmin_ = false;
 };

@@ -63,31 +63,11 @@ protected:
         zq::SetShellOpenHandler(previousShell_);
     }
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(sources_.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    static QByteArray jpeg()
-    {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
-    }
-
     ScopedResponder answers;
     QPointer<TRoomForm> roomForm;
     QPointer<TQueryClientFamilyForm> query;
 
 private:
-    QTemporaryDir sources_;
     zq::ShellOpenHandler previousShell_;
 };
 
@@ -151,8 +131,8 @@ TEST_F(Walkthrough, AHouseholdKeptPrintedAndFound)
         // A picture and a document of the first member.
         list.Query.First();
         const std::pair<QPushButton*, QString> attached[] = {
-            {list.button_find, file(QStringLiteral("全家福.jpg"), jpeg())},
-            {list.button_File, file(QStringLiteral("户口本.pdf"), "%PDF-1.4")},
+            {list.button_find, SourceFile(QStringLiteral("全家福.jpg"), Picture("JPEG"))},
+            {list.button_File, SourceFile(QStringLiteral("户口本.pdf"), "%PDF-1.4")},
         };
         for (const auto& [button, path] : attached) {
             answers.onDialog([&, path = path](QDialog& a) {
