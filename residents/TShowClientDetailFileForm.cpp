@@ -3,6 +3,7 @@
 #include "core/TZQQuery.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlText.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "residents/FamilyDescriptor.h"
 
 #include <QPushButton>
@@ -16,6 +17,7 @@ TShowClientDetailFileForm::TShowClientDetailFileForm(const TAttachmentDescriptor
     : TSelectClientDetailFileForm(store, parent)
 {
     setFixedSize(790, 450);
+    DBGrid->SetFooterVisible(false);
     for (QPushButton* b : {button_add, button_edit, button_delete, button_save, button_cancel, Button_Print, button_Ok})
         b->setVisible(false);
 }
