@@ -11,7 +11,6 @@
 #include "residents/RoomLine.h"
 
 #include <QFrame>
-#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -64,15 +63,7 @@ TEditClientDetailForm::TEditClientDetailForm(const TRecordCardDescriptor& descri
 
 void TEditClientDetailForm::answerEnter(const QString& column, bool date, bool& stay)
 {
-    // The controller may see the same Enter again on its way up once the focus has been in
-    // the list or calendar: the key is answered once.
-    if (enterAnswered_) {
-        stay = true;
-        return;
-    }
     if (!CardQuery || !CardQuery->Editing()) return;
-    enterAnswered_ = true;
-    QTimer::singleShot(0, this, [this] { enterAnswered_ = false; });
     const QString before = CardQuery->FieldByName(column).AsString();
     if (date) PickDateField(column);
     else PickTextField(column);

@@ -28,5 +28,4 @@ private:
     // Enter in a pick-list or date editor: its list or calendar while editing; `stay` when
     // nothing was chosen.
     void answerEnter(const QString& column, bool date, bool& stay);
-    bool enterAnswered_ = false;
 };
