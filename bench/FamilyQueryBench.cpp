@@ -9,56 +9,35 @@
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
-#include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "platform/db/Database.h"
-#include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
 #include "residents/FamilyColumns.h"
 #include "residents/FamilyDescriptor.h"
-#include "schema/SchemaTexts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace {
 
 constexpr int kEstates = 20;
 constexpr int kRooms = 20000;
 constexpr int kMembers = 60000;
-const QString kName = QStringLiteral("ZQRoomDataBase");
 
-class Office {
+class Office : public bench::InstalledOffice {
 public:
     Office()
     {
-        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-        zq::Installer::CreateSqlite(folder, SchemaTexts());
-        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
-        zq::AliasConfig c;
-        c.driver = QStringLiteral("SQLITE");
-        c.path = folder;
-        db_ = &zq::Database::OpenWith(kName, c);
-        zq::Transaction tx(*db_);
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
-                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
-                         .arg(kEstates));
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD) "
-                                    "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
-                                    "'小区' || ((x % %2) + 1) || '号楼' FROM r")
-                         .arg(kRooms)
-                         .arg(kEstates));
+        zq::Transaction tx(db());
+        AddEstates(kEstates);
+        AddRooms(kRooms, kEstates);
         // Three members a room: a name, a sex and a relation picked, a birth date, an
         // identity number, a telephone and a note, as the default card keeps them.
-        db_->ExecRaw(QStringLiteral(
+        db().ExecRaw(QStringLiteral(
                          "WITH RECURSIVE m(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM m WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_FAMILY_TABLE (FAMILY_RECORD_ID, ROOM_RECORD_ID, FAMILY_NAME, FAMILY_TEXT_FIELD1, "
                          "FAMILY_DATE_FIELD1, FAMILY_TEXT_FIELD2, FAMILY_TEXT_FIELD3, FAMILY_TEXT_FIELD4, FAMILY_TEXT_FIELD5, "
@@ -70,36 +49,13 @@ public:
                          .arg(kRooms));
         tx.commit();
         TRecordCardFieldTable(FamilyDescriptor()).Seed(true);
-        bare_ = bench::OpenBare(file_);
     }
-    ~Office()
-    {
-        sqlite3_close(bare_);
-        zq::Database::Remove(kName);
-    }
-
-    sqlite3* bare() { return bare_; }
-
-private:
-    QTemporaryDir dir_;
-    QString file_;
-    zq::Database* db_ = nullptr;
-    sqlite3* bare_ = nullptr;
 };
 
 Office& office()
 {
     static Office o;
     return o;
-}
-
-// Every cell read as the grid reads it.
-qint64 walk(zq::Dataset& ds)
-{
-    qint64 n = 0;
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
-    return n;
 }
 
 void runPair(benchmark::State& state, const QString& nodeCondition)
@@ -126,7 +82,7 @@ void runPair(benchmark::State& state, const QString& nodeCondition)
             query.SetSQL(sql);
             clock.start();
             query.OpenWithHooks();
-            benchmark::DoNotOptimize(walk(query));
+            benchmark::DoNotOptimize(bench::WalkCells(query));
             rows = query.RecordCount();
         },
         [&](QElapsedTimer& clock) {
