@@ -9,6 +9,7 @@
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "BenchSupport.h"
 #include "InstalledOffice.h"
 
 #include "core/TZQQuery.h"
@@ -28,16 +29,17 @@ constexpr int kEstates = 20;
 constexpr int kRooms = 20000;
 constexpr int kMembers = 60000;
 
-class Office : public bench::InstalledOffice {
+class Office {
 public:
     Office()
     {
-        zq::Transaction tx(db());
-        AddEstates(kEstates);
-        AddRooms(kRooms, kEstates);
+        zq::Database& db = bench::InstallOffice();
+        zq::Transaction tx(db);
+        bench::AddEstates(db, kEstates);
+        bench::AddRooms(db, kRooms, kEstates);
         // Three members a room: a name, a sex and a relation picked, a birth date, an
         // identity number, a telephone and a note, as the default card keeps them.
-        db().ExecRaw(QStringLiteral(
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE m(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM m WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_FAMILY_TABLE (FAMILY_RECORD_ID, ROOM_RECORD_ID, FAMILY_NAME, FAMILY_TEXT_FIELD1, "
                          "FAMILY_DATE_FIELD1, FAMILY_TEXT_FIELD2, FAMILY_TEXT_FIELD3, FAMILY_TEXT_FIELD4, FAMILY_TEXT_FIELD5, "
@@ -49,7 +51,14 @@ public:
                          .arg(kRooms));
         tx.commit();
         TRecordCardFieldTable(FamilyDescriptor()).Seed(true);
+        bare_ = bench::OpenBare(bench::OfficeDatabaseFile());
     }
+    ~Office() { sqlite3_close(bare_); }
+
+    sqlite3* bare() { return bare_; }
+
+private:
+    sqlite3* bare_ = nullptr;
 };
 
 Office& office()
