@@ -276,6 +276,9 @@ struct TRecordCardDescriptor {
     QString KeyDesignCaption;
     // A number column may stand in slot 1, in the key's place and under its label.
     bool NumberInSlot1 = false;
+    // The slot dialog clears slot 1 and the last slot on an empty caption like any other
+    // (the families' name and note); otherwise it refuses ("该字段是关键字段,必须输入字段名称").
+    bool KeyAndNoteClearable = false;
     // Editors are named after the whole column ("ZQDBEdit_ROOM_TEXT_FIELD1") rather than
     // the column without the module's prefix ("ZQDBEdit_TEXT_FIELD1").
     bool EditorNamesKeepPrefix = false;
