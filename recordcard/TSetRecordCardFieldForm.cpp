@@ -326,10 +326,10 @@ void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
         dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
     }
     dialog->FieldOrder = QString::number(slot);
-    const bool written = ExecModal(*dialog) == QDialog::Accepted;
-    // The caller rebuilds after any slot dialog, also one closed without OK.
+    const bool confirmed = ExecModal(*dialog) == QDialog::Accepted;
+    // The caller rebuilds after any slot dialog, one left with "关闭" too.
     Changed = true;
-    if (!written) return;
+    if (!confirmed) return;
     SpeedButton(slot)->setText(dialog->FieldDisplayName);
     if (slot >= 2 && slot <= d_.LastGridSlot())
         PreviewField(dialog->FieldName, dialog->FieldFindType, slot, dialog->FieldDisplayName);
