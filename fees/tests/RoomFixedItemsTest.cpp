@@ -413,6 +413,13 @@ TEST_F(RoomFixedItems, ARowDueForItsReminderIsPaintedUnlessSelected)
     EXPECT_NE(colourAt(2), QColor(0xFE, 0xD3, 0xCB)) << "selected: the highlight stays";
 }
 
+TEST_F(RoomFixedItems, EveryCaptionShowsWhole)
+{
+    fixedtest::AddFixed(t.db(), "R01", "水费", {{"PRIOR_START_DATE", "2024-01-01"}, {"PRIOR_END_DATE", "2024-01-31"}});
+    open("R01");
+    EXPECT_EQ(formtest::CutCaptions(form), QStringList());
+}
+
 TEST(FixedItemReminders, ARowIsDueOnItsReminderDateAndAfter)
 {
     struct Case {

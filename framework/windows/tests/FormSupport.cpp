@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 namespace formtest {
@@ -101,6 +102,18 @@ QString ShotPath(const QString& name)
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
+}
+
+QStringList CutCaptions(const QWidget* window)
+{
+    QStringList cut;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
+        const int needed = label->sizeHint().width();
+        if (label->width() < needed)
+            cut << QStringLiteral("%1: %2 < %3").arg(label->text()).arg(label->width()).arg(needed);
+    }
+    return cut;
 }
 
 } // namespace formtest

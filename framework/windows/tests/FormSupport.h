@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -54,5 +55,8 @@ void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 void TypeText(QWidget* widget, const QString& text);
 // Folder for screenshots inside the build folder.
 QString ShotPath(const QString& name);
+// The one-line captions shown under `window` narrower than their text needs, each as
+// "caption: width < needed".
+QStringList CutCaptions(const QWidget* window);
 
 } // namespace formtest
