@@ -74,7 +74,15 @@ bool ShowActive(QWidget* window)
 {
     if (!window->isVisible()) window->show();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (QTest::qWaitForWindowActive(window)) return true;
+    // Windows that just closed may have queued activations of their own: they are handled
+    // first, then the window is activated again.
+    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
+        QApplication::processEvents();
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    return window->isActiveWindow();
 }
 
 void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
