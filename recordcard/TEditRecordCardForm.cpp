@@ -291,8 +291,13 @@ void TEditRecordCardForm::LoadCardLayout()
         LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
     }
     if (!keyRow && !(rows.empty() && d_.SlotCount == 21) && !d_.KeyDesignCaption.isEmpty()) {
-        // The key keeps its design caption and binding, and Tab passes it by.
-        KeyLabel->setText(d_.KeyDesignCaption);
+        // The key keeps its design caption and binding, and Tab passes it by; a number
+        // standing in the key's place keeps the label its row gave it.
+        const bool numberInKeyPlace = d_.NumberInSlot1 && std::any_of(rows.begin(), rows.end(), [this](const TRecordCardFieldRow& r) {
+            const TRecordCardKind* k = d_.KindOfColumn(r.FieldName);
+            return k && TakesNumberEditor(*k) && r.FindType == QLatin1String("T") && slotOf(r.Order) == 1;
+        });
+        if (!numberInKeyPlace) KeyLabel->setText(d_.KeyDesignCaption);
         placeLabel(KeyLabel, 61, 14);
         bind(KeyEditor, d_.KeyColumn);
         KeyEditor->setFocusPolicy(Qt::ClickFocus);
