@@ -8,21 +8,16 @@
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
-#include "recordcard/TEditAttachmentForm.h"
-#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQBaseForm.h"
 #include "rooms/TRegionPickerForm.h"
 #include "tests/support/TestRows.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -216,53 +211,14 @@ QString BuildingFixture::SourceFile(const QString& relativePath, const QByteArra
     return path;
 }
 
-QByteArray BuildingFixture::Jpeg()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-void BuildingFixture::StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list,
-                                       const QString& file)
-{
-    answers.onDialog([&answers, file](QDialog& d) {
-        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-        answers.onDialog([file](QDialog& f) {
-            static_cast<QFileDialog&>(f).selectFile(file);
-            f.accept();
-        });
-        card.ZQDBComboEdit1->ButtonClick();
-        if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
-            QTest::mouseClick(card.button_save, Qt::LeftButton);
-        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-    });
-    QTest::mouseClick(list.button_add, Qt::LeftButton);
-}
-
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body)
 {
     return [body](QDialog& d) {
         auto& card = dynamic_cast<TEditEdificeForm&>(d);
-        EXPECT_TRUE(Activate(&card));
+        EXPECT_TRUE(formtest::ShowActive(&card));
         body(card);
         if (card.CardQuery && card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     };
-}
-
-bool Activate(QWidget* window)
-{
-    if (!formtest::ShowActive(window)) return false;
-    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
-        QApplication::processEvents();
-        window->activateWindow();
-        QTest::qWait(10);
-    }
-    return window->isActiveWindow();
 }
 
 std::function<void(QDialog&)> PickEstate(const QString& code)

@@ -1,0 +1,44 @@
+#include "records/buildings/tests/AttachThroughCard.h"
+
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "recordcard/TEditAttachmentForm.h"
+#include "records/buildings/TSelectEdiFiceFileForm.h"
+#include "tests/support/Responders.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+namespace bdtest {
+
+void AttachThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file)
+{
+    answers.onDialog([&answers, file](QDialog& d) {
+        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+        answers.onDialog([file](QDialog& f) {
+            static_cast<QFileDialog&>(f).selectFile(file);
+            f.accept();
+        });
+        card.ZQDBComboEdit1->ButtonClick();
+        if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button_add, Qt::LeftButton);
+}
+
+QByteArray JpegBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+} // namespace bdtest
