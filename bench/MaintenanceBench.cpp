@@ -13,6 +13,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
+#include "recordcard/RecordCardOwner.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TRoomProjectForm.h"
 

@@ -1,6 +1,7 @@
 #include "records/maintenance/tests/ManagerFixture.h"
 
 #include "core/Globals.h"
+#include "framework/dialogs/TSelectItemForm.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/Dataset.h"
@@ -59,13 +60,13 @@ ManagerFixture::~ManagerFixture()
     }
 }
 
-TRoomProjectForm& ManagerFixture::manager(bool declineSort)
+TRoomProjectForm& ManagerFixture::manager(bool answerSort)
 {
     if (!manager_) {
         std::unique_ptr<zqtest::ScopedResponder> sort;
-        if (declineSort) {
+        if (answerSort) {
             sort = std::make_unique<zqtest::ScopedResponder>();
-            sort->onDialog([](QDialog& d) { d.reject(); });
+            sort->onDialog(ChooseFirstSort);
         }
         manager_.reset(CreateForm<TRoomProjectForm>(&main));
         EXPECT_TRUE(formtest::ShowActive(manager_.get()));
@@ -172,11 +173,19 @@ void ManagerFixture::selectNode(const QString& code)
 
 void ManagerFixture::showProjects() { QTest::mouseClick(manager().RadioButton2, Qt::LeftButton); }
 
+void ChooseFirstSort(QDialog& d)
+{
+    auto& sort = dynamic_cast<TSelectItemQueryForm&>(d);
+    sort.RadioGroup->SetItemIndex(0);
+    QTest::mouseClick(sort.Button_ok, Qt::LeftButton);
+}
+
 void Type(QWidget* input, const QString& text)
 {
     EXPECT_TRUE(formtest::ShowActive(input->window()));
     input->setFocus();
     formtest::TypeText(input, text);
+
 }
 
 std::function<void(QDialog&)> OnProjectCard(std::function<void(TEditEdificeProjectForm&)> body)

@@ -34,8 +34,8 @@ protected:
     ~ManagerFixture() override;
 
     // The window, shown and active (made at the first call); the sort question of its first
-    // refresh declined unless the test answers it.
-    TRoomProjectForm& manager(bool declineSort = true);
+    // refresh answered with its first choice (排列序号) unless the test answers it.
+    TRoomProjectForm& manager(bool answerSort = true);
     void closeManager();
 
     void AddEstate(const QString& code, const QString& name, int order);
@@ -66,6 +66,9 @@ private:
     QString savedUserId_, savedUserName_, savedRoot_, savedEdificeTitle_, savedTitle_;
     bool savedAdmin_ = false;
 };
+
+// Answers the sort question with its first choice.
+void ChooseFirstSort(QDialog& d);
 
 // Types into an input that has the focus (so that leaving it writes the text into its column).
 void Type(QWidget* input, const QString& text);

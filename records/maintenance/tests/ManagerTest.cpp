@@ -129,18 +129,29 @@ TEST_F(Manager, AFindOnTheStartSearchesItsDateAndAllDataClearsIt)
     EXPECT_TRUE(m.ProjectCondition.isEmpty());
 }
 
-TEST_F(Manager, TheBuildingSortIsAskedOnlyOverSortableRowsAndACancelKeepsTheOrderNumber)
+TEST_F(Manager, TheBuildingSortIsAskedOverSortableRowsItsFirstChoiceTheOrderNumber)
 {
     AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("乙楼"), QStringLiteral("001001"));
     AddBuilding(QStringLiteral("B2"), QStringLiteral("001"), QStringLiteral("甲楼"), QStringLiteral("001002"));
     ScopedResponder answers;
-    answers.onDialog([](QDialog& d) { d.reject(); });
+    answers.onDialog([](QDialog& d) {
+        // Escape is no way out of the question: it takes the choice shown, the first.
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("排序方式选择"));
+        mwtest::ChooseFirstSort(d);
+    });
     TRoomProjectForm& m = manager(false);
     EXPECT_EQ(answers.dialogs().size(), 1) << "the default rows mark sortable columns";
     EXPECT_EQ(m.EdificeOrderBy, QStringLiteral(" ORDER BY A.EDIFICE_ORDER,A.EDIFICE_NAME"));
     EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), (QStringList{"乙楼", "甲楼"}));
     selectNode(QStringLiteral("001"));
     EXPECT_EQ(answers.dialogs().size(), 1) << "a tree change keeps the order";
+
+    // Without a sortable row nothing is asked.
+    closeManager();
+    t.db().Exec(QStringLiteral("UPDATE SYS_EDIFICE_FIELD_TABLE SET FIELD_ORDER_TYPE = '否'"));
+    ScopedResponder none;
+    EXPECT_EQ(manager(false).EdificeOrderBy, QStringLiteral(" ORDER BY A.EDIFICE_ORDER,A.EDIFICE_NAME"));
+    EXPECT_TRUE(none.dialogs().isEmpty());
 }
 
 TEST_F(Manager, TheCommandsNeedAnEstateAndASelectedNode)
