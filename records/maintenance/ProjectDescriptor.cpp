@@ -2,19 +2,13 @@
 
 #include "core/Globals.h"
 #include "recordcard/RecordCardFieldTable.h"
+#include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/EdificeHost.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/TSelectEdificeProjectFileForm.h"
 #include "records/maintenance/TSelectEdificeProjectForm.h"
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey = "")
 {
@@ -46,23 +40,7 @@ TRecordCardDescriptor build()
     // One blank between a date and its time, in the manager window as in the list.
     d.RegisterDateTimeGap = d.ListDateTimeGap = QStringLiteral(" ");
 
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_PROJECT_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.NumberColumns = 6;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = false;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
-    d.Catalogue = BuildCatalogue(c);
-    // The name's type-table widths are those of a short name, not of the 100-wide column.
-    for (TRecordCardKind& kind : d.Catalogue)
-        if (kind.Kind == TCardColumnKind::Key) {
-            kind.Width = 20;
-            kind.DisplayWidth = 13;
-        }
+    d.Catalogue = NameKeyCatalogue(d, QStringLiteral("ZQ_PROJECT_TEXT_FIELD%1_TABLE"), 2, 6);
 
     d.HasStatus = true;
     d.StatusReRead = false;
@@ -102,21 +80,21 @@ TRecordCardDescriptor build()
     d.HasOwnerList = true;
 
     d.DefaultRows = {
-        row("PROJECT_NAME", "工程项目", "String", "T", 20, 13, 1, "否"),
-        row("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2, "是"),
-        row("PROJECT_TEXT_FIELD11", "施工内容", "String", "DT", 50, 20, 5, "是"),
-        row("PROJECT_END_DATE_TIME", "完工时间", "String", "D", 17, 17, 9),
-        row("PROJECT_TEXT_FIELD1", "施工单位", "String", "DT", 50, 10, 10, "是"),
-        row("PROJECT_TEXT_FIELD2", "保修期限", "String", "DT", 50, 10, 11, "否"),
-        row("PROJECT_NUMBER_FIELD1", "工程费用", "Float", "T", 50, 10, 12, "是"),
-        row("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        FieldRow("PROJECT_NAME", "工程项目", "String", "T", 20, 13, 1, "否"),
+        FieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2, "是"),
+        FieldRow("PROJECT_TEXT_FIELD11", "施工内容", "String", "DT", 50, 20, 5, "是"),
+        FieldRow("PROJECT_END_DATE_TIME", "完工时间", "String", "D", 17, 17, 9),
+        FieldRow("PROJECT_TEXT_FIELD1", "施工单位", "String", "DT", 50, 10, 10, "是"),
+        FieldRow("PROJECT_TEXT_FIELD2", "保修期限", "String", "DT", 50, 10, 11, "否"),
+        FieldRow("PROJECT_NUMBER_FIELD1", "工程费用", "Float", "T", 50, 10, 12, "是"),
+        FieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // The set-up window proposes the name and the note for their slots whenever their rows
     // are missing, the start in slot 2 only over a table that has rows.
     d.DesignerDefaults = {
-        {1, row("PROJECT_NAME", "工程名称", "String", "T", 20, 13, 1), true, true},
-        {2, row("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2), true, false},
-        {33, row("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, FieldRow("PROJECT_NAME", "工程名称", "String", "T", 20, 13, 1), true, true},
+        {2, FieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2), true, false},
+        {33, FieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
 
