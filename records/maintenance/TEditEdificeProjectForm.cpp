@@ -41,7 +41,9 @@ TEditEdificeProjectForm::TEditEdificeProjectForm(const TRecordCardDescriptor& de
             combo->OnSelect = [this, combo, date](bool& stay) { stay = AnswerDateEnter(*this, combo, date); };
         }
     }
+    // No print, and the card's own verify button stands for "审核[F3]".
     Button_Print->setVisible(false);
+    button_Ok->setVisible(false);
 
     // The building button keeps its caption in every state; the engine enables it while the
     // project is edited.

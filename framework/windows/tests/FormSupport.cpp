@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -75,19 +74,7 @@ bool ShowActive(QWidget* window)
 {
     if (!window->isVisible()) window->show();
     window->activateWindow();
-    if (QTest::qWaitForWindowActive(window) && window->isActiveWindow()) return true;
-    // Windows that just closed may have queued activations of their own: they are handled
-    // first, then the window is activated again.
-    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
-        QApplication::processEvents();
-        // The window system's request: QWidget's own may leave the focus window as it is.
-        if (QWindow* handle = window->windowHandle())
-            handle->requestActivate();
-        else
-            window->activateWindow();
-        QTest::qWait(10);
-    }
-    return window->isActiveWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers)

@@ -46,8 +46,7 @@ void AddProgram(zq::Database& db, const char* rights = nullptr);
 inline const QString TestGroup = QStringLiteral("测试程序组");
 inline const QString TestProgram = QStringLiteral("测试登记");
 
-// Shows the window, makes it active and waits until it is, also when windows that just
-// closed queued activations of their own (so that focus changes reach its inputs).
+// Shows the window, makes it active and waits until it is.
 bool ShowActive(QWidget* window);
 // Presses a key where the user would: in the focused control, else the window.
 void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -66,7 +66,7 @@ TEST_F(BuildingAttachments, DocumentsAreNumberedPerBuildingAndTheListWalksTheBui
         list.Query.First();
         answers.onDialog([](QDialog& d) {
             auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-            ASSERT_TRUE(formtest::ShowActive(&card));
+            ASSERT_TRUE(bdtest::Activate(&card));
             auto* order = card.findChild<TZQDBEdit*>(QStringLiteral("ZQDBEdit1"));
             ASSERT_NE(order, nullptr);
             EXPECT_EQ(order->text(), QStringLiteral("1"));

@@ -215,7 +215,7 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body
 {
     return [body](QDialog& d) {
         auto& card = dynamic_cast<TEditEdificeForm&>(d);
-        EXPECT_TRUE(formtest::ShowActive(&card));
+        EXPECT_TRUE(Activate(&card));
         body(card);
         if (card.CardQuery && card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     };

@@ -5,7 +5,7 @@
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/UpdateSql.h"
 #include "recordcard/RecordCardLists.h"
-#include "records/buildings/tests/AttachThroughCard.h"
+#include "records/buildings/tests/CardSupport.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 

@@ -93,7 +93,7 @@ TEST_F(OrderNumbers, TheNumberStaysWhenTheEstateChangesAndCanBeTyped)
         // Typed over while editing.
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
         ASSERT_TRUE(card.CardQuery->Editing());
-        ASSERT_TRUE(formtest::ShowActive(&card)) << "the picker has closed";
+        ASSERT_TRUE(bdtest::Activate(&card)) << "the picker has closed";
         card.ZQDBEdit1->setFocus();
         card.ZQDBEdit1->selectAll();
         formtest::TypeText(card.ZQDBEdit1, QStringLiteral("003050"));

@@ -8,6 +8,7 @@
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/RecordCardLists.h"
 #include "records/buildings/EdificeDescriptor.h"
+#include "records/buildings/tests/CardSupport.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/TRoomProjectForm.h"
@@ -182,7 +183,7 @@ void ChooseFirstSort(QDialog& d)
 
 void Type(QWidget* input, const QString& text)
 {
-    EXPECT_TRUE(formtest::ShowActive(input->window()));
+    EXPECT_TRUE(bdtest::Activate(input->window()));
     input->setFocus();
     formtest::TypeText(input, text);
 
@@ -192,7 +193,7 @@ std::function<void(QDialog&)> OnProjectCard(std::function<void(TEditEdificeProje
 {
     return [body](QDialog& d) {
         auto& card = dynamic_cast<TEditEdificeProjectForm&>(d);
-        EXPECT_TRUE(formtest::ShowActive(&card));
+        EXPECT_TRUE(bdtest::Activate(&card));
         body(card);
         if (card.CardQuery && card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     };

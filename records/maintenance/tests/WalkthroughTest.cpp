@@ -10,7 +10,7 @@
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSelectEdifictForm.h"
-#include "records/buildings/tests/AttachThroughCard.h"
+#include "records/buildings/tests/CardSupport.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/TSelectEdificeProjectForm.h"
 #include "records/maintenance/tests/ManagerFixture.h"
@@ -78,7 +78,7 @@ TEST_F(Walkthrough, ABuildingWithAPictureTwoWorksADocumentAVerifyAndTheWorksList
     // The building, on the building card the add opens.
     answers.onDialog([](QDialog& d) {
         auto& card = dynamic_cast<TEditEdificeForm&>(d);
-        EXPECT_TRUE(formtest::ShowActive(&card));
+        EXPECT_TRUE(bdtest::Activate(&card));
         Type(card.KeyEditor, QStringLiteral("1号楼"));
         Type(card.findChild<QWidget*>(QStringLiteral("ZQDBEdit_EDIFICE_NUMBER_FIELD1")), QStringLiteral("18"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
