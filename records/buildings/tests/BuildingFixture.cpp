@@ -1,5 +1,7 @@
 #include "records/buildings/tests/BuildingFixture.h"
 
+#include "recordcard/tests/AttachThroughCard.h"
+
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "platform/db/Dataset.h"
@@ -8,16 +10,21 @@
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
+#include "recordcard/TEditAttachmentForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQBaseForm.h"
 #include "rooms/TRegionPickerForm.h"
 #include "tests/support/TestRows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -211,6 +218,13 @@ QString BuildingFixture::SourceFile(const QString& relativePath, const QByteArra
     return path;
 }
 
+
+void BuildingFixture::StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list,
+                                       const QString& file)
+{
+    rctest::AttachThroughCard(answers, list, file);
+}
+
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body)
 {
     return [body](QDialog& d) {
@@ -221,17 +235,5 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body
     };
 }
 
-std::function<void(QDialog&)> PickEstate(const QString& code)
-{
-    return [code](QDialog& d) {
-        auto& picker = dynamic_cast<TSelectRegionRootForm&>(d);
-        QTreeWidgetItem* root = picker.ZQTreeView1->topLevelItem(0);
-        ASSERT_NE(root, nullptr);
-        for (int i = 0; i < root->childCount(); ++i)
-            if (picker.ZQTreeView1->NodeId(root->child(i)) == code) picker.ZQTreeView1->setCurrentItem(root->child(i));
-        ASSERT_EQ(picker.RoomTypeId, code);
-        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
-    };
-}
 
 } // namespace bdtest

@@ -99,10 +99,7 @@ protected:
     static QByteArray Jpeg() { return JpegBytes(); }
     // Adds an attachment in an open list through its card, the file dialog answered with
     // `file`; a refused file is cancelled, an accepted one saved.
-    static void StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file)
-    {
-        AttachThroughCard(answers, list, file);
-    }
+    static void StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file);
 
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
@@ -117,7 +114,5 @@ private:
 // Answers the card a host shows: runs `body` on it, then leaves it (cancelling an open
 // edit first).
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body);
-// Answers the estate picker: the estate of that code chosen and confirmed.
-std::function<void(QDialog&)> PickEstate(const QString& code);
 
 } // namespace bdtest

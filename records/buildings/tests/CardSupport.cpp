@@ -17,22 +17,6 @@
 
 namespace bdtest {
 
-void AttachThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file)
-{
-    answers.onDialog([&answers, file](QDialog& d) {
-        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-        answers.onDialog([file](QDialog& f) {
-            static_cast<QFileDialog&>(f).selectFile(file);
-            f.accept();
-        });
-        card.ZQDBComboEdit1->ButtonClick();
-        if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
-            QTest::mouseClick(card.button_save, Qt::LeftButton);
-        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-    });
-    QTest::mouseClick(list.button_add, Qt::LeftButton);
-}
-
 bool Activate(QWidget* window)
 {
     if (formtest::ShowActive(window) && window->isActiveWindow()) return true;

@@ -10,6 +10,7 @@
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSelectEdifictForm.h"
+#include "recordcard/tests/AttachThroughCard.h"
 #include "records/buildings/tests/CardSupport.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/TSelectEdificeProjectForm.h"
@@ -47,7 +48,7 @@ protected:
     {
         answers.onDialog([&answers, path](QDialog& d) {
             auto& list = dynamic_cast<TSelectEdificeAttachmentForm&>(d);
-            bdtest::AttachThroughCard(answers, list, path);
+            rctest::AttachThroughCard(answers, list, path);
             EXPECT_EQ(list.Query.RecordCount(), 1);
         });
     }
