@@ -42,7 +42,7 @@ void BM_PickerShowing(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             clock.start();
             picker->RefreshQuery();
-            benchmark::DoNotOptimize(bench::ReadAllCells(picker->Query));
+            benchmark::DoNotOptimize(bench::WalkCells(picker->Query));
             rows = picker->Query.RecordCount();
         },
         [&](QElapsedTimer& clock) {

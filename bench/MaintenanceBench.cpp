@@ -55,7 +55,7 @@ void projectGrid(benchmark::State& state, const QString& estate)
         [&](QElapsedTimer& clock) {
             clock.start();
             manager->RefreshProjectQuery();
-            benchmark::DoNotOptimize(bench::ReadAllCells(manager->QyProject));
+            benchmark::DoNotOptimize(bench::WalkCells(manager->QyProject));
             benchmark::DoNotOptimize(manager->DBGrid2->FooterText(manager->DBGrid2->ColumnOfField(QStringLiteral("PROJECT_NUMBER_FIELD1"))));
             rows = manager->QyProject.RecordCount();
         },
