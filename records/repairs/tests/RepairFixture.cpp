@@ -1,0 +1,180 @@
+#include "records/repairs/tests/RepairFixture.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "framework/dialogs/TSelectItemForm.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/find/TFindFormDialog.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQEdit.h"
+#include "platform/db/Dataset.h"
+#include "recordcard/RecordCardFieldTable.h"
+#include "recordcard/RecordCardLists.h"
+#include "records/repairs/ClientDemandDescriptor.h"
+#include "rooms/tests/RoomTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace repairtest {
+
+const TRecordCardDescriptor& Repairs() { return ClientDemandDescriptor(); }
+
+RepairFixture::RepairFixture()
+{
+    savedUserId_ = CurrentUserId;
+    savedUserName_ = CurrentUserName;
+    savedAdmin_ = CurrentUserIsAdmin;
+    savedRoot_ = DataRootFolder;
+    savedTitle_ = RepairTitle;
+    CurrentUserId = QStringLiteral("T01");
+    CurrentUserName = QStringLiteral("测试员");
+    CurrentUserIsAdmin = true;
+    DataRootFolder = t.programFolder();
+    RepairTitle = QStringLiteral("物业报修");
+    ServerToday();
+    roomtest::GrantRights(t.db(), 3, 1, "YYYYYYY");
+    roomtest::GrantRights(t.db(), 3, 3, "YYYYYYY");
+    zq::Database& db = t.db();
+    roomtest::AddNode(db, QStringLiteral("001"), QStringLiteral("东区"), 1);
+    roomtest::AddNode(db, QStringLiteral("001001"), QStringLiteral("一号楼"), 1);
+    roomtest::AddNode(db, QStringLiteral("002"), QStringLiteral("西区"), 2);
+    roomtest::AddRoom(db, {"R1", "001001", "101", "张三", {}, "0001", "东区一号楼"});
+    roomtest::AddRoom(db, {"R2", "001001", "102", "李四", {}, "0002", "东区一号楼"});
+    roomtest::AddRoom(db, {"R3", "002", "201", "王五", {}, "0003", "西区"});
+    roomtest::AddRoom(db, {"R4", "002", "X", "赵六", {}, "0004", "西区车库"});
+    db.Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_ID = NULL WHERE ROOM_RECORD_ID = 'R4'"));
+}
+
+RepairFixture::~RepairFixture()
+{
+    CurrentUserId = savedUserId_;
+    CurrentUserName = savedUserName_;
+    CurrentUserIsAdmin = savedAdmin_;
+    DataRootFolder = savedRoot_;
+    RepairTitle = savedTitle_;
+    // The module's process-wide captions and flags start afresh with the next test.
+    RecordCardCaptions(Repairs()).clear();
+    LayoutResetFlags(Repairs()) = {};
+}
+
+void RepairFixture::Seed() { ASSERT_TRUE(TRecordCardFieldTable(Repairs()).Seed(true)); }
+
+void RepairFixture::AddRequest(const QString& recordId, const QString& room, const QString& key, const QString& status,
+                               const QList<QPair<QString, zq::Value>>& more)
+{
+    QStringList columns{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("DEMAND_ID"),
+                        QStringLiteral("STATUS")};
+    zq::Params params{{QStringLiteral("P0"), recordId},
+                      {QStringLiteral("P1"), room},
+                      {QStringLiteral("P2"), key},
+                      {QStringLiteral("P3"), status}};
+    for (const auto& [column, value] : more) {
+        params.ParamByName(QStringLiteral("P%1").arg(columns.size())).SetValue(value);
+        columns << column;
+    }
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_DEMAND_TABLE (%1) VALUES (%2)")
+                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                params);
+}
+
+void RepairFixture::SetNumbering(bool on)
+{
+    ASSERT_TRUE(SetParameter(QStringLiteral("物业报修编号"), on ? QStringLiteral("是") : QStringLiteral("否")));
+}
+
+QStringList RepairFixture::Stored(const QString& sql)
+{
+    QStringList out;
+    for (const auto& row : t.db().Select(sql).rows) out << row.front().toString();
+    return out;
+}
+
+void AllRecords(QDialog& d)
+{
+    auto& find = dynamic_cast<TZQFindForm&>(d);
+    QTest::mouseClick(find.AllDataButton, Qt::LeftButton);
+}
+
+std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value)
+{
+    return [=](QDialog& d) {
+        auto& find = dynamic_cast<TZQFindForm&>(d);
+        find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(caption));
+        ASSERT_GE(find.ComboBox1->currentIndex(), 0) << caption.toStdString();
+        find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(relation));
+        // A date column takes its value in the date box, the others in the text box.
+        if (find.DateEdit->isVisibleTo(&find))
+            find.DateEdit->setText(value);
+        else
+            find.TextEdit->setText(value);
+        QTest::mouseClick(find.DownButton, Qt::LeftButton);
+        QTest::mouseClick(find.SureButton, Qt::LeftButton);
+    };
+}
+
+std::function<void(QDialog&)> SortBy(int entry, QStringList* offered)
+{
+    return [entry, offered](QDialog& d) {
+        auto& sort = dynamic_cast<TSelectItemQueryForm&>(d);
+        if (offered)
+            for (const QRadioButton* b : sort.RadioGroup->findChildren<QRadioButton*>()) *offered << b->text();
+        sort.RadioGroup->SetItemIndex(entry - 1);
+        QTest::mouseClick(sort.Button_ok, Qt::LeftButton);
+    };
+}
+
+void Cancel(QDialog& d) { d.reject(); }
+
+void PickOtherStatus(QDialog& d)
+{
+    auto& picker = dynamic_cast<TSetStatusForm&>(d);
+    QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
+}
+
+bool Activate(QWidget* window)
+{
+    if (!formtest::ShowActive(window)) return false;
+    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
+        QApplication::processEvents();
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    return window->isActiveWindow();
+}
+
+QStringList Column(const zq::Dataset& ds, const QString& field) { return roomtest::Column(ds, field); }
+
+QStringList ShownCaptions(const TZQNDBGrid& grid)
+{
+    QStringList out;
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!grid.isColumnHidden(column))
+            out << grid.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    return out;
+}
+
+QString FooterOf(const TZQNDBGrid& grid, const QString& field)
+{
+    const int column = grid.ColumnOfField(field);
+    return column < 0 ? QStringLiteral("<none>") : grid.FooterValue(column);
+}
+
+void Shot(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(formtest::ShotPath(QStringLiteral("repairs")));
+    EXPECT_TRUE(widget->grab().save(formtest::ShotPath(QStringLiteral("repairs/%1.png").arg(name))));
+}
+
+} // namespace repairtest

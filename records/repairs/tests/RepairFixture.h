@@ -1,0 +1,91 @@
+#pragma once
+
+#include "framework/windows/tests/FormSupport.h"
+#include "platform/db/Value.h"
+#include "tests/support/Responders.h"
+#include "tests/support/StandInWindows.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+class QDialog;
+class QWidget;
+class TZQNDBGrid;
+struct TRecordCardDescriptor;
+
+namespace zq {
+class Dataset;
+}
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
+
+namespace repairtest {
+
+const TRecordCardDescriptor& Repairs();
+
+// A fresh installed database, an administrator T01 "测试员" with every right of the repair
+// programs ("物业报修管理", "物业报修统计"), the attachment folder beside the database
+// folder, the module title "物业报修", and two estates with four rooms:
+//   001 东区 ─ 001001 一号楼 ─ R1 "101" 张三, R2 "102" 李四
+//   002 西区 ─ R3 "201" 王五, R4 without a room number, 赵六
+// The field table stays empty until a window or Seed() fills it. The working state it
+// changes is put back afterwards.
+class RepairFixture : public ::testing::Test {
+protected:
+    RepairFixture();
+    ~RepairFixture() override;
+
+    // The default rows as the register writes them (the key and the time sortable).
+    void Seed();
+    // A request of a room; `more` sets further columns.
+    void AddRequest(const QString& recordId, const QString& room, const QString& key,
+                    const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
+    // The number setting "物业报修编号" on or off.
+    void SetNumbering(bool on);
+    // One column of a table's rows, ordered by `order`.
+    QStringList Stored(const QString& sql);
+
+    zqtest::TestDatabase t;
+    formtest::MainWindowStub main;
+    zqtest::ScopedWindows windows;
+
+private:
+    QString savedUserId_, savedUserName_, savedRoot_, savedTitle_;
+    bool savedAdmin_ = false;
+};
+
+// Answers of the windows the module opens, for ScopedResponder::onDialog.
+void AllRecords(QDialog& d);
+std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value);
+// "排序方式选择": the entry counted from 1; the captions offered land in `offered`.
+std::function<void(QDialog&)> SortBy(int entry, QStringList* offered = nullptr);
+void Cancel(QDialog& d);
+// The status picker answered with the status it proposes (the other one).
+void PickOtherStatus(QDialog& d);
+
+// Shows the window and makes it active, waiting for the activations of windows that just
+// closed.
+bool Activate(QWidget* window);
+
+// The texts of one column of a dataset, in row order.
+QStringList Column(const zq::Dataset& ds, const QString& field);
+// The captions of the grid's shown columns, left to right.
+QStringList ShownCaptions(const TZQNDBGrid& grid);
+// The footer of a field's column ("" without one).
+QString FooterOf(const TZQNDBGrid& grid, const QString& field);
+
+// Keeps a screenshot as a test artifact (tests/artifacts/repairs/<name>.png in the
+// build folder's screenshots).
+void Shot(QWidget* widget, const QString& name);
+
+} // namespace repairtest
