@@ -27,7 +27,10 @@ class Dataset;
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << l.size() << " [" << l.join(QStringLiteral("|")).toStdString() << ']';
+}
 
 namespace repairtest {
 

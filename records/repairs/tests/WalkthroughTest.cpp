@@ -1,0 +1,282 @@
+// A clerk's first repair request, through the main window: the register from the menu, a
+// room picked for the request, a repairer from the pick list, a report time from the
+// calendar, a document attached, the request verified, then found again in the
+// statistics and in the room's own list. Screenshots of the windows are kept.
+
+#include "core/Globals.h"
+#include "core/TZQQuery.h"
+#include "framework/dialogs/TDateForm.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/grids/TZQStrGrid.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/TZQChild.h"
+#include "platform/db/Dataset.h"
+#include "platform/os/ShellOpen.h"
+#include "recordcard/TEditAttachmentForm.h"
+#include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TRecordCardQueryForm.h"
+#include "recordcard/TRecordCardRegisterForm.h"
+#include "recordcard/TSelectAttachmentForm.h"
+#include "recordcard/TSelectEditForm.h"
+#include "recordcard/TSelectRecordCardForm.h"
+#include "recordcard/TSetRecordCardFieldForm.h"
+#include "records/repairs/tests/RepairFixture.h"
+#include "rooms/TRoomForm.h"
+#include "rooms/TSelectRegionRoomForm.h"
+#include "rooms/tests/RoomTestSupport.h"
+#include "shell/TDM.h"
+#include "shell/TMainForm.h"
+#include "shell/TZQMain.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using repairtest::Column;
+using zqtest::ScopedResponder;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class RepairWalkthrough : public repairtest::RepairFixture {
+protected:
+    RepairWalkthrough()
+    {
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        roomtest::GrantRoomRights(t.db(), "YYYYYYY");
+        previousShell_ = zq::SetShellOpenHandler([](const zq::ShellOpenRequest&) { return true; });
+    }
+    ~RepairWalkthrough() override
+    {
+        // The module windows are the main window's: they go with it.
+        mainForm_.reset();
+        delete DM;
+        DM = nullptr;
+        zq::SetShellOpenHandler(previousShell_);
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+
+    TMainForm& openMain()
+    {
+        DM = new TDM;
+        mainForm_ = std::make_unique<TMainForm>();
+        mainForm_->show();
+        mainForm_->activateWindow();
+        settle();
+        return *mainForm_;
+    }
+
+    template <class Form>
+    Form* opened(const QString& name) const
+    {
+        for (const TOpenWindowEntry& e : mainForm_->ZQMain->Entries())
+            if (e.Name == name) return qobject_cast<Form*>(e.Handle.data());
+        return nullptr;
+    }
+
+    QString document(const QString& name)
+    {
+        const QString path = QDir(sources_.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("repair order");
+        return path;
+    }
+
+    // A room of the picker's grid, picked as the mouse does it: over its cell, then a click
+    // on the button laid over it.
+    static void pickRoom(TSelectRegionRoomForm& picker, const QString& node, int column)
+    {
+        ASSERT_TRUE(formtest::ShowActive(&picker));
+        TZQTreeView* tree = picker.ZQTreeView1;
+        auto find = [tree](const QString& code) -> QTreeWidgetItem* {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (tree->NodeId(*it) == code) return *it;
+            return nullptr;
+        };
+        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->topLevelItem(0)->setExpanded(true);
+        for (int len = 3; len < node.size(); len += 3)
+            if (QTreeWidgetItem* p = find(node.left(len))) p->setExpanded(true);
+        QTreeWidgetItem* n = find(node);
+        ASSERT_TRUE(n) << node.toStdString();
+        tree->setCurrentItem(n);
+        const QRect cell = picker.ZQStrGrid1->visualRect(picker.ZQStrGrid1->model()->index(0, column));
+        QTest::mouseMove(picker.ZQStrGrid1->viewport(), cell.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker.ZQStrGrid1->viewport()->mapToGlobal(QPointF(cell.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
+        ASSERT_TRUE(picker.RoomButton->isVisible());
+        QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
+    }
+
+private:
+    QTemporaryDir config_;
+    QTemporaryDir sources_;
+    QByteArray savedConfig_;
+    std::unique_ptr<TMainForm> mainForm_;
+    zq::ShellOpenHandler previousShell_;
+};
+
+TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
+{
+    TMainForm& mainForm = openMain();
+    ScopedResponder answers;
+
+    // The register from the menu: every request, in the order of the address.
+    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    mainForm.RunCommand(QStringLiteral("N65"));
+    settle();
+    auto* demands = opened<TRecordCardRegisterForm>(QStringLiteral("ClientDemandForm"));
+    ASSERT_TRUE(demands);
+    ASSERT_TRUE(formtest::ShowActive(demands));
+    EXPECT_EQ(demands->Query.RecordCount(), 0);
+    demands->TreeView1->setCurrentItem(demands->TreeView1->topLevelItem(0)->child(0));
+
+    // A new request on the card: the room, the number, the report time, the repairer.
+    answers.onDialog([&](QDialog& d) {
+        auto& card = dynamic_cast<TEditRecordCardForm&>(d);
+        ASSERT_TRUE(repairtest::Activate(&card));
+        ASSERT_TRUE(card.CardQuery->Editing());
+        answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
+        QTest::mouseClick(card.Button_Room, Qt::LeftButton);
+        EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼102 李四"));
+
+        ASSERT_TRUE(repairtest::Activate(&card)) << "back from the picker";
+        card.KeyEditor->setFocus();
+        ASSERT_TRUE(card.KeyEditor->hasFocus());
+        formtest::TypeText(card.KeyEditor, QStringLiteral("BX2024-01"));
+        answers.onDialog([](QDialog& c) {
+            auto& calendar = dynamic_cast<TDateForm&>(c);
+            calendar.SetDate(QDate(2024, 3, 5));
+            QTest::mouseClick(calendar.button_ok, Qt::LeftButton);
+        });
+        dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_DEMAND_DATE")))->ButtonClick();
+        auto* time = dynamic_cast<TZQDBEdit*>(card.Editor(QStringLiteral("ZQDBEdit_DEMAND_TIME")));
+        ASSERT_TRUE(repairtest::Activate(&card)) << "back from the calendar";
+        time->setFocus();
+        ASSERT_TRUE(time->hasFocus());
+        formtest::TypeText(time, QStringLiteral("09:30"));
+
+        answers.onDialog([](QDialog& p) {
+            auto& list = dynamic_cast<TSelectEditForm&>(p);
+            ASSERT_TRUE(formtest::ShowActive(&list));
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("维修人员数据选择编辑窗口"));
+            formtest::Press(&list, Qt::Key_F5);
+            list.ZQDBEdit1->setFocus();
+            formtest::TypeText(list.ZQDBEdit1, QStringLiteral("王师傅"));
+            formtest::Press(&list, Qt::Key_F8);
+            formtest::Press(&list, Qt::Key_F3);
+        });
+        dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_TEXT_FIELD1")))->ButtonClick();
+        repairtest::Shot(&card, QStringLiteral("card"));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_FALSE(card.CardQuery->Editing());
+    });
+    QTest::mouseClick(demands->button_add, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT DEMAND_ID || '|' || ROOM_RECORD_ID || '|' || CAST(DEMAND_DATE AS VARCHAR(10)) || '|' "
+                                    "|| DEMAND_TIME || '|' || DEMAND_TEXT_FIELD1 || '|' || STATUS FROM ZQ_CLIENT_DEMAND_TABLE")),
+              QStringList{"BX2024-01|R2|2024-03-05|09:30|王师傅|未审核"});
+    EXPECT_EQ(Column(demands->Query, QStringLiteral("DEMAND_DATE_TIME")), QStringList{"2024-03-05 09:30"});
+    EXPECT_EQ(Stored(QStringLiteral("SELECT DEMAND_TEXT_FIELD1 FROM ZQ_DEMAND_TEXT_FIELD1_TABLE")), QStringList{"王师傅"});
+
+    // Its document, then its verification.
+    const QString file = document(QStringLiteral("报修单.doc"));
+    answers.onDialog([&](QDialog& d) {
+        auto& files = dynamic_cast<TSelectAttachmentForm&>(d);
+        ASSERT_TRUE(repairtest::Activate(&files));
+        answers.onDialog([&](QDialog& c) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(c);
+            ASSERT_TRUE(repairtest::Activate(&card));
+            answers.onDialog([&](QDialog& f) {
+                static_cast<QFileDialog&>(f).selectFile(file);
+                f.accept();
+            });
+            card.ZQDBComboEdit1->ButtonClick();
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        });
+        QTest::mouseClick(files.button_add, Qt::LeftButton);
+        EXPECT_EQ(files.Query.RecordCount(), 1);
+    });
+    QTest::mouseClick(demands->button_File, Qt::LeftButton);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT FILE_TITLE_NAME FROM ZQ_DEMAND_MASTER_FILE_TABLE")), QStringList{"报修单.doc"});
+    const QString fileId = Stored(QStringLiteral("SELECT FILE_RECORD_ID FROM ZQ_DEMAND_MASTER_FILE_TABLE")).value(0);
+    EXPECT_TRUE(fileId.startsWith(QLatin1Char('B'))) << fileId.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(t.programFolder()).filePath(QStringLiteral("DataFile/") + fileId)));
+
+    answers.onDialog(repairtest::PickOtherStatus);
+    QTest::mouseClick(demands->button_check, Qt::LeftButton);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT STATUS || '|' || VERIFY_NAME FROM ZQ_CLIENT_DEMAND_TABLE")),
+              QStringList{"已审核|测试员"});
+    repairtest::Shot(demands, QStringLiteral("register"));
+    answers.onDialog([](QDialog& d) {
+        repairtest::Shot(&d, QStringLiteral("setup"));
+        QTest::mouseClick(dynamic_cast<TSetRecordCardFieldForm&>(d).Button_Close, Qt::LeftButton);
+    });
+    QTest::mouseClick(demands->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+
+    // The statistics count it under its room, and the list behind the row shows it.
+    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    mainForm.RunCommand(QStringLiteral("N61"));
+    settle();
+    auto* statistics = opened<TRecordCardQueryForm>(QStringLiteral("ClientDemandQueryForm"));
+    ASSERT_TRUE(statistics);
+    ASSERT_TRUE(formtest::ShowActive(statistics));
+    EXPECT_EQ(Column(statistics->Query, QStringLiteral("DEMAND_NUMBER")), QStringList{"1"});
+    EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
+    repairtest::Shot(statistics, QStringLiteral("statistics"));
+    QStringList behind;
+    answers.onDialog([&](QDialog& d) {
+        auto& l = dynamic_cast<TSelectRecordCardForm&>(d);
+        behind = Column(l.Query, QStringLiteral("DEMAND_ID"));
+    });
+    QTest::mouseClick(statistics->button_List, Qt::LeftButton);
+    EXPECT_EQ(behind, QStringList{"BX2024-01"});
+
+    // The room register lists it under the room.
+    answers.onDialog(roomtest::FindAllData());
+    QPointer<TRoomForm> rooms = CreateForm<TRoomForm>(&mainForm);
+    ASSERT_TRUE(rooms->ZQChild->ShowCentred(0));
+    ASSERT_TRUE(formtest::ShowActive(rooms));
+    ASSERT_TRUE(rooms->Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(QStringLiteral("R2"))}));
+    QStringList listed;
+    answers.onDialog([&](QDialog& d) {
+        auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
+        listed = Column(list.Query, QStringLiteral("DEMAND_ID"));
+        repairtest::Shot(&list, QStringLiteral("room-list"));
+    });
+    QTest::mouseClick(rooms->Button_Demand, Qt::LeftButton);
+    EXPECT_EQ(listed, QStringList{"BX2024-01"});
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
+} // namespace
