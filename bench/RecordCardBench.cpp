@@ -1,7 +1,8 @@
 // The record-card register and statistics on a large office: 20,000 rooms in 20 estates
-// and 200,000 repair records, each statement as the windows build it, opened through the
-// query component with the column rules of the field table, beside the bare SQLite run of
-// the same text (the dialect's rewriting applied, every cell read as a value):
+// and 200,000 repair requests, on the repair module's descriptor and its default field
+// rows; each statement as the windows build it, opened through the query component with
+// the column rules of the field table, beside the bare SQLite run of the same text (the
+// dialect's rewriting applied, every cell read as a value):
 //
 // - RegisterRoot: every record with its room, ordered by the default order;
 // - RegisterEstate: the records of one estate (a tree-code prefix on the rooms);
@@ -19,6 +20,7 @@
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardFieldTable.h"
+#include "records/repairs/ClientDemandDescriptor.h"
 #include "schema/SchemaTexts.h"
 
 #include <QApplication>
@@ -34,56 +36,8 @@ constexpr int kRooms = 20000;
 constexpr int kRecords = 200000;
 const QString kName = QStringLiteral("ZQRoomDataBase");
 
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
 // The repair requests as their module describes them to the engine.
-const TRecordCardDescriptor& repairs()
-{
-    static const TRecordCardDescriptor d = [] {
-        TRecordCardDescriptor d;
-        d.Stem = QStringLiteral("ClientDemand");
-        d.ColumnPrefix = QStringLiteral("DEMAND_");
-        d.MainTable = QStringLiteral("ZQ_CLIENT_DEMAND_TABLE");
-        d.RecordIdColumn = QStringLiteral("DEMAND_RECORD_ID");
-        d.KeyColumn = QStringLiteral("DEMAND_ID");
-        d.NoteColumn = QStringLiteral("DEMAND_TEXT_NOTE");
-        d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
-        d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
-                           {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-        TStandardCatalogue c;
-        c.Prefix = d.ColumnPrefix;
-        c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
-        c.DateTimePairs = d.DateTimePairs;
-        c.KeyColumn = d.KeyColumn;
-        c.NoteColumn = d.NoteColumn;
-        d.Catalogue = BuildCatalogue(c);
-        d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
-        d.FieldTable = QStringLiteral("SYS_CLIENT_DEMAND_FIELD_TABLE");
-        d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
-        d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
-        d.DefaultRows = {
-            row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
-            row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
-            row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
-            row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
-            row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
-            row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
-            row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
-            row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
-            row("DEMAND_NUMBER_FIELD4", "其他费用", "Float", "T", 10, 10, 16),
-            row("DEMAND_NUMBER_FIELD5", "税费", "Float", "T", 10, 10, 17),
-            row("DEMAND_NUMBER_FIELD6", "调整", "Float", "T", 10, 10, 18),
-            row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
-        };
-        return d;
-    }();
-    return d;
-}
+const TRecordCardDescriptor& repairs() { return ClientDemandDescriptor(); }
 
 class Office {
 public:
