@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordcard/RecordCardFactories.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -92,7 +94,23 @@ struct TRecordCardWindow {
     QString PrintKey;
 };
 
+// What a record belongs to. The register's tree, statement, card heading, owner button
+// and save check follow it (recordcard/RecordCardOwner.h):
+//   Room      a room of ZQ_ROOM_TABLE by ROOM_RECORD_ID (joined as B);
+//   Estate    an estate of ZQ_ROOM_TYPE_TABLE by ROOM_TYPE_ID (left-joined as B: a record
+//             whose estate is gone still lists), under a tree of the estates alone;
+//   Building  a building of ZQ_EDIFICE_TABLE by EDIFICE_RECORD_ID (B) and its estate (C),
+//             under a tree of the estates alone;
+//   None      nothing: no join, no tree.
 enum class TCardOwnerKind { None, Room, Estate, Building };
+
+// The four list windows of a module.
+enum class TRecordListKind {
+    Register,       // the tree's records, joined with their owners
+    OwnerList,      // one owner's records
+    Statistics,     // per room, the count and the sums of the number columns
+    StatisticsList, // one room's records under the statistics window's filter
+};
 
 // Where the note row of a card moves when the rows above it are free.
 enum class TNoteRowRule {
@@ -162,7 +180,7 @@ struct TRecordCardDescriptor {
     int SlotCount = 33; // 33 or 21; the last slot holds the note
     QString FixedSlot2Column; // the name a module fixes in slot 2, or empty
     TCardOwnerKind Owner = TCardOwnerKind::Room;
-    QString OwnerLinkColumn; // "ROOM_RECORD_ID"
+    QString OwnerLinkColumn; // "ROOM_RECORD_ID"; empty: the owner kind's link column
     std::vector<TRecordCardDateTime> DateTimePairs;
     std::vector<TRecordCardKind> Catalogue; // in the order of the slot dialog's kind box
     bool HasStatus = false;
@@ -226,6 +244,28 @@ struct TRecordCardDescriptor {
     QString FilePrefix;
     QString PicturePrefix;
     bool HasStatisticsWindow = true;
+    // The register and the per-owner list are registered too (a module may keep one of
+    // them out: the families have no register, the estate modules no per-owner list).
+    bool HasRegisterWindow = true;
+    bool HasOwnerList = true;
+
+    // --- the owner (recordcard/RecordCardOwner.h)
+    // The picker the register keeps for the card's owner button, by its window name;
+    // empty: "SelectRegionRoomForm" for a room, "SelectRegionRootForm" for an estate,
+    // none otherwise (a building module names its building picker).
+    QString OwnerPickerName;
+    // The save refusal of a record without an owner; empty: "必须选择一个物业" for a room,
+    // "必须选择一个物业项目" for an estate or a building.
+    std::function<QString()> OwnerRequiredText;
+    // The caption of a building's name in the lists of building-owned records.
+    std::function<QString()> BuildingNameCaption;
+    // The register adds and edits with the tree's root selected (or with no estate at
+    // all); otherwise it refuses until an estate is chosen.
+    bool AddAtRoot = false;
+
+    // The windows the engine opens for the module: the module's subclasses where it has
+    // them, the engine's own classes otherwise.
+    TRecordCardFactories Factories;
 
     // The module title as it stands now (the renamable one, else FixedTitle).
     QString TitleText() const;

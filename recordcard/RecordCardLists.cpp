@@ -13,7 +13,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/AttachmentStore.h"
+#include "recordcard/RecordCardFactories.h"
 #include "recordcard/RecordCardFieldTable.h"
+#include "recordcard/RecordCardOwner.h"
 #include "recordcard/TSelectAttachmentForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
 #include "reports/TSelectPrintTableForm.h"
@@ -48,11 +50,14 @@ bool isIdentifier(const QString& name)
     return id.match(name).hasMatch();
 }
 
-// The calculated texts of a row: the room address line and each date-time pair.
+const QString kRoomAddress =
+    QStringLiteral(",COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') AS CLIENT_ROOM_ADD");
+
+// The calculated texts of a row: the room address line of a room-owned record and each
+// date-time pair.
 QString calculatedColumns(const TRecordCardDescriptor& d, const QString& gap)
 {
-    QString out = QStringLiteral(",COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') AS "
-                                 "CLIENT_ROOM_ADD");
+    QString out = d.Owner == TCardOwnerKind::Room ? kRoomAddress : QString();
     for (const TRecordCardDateTime& pair : d.DateTimePairs)
         out += QStringLiteral(",COALESCE(CAST(A.%1 AS VARCHAR(10)),'') || '%2' || COALESCE(A.%3,'') AS %4")
                    .arg(pair.DateColumn, gap, pair.TimeColumn, pair.Column);
@@ -72,6 +77,23 @@ void refreshCalculated(const TRecordCardDescriptor& d, zq::Dataset& ds, const QS
     for (const TRecordCardDateTime& pair : d.DateTimePairs)
         if (zq::Field* f = ds.FindField(pair.Column))
             f->SetAsString(text(pair.DateColumn) + gap + text(pair.TimeColumn));
+}
+
+// Per room under the tree and the find condition: the count of the records and the sums of
+// the number columns.
+QString statisticsSelect(const TRecordCardDescriptor& d, const QString& findCondition, const QString& nodeCondition,
+                         const QString& orderText)
+{
+    QString select = QStringLiteral("SELECT B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,COUNT(B.ROOM_ID) AS ") +
+                     d.ColumnPrefix + QStringLiteral("NUMBER");
+    // SQLite adds binary fractions: each sum is rounded back to the eight decimals the
+    // columns hold, so that 0.1 and 0.2 make 0.3 on both backends.
+    for (const QString& column : d.NumberColumns())
+        select += QStringLiteral(",ROUND(SUM(A.%1), 8) AS %1").arg(column);
+    select += kRoomAddress + OwnerFrom(d);
+    if (!findCondition.isEmpty()) select += QStringLiteral(" AND ") + findCondition;
+    if (!nodeCondition.isEmpty()) select += QStringLiteral(" AND ") + nodeCondition;
+    return select + QStringLiteral(" GROUP BY B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD ") + orderText;
 }
 
 struct ModuleState {
@@ -173,8 +195,24 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
         status.Footer = QStringLiteral("合计");
         rules.push_back(status);
     }
-    out.SortCaptions << QStringLiteral("物业地址");
-    out.SortExpressions << QStringLiteral("B.ROOM_ORDER,B.ROOM_ID,A.") + d.KeyColumn;
+    const bool room = d.Owner == TCardOwnerKind::Room;
+    if (room) {
+        out.SortCaptions << QStringLiteral("物业地址");
+        out.SortExpressions << QStringLiteral("B.ROOM_ORDER,B.ROOM_ID,A.") + d.KeyColumn;
+    }
+    const QString estateCaption = QStringLiteral("物业项目");
+    if (d.Owner == TCardOwnerKind::Estate) {
+        // Searched, not shown: the tree shows the estate.
+        TFieldsData estate = rule(QStringLiteral("ROOM_TYPE_NAME"), estateCaption, 0, QStringLiteral("C"),
+                                  QStringLiteral("T"), QStringLiteral("B"));
+        estate.Visible = false;
+        rules.push_back(estate);
+    } else if (d.Owner == TCardOwnerKind::Building) {
+        rules.push_back(rule(QStringLiteral("ROOM_TYPE_NAME"), estateCaption, 0, QStringLiteral("C"), {}, {}));
+        rules.push_back(rule(QStringLiteral("EDIFICE_NAME"),
+                             d.BuildingNameCaption ? d.BuildingNameCaption() : QStringLiteral("楼号名称"), 0,
+                             QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
+    }
 
     for (const TRecordCardFieldRow& row : rows) {
         const TRecordCardKind* k = d.KindOfColumn(row.FieldName);
@@ -199,7 +237,7 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
             out.SortExpressions << (pair ? QStringLiteral("A.") + pair->DateColumn + QStringLiteral(",A.") + d.KeyColumn
                                          : QStringLiteral("A.") + row.FieldName);
         }
-        if (isKey) {
+        if (isKey && room) {
             rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
             rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
                                  QStringLiteral("B")));
@@ -265,39 +303,37 @@ QString StatisticsListCondition(const QString& findCondition, const QString& nod
 QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const QString& findCondition,
                      const QString& nodeCondition, const QString& roomRecordId, const QString& orderText)
 {
-    const QString from = QStringLiteral(" FROM ") + d.MainTable + QStringLiteral(" A,ZQ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID");
-    auto conditions = [&] {
-        QString out;
-        if (!findCondition.isEmpty()) out += QStringLiteral(" AND ") + findCondition;
-        if (!nodeCondition.isEmpty()) out += QStringLiteral(" AND ") + nodeCondition;
-        return out;
-    };
+    if (kind == TRecordListKind::Statistics) return statisticsSelect(d, findCondition, nodeCondition, orderText);
+    // The register puts the owner's columns first, the lists after the record's.
+    const QString owner = OwnerSelectColumns(d);
+    QString select = QStringLiteral("SELECT ");
+    if (kind == TRecordListKind::Register)
+        select += owner.isEmpty() ? QStringLiteral("A.*") : owner + QStringLiteral(",A.*");
+    else
+        select += owner.isEmpty() ? QStringLiteral("A.*") : QStringLiteral("A.*,") + owner;
+    select += calculatedColumns(d, kind == TRecordListKind::Register ? QStringLiteral(" ") : QStringLiteral("  "));
+    select += OwnerFrom(d);
+
+    QStringList conditions;
+    QString tail;
     switch (kind) {
     case TRecordListKind::Register:
-        return QStringLiteral("SELECT B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,A.*") +
-               calculatedColumns(d, QStringLiteral(" ")) + from + conditions() + orderText;
+        if (!findCondition.isEmpty()) conditions << findCondition;
+        if (!nodeCondition.isEmpty()) conditions << nodeCondition;
+        break;
     case TRecordListKind::OwnerList:
-        return QStringLiteral("SELECT A.*,B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD") +
-               calculatedColumns(d, QStringLiteral("  ")) + from + QStringLiteral(" AND A.ROOM_RECORD_ID = ") +
-               zq::QuoteLiteral(roomRecordId) + QStringLiteral("  ") + orderText;
+        conditions << QStringLiteral("A.") + OwnerLinkColumn(d) + QStringLiteral(" = ") + zq::QuoteLiteral(roomRecordId);
+        tail = QStringLiteral("  ");
+        break;
     case TRecordListKind::StatisticsList:
-        return QStringLiteral("SELECT A.*,B.ROOM_TYPE_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD") +
-               calculatedColumns(d, QStringLiteral("  ")) + from + QStringLiteral(" AND  ") +
-               StatisticsListCondition(findCondition, nodeCondition, roomRecordId) + orderText;
-    case TRecordListKind::Statistics: {
-        QString select = QStringLiteral("SELECT B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,COUNT(B.ROOM_ID) AS ") +
-                         d.ColumnPrefix + QStringLiteral("NUMBER");
-        // SQLite adds binary fractions: each sum is rounded back to the eight decimals the
-        // columns hold, so that 0.1 and 0.2 make 0.3 on both backends.
-        for (const QString& column : d.NumberColumns())
-            select += QStringLiteral(",ROUND(SUM(A.%1), 8) AS %1").arg(column);
-        select += QStringLiteral(",COALESCE(B.ROOM_ADD,'') || COALESCE(B.ROOM_ID,'') || ' ' || COALESCE(B.CLIENT_NAME,'') AS "
-                                 "CLIENT_ROOM_ADD");
-        return select + from + conditions() +
-               QStringLiteral(" GROUP BY B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD ") + orderText;
+        conditions << QStringLiteral(" ") + StatisticsListCondition(findCondition, nodeCondition, roomRecordId);
+        break;
+    case TRecordListKind::Statistics: break;
     }
-    }
-    return {};
+    if (!conditions.isEmpty())
+        select += (OwnerFromHasWhere(d) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+                  conditions.join(QStringLiteral(" AND "));
+    return select + tail + orderText;
 }
 
 // ---------------------------------------------------------------- the query
@@ -517,16 +553,15 @@ void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool
                     (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档")));
         return;
     }
-    TSelectAttachmentForm list(store, owner);
-    list.Create();
-    list.OwnerRecordId = query.FieldByName(d.RecordIdColumn).AsString();
-    list.OwnerNumber = query.FieldByName(d.KeyColumn).AsString();
-    if (const zq::Field* f = query.FindField(QStringLiteral("CLIENT_ROOM_ADD"))) list.OwnerHeading = f->AsString();
-    list.KeyCaption = keyCaption;
-    list.Rights = rights;
-    list.setMinimumHeight(360);
-    list.setMaximumHeight(360);
-    ExecModal(list);
+    const std::unique_ptr<TSelectAttachmentForm> list = MakeAttachmentList(d, store, owner);
+    list->OwnerRecordId = query.FieldByName(d.RecordIdColumn).AsString();
+    list->OwnerNumber = query.FieldByName(d.KeyColumn).AsString();
+    list->OwnerHeading = OwnerHeading(d, query);
+    list->KeyCaption = keyCaption;
+    list->Rights = rights;
+    list->setMinimumHeight(360);
+    list->setMaximumHeight(360);
+    ExecModal(*list);
 }
 
 bool RoomCardAvailable() { return IsWindowRegistered(QStringLiteral("ShowRoomForm")); }
@@ -548,11 +583,10 @@ bool RunFieldSetup(const TRecordCardDescriptor& d, zq::Dataset& fieldQuery, QWid
         ShowHintBox(QStringLiteral("只有系统管理员才能设置"));
         return false;
     }
-    TSetRecordCardFieldForm setup(d, owner);
-    setup.Create();
-    setup.FieldQuery = &fieldQuery;
-    ExecModal(setup);
-    return setup.Changed;
+    const std::unique_ptr<TSetRecordCardFieldForm> setup = MakeFieldSetup(d, owner);
+    setup->FieldQuery = &fieldQuery;
+    ExecModal(*setup);
+    return setup->Changed;
 }
 
 void DropModuleLayouts(const TRecordCardDescriptor& d, bool fromOwnerList)

@@ -22,13 +22,6 @@ class Dataset;
 // (verify, delete with attachments). Main thread only; database errors throw unless a
 // function says otherwise.
 
-enum class TRecordListKind {
-    Register,       // the estate tree's records, joined with their rooms
-    OwnerList,      // one room's records
-    Statistics,     // per room, the count and the sums of the number columns
-    StatisticsList, // one room's records under the statistics window's filter
-};
-
 // The rules a list window hands to its query, grid and find dialog, the print columns and
 // the sort options, as built from the field table.
 struct TRecordCardColumns {

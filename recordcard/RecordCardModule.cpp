@@ -1,6 +1,7 @@
 #include "recordcard/RecordCardModule.h"
 
 #include "framework/windows/WindowRegistry.h"
+#include "recordcard/RecordCardFactories.h"
 #include "recordcard/TRecordCardQueryForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
@@ -11,21 +12,25 @@ bool RegisterRecordCardWindows(const TRecordCardDescriptor& (*descriptor)())
 {
     if (!descriptor) return false;
     const TRecordCardDescriptor& d = descriptor();
-    bool ok = RegisterModuleWindow(d.RegisterName(), [descriptor](const TWindowContext& c) -> QWidget* {
-        return CreateForm<TRecordCardRegisterForm>(descriptor(), c.Owner);
-    });
+    bool ok = true;
+    if (d.HasRegisterWindow)
+        ok = RegisterModuleWindow(d.RegisterName(), [descriptor](const TWindowContext& c) -> QWidget* {
+                 return MakeRecordRegister(descriptor(), c.Owner);
+             }) && ok;
     if (d.HasStatisticsWindow)
         ok = RegisterModuleWindow(d.StatisticsName(), [descriptor](const TWindowContext& c) -> QWidget* {
-                 return CreateForm<TRecordCardQueryForm>(descriptor(), c.Owner);
+                 return MakeRecordStatistics(descriptor(), c.Owner);
              }) && ok;
-    TModalWindow list;
-    list.Create = [descriptor](const TWindowContext& c) -> QDialog* {
-        auto* form = CreateForm<TSelectRecordCardForm>(descriptor(), TRecordListKind::OwnerList, c.Owner);
-        form->RoomDataSet = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
-        form->Rights = c.Rights;
-        return form;
-    };
-    ok = RegisterModalWindow(d.OwnerListName(), std::move(list)) && ok;
+    if (d.HasOwnerList) {
+        TModalWindow list;
+        list.Create = [descriptor](const TWindowContext& c) -> QDialog* {
+            std::unique_ptr<TSelectRecordCardForm> form = MakeRecordList(descriptor(), TRecordListKind::OwnerList, c.Owner);
+            form->RoomDataSet = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
+            form->Rights = c.Rights;
+            return form.release();
+        };
+        ok = RegisterModalWindow(d.OwnerListName(), std::move(list)) && ok;
+    }
     return ok;
 }
 

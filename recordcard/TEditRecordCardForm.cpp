@@ -11,7 +11,9 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/WindowRegistry.h"
+#include "recordcard/RecordCardFactories.h"
 #include "recordcard/RecordCardLists.h"
+#include "recordcard/RecordCardOwner.h"
 #include "recordcard/TSelectEditForm.h"
 
 #include <QDialog>
@@ -73,7 +75,8 @@ TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor
     Button_Verify->setAutoDefault(false);
     Button_Verify->setGeometry(398, 28, 75, 24);
     Button_Verify->setVisible(d_.HasStatus);
-    Button_Room->setVisible(d_.Owner == TCardOwnerKind::Room);
+    Button_Room->setVisible(d_.Owner != TCardOwnerKind::None);
+    if (d_.Owner != TCardOwnerKind::Room) Button_Room->setText(QStringLiteral("物业项目"));
 
     Panel3 = new QFrame(Panel1);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -467,15 +470,21 @@ void TEditRecordCardForm::ShowVerifyState()
 void TEditRecordCardForm::ShowHeader()
 {
     QString header;
-    if (CardQuery && CardQuery->Active() && !CardQuery->IsEmpty())
-        if (const zq::Field* f = CardQuery->FindField(QStringLiteral("CLIENT_ROOM_ADD"))) header = f->AsString();
+    if (CardQuery && CardQuery->Active() && (!CardQuery->IsEmpty() || CardQuery->Editing()))
+        header = OwnerHeading(d_, *CardQuery);
     ZQ3DLabel1->SetCaption(header);
 }
 
 void TEditRecordCardForm::stateChanged()
 {
     const bool editing = CardQuery && CardQuery->Editing();
-    Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业资料"));
+    if (d_.Owner == TCardOwnerKind::Room) {
+        Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业资料"));
+    } else {
+        // Only a record being edited takes another estate or building.
+        Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业项目"));
+        Button_Room->setEnabled(editing);
+    }
     ShowVerifyState();
 }
 
@@ -510,20 +519,38 @@ void TEditRecordCardForm::Button_RoomClick()
 {
     if (!CardQuery || !CardQuery->Active()) return;
     if (!CardQuery->Editing()) {
-        if (CardQuery->IsEmpty()) return;
+        if (CardQuery->IsEmpty() || d_.Owner != TCardOwnerKind::Room) return;
         ShowRoomCard(*CardQuery, this);
         return;
     }
     if (!RoomPicker) return;
     const TDisabledWhileShown busy(Button_Room);
+    if (PickOwner()) ShowHeader();
+}
+
+bool TEditRecordCardForm::PickOwner()
+{
     QDialog& picker = RoomPicker->Window();
     // The room picker of the rooms module takes one room at a time here.
-    picker.setProperty("SingleChoice", true);
-    if (ExecModal(picker) != QDialog::Accepted || !CardQuery->Editing()) return;
-    for (const char* column : {"ROOM_RECORD_ID", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"})
-        if (zq::Field* f = CardQuery->FindField(QString::fromLatin1(column)))
-            f->SetAsString(RoomPicker->ChosenText(QString::fromLatin1(column)));
-    ShowHeader();
+    if (d_.Owner == TCardOwnerKind::Room) picker.setProperty("SingleChoice", true);
+    if (ExecModal(picker) != QDialog::Accepted || !CardQuery->Editing()) return false;
+    auto set = [this](const QString& column, const QString& value) {
+        if (zq::Field* f = CardQuery->FindField(column)) f->SetAsString(value);
+    };
+    if (auto* tree = dynamic_cast<TTreePicker*>(RoomPicker)) {
+        set(QStringLiteral("ROOM_TYPE_ID"), tree->SelectedCode());
+        set(QStringLiteral("ROOM_TYPE_NAME"), tree->SelectedName());
+        return true;
+    }
+    auto* row = dynamic_cast<TRowPicker*>(RoomPicker);
+    if (!row) return false;
+    const QStringList columns = d_.Owner == TCardOwnerKind::Room
+                                    ? QStringList{QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("ROOM_ADD"),
+                                                  QStringLiteral("ROOM_ID"), QStringLiteral("CLIENT_NAME")}
+                                    : QStringList{QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("ROOM_TYPE_NAME"),
+                                                  QStringLiteral("EDIFICE_RECORD_ID"), QStringLiteral("EDIFICE_NAME")};
+    for (const QString& column : columns) set(column, row->ChosenText(column));
+    return true;
 }
 
 void TEditRecordCardForm::Button_VerifyClick()
@@ -536,20 +563,22 @@ void TEditRecordCardForm::Button_VerifyClick()
 void TEditRecordCardForm::Button_addClick(QObject* Sender)
 {
     // The owner's values are read first: the owner dataset may be the card's own query.
-    static const char* const columns[] = {"ROOM_RECORD_ID", "ROOM_ID", "CLIENT_NAME", "ROOM_ADD", "ROOM_TYPE_ID"};
+    const QStringList columns = OwnerFixed ? OwnerColumns(d_.Owner) : OwnerPresetColumns(d_.Owner);
     QStringList values;
-    for (const char* c : columns) {
-        const zq::Field* f = OwnerDataSet && OwnerDataSet->Active() && !OwnerDataSet->IsEmpty()
-                                 ? OwnerDataSet->FindField(QString::fromLatin1(c))
-                                 : nullptr;
+    for (const QString& c : columns) {
+        const zq::Field* f =
+            OwnerDataSet && OwnerDataSet->Active() && !OwnerDataSet->IsEmpty() ? OwnerDataSet->FindField(c) : nullptr;
         values << (f ? f->AsString() : QString());
     }
     TZQBasePopEditShowForm::Button_addClick(Sender);
     TZQQuery& q = card();
     if (q.State() != zq::DatasetState::Insert) return;
-    const int copied = d_.Owner == TCardOwnerKind::Room ? 5 : 1;
-    for (int i = 0; i < copied; ++i)
-        if (zq::Field* f = q.FindField(QString::fromLatin1(columns[i]))) f->SetAsString(values[i]);
+    for (int i = 0; i < columns.size(); ++i)
+        if (zq::Field* f = q.FindField(columns[i])) f->SetAsString(values[i]);
+    if (NodePresetsEstate(d_.Owner) && !PresetRoomTypeId.isEmpty()) {
+        if (zq::Field* f = q.FindField(QStringLiteral("ROOM_TYPE_ID"))) f->SetAsString(PresetRoomTypeId);
+        if (zq::Field* f = q.FindField(QStringLiteral("ROOM_TYPE_NAME"))) f->SetAsString(PresetRoomTypeName);
+    }
     ShowHeader();
     KeyEditor->setFocus();
 }
@@ -571,13 +600,12 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
         KeyEditor->setFocus();
         return;
     }
-    if (d_.OwnerChosenOnCard && Button_Room->isVisibleTo(this)) {
-        const zq::Field* room = q.FindField(QStringLiteral("ROOM_ID"));
-        const zq::Field* link = q.FindField(QStringLiteral("ROOM_RECORD_ID"));
-        if ((room && room->AsString().trimmed().isEmpty()) || (link && link->AsString().trimmed().isEmpty())) {
-            ShowHintBox(QStringLiteral("必须选择一个物业"));
-            return;
-        }
+    // A room-owned record takes its room on the card only where the owner button shows; an
+    // estate or a building is required wherever the record is saved.
+    if (d_.OwnerChosenOnCard && (d_.Owner != TCardOwnerKind::Room || Button_Room->isVisibleTo(this)) &&
+        OwnerMissing(d_, q)) {
+        ShowHintBox(OwnerRequiredText(d_));
+        return;
     }
     if (d_.StatusReRead && q.State() == zq::DatasetState::Edit) {
         bool found = false;
@@ -633,15 +661,18 @@ void TEditRecordCardForm::button1_lastClick(QObject* Sender)
 void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
                     const TRecordCardOpening& how, QWidget* parent)
 {
-    TEditRecordCardForm card(d, parent);
-    card.Create();
+    const std::unique_ptr<TEditRecordCardForm> owned = MakeRecordCard(d, parent);
+    TEditRecordCardForm& card = *owned;
     card.CardQuery = &query;
     card.Rights = rights;
     card.FieldQuery = how.FieldQuery;
     card.CheckRules = query.CheckData();
     card.OwnerDataSet = how.OwnerDataSet;
     card.RoomPicker = how.RoomPicker;
+    card.OwnerFixed = how.RoomFixed;
     if (how.RoomFixed) card.Button_Room->setVisible(false);
+    card.PresetRoomTypeId = how.PresetRoomTypeId;
+    card.PresetRoomTypeName = how.PresetRoomTypeName;
     card.StartAdd = how.StartAdd;
     card.StartEdit = how.StartEdit;
     ExecModal(card);

@@ -13,7 +13,7 @@ class QLabel;
 class TZQQuery;
 struct TUserRights;
 class QPushButton;
-class TRowPicker;
+class TModulePicker;
 class TZQ3DLabel;
 class TZQDBComboEdit;
 class TZQDBEdit;
@@ -40,15 +40,28 @@ public:
 
     // --- the caller's (CardQuery and Rights are the base window's)
     zq::Dataset* FieldQuery = nullptr;   // open on the field table, in slot order
-    zq::Dataset* OwnerDataSet = nullptr; // positioned on the room a new record takes
+    // Positioned on the owner a new record takes: a list's owner (OwnerFixed), or the
+    // register's current row, from which a new record takes the room of a room-owned
+    // module and the estate of the others.
+    zq::Dataset* OwnerDataSet = nullptr;
+    bool OwnerFixed = false; // a list's owner: the owner button is hidden
+    // The estate a new record of an estate- or building-owned module takes (the register's
+    // tree node below the root); empty: the one of OwnerDataSet.
+    QString PresetRoomTypeId;
+    QString PresetRoomTypeName;
     bool StartAdd = false;
     bool StartEdit = false;
     TCheckDataArray CheckRules;          // the caller's uniqueness rules: the key's focuses the key editor
-    TRowPicker* RoomPicker = nullptr;    // the register's room picker, kept by it; null: no choice of room
+    // The owner picker the register keeps (the room picker, the estate picker or the
+    // module's building picker); null: no choice of owner.
+    TModulePicker* RoomPicker = nullptr;
 
     // --- controls
     TZQ3DLabel* ZQ3DLabel1;       // the header: CLIENT_ROOM_ADD of the record, 777 wide
-    QPushButton* Button_Room;     // "物业选择" while editing, "物业资料" while browsing
+    // The owner button: for a room "物业选择" while editing and "物业资料" (the room card)
+    // while browsing; for an estate or a building "物业选择" while editing and "物业项目",
+    // disabled, while browsing; hidden without an owner.
+    QPushButton* Button_Room;
     QPushButton* Button_Verify;   // "审核"
     QFrame* Panel3;               // the slots
     QLabel* Panel_Status;         // the record's status, one line under the slots
@@ -86,6 +99,11 @@ public:
     void PickTextField(const QString& column);
     void PickDateField(const QString& column);
     void Button_RoomClick();
+    // The owner button while editing: shows RoomPicker and writes the chosen owner's
+    // columns into the record (a room: ROOM_RECORD_ID, ROOM_ADD, ROOM_ID, CLIENT_NAME; an
+    // estate: ROOM_TYPE_ID, ROOM_TYPE_NAME; a building: ROOM_TYPE_ID, ROOM_TYPE_NAME,
+    // EDIFICE_RECORD_ID, EDIFICE_NAME of the picker's chosen row). True when one was chosen.
+    virtual bool PickOwner();
     void Button_VerifyClick();
     void Button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
@@ -134,17 +152,20 @@ private:
 };
 
 // How a register or a list opens the card on its query: the field table, the dataset a new
-// record takes its room from, the room picker (null: none) or a room fixed by the list,
-// and whether it starts adding or editing (neither: browsing).
+// record takes its owner from, the owner picker (null: none) or an owner fixed by the list,
+// the estate of the register's tree node, and whether it starts adding or editing
+// (neither: browsing).
 struct TRecordCardOpening {
     zq::Dataset* FieldQuery = nullptr;
     zq::Dataset* OwnerDataSet = nullptr;
-    TRowPicker* RoomPicker = nullptr;
-    bool RoomFixed = false;
+    TModulePicker* RoomPicker = nullptr;
+    bool RoomFixed = false; // a list's owner: OwnerFixed
+    QString PresetRoomTypeId;
+    QString PresetRoomTypeName;
     bool StartAdd = false;
     bool StartEdit = false;
 };
-// Shows the card modally on the query's current row with the caller's rights and its
-// uniqueness rules, and frees it.
+// Shows the card (the module's own where its descriptor makes one, MakeRecordCard) modally
+// on the query's current row with the caller's rights and its uniqueness rules, and frees it.
 void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUserRights& rights,
                     const TRecordCardOpening& how, QWidget* parent);

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "recordcard/RecordCardFactories.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "framework/windows/RowButtons.h"
 
@@ -33,13 +34,12 @@ void TRecordCardQueryForm::button_ListClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
     const TDisabledWhileShown busy(button_List);
-    TSelectRecordCardForm list(d_, TRecordListKind::StatisticsList, this);
-    list.Create();
-    list.RoomDataSet = &Query;
-    list.FindCondition = FindCondition;
-    list.NodeCondition = NodeCondition;
-    list.Rights = Rights;
-    ExecModal(list);
+    const std::unique_ptr<TSelectRecordCardForm> list = MakeRecordList(d_, TRecordListKind::StatisticsList, this);
+    list->RoomDataSet = &Query;
+    list->FindCondition = FindCondition;
+    list->NodeCondition = NodeCondition;
+    list->Rights = Rights;
+    ExecModal(*list);
 }
 
 void TRecordCardQueryForm::button_printClick(QObject*)

@@ -7,6 +7,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
+#include "recordcard/RecordCardOwner.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "framework/windows/RowButtons.h"
 
@@ -46,24 +47,42 @@ void TRecordCardRegisterForm::FormShow()
 
 void TRecordCardRegisterForm::openCard(bool add)
 {
-    QTreeWidgetItem* root = TreeView1->topLevelItem(0);
-    if (!root || root->childCount() == 0) {
-        ShowHintBox(QStringLiteral("必须先在物业资料录入编辑窗口录入房产项目资料"));
-        return;
-    }
-    if (!SelectedNode()) {
-        ShowHintBox(QStringLiteral("必须选择一个物业项目节点"));
-        return;
+    if (!d_.AddAtRoot && OwnerHasTree(d_)) {
+        QTreeWidgetItem* root = TreeView1->topLevelItem(0);
+        if (!root || root->childCount() == 0) {
+            ShowHintBox(QStringLiteral("必须先在物业资料录入编辑窗口录入房产项目资料"));
+            return;
+        }
+        if (!SelectedNode()) {
+            ShowHintBox(QStringLiteral("必须选择一个物业项目节点"));
+            return;
+        }
     }
     requireWorkingOpen();
     if (!add && Query.IsEmpty()) return;
-    if (!roomPicker_) roomPicker_ = CreateRowPicker(QStringLiteral("SelectRegionRoomForm"), this);
     TRecordCardOpening how;
     how.FieldQuery = &QyFieldName;
     how.OwnerDataSet = &Query;
-    how.RoomPicker = roomPicker_.get();
+    how.RoomPicker = RoomPicker();
+    if (NodePresetsEstate(d_.Owner) && SelectedNode()) {
+        how.PresetRoomTypeId = NodeCode;
+        how.PresetRoomTypeName = NodeName;
+    }
     how.StartAdd = add;
     OpenRecordCard(d_, Query, Rights, how, this);
+}
+
+TModulePicker* TRecordCardRegisterForm::RoomPicker()
+{
+    if (!roomPicker_) {
+        const QString name = OwnerPickerName(d_);
+        if (name.isEmpty()) return nullptr;
+        if (std::unique_ptr<TTreePicker> tree = CreateTreePicker(name, this))
+            roomPicker_ = std::move(tree);
+        else
+            roomPicker_ = CreateRowPicker(name, this);
+    }
+    return roomPicker_.get();
 }
 
 void TRecordCardRegisterForm::button_addClick(QObject*) { openCard(true); }

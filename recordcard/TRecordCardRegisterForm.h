@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TRowPicker;
+class TModulePicker;
 
 // The register "<title>管理窗口" of a record-card module: its records under the estate
 // tree, found, sorted, added and edited on the record card, verified, printed, with their
@@ -20,8 +20,9 @@ public:
     QToolButton* button_File;    // the documents
     QToolButton* button_Picture; // the pictures, where the module keeps them
 
-    // The room picker, created at the first add or edit (null while none is registered).
-    TRowPicker* RoomPicker() const { return roomPicker_.get(); }
+    // The owner picker the cards share (OwnerPickerName), created at its first use and kept
+    // while the register is open; null while none is registered.
+    TModulePicker* RoomPicker();
 
     void button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
@@ -41,5 +42,5 @@ protected:
 private:
     void openCard(bool add);
 
-    std::unique_ptr<TRowPicker> roomPicker_;
+    std::unique_ptr<TModulePicker> roomPicker_;
 };

@@ -9,6 +9,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/RowButtons.h"
+#include "recordcard/RecordCardOwner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,12 +156,19 @@ void TRecordCardTreeForm::FormCreate()
     ApplyFieldVisibility();
     BuildFieldDescriptors();
 
+    TreeView1->setVisible(OwnerHasTree(d_));
     TreeView1->DataBaseName = QStringLiteral("ZQRoomDataBase");
     TreeView1->HookEvents();
     TreeView1->SetNodeQuery(0, QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
                             QStringLiteral("0"), QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
-    TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
-                            QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
+    if (OwnerTreeHasEstatesOnly(d_))
+        // Only the root has children: the estates, which get no expand mark of their own.
+        TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = 'G001'"
+                                                  " AND 'G001' = "),
+                                QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
+    else
+        TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
+                                QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
     TreeView1->RootNodeId = QStringLiteral("G001");
     TreeView1->RootNodeName = EstateRootCaption.isEmpty() ? QStringLiteral("物业项目") : EstateRootCaption;
     TreeView1->BuildTree();
@@ -177,6 +185,7 @@ void TRecordCardTreeForm::FormShow()
         TreeView1->SetColor = true;
         TreeView1->setCurrentItem(root);
         NodeCode = TreeView1->NodeId(root);
+        NodeName = TreeView1->NodeName(root);
     }
     RunFind(true);
     RefreshQuery();
@@ -239,9 +248,11 @@ void TRecordCardTreeForm::TreeView1Change(QTreeWidgetItem* node)
     if (!node || TreeView1->NodeId(node).isEmpty()) {
         Query.Close();
         NodeCode = QStringLiteral("G001");
+        NodeName.clear();
         return;
     }
     NodeCode = TreeView1->NodeId(node);
+    NodeName = TreeView1->NodeName(node);
     RefreshQuery();
 }
 
@@ -250,8 +261,7 @@ void TRecordCardTreeForm::RefreshQuery()
     if (Query.Active() && NodeCode == LastNodeCode) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     const int level = NodeLevel(node);
-    NodeCondition = level > 0 && NodeCode != QLatin1String("G001") ? RoomTypeChildCondition(NodeCode, level, QStringLiteral("B"))
-                                                                  : QString();
+    NodeCondition = level > 0 && NodeCode != QLatin1String("G001") ? OwnerNodeCondition(d_, NodeCode, level) : QString();
     LastNodeCode = NodeCode;
     if (OrderText.isEmpty() && Columns.SortCaptions.size() > 1) {
         OrderText = PickOrderBy(Columns.SortCaptions, Columns.SortExpressions, QString(), QStringLiteral("排序方式选择"));

@@ -14,7 +14,8 @@ class TZQNDBGrid;
 class TZQTreeView;
 
 // What the register and the statistics window of a record-card module share: the estate
-// tree on the left (ZQ_ROOM_TYPE_TABLE under "G001" shown as "物业项目"), the grid of the
+// tree on the left (ZQ_ROOM_TYPE_TABLE under "G001" shown as "物业项目"; the estates alone
+// for records of an estate or a building, none for records without an owner), the grid of the
 // query on the right under the line of the find condition, the find dialog shown at once
 // when the window opens, and the sort asked of the user for each new search. A module
 // window: created by the main window's command, freed when closed. The descriptor must
@@ -40,6 +41,7 @@ public:
     // chosen order text (empty: ask again).
     QString FindCondition;
     QString NodeCode = QStringLiteral("G001");
+    QString NodeName;
     QString LastNodeCode;
     QString OrderText;
     bool Numbering = false;

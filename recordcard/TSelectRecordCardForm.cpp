@@ -7,6 +7,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/windows/TZQChild.h"
+#include "recordcard/RecordCardOwner.h"
 #include "recordcard/TEditRecordCardForm.h"
 
 #include <QFrame>
@@ -120,12 +121,21 @@ void TSelectRecordCardForm::FormShow()
 }
 
 
-QString TSelectRecordCardForm::RoomRecordId() const { return roomText(RoomDataSet, "ROOM_RECORD_ID"); }
+QString TSelectRecordCardForm::RoomRecordId() const
+{
+    return roomText(RoomDataSet, OwnerLinkColumn(d_).toLatin1().constData());
+}
+
+QString TSelectRecordCardForm::HeaderText() const
+{
+    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return {};
+    return OwnerListHeading(d_, *RoomDataSet);
+}
 
 void TSelectRecordCardForm::showRoom(int width)
 {
     Label_Room->setFixedWidth(width);
-    Label_Room->SetCaption(roomText(RoomDataSet, "ROOM_ADD") + roomText(RoomDataSet, "ROOM_ID"));
+    Label_Room->SetCaption(HeaderText());
 }
 
 void TSelectRecordCardForm::BuildFieldDescriptors()

@@ -8,8 +8,9 @@
 
 class TZQ3DLabel;
 
-// The records of one room: the per-owner list "<title>录入编辑窗口" that the room register
-// opens for its current room ("Select<stem>Form"), or the list a statistics row opens
+// The records of one owner: the per-owner list "<title>录入编辑窗口" that the room register
+// opens for its current room ("Select<stem>Form"; a building-owned module's for its
+// building), or the list a statistics row opens
 // under the statistics window's filter ("SelectShow<stem>Form"). Records are added and
 // edited on the record card with the room fixed; first, prior, next and last step through
 // the opener's rooms and rebuild the list for each.
@@ -43,7 +44,7 @@ public:
     TRecordCardColumns Columns;
     bool Numbering = false;
 
-    // The room's record id as the list was built for it.
+    // The owner's record id (its link column) as the list was built for it.
     QString RoomRecordId() const;
     void RefreshQuery();
     void BuildFieldDescriptors();
@@ -66,6 +67,8 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     virtual QString CaptionText() const;
+    // The line over the grid: OwnerListHeading of the owner's row.
+    virtual QString HeaderText() const;
 
 private:
     void openCard(bool add, bool edit);

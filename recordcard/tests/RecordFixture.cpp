@@ -63,6 +63,12 @@ StandInRoomPicker::StandInRoomPicker(QWidget* owner) : dialog_(owner)
     dialog_.setWindowTitle(QStringLiteral("物业选择窗口"));
 }
 
+StandInEstatePicker::StandInEstatePicker(QWidget* owner) : dialog_(owner)
+{
+    dialog_.setObjectName(QStringLiteral("SelectRegionRootForm"));
+    dialog_.setWindowTitle(QStringLiteral("物业项目选择窗口"));
+}
+
 RecordFixture::RecordFixture()
 {
     savedUserId_ = CurrentUserId;
@@ -100,7 +106,7 @@ RecordFixture::~RecordFixture()
     RepairTitle = savedRepairTitle_;
     FamilyTitle = savedFamilyTitle_;
     // The module's state of the process starts afresh with the next test.
-    for (const TRecordCardDescriptor* d : {&Repairs(), &Families()}) {
+    for (const TRecordCardDescriptor* d : {&Repairs(), &Families(), &Events(), &Works(), &Notes()}) {
         RecordCardCaptions(*d).clear();
         LayoutResetFlags(*d) = {};
     }
@@ -154,6 +160,22 @@ std::unique_ptr<zq::Dataset> RecordFixture::OpenFieldTable(const TRecordCardDesc
     q->SetSQL(d.FieldTableSelect());
     q->Open();
     return q;
+}
+
+void RecordFixture::StandInOwnerPickers()
+{
+    windows.picker(QStringLiteral("SelectRegionRootForm"), [this](const TWindowContext& c) {
+        auto picker = std::make_unique<StandInEstatePicker>(c.Owner);
+        picker->code = &pickedEstate;
+        picker->name = &pickedEstateName;
+        return picker;
+    });
+    windows.picker(QStringLiteral("SelectEdifictForm"), [this](const TWindowContext& c) {
+        auto picker = std::make_unique<StandInRoomPicker>(c.Owner);
+        picker->Window().setObjectName(QStringLiteral("SelectEdifictForm"));
+        picker->chosenFrom = &pickedBuilding;
+        return picker;
+    });
 }
 
 void RecordFixture::StandInRoomWindows()

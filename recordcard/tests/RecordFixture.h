@@ -39,6 +39,22 @@ private:
     QDialog dialog_;
 };
 
+// The estate picker of the rooms module as a test stands in for it: a dialog the test's
+// responder accepts or rejects, and the estate it then hands back.
+class StandInEstatePicker : public TTreePicker {
+public:
+    explicit StandInEstatePicker(QWidget* owner);
+    QDialog& Window() override { return dialog_; }
+    QString SelectedCode() const override { return code ? *code : QString(); }
+    QString SelectedName() const override { return name ? *name : QString(); }
+    int SelectedLevel() const override { return 1; }
+    const QString* code = nullptr;
+    const QString* name = nullptr;
+
+private:
+    QDialog dialog_;
+};
+
 // Answers to the modal windows of the registers, for ScopedResponder::onDialog.
 // The find dialog: "全部数据".
 void AllRecords(QDialog& d);
@@ -84,12 +100,17 @@ protected:
     // Registers the room picker stand-in ("SelectRegionRoomForm") and the room card
     // ("ShowRoomForm", a dialog that records its context and closes).
     void StandInRoomWindows();
+    // Registers the estate picker ("SelectRegionRootForm", handing back pickedEstate and
+    // pickedEstateName) and the building picker ("SelectEdifictForm", pickedBuilding).
+    void StandInOwnerPickers();
 
     zqtest::TestDatabase t;
     formtest::MainWindowStub main;
     zqtest::ScopedWindows windows;
     // The room the picker stand-in hands back.
     QHash<QString, QString> pickedRoom;
+    QString pickedEstate, pickedEstateName;
+    QHash<QString, QString> pickedBuilding;
 
 private:
     std::vector<std::unique_ptr<zq::UpdateSql>> updates_;

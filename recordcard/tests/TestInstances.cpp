@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "recordcard/RecordCardOwner.h"
 #include "tests/support/TestRows.h"
 
 namespace rctest {
@@ -136,6 +137,59 @@ TRecordCardDescriptor buildFamilies()
     return d;
 }
 
+// The shape the estate, building and ownerless instances share: 33 slots with status,
+// one date-time pair, documents only, under a fixed title.
+TRecordCardDescriptor ownedBy(TCardOwnerKind owner, const QString& stem, const QString& prefix, const QString& keyColumn,
+                              bool keyIsNumber)
+{
+    TRecordCardDescriptor d;
+    d.Stem = stem;
+    d.ColumnPrefix = prefix;
+    const QString upper = stem.mid(4).toUpper(); // "TestEvent" → "EVENT"
+    d.MainTable = QStringLiteral("ZQ_TEST_%1_TABLE").arg(upper);
+    d.RecordIdColumn = prefix + QStringLiteral("RECORD_ID");
+    d.KeyColumn = keyColumn;
+    d.KeyIsNumber = keyIsNumber;
+    d.NoteColumn = prefix + QStringLiteral("TEXT_NOTE");
+    d.SlotCount = 33;
+    d.Owner = owner;
+    d.DateTimePairs = {{prefix + QStringLiteral("START_DATE_TIME"), prefix + QStringLiteral("START_DATE"),
+                        prefix + QStringLiteral("START_TIME")}};
+    TStandardCatalogue c;
+    c.Prefix = prefix;
+    c.PickTablePattern = QStringLiteral("ZQ_TEST_%1_TEXT_FIELD%2_TABLE").arg(upper);
+    c.DateColumns = 2;
+    c.DateTimePairs = d.DateTimePairs;
+    c.KeyColumn = keyColumn;
+    c.KeyIsNumber = keyIsNumber;
+    c.NoteColumn = d.NoteColumn;
+    d.Catalogue = BuildCatalogue(c);
+    d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
+    d.FieldTable = QStringLiteral("SYS_TEST_%1_FIELD_TABLE").arg(upper);
+    d.FileTable = QStringLiteral("ZQ_TEST_%1_FILE_TABLE").arg(upper);
+    d.FixedTitle = QStringLiteral("测试") + stem.mid(4);
+    d.DefaultSort = QStringLiteral(" ORDER BY %1START_DATE,%2").arg(prefix, keyColumn);
+    d.OwnerListSort = QStringLiteral(" ORDER BY A.%1START_DATE,A.%2").arg(prefix, keyColumn);
+    d.Register = {stem + QStringLiteral("Form"), QStringLiteral("SYS_TEST_OWNED_LAYOUT_TABLE"), {}};
+    d.OwnerList = d.StatisticsList = {QStringLiteral("Select") + stem + QStringLiteral("Form"),
+                                      QStringLiteral("SYS_TEST_OWNED_LAYOUT_TABLE"), {}};
+    d.FileList = {QStringLiteral("Select") + stem + QStringLiteral("FileForm"), QStringLiteral("SYS_TEST_OWNED_LAYOUT_TABLE"), {}};
+    d.ComposeName = QStringLiteral("测试程序组");
+    d.ProgramName = [] { return QStringLiteral("测试登记"); };
+    d.RecordIdPrefix = QStringLiteral("A");
+    d.FilePrefix = QStringLiteral("B");
+    d.HasStatisticsWindow = false;
+    d.HasOwnerList = owner == TCardOwnerKind::Building;
+    d.DefaultRows = {
+        row(keyColumn.toLatin1().constData(), "编号", "String", "T", 20, 13, 1, "是"),
+        {prefix + QStringLiteral("START_DATE_TIME"), QStringLiteral("开始时间"), QStringLiteral("String"), QStringLiteral("D"), 17,
+         17, 2, QStringLiteral("是")},
+        {prefix + QStringLiteral("TEXT_FIELD1"), QStringLiteral("内容"), QStringLiteral("String"), QStringLiteral("T"), 50, 20, 3, {}},
+        {prefix + QStringLiteral("TEXT_NOTE"), QStringLiteral("备注"), QStringLiteral("String"), QStringLiteral("T"), 160, 80, 33, {}},
+    };
+    return d;
+}
+
 QString fieldTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (FIELD_NAME VARCHAR(30) NOT NULL, FIELD_DISPLAY_NAME VARCHAR(20),"
@@ -145,12 +199,13 @@ QString fieldTable(const QString& name)
         .arg(name);
 }
 
-// The main table of an instance: the columns its catalogue names, the room link, the
+// The main table of an instance: the columns its catalogue names, the owner link, the
 // audit columns and, with status, the verification.
 QString mainTable(const TRecordCardDescriptor& d)
 {
-    QStringList columns{d.RecordIdColumn + QStringLiteral(" VARCHAR(16) NOT NULL"),
-                        QStringLiteral("ROOM_RECORD_ID VARCHAR(16) NOT NULL")};
+    const QString link = OwnerLinkColumn(d);
+    QStringList columns{d.RecordIdColumn + QStringLiteral(" VARCHAR(16) NOT NULL")};
+    if (!link.isEmpty()) columns << link + QStringLiteral(" VARCHAR(16) NOT NULL");
     for (const TRecordCardKind& k : d.Catalogue) {
         switch (k.Kind) {
         case TCardColumnKind::Text:
@@ -176,10 +231,12 @@ QString mainTable(const TRecordCardDescriptor& d)
                 << QStringLiteral("VERIFY_DATE DATE");
     columns << QStringLiteral("EDIT_NAME VARCHAR(20)") << QStringLiteral("EDIT_DATE DATE")
             << QStringLiteral("CREATE_NAME VARCHAR(20)") << QStringLiteral("CREATE_DATE DATE")
-            << QStringLiteral("PRIMARY KEY (%1, ROOM_RECORD_ID)").arg(d.RecordIdColumn);
+            << (link.isEmpty() ? QStringLiteral("PRIMARY KEY (%1)").arg(d.RecordIdColumn)
+                               : QStringLiteral("PRIMARY KEY (%1, %2)").arg(d.RecordIdColumn, link));
     QString text = QStringLiteral("CREATE TABLE %1 (%2);\n").arg(d.MainTable, columns.join(QStringLiteral(", ")));
     text += QStringLiteral("CREATE UNIQUE INDEX %1_RECORD ON %1 (%2);\n").arg(d.MainTable, d.RecordIdColumn);
     if (d.KeyIsNumber) text += QStringLiteral("CREATE UNIQUE INDEX %1_KEY ON %1 (%2);\n").arg(d.MainTable, d.KeyColumn);
+    if (!link.isEmpty()) text += QStringLiteral("CREATE INDEX %1_OWNER ON %1 (%2);\n").arg(d.MainTable, link);
     return text;
 }
 
@@ -230,15 +287,50 @@ const TRecordCardDescriptor& Families()
     return d;
 }
 
+const TRecordCardDescriptor& Events()
+{
+    static const TRecordCardDescriptor d = [] {
+        TRecordCardDescriptor e = ownedBy(TCardOwnerKind::Estate, QStringLiteral("TestEvent"), QStringLiteral("EVENT_"),
+                                          QStringLiteral("EVENT_ID"), true);
+        e.AddAtRoot = true;
+        return e;
+    }();
+    return d;
+}
+
+const TRecordCardDescriptor& Works()
+{
+    static const TRecordCardDescriptor d = [] {
+        TRecordCardDescriptor w = ownedBy(TCardOwnerKind::Building, QStringLiteral("TestWork"), QStringLiteral("WORK_"),
+                                          QStringLiteral("WORK_NAME"), false);
+        w.OwnerPickerName = QStringLiteral("SelectEdifictForm");
+        w.OwnerRequiredText = [] { return QStringLiteral("必须选择一个物业"); };
+        return w;
+    }();
+    return d;
+}
+
+const TRecordCardDescriptor& Notes()
+{
+    static const TRecordCardDescriptor d = ownedBy(TCardOwnerKind::None, QStringLiteral("TestNote"), QStringLiteral("NOTE_"),
+                                                   QStringLiteral("NOTE_ID"), true);
+    return d;
+}
+
+std::vector<const TRecordCardDescriptor*> OwnedInstances() { return {&Repairs(), &Events(), &Works(), &Notes()}; }
+
 void ApplyTables(zq::Database& db)
 {
     QString records = mainTable(Repairs()) + mainTable(Families()) + attachmentTable(Repairs().FileStore()) + attachmentTable(Repairs().PictureStore()) +
                       attachmentTable(Families().FileStore()) + attachmentTable(Families().PictureStore());
     for (const char* name : {"SYS_TEST_DEMAND_TABLE", "SYS_SELECT_TEST_DEMAND_TABLE", "SYS_TEST_DEMAND_QUERY_TABLE",
-                             "SYS_SELECT_TEST_DEMAND_FILE_TABLE", "SYS_TEST_FAMILY_LAYOUT_TABLE"})
+                             "SYS_SELECT_TEST_DEMAND_FILE_TABLE", "SYS_TEST_FAMILY_LAYOUT_TABLE", "SYS_TEST_OWNED_LAYOUT_TABLE"})
         records += layoutTable(QString::fromLatin1(name));
+    QString owned;
+    for (const TRecordCardDescriptor* d : {&Events(), &Works(), &Notes()})
+        owned += fieldTable(d->FieldTable) + pickTables(*d) + mainTable(*d) + attachmentTable(d->FileStore());
     zq::Schema::Apply(db, {fieldTable(Repairs().FieldTable) + fieldTable(Families().FieldTable) + pickTables(Repairs()) +
-                           pickTables(Families()) + records});
+                           pickTables(Families()) + records + owned});
 }
 
 void AddEstate(zq::Database& db, const QString& code, const QString& name, const QString& parent, int order)
@@ -271,6 +363,24 @@ void AddDemand(zq::Database& db, const QString& recordId, const QString& room, c
                                             {QStringLiteral("STATUS"), status}};
     values += more;
     zqtest::InsertRow(db, Repairs().MainTable, values);
+}
+
+void AddBuilding(zq::Database& db, const QString& recordId, const QString& estate, const QString& name)
+{
+    zqtest::InsertRow(db, QStringLiteral("ZQ_EDIFICE_TABLE"),
+                      {{QStringLiteral("EDIFICE_RECORD_ID"), recordId},
+                       {QStringLiteral("ROOM_TYPE_ID"), estate},
+                       {QStringLiteral("EDIFICE_NAME"), name},
+                       {QStringLiteral("STATUS"), QStringLiteral("未审核")}});
+}
+
+void AddRecord(zq::Database& db, const TRecordCardDescriptor& d, const QString& recordId, const QString& owner,
+               const QString& key, const QString& status)
+{
+    QList<QPair<QString, zq::Value>> values{{d.RecordIdColumn, recordId}, {d.KeyColumn, key}};
+    if (d.HasStatus) values << qMakePair(QStringLiteral("STATUS"), zq::Value(status));
+    if (!OwnerLinkColumn(d).isEmpty()) values << qMakePair(OwnerLinkColumn(d), zq::Value(owner));
+    zqtest::InsertRow(db, d.MainTable, values);
 }
 
 void RefuseInserts(zq::Database& db, const QString& table, const QString& column, const QString& value)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 
+#include <vector>
+
 namespace zq {
 class Database;
 }
@@ -17,6 +19,14 @@ namespace rctest {
 // no status (as family members have them).
 const TRecordCardDescriptor& Repairs();
 const TRecordCardDescriptor& Families();
+// 33 slots with status, one date-time pair and documents, owned by an estate (ROOM_TYPE_ID,
+// added at the tree's root as well), by a building (EDIFICE_RECORD_ID of ZQ_EDIFICE_TABLE,
+// a name key, a per-owner list, the picker "SelectEdifictForm") and by nothing.
+const TRecordCardDescriptor& Events();
+const TRecordCardDescriptor& Works();
+const TRecordCardDescriptor& Notes();
+// The 33-slot instances of the four owner kinds: Repairs, Events, Works, Notes.
+std::vector<const TRecordCardDescriptor*> OwnedInstances();
 
 // Lays out both instances' tables: field tables, pick lists, records, attachments and the
 // per-user grid layouts (rooms and estates come from the schema).
@@ -30,6 +40,13 @@ void AddRoom(zq::Database& db, const QString& recordId, const QString& typeId, c
 // A record of the 33-slot instance: record id, room, key, status and any further columns.
 void AddDemand(zq::Database& db, const QString& recordId, const QString& room, const QString& key,
                const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
+
+// A building of an estate.
+void AddBuilding(zq::Database& db, const QString& recordId, const QString& estate, const QString& name);
+// A record of any instance: record id, owner (its link column's value; ignored without an
+// owner), key and, with status, status.
+void AddRecord(zq::Database& db, const TRecordCardDescriptor& d, const QString& recordId, const QString& owner,
+               const QString& key, const QString& status = QStringLiteral("未审核"));
 
 // Makes every insert into `table` of a row whose `column` holds `value` fail.
 void RefuseInserts(zq::Database& db, const QString& table, const QString& column, const QString& value);
