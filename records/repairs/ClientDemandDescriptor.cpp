@@ -1,6 +1,13 @@
 #include "records/repairs/ClientDemandDescriptor.h"
 
 #include "core/Globals.h"
+#include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TClientDemandQueryForm.h"
+#include "records/repairs/TEditClientDemandForm.h"
+#include "records/repairs/TSelectClientDemandFileForm.h"
+#include "records/repairs/TSelectClientDemandForm.h"
+#include "records/repairs/TSelectShowClientDemandForm.h"
+#include "records/repairs/TSetClientDemandFieldForm.h"
 
 namespace {
 
@@ -94,6 +101,13 @@ TRecordCardDescriptor build()
         {1, row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
         {33, row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
+    d.Factories.Register = RecordCardFactory<TClientDemandForm>();
+    d.Factories.Statistics = RecordCardFactory<TClientDemandQueryForm>();
+    d.Factories.OwnerList = RecordCardFactory<TSelectClientDemandForm>();
+    d.Factories.StatisticsList = RecordCardFactory<TSelectShowClientDemandForm>();
+    d.Factories.Card = RecordCardFactory<TEditClientDemandForm>();
+    d.Factories.FieldSetup = RecordCardFactory<TSetClientDemandFieldForm>();
+    d.Factories.Attachments = RecordCardFactory<TSelectClientDemandFileForm>();
     d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
     return d;
 }

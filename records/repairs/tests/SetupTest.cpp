@@ -8,6 +8,7 @@
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
 #include "recordcard/TSetTitleNameForm.h"
+#include "records/repairs/TSelectClientDemandFieldForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ TEST_F(RepairSetup, OnlyTheNumbersAndTheNotesSlotsProposeTheirColumn)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.slot);
             answers.onDialog([&](QDialog& d) {
-                auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(d);
+                auto& slot = dynamic_cast<TSelectClientDemandFieldForm&>(d);
                 EXPECT_EQ(slot.FieldName, QString::fromLatin1(c.column));
                 EXPECT_EQ(slot.FieldDisplayName, QString::fromUtf8(c.caption));
                 EXPECT_EQ(slot.FieldWidth, QString::fromLatin1(c.width));

@@ -23,6 +23,13 @@
 #include "recordcard/TSelectEditForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
+#include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TClientDemandQueryForm.h"
+#include "records/repairs/TEditClientDemandForm.h"
+#include "records/repairs/TSelectClientDemandFileForm.h"
+#include "records/repairs/TSelectClientDemandForm.h"
+#include "records/repairs/TSelectShowClientDemandForm.h"
+#include "records/repairs/TSetClientDemandFieldForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/TSelectRegionRoomForm.h"
@@ -151,7 +158,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N65"));
     settle();
-    auto* demands = opened<TRecordCardRegisterForm>(QStringLiteral("ClientDemandForm"));
+    auto* demands = opened<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
     ASSERT_TRUE(demands);
     ASSERT_TRUE(formtest::ShowActive(demands));
     EXPECT_EQ(demands->Query.RecordCount(), 0);
@@ -159,7 +166,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
 
     // A new request on the card: the room, the number, the report time, the repairer.
     answers.onDialog([&](QDialog& d) {
-        auto& card = dynamic_cast<TEditRecordCardForm&>(d);
+        auto& card = dynamic_cast<TEditClientDemandForm&>(d);
         ASSERT_TRUE(repairtest::Activate(&card));
         ASSERT_TRUE(card.CardQuery->Editing());
         answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
@@ -209,7 +216,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     // Its document, then its verification.
     const QString file = document(QStringLiteral("报修单.doc"));
     answers.onDialog([&](QDialog& d) {
-        auto& files = dynamic_cast<TSelectAttachmentForm&>(d);
+        auto& files = dynamic_cast<TSelectClientDemandFileForm&>(d);
         ASSERT_TRUE(repairtest::Activate(&files));
         answers.onDialog([&](QDialog& c) {
             auto& card = dynamic_cast<TEditAttachmentForm&>(c);
@@ -237,7 +244,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     repairtest::Shot(demands, QStringLiteral("register"));
     answers.onDialog([](QDialog& d) {
         repairtest::Shot(&d, QStringLiteral("setup"));
-        QTest::mouseClick(dynamic_cast<TSetRecordCardFieldForm&>(d).Button_Close, Qt::LeftButton);
+        QTest::mouseClick(dynamic_cast<TSetClientDemandFieldForm&>(d).Button_Close, Qt::LeftButton);
     });
     QTest::mouseClick(demands->Button_Set, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
@@ -247,7 +254,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N61"));
     settle();
-    auto* statistics = opened<TRecordCardQueryForm>(QStringLiteral("ClientDemandQueryForm"));
+    auto* statistics = opened<TClientDemandQueryForm>(QStringLiteral("ClientDemandQueryForm"));
     ASSERT_TRUE(statistics);
     ASSERT_TRUE(formtest::ShowActive(statistics));
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("DEMAND_NUMBER")), QStringList{"1"});
@@ -255,7 +262,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     repairtest::Shot(statistics, QStringLiteral("statistics"));
     QStringList behind;
     answers.onDialog([&](QDialog& d) {
-        auto& l = dynamic_cast<TSelectRecordCardForm&>(d);
+        auto& l = dynamic_cast<TSelectShowClientDemandForm&>(d);
         behind = Column(l.Query, QStringLiteral("DEMAND_ID"));
     });
     QTest::mouseClick(statistics->button_List, Qt::LeftButton);
@@ -269,7 +276,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     ASSERT_TRUE(rooms->Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(QStringLiteral("R2"))}));
     QStringList listed;
     answers.onDialog([&](QDialog& d) {
-        auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
+        auto& list = dynamic_cast<TSelectClientDemandForm&>(d);
         listed = Column(list.Query, QStringLiteral("DEMAND_ID"));
         repairtest::Shot(&list, QStringLiteral("room-list"));
     });
