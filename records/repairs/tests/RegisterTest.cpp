@@ -8,8 +8,12 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
+#include "recordcard/AttachmentStore.h"
 #include "records/repairs/tests/RepairFixture.h"
+#include "reports/TSelectPrintTableForm.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -210,6 +214,59 @@ TEST_F(RepairRegister, ARequestAddedOnTheCardIsNumberedByTheSettingAndTakesTheSe
         EXPECT_EQ(stored.rows[0][3].toString(), QStringLiteral("测试员"));
         t.db().Exec(QStringLiteral("DELETE FROM ZQ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID = :ID"), {{QStringLiteral("ID"), id}});
     }
+}
+
+// The catalogue the register's print button opens: its templates are files in the database
+// folder under the register's key, and it offers every column the register prints.
+TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
+{
+    Seed();
+    ScopedResponder answers;
+    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    auto form = open();
+    ASSERT_TRUE(form);
+    answers.onDialog([](QDialog& d) {
+        auto& catalogue = dynamic_cast<TSelectPrintTableForm&>(d);
+        EXPECT_EQ(catalogue.PrintIndex, QStringLiteral("ClientDemandForm"));
+        EXPECT_EQ(catalogue.MasterCaption, QStringLiteral("设置物业报修报表(报表模版)"));
+        EXPECT_EQ(catalogue.TemplateFolder, DatabaseFolder);
+        QStringList captions;
+        for (const TPrintFields& f : catalogue.MasterFields) captions << f.Caption;
+        EXPECT_EQ(captions.mid(0, 3), (QStringList{"状态", "报修编号", "物业地址"}));
+        EXPECT_TRUE(captions.contains(QStringLiteral("物业位置"))) << captions.join(u'|').toStdString();
+        EXPECT_EQ(captions.mid(captions.size() - 6), (QStringList{"审核人员", "审核日期", "建档人员", "建档日期", "修改人员", "修改日期"}));
+        EXPECT_EQ(int(catalogue.ExcelColumns.size()), int(catalogue.MasterFields.size()));
+    });
+    QTest::mouseClick(form->button_print, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+// A deleted request takes its document rows and their stored files with it; a row that
+// never got a file leaves the folder alone.
+TEST_F(RepairRegister, ADeletedRequestTakesItsDocumentsAndTheirFiles)
+{
+    Seed();
+    QDir().mkpath(attachments::Folder());
+    for (const char* id : {"B1", "B9"}) {
+        QFile f(attachments::PathOf(QString::fromLatin1(id)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("scan");
+    }
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_DEMAND_MASTER_FILE_TABLE (DEMAND_RECORD_ID, FILE_RECORD_ID, FILE_TITLE_NAME,"
+                               " FILE_ORDER) VALUES ('A3', 'B1', '报修单.doc', 1), ('A3', 'B2', NULL, 2), ('A1', 'B9', 'x.doc', 1)"));
+    ScopedResponder answers;
+    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(2));
+    auto form = open();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Column(form->Query, QStringLiteral("DEMAND_ID")).value(0), QStringLiteral("BX001"));
+    answers.answerYes();
+    QTest::mouseClick(form->button_delete, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请确认是否删除 ?")});
+    EXPECT_EQ(Stored(QStringLiteral("SELECT DEMAND_RECORD_ID FROM ZQ_CLIENT_DEMAND_TABLE ORDER BY DEMAND_RECORD_ID")),
+              (QStringList{"A1", "A2"}));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT FILE_RECORD_ID FROM ZQ_DEMAND_MASTER_FILE_TABLE")), QStringList{"B9"});
+    EXPECT_FALSE(QFile::exists(attachments::PathOf(QStringLiteral("B1"))));
+    EXPECT_TRUE(QFile::exists(attachments::PathOf(QStringLiteral("B9"))));
 }
 
 } // namespace

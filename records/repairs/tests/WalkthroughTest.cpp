@@ -1,7 +1,8 @@
 // A clerk's first repair request, through the main window: the register from the menu, a
 // room picked for the request, a repairer from the pick list, a report time from the
 // calendar, a document attached, the request verified, then found again in the
-// statistics and in the room's own list. Screenshots of the windows are kept.
+// statistics and in the room's own list; at last the module renamed. Screenshots of the
+// windows are kept.
 
 #include "core/Globals.h"
 #include "core/TZQQuery.h"
@@ -11,6 +12,7 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQChild.h"
 #include "platform/db/Dataset.h"
@@ -23,6 +25,7 @@
 #include "recordcard/TSelectEditForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
+#include "recordcard/TSetTitleNameForm.h"
 #include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/TClientDemandQueryForm.h"
 #include "records/repairs/TEditClientDemandForm.h"
@@ -38,6 +41,7 @@
 #include "shell/TMainForm.h"
 #include "shell/TZQMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -282,6 +286,24 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     });
     QTest::mouseClick(rooms->Button_Demand, Qt::LeftButton);
     EXPECT_EQ(listed, QStringList{"BX2024-01"});
+
+    // The office renames the module in the register's set-up: the main window's commands
+    // follow at once.
+    ASSERT_TRUE(formtest::ShowActive(demands));
+    answers.onDialog([&](QDialog& d) {
+        auto& setup = dynamic_cast<TSetClientDemandFieldForm&>(d);
+        answers.onDialog([](QDialog& t) {
+            auto& title = dynamic_cast<TSetTitleNameForm&>(t);
+            title.ZQEdit1->clear();
+            formtest::TypeText(title.ZQEdit1, QStringLiteral("业主报修"));
+            QTest::mouseClick(title.Button_ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(setup.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(demands->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(mainForm.MenuItem(QStringLiteral("N65"))->text(), QStringLiteral("业主报修管理"));
+    EXPECT_EQ(mainForm.MenuItem(QStringLiteral("N61"))->text(), QStringLiteral("业主报修统计"));
+    EXPECT_EQ(demands->windowTitle(), QStringLiteral("业主报修管理窗口"));
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
