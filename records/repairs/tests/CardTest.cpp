@@ -5,8 +5,8 @@
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/TEditRecordCardForm.h"
-#include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
+#include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QApplication>
@@ -34,17 +34,13 @@ protected:
     void onRegistersCard(const std::function<void(TEditRecordCardForm&)>& check)
     {
         ScopedResponder answers;
-        answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
-        TWindowContext context;
-        context.Owner = &main;
-        std::unique_ptr<QWidget> window(CreateModuleWindow(QStringLiteral("ClientDemandForm"), context));
-        auto* form = qobject_cast<TRecordCardRegisterForm*>(window.get());
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+        auto form = Open<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
         ASSERT_TRUE(form);
-        ASSERT_TRUE(formtest::ShowActive(form));
         form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(0));
         answers.onDialog([&](QDialog& d) {
             auto& card = dynamic_cast<TEditRecordCardForm&>(d);
-            ASSERT_TRUE(repairtest::Activate(&card));
+            ASSERT_TRUE(rctest::Activate(&card));
             check(card);
         });
         QTest::mouseClick(form->button_edit, Qt::LeftButton);
@@ -126,7 +122,7 @@ TEST_F(RepairCard, FromOneRoomsListTheCardHasNoRoomButton)
     });
     answers.onDialog([](QDialog& d) {
         auto& card = dynamic_cast<TEditRecordCardForm&>(d);
-        ASSERT_TRUE(repairtest::Activate(&card));
+        ASSERT_TRUE(rctest::Activate(&card));
         EXPECT_FALSE(card.Button_Room->isVisible());
         EXPECT_EQ(card.Button_Verify->x(), 359);
         EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼101 张三"));

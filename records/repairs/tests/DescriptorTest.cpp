@@ -2,6 +2,7 @@
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "recordcard/RecordCardDescriptor.h"
+#include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QWidget>
@@ -119,6 +120,7 @@ TEST_F(Descriptor, TheModuleRegistersItsWindowsUnderTheirNamesAndRightsFollowThe
     context.Owner = &main;
     std::unique_ptr<QWidget> form(CreateModuleWindow(QStringLiteral("ClientDemandForm"), context));
     ASSERT_TRUE(form);
+    EXPECT_TRUE(qobject_cast<TClientDemandForm*>(form.get())) << "the module's own register";
     EXPECT_EQ(form->objectName(), QStringLiteral("ClientDemandForm"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("业主报修管理窗口"));
 }

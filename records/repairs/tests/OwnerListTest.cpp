@@ -134,7 +134,7 @@ TEST_F(RepairRoomList, TheSortIsAskedOnceAndADuplicateNumberIsNamedByItsCaption)
 
         answers.onDialog([](QDialog& c) {
             auto& card = dynamic_cast<TEditRecordCardForm&>(c);
-            ASSERT_TRUE(repairtest::Activate(&card));
+            ASSERT_TRUE(rctest::Activate(&card));
             formtest::TypeText(card.KeyEditor, QStringLiteral("BX003"));
             QTest::mouseClick(card.button_save, Qt::LeftButton);
             EXPECT_TRUE(card.CardQuery->Editing());
@@ -159,12 +159,9 @@ TEST_F(RepairRoomList, ItsSetUpMakesTheRegisterDropItsLayoutsAtClosing)
                                    " VALUES ('U9', 'X', 'DBGrid1', 'DEMAND_ID', 80, 1)")
                         .arg(QString::fromLatin1(table)));
     ScopedResponder answers;
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
-    TWindowContext context;
-    context.Owner = &main;
-    QPointer<QWidget> demandRegister = CreateModuleWindow(QStringLiteral("ClientDemandForm"), context);
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+    QPointer<QWidget> demandRegister = OpenModuleWindow(QStringLiteral("ClientDemandForm"));
     ASSERT_TRUE(demandRegister);
-    ASSERT_TRUE(formtest::ShowActive(demandRegister));
 
     TRoomForm& register_ = openRooms();
     answers.onDialog(repairtest::SortBy(1));

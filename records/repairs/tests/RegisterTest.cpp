@@ -9,6 +9,7 @@
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/AttachmentStore.h"
+#include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "reports/TSelectPrintTableForm.h"
 
@@ -49,18 +50,7 @@ protected:
 
     // The register as the main window's command opens it, its opening find and sort
     // answered by what `answers` holds.
-    std::unique_ptr<TRecordCardRegisterForm> open()
-    {
-        TWindowContext context;
-        context.Owner = &main;
-        std::unique_ptr<QWidget> window(CreateModuleWindow(QStringLiteral("ClientDemandForm"), context));
-        auto* form = qobject_cast<TRecordCardRegisterForm*>(window.get());
-        EXPECT_TRUE(form);
-        if (!form) return nullptr;
-        window.release();
-        EXPECT_TRUE(formtest::ShowActive(form));
-        return std::unique_ptr<TRecordCardRegisterForm>(form);
-    }
+    std::unique_ptr<TClientDemandForm> open() { return Open<TClientDemandForm>(QStringLiteral("ClientDemandForm")); }
 
     static QTreeWidgetItem* estate(TRecordCardRegisterForm& form, int index)
     {
@@ -86,7 +76,7 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
         SCOPED_TRACE(c.name);
         ScopedResponder answers;
         QStringList offered;
-        answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(c.entry, &offered));
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(c.entry, &offered));
         auto form = open();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("物业报修管理窗口"));
@@ -104,7 +94,7 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
                            "DEMAND_NUMBER_FIELD2:14:", "DEMAND_NUMBER_FIELD3:15:", "DEMAND_TEXT_NOTE:33:"}));
 
     ScopedResponder answers;
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     auto form = open();
     ASSERT_TRUE(form);
     const QStringList shown = repairtest::ShownCaptions(*form->DBGrid1);
@@ -166,7 +156,7 @@ TEST_F(RepairRegister, ARequestAddedOnTheCardIsNumberedByTheSettingAndTakesTheSe
         SCOPED_TRACE(c.name);
         SetNumbering(c.numbering);
         ScopedResponder answers;
-        answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
         auto form = open();
         ASSERT_TRUE(form);
         form->TreeView1->setCurrentItem(estate(*form, 1));
@@ -178,7 +168,7 @@ TEST_F(RepairRegister, ARequestAddedOnTheCardIsNumberedByTheSettingAndTakesTheSe
         QString proposed;
         answers.onDialog([&](QDialog& d) {
             auto& card = dynamic_cast<TEditRecordCardForm&>(d);
-            ASSERT_TRUE(repairtest::Activate(&card));
+            ASSERT_TRUE(rctest::Activate(&card));
             EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), QStringLiteral("R3"));
             EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("西区201 王五"));
             EXPECT_TRUE(card.KeyEditor->hasFocus());
@@ -222,7 +212,7 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
 {
     Seed();
     ScopedResponder answers;
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     auto form = open();
     ASSERT_TRUE(form);
     answers.onDialog([](QDialog& d) {
@@ -255,7 +245,7 @@ TEST_F(RepairRegister, ADeletedRequestTakesItsDocumentsAndTheirFiles)
     t.db().Exec(QStringLiteral("INSERT INTO ZQ_DEMAND_MASTER_FILE_TABLE (DEMAND_RECORD_ID, FILE_RECORD_ID, FILE_TITLE_NAME,"
                                " FILE_ORDER) VALUES ('A3', 'B1', '报修单.doc', 1), ('A3', 'B2', NULL, 2), ('A1', 'B9', 'x.doc', 1)"));
     ScopedResponder answers;
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(2));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(2));
     auto form = open();
     ASSERT_TRUE(form);
     ASSERT_EQ(Column(form->Query, QStringLiteral("DEMAND_ID")).value(0), QStringLiteral("BX001"));

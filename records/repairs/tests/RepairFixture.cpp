@@ -6,16 +6,15 @@
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/windows/WindowRegistry.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
-#include "framework/inputs/TZQEdit.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
 #include "records/repairs/ClientDemandDescriptor.h"
 #include "rooms/tests/RoomTestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
@@ -86,6 +85,18 @@ void RepairFixture::AddRequest(const QString& recordId, const QString& room, con
                 params);
 }
 
+QWidget* RepairFixture::OpenModuleWindow(const QString& name)
+{
+    TWindowContext context;
+    context.Owner = &main;
+    QWidget* form = CreateModuleWindow(name, context);
+    EXPECT_TRUE(form) << name.toStdString();
+    if (form) {
+        EXPECT_TRUE(formtest::ShowActive(form));
+    }
+    return form;
+}
+
 void RepairFixture::SetNumbering(bool on)
 {
     ASSERT_TRUE(SetParameter(QStringLiteral("物业报修编号"), on ? QStringLiteral("是") : QStringLiteral("否")));
@@ -98,24 +109,19 @@ QStringList RepairFixture::Stored(const QString& sql)
     return out;
 }
 
-void AllRecords(QDialog& d)
-{
-    auto& find = dynamic_cast<TZQFindForm&>(d);
-    QTest::mouseClick(find.AllDataButton, Qt::LeftButton);
-}
-
 std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value)
 {
     return [=](QDialog& d) {
         auto& find = dynamic_cast<TZQFindForm&>(d);
         find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(caption));
         ASSERT_GE(find.ComboBox1->currentIndex(), 0) << caption.toStdString();
+        if (!find.DateEdit->isVisibleTo(&find)) {
+            rctest::FindWhere(caption, relation, value)(d);
+            return;
+        }
+        // A date column takes its value in the date box.
         find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(relation));
-        // A date column takes its value in the date box, the others in the text box.
-        if (find.DateEdit->isVisibleTo(&find))
-            find.DateEdit->setText(value);
-        else
-            find.TextEdit->setText(value);
+        find.DateEdit->setText(value);
         QTest::mouseClick(find.DownButton, Qt::LeftButton);
         QTest::mouseClick(find.SureButton, Qt::LeftButton);
     };
@@ -124,31 +130,17 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
 std::function<void(QDialog&)> SortBy(int entry, QStringList* offered)
 {
     return [entry, offered](QDialog& d) {
-        auto& sort = dynamic_cast<TSelectItemQueryForm&>(d);
         if (offered)
-            for (const QRadioButton* b : sort.RadioGroup->findChildren<QRadioButton*>()) *offered << b->text();
-        sort.RadioGroup->SetItemIndex(entry - 1);
-        QTest::mouseClick(sort.Button_ok, Qt::LeftButton);
+            for (const QRadioButton* b : dynamic_cast<TSelectItemQueryForm&>(d).RadioGroup->findChildren<QRadioButton*>())
+                *offered << b->text();
+        rctest::SortBy(entry)(d);
     };
 }
-
-void Cancel(QDialog& d) { d.reject(); }
 
 void PickOtherStatus(QDialog& d)
 {
     auto& picker = dynamic_cast<TSetStatusForm&>(d);
     QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
-}
-
-bool Activate(QWidget* window)
-{
-    if (!formtest::ShowActive(window)) return false;
-    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
-        QApplication::processEvents();
-        window->activateWindow();
-        QTest::qWait(10);
-    }
-    return window->isActiveWindow();
 }
 
 QStringList Column(const zq::Dataset& ds, const QString& field) { return roomtest::Column(ds, field); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/windows/tests/FormSupport.h"
+#include "recordcard/tests/RecordFixture.h"
 #include "platform/db/Value.h"
 #include "tests/support/Responders.h"
 #include "tests/support/StandInWindows.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 class QDialog;
@@ -53,6 +55,19 @@ protected:
     // A request of a room; `more` sets further columns.
     void AddRequest(const QString& recordId, const QString& room, const QString& key,
                     const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
+    // A module window ("ClientDemandForm", "ClientDemandQueryForm") as the main window's
+    // command opens it, shown; its opening find and sort are answered by the responder of
+    // the caller. Owned by the caller (null when it did not open).
+    QWidget* OpenModuleWindow(const QString& name);
+    template <class Form>
+    std::unique_ptr<Form> Open(const QString& name)
+    {
+        QWidget* w = OpenModuleWindow(name);
+        auto* form = qobject_cast<Form*>(w);
+        EXPECT_TRUE(form || !w) << name.toStdString();
+        if (!form) delete w;
+        return std::unique_ptr<Form>(form);
+    }
     // The number setting "物业报修编号" on or off.
     void SetNumbering(bool on);
     // One column of a table's rows, ordered by `order`.
@@ -67,18 +82,14 @@ private:
     bool savedAdmin_ = false;
 };
 
-// Answers of the windows the module opens, for ScopedResponder::onDialog.
-void AllRecords(QDialog& d);
+// Answers of the windows the module opens, for ScopedResponder::onDialog; the engine's
+// tests' answers (rctest::AllRecords, Cancel, Activate) serve too.
+// The find dialog: one condition on the column of that caption (a date in the date box).
 std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value);
 // "排序方式选择": the entry counted from 1; the captions offered land in `offered`.
 std::function<void(QDialog&)> SortBy(int entry, QStringList* offered = nullptr);
-void Cancel(QDialog& d);
 // The status picker answered with the status it proposes (the other one).
 void PickOtherStatus(QDialog& d);
-
-// Shows the window and makes it active, waiting for the activations of windows that just
-// closed.
-bool Activate(QWidget* window);
 
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);

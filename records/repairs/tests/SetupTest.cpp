@@ -4,11 +4,12 @@
 #include "framework/inputs/TZQEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
-#include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
 #include "recordcard/TSetTitleNameForm.h"
 #include "records/repairs/TSelectClientDemandFieldForm.h"
+#include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TSetClientDemandFieldForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QCheckBox>
@@ -30,23 +31,19 @@ protected:
     // The register shown, its "设置" pressed and the set-up window handed to `inSetup`;
     // `keep` takes the register when given.
     void throughTheRegister(const std::function<void(TSetRecordCardFieldForm&, ScopedResponder&)>& inSetup,
-                            std::unique_ptr<QWidget>* keep = nullptr)
+                            std::unique_ptr<TClientDemandForm>* keep = nullptr)
     {
         ScopedResponder answers;
-        answers.onDialog(repairtest::AllRecords);
+        answers.onDialog(rctest::AllRecords);
         // Over the default rows the register asks its order.
         if (Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_CLIENT_DEMAND_FIELD_TABLE")) == QStringList{"10"})
             answers.onDialog(repairtest::SortBy(1));
-        TWindowContext context;
-        context.Owner = &main;
-        std::unique_ptr<QWidget> window(CreateModuleWindow(QStringLiteral("ClientDemandForm"), context));
-        auto* form = qobject_cast<TRecordCardRegisterForm*>(window.get());
+        auto form = Open<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
         ASSERT_TRUE(form);
-        ASSERT_TRUE(formtest::ShowActive(form));
-        answers.onDialog([&](QDialog& d) { inSetup(dynamic_cast<TSetRecordCardFieldForm&>(d), answers); });
+        answers.onDialog([&](QDialog& d) { inSetup(dynamic_cast<TSetClientDemandFieldForm&>(d), answers); });
         QTest::mouseClick(form->Button_Set, Qt::LeftButton);
         EXPECT_EQ(answers.pendingAnswers(), 0);
-        if (keep) *keep = std::move(window);
+        if (keep) *keep = std::move(form);
     }
 };
 
@@ -102,7 +99,7 @@ TEST_F(RepairSetup, OnlyTheNumbersAndTheNotesSlotsProposeTheirColumn)
 TEST_F(RepairSetup, ARenameWritesTheRegistersAndTheStatisticsPrograms)
 {
     Seed();
-    std::unique_ptr<QWidget> form;
+    std::unique_ptr<TClientDemandForm> form;
     throughTheRegister(
         [&](TSetRecordCardFieldForm& setup, ScopedResponder& answers) {
             answers.onDialog([](QDialog& d) {

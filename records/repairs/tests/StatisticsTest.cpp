@@ -9,6 +9,7 @@
 #include "recordcard/TRecordCardQueryForm.h"
 #include "recordcard/TSelectAttachmentForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
+#include "records/repairs/TClientDemandQueryForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "rooms/tests/RoomTestSupport.h"
 
@@ -57,17 +58,9 @@ protected:
 
     // The statistics as the main window's command opens them; the opening find and the
     // sort answered by what `answers` holds.
-    std::unique_ptr<TRecordCardQueryForm> open()
+    std::unique_ptr<TClientDemandQueryForm> open()
     {
-        TWindowContext context;
-        context.Owner = &main;
-        std::unique_ptr<QWidget> window(CreateModuleWindow(QStringLiteral("ClientDemandQueryForm"), context));
-        auto* form = qobject_cast<TRecordCardQueryForm*>(window.get());
-        EXPECT_TRUE(form);
-        if (!form) return nullptr;
-        window.release();
-        EXPECT_TRUE(formtest::ShowActive(form));
-        return std::unique_ptr<TRecordCardQueryForm>(form);
+        return Open<TClientDemandQueryForm>(QStringLiteral("ClientDemandQueryForm"));
     }
 
     // Address, count and the three fee sums of each row.
@@ -89,7 +82,7 @@ TEST_F(RepairStatistics, CountsAndSumsPerRoomAsComputedByHand)
 {
     ScopedResponder answers;
     QStringList offered;
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1, &offered));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1, &offered));
     auto form = open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("物业报修统计窗口"));
@@ -108,7 +101,7 @@ TEST_F(RepairStatistics, CountsAndSumsPerRoomAsComputedByHand)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 
     // Each sort orders by its result column.
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(2));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(2));
     QTest::mouseClick(form->button_find, Qt::LeftButton);
     EXPECT_EQ(Column(form->Query, QStringLiteral("DEMAND_NUMBER")), (QStringList{"1", "2", "2"}));
     EXPECT_EQ(answers.pendingAnswers(), 0);
@@ -118,7 +111,7 @@ TEST_F(RepairStatistics, ACancelledOpeningFindShowsNothingAndAsksNoSort)
 {
     Seed();
     ScopedResponder answers;
-    answers.onDialog(repairtest::Cancel);
+    answers.onDialog(rctest::Cancel);
     auto form = open();
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->Query.Active()) << "the statement runs on either backend";
@@ -151,7 +144,7 @@ TEST_F(RepairStatistics, TheListBehindARowHoldsExactlyItsRequestsAndChangesNothi
         form->Query.SetRecNo(c.row + 1);
         answers.onDialog([&](QDialog& d) {
             auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
-            ASSERT_TRUE(repairtest::Activate(&list));
+            ASSERT_TRUE(rctest::Activate(&list));
             EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), c.keys);
             QStringList shown;
             for (QPushButton* b : list.findChildren<QPushButton*>())

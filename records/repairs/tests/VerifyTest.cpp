@@ -6,6 +6,7 @@
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
+#include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QPushButton>
@@ -61,13 +62,10 @@ protected:
             ShowModalWindow(QStringLiteral("SelectClientDemandForm"), context);
             return;
         }
-        answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
-        TWindowContext context;
-        context.Owner = &main;
-        std::unique_ptr<QWidget> form(CreateModuleWindow(QStringLiteral("ClientDemandForm"), context));
-        auto* reg = qobject_cast<TRecordCardRegisterForm*>(form.get());
-        ASSERT_TRUE(reg);
-        ASSERT_TRUE(formtest::ShowActive(reg));
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+        auto form = Open<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
+        ASSERT_TRUE(form);
+        TClientDemandForm* reg = form.get();
         reg->TreeView1->setCurrentItem(reg->TreeView1->topLevelItem(0)->child(0));
         if (window == Window::Register) {
             act(*reg);
@@ -112,7 +110,7 @@ TEST_F(RepairVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
         t.db().Exec(QStringLiteral("UPDATE ZQ_CLIENT_DEMAND_TABLE SET STATUS = '未审核', VERIFY_NAME = NULL"));
         ScopedResponder answers;
         auto edit = [&](TEditRecordCardForm& card) {
-            ASSERT_TRUE(repairtest::Activate(&card));
+            ASSERT_TRUE(rctest::Activate(&card));
             if (!card.CardQuery->Editing()) QTest::mouseClick(card.button_edit, Qt::LeftButton);
             ASSERT_TRUE(card.CardQuery->Editing());
             auto* fee = qobject_cast<TZQDBEdit*>(card.Editor(QStringLiteral("ZQDBEdit_NUMBER_FIELD1")));

@@ -159,7 +159,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     ScopedResponder answers;
 
     // The register from the menu: every request, in the order of the address.
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N65"));
     settle();
     auto* demands = opened<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
@@ -171,13 +171,13 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     // A new request on the card: the room, the number, the report time, the repairer.
     answers.onDialog([&](QDialog& d) {
         auto& card = dynamic_cast<TEditClientDemandForm&>(d);
-        ASSERT_TRUE(repairtest::Activate(&card));
+        ASSERT_TRUE(rctest::Activate(&card));
         ASSERT_TRUE(card.CardQuery->Editing());
         answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
         QTest::mouseClick(card.Button_Room, Qt::LeftButton);
         EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼102 李四"));
 
-        ASSERT_TRUE(repairtest::Activate(&card)) << "back from the picker";
+        ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
         card.KeyEditor->setFocus();
         ASSERT_TRUE(card.KeyEditor->hasFocus());
         formtest::TypeText(card.KeyEditor, QStringLiteral("BX2024-01"));
@@ -188,7 +188,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
         });
         dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_DEMAND_DATE")))->ButtonClick();
         auto* time = dynamic_cast<TZQDBEdit*>(card.Editor(QStringLiteral("ZQDBEdit_DEMAND_TIME")));
-        ASSERT_TRUE(repairtest::Activate(&card)) << "back from the calendar";
+        ASSERT_TRUE(rctest::Activate(&card)) << "back from the calendar";
         time->setFocus();
         ASSERT_TRUE(time->hasFocus());
         formtest::TypeText(time, QStringLiteral("09:30"));
@@ -221,10 +221,10 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     const QString file = document(QStringLiteral("报修单.doc"));
     answers.onDialog([&](QDialog& d) {
         auto& files = dynamic_cast<TSelectClientDemandFileForm&>(d);
-        ASSERT_TRUE(repairtest::Activate(&files));
+        ASSERT_TRUE(rctest::Activate(&files));
         answers.onDialog([&](QDialog& c) {
             auto& card = dynamic_cast<TEditAttachmentForm&>(c);
-            ASSERT_TRUE(repairtest::Activate(&card));
+            ASSERT_TRUE(rctest::Activate(&card));
             answers.onDialog([&](QDialog& f) {
                 static_cast<QFileDialog&>(f).selectFile(file);
                 f.accept();
@@ -255,7 +255,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 
     // The statistics count it under its room, and the list behind the row shows it.
-    answers.onDialog(repairtest::AllRecords).onDialog(repairtest::SortBy(1));
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N61"));
     settle();
     auto* statistics = opened<TClientDemandQueryForm>(QStringLiteral("ClientDemandQueryForm"));
