@@ -27,37 +27,16 @@ const TRecordCardDescriptor& Repairs() { return ClientDemandDescriptor(); }
 
 RepairFixture::RepairFixture()
 {
-    savedUserId_ = CurrentUserId;
-    savedUserName_ = CurrentUserName;
-    savedAdmin_ = CurrentUserIsAdmin;
-    savedRoot_ = DataRootFolder;
-    savedTitle_ = RepairTitle;
-    CurrentUserId = QStringLiteral("T01");
-    CurrentUserName = QStringLiteral("测试员");
-    CurrentUserIsAdmin = true;
-    DataRootFolder = t.programFolder();
     RepairTitle = QStringLiteral("物业报修");
-    ServerToday();
     roomtest::GrantRights(t.db(), 3, 1, "YYYYYYY");
     roomtest::GrantRights(t.db(), 3, 3, "YYYYYYY");
-    zq::Database& db = t.db();
-    roomtest::AddNode(db, QStringLiteral("001"), QStringLiteral("东区"), 1);
-    roomtest::AddNode(db, QStringLiteral("001001"), QStringLiteral("一号楼"), 1);
-    roomtest::AddNode(db, QStringLiteral("002"), QStringLiteral("西区"), 2);
-    roomtest::AddRoom(db, {"R1", "001001", "101", "张三", {}, "0001", "东区一号楼"});
-    roomtest::AddRoom(db, {"R2", "001001", "102", "李四", {}, "0002", "东区一号楼"});
-    roomtest::AddRoom(db, {"R3", "002", "201", "王五", {}, "0003", "西区"});
-    roomtest::AddRoom(db, {"R4", "002", "X", "赵六", {}, "0004", "西区车库"});
-    db.Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_ID = NULL WHERE ROOM_RECORD_ID = 'R4'"));
+    rctest::AddRoom(t.db(), QStringLiteral("R4"), QStringLiteral("002"), QStringLiteral("X"), QStringLiteral("赵六"),
+                    QStringLiteral("0004"), QStringLiteral("西区车库"));
+    t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_ID = NULL WHERE ROOM_RECORD_ID = 'R4'"));
 }
 
 RepairFixture::~RepairFixture()
 {
-    CurrentUserId = savedUserId_;
-    CurrentUserName = savedUserName_;
-    CurrentUserIsAdmin = savedAdmin_;
-    DataRootFolder = savedRoot_;
-    RepairTitle = savedTitle_;
     // The module's process-wide captions and flags start afresh with the next test.
     RecordCardCaptions(Repairs()).clear();
     LayoutResetFlags(Repairs()) = {};

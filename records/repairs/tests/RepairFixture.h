@@ -38,14 +38,14 @@ namespace repairtest {
 
 const TRecordCardDescriptor& Repairs();
 
-// A fresh installed database, an administrator T01 "测试员" with every right of the repair
-// programs ("物业报修管理", "物业报修统计"), the attachment folder beside the database
-// folder, the module title "物业报修", and two estates with four rooms:
+// The engine tests' fixture (a fresh installed database, an administrator T01 "测试员", the
+// attachment folder beside the database folder, two estates with rooms R1 to R3), with
+// the module title "物业报修", every right of the repair programs ("物业报修管理",
+// "物业报修统计") and a fourth room without a room number:
 //   001 东区 ─ 001001 一号楼 ─ R1 "101" 张三, R2 "102" 李四
 //   002 西区 ─ R3 "201" 王五, R4 without a room number, 赵六
-// The field table stays empty until a window or Seed() fills it. The working state it
-// changes is put back afterwards.
-class RepairFixture : public ::testing::Test {
+// The field table stays empty until a window or Seed() fills it.
+class RepairFixture : public rctest::RecordFixture {
 protected:
     RepairFixture();
     ~RepairFixture() override;
@@ -73,13 +73,6 @@ protected:
     // One column of a table's rows, ordered by `order`.
     QStringList Stored(const QString& sql);
 
-    zqtest::TestDatabase t;
-    formtest::MainWindowStub main;
-    zqtest::ScopedWindows windows;
-
-private:
-    QString savedUserId_, savedUserName_, savedRoot_, savedTitle_;
-    bool savedAdmin_ = false;
 };
 
 // Answers of the windows the module opens, for ScopedResponder::onDialog; the engine's
