@@ -60,6 +60,11 @@ QString TRecordCardDescriptor::FieldTableSelect() const
     return QStringLiteral("SELECT * FROM ") + FieldTable + QStringLiteral(" ORDER BY FIELD_ORDER");
 }
 
+bool TakesInputMode(const TRecordCardKind& kind, const QString& findType)
+{
+    return kind.InputModes.isEmpty() || kind.InputModes.contains(findType);
+}
+
 bool TakesTextEditors(const TRecordCardKind& kind)
 {
     switch (kind.Kind) {
@@ -111,7 +116,9 @@ TAttachmentDescriptor storeOf(const TRecordCardDescriptor& d, bool pictures)
     a.OwnerIdColumn = d.RecordIdColumn;
     a.RowIdPrefix = pictures ? d.PicturePrefix : d.FilePrefix;
     const QString kind = pictures ? QStringLiteral("Picture") : QStringLiteral("File");
-    a.ListName = QStringLiteral("Select") + d.Stem + kind + QStringLiteral("Form");
+    a.Options = pictures ? d.PictureOptions : d.FileOptions;
+    a.ListName = a.Options.ListName.isEmpty() ? QStringLiteral("Select") + d.Stem + kind + QStringLiteral("Form")
+                                              : a.Options.ListName;
     a.CardName = QStringLiteral("Edit") + d.Stem + kind + QStringLiteral("Form");
     const TRecordCardWindow& w = pictures ? d.PictureList : d.FileList;
     a.LayoutFormName = w.FormName.isEmpty() ? a.ListName : w.FormName;
@@ -151,6 +158,27 @@ QString TAttachmentDescriptor::ListCaptionText() const
 {
     if (!ListCaption.isEmpty()) return ListCaption;
     return TitleText() + (Pictures ? QStringLiteral("图片保存浏览窗口") : QStringLiteral("电子文档保存浏览窗口"));
+}
+
+QString TAttachmentDescriptor::NoRecordText() const
+{
+    if (Options.NoRecordText) return Options.NoRecordText();
+    const QString title = TitleText();
+    return QStringLiteral("没有") + title + QStringLiteral("记录,不能有") + title +
+           (Pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档"));
+}
+
+QString TAttachmentDescriptor::EmptyListText() const
+{
+    if (Options.EmptyListText) return Options.EmptyListText();
+    return QStringLiteral("没有") + TitleText() + (Pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档资料"));
+}
+
+QString TAttachmentDescriptor::DeleteFailureText() const
+{
+    if (Options.DeleteFailureText) return Options.DeleteFailureText();
+    return QStringLiteral("该") + TitleText() +
+           (Pictures ? QStringLiteral("的图片记录删除过程发生错误") : QStringLiteral("的电子文档记录删除过程发生错误"));
 }
 
 QString TAttachmentDescriptor::CardCaptionText() const

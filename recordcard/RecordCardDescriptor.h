@@ -31,6 +31,8 @@ enum class TInputModeRule {
     Typed, // "直接输入", disabled
 };
 
+class TModulePicker;
+
 // One date-time pair: the calculated column the field table names and its two stored columns.
 struct TRecordCardDateTime {
     QString Column;     // "DEMAND_DATE_TIME"
@@ -58,7 +60,22 @@ struct TRecordCardKind {
     bool LocksKind = false;
     QString PickTable; // text columns: their pick-list table
     int DateTimePair = -1; // date-time columns: index into the descriptor's pairs
+    // --- a special column
+    // The find types (input modes) the card and the set-up window's mock-up give the column
+    // an editor for; empty: those of its kind. {"DT"}: the picked editor alone.
+    QStringList InputModes;
+    // The editor never widens over free slots to its right.
+    bool NeverWidens = false;
+    // Filled from a picker instead of a pick list: the picker's window name (the register
+    // keeps one per name for its cards) and what the chosen row gives the column. PickValue
+    // shows the picker (ExecModal on its window, after setting it up) and returns false when
+    // nothing was chosen.
+    QString PickerName;
+    std::function<bool(TModulePicker& picker, QString& value)> PickValue;
 };
+
+// Whether the card and the mock-up give the column an editor for this find type.
+bool TakesInputMode(const TRecordCardKind& kind, const QString& findType);
 
 // Which editors the card and the set-up window's mock-up give a catalogue column: a text
 // column (and a name or a text special column) a typed and a picked one, a number column
@@ -119,6 +136,18 @@ enum class TNoteRowRule {
     // Into the lowest free row that follows a used one, looking from the last grid row up
     // (a free row between used rows takes it too); rows 2 and 3 both free give row 2.
     FreeRowAfterUsedRow,
+    // Fixed tests, each later one that passes overriding the earlier: the last grid row
+    // free, then each row above it down to row 3 free, then rows 2 and 3 both free; the note
+    // takes the row of the last test that passed. Used rows below it stay where they are.
+    FixedRowTests,
+};
+
+// How the key is checked when a record is saved.
+enum class TKeyUniqueness {
+    Unique,        // once in the table: the register refuses with the key's caption + "编号重复",
+                   // the lists and the statistics list with the caption + "重复"
+    UniqueInOwner, // once among the records of one owner (the buildings of an estate): caption + "重复"
+    None,          // not checked (family names, project names)
 };
 
 // What a 21-slot card shows over an empty field table: the captions of the key, slot 2
@@ -129,6 +158,18 @@ struct TEmptyCardLayout {
     QString Slot2Caption;
     QString NoteCaption = QStringLiteral("备注");
     bool SpareTexts = true;
+};
+
+// What a module's document or picture list does its own way (empty: the engine's way).
+struct TAttachmentOptions {
+    QString ListName;        // the list's object name; empty: "Select<stem>FileForm" / "…PictureForm"
+    QStringList ColumnOrder; // the list's columns, left to right; empty: order, name, note, audit columns
+    // "没有" + title + "记录,不能有" + title + "电子文档" ("图片资料") on a record-less window;
+    // "没有" + title + "电子文档资料" ("图片资料") on an empty list; "该" + title +
+    // "的电子文档记录删除过程发生错误" ("图片记录") when a record's rows cannot be deleted.
+    std::function<QString()> NoRecordText;
+    std::function<QString()> EmptyListText;
+    std::function<QString()> DeleteFailureText;
 };
 
 // The documents or the pictures of one kind of record: one row per attachment in `Table`,
@@ -151,6 +192,7 @@ struct TAttachmentDescriptor {
     // title + "电子文档保存窗口" / "图片保存窗口" for the card.
     QString ListCaption;
     QString CardCaption;
+    TAttachmentOptions Options;
 
     bool Present() const { return !Table.isEmpty(); }
     QString TitleText() const { return Title ? Title() : QString(); }
@@ -162,6 +204,10 @@ struct TAttachmentDescriptor {
     QString OrderText() const;
     QString ListCaptionText() const;
     QString CardCaptionText() const;
+    // Options.NoRecordText / EmptyListText / DeleteFailureText, or the engine's texts.
+    QString NoRecordText() const;
+    QString EmptyListText() const;
+    QString DeleteFailureText() const;
 };
 
 // The renamable module titles the title editor writes (program group 3 of the program
@@ -190,6 +236,8 @@ struct TRecordCardDescriptor {
     QString FieldTable; // "SYS_CLIENT_DEMAND_FIELD_TABLE"
     QString FileTable;
     QString PictureTable; // empty: the module keeps no pictures
+    TAttachmentOptions FileOptions, PictureOptions;
+    TKeyUniqueness KeyUniqueness = TKeyUniqueness::Unique;
     TTitleSelector Title = TTitleSelector::None;
     QString NumberingSetting; // the yes/no setting of automatic key numbers, or empty
     QString DefaultSort;      // " ORDER BY DEMAND_DATE,DEMAND_ID"
@@ -214,6 +262,11 @@ struct TRecordCardDescriptor {
     // The key editor's tab order; -1: 0 on a 33-slot card, 1 on a 21-slot card.
     int KeyTabOrder = -1;
     TEmptyCardLayout EmptyCard;
+    // The key label's caption while the field table has no key row ("档案编号"): the key
+    // editor is bound all the same, out of the tab order. Empty: "未定义", unbound.
+    QString KeyDesignCaption;
+    // A number column may stand in slot 1, in the key's place and under its label.
+    bool NumberInSlot1 = false;
     // Editors are named after the whole column ("ZQDBEdit_ROOM_TEXT_FIELD1") rather than
     // the column without the module's prefix ("ZQDBEdit_TEXT_FIELD1").
     bool EditorNamesKeepPrefix = false;

@@ -338,22 +338,34 @@ QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const
 
 // ---------------------------------------------------------------- the query
 
-TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering)
+TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering,
+                                 TRecordListKind kind)
 {
-    TCheckData key;
-    key.FieldName = d.KeyColumn;
-    key.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(d.KeyColumn, d.MainTable);
-    key.Fields[0] = {d.KeyColumn, d.KeyColumn, {}, {}, QStringLiteral("C")};
-    key.Unique = true;
-    key.Message = keyCaption + QStringLiteral("编号重复");
-    key.NoRegenerate = !numbering;
+    std::vector<TCheckData> rules;
+    if (d.KeyUniqueness != TKeyUniqueness::None) {
+        TCheckData key;
+        key.FieldName = d.KeyColumn;
+        key.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(d.KeyColumn, d.MainTable);
+        key.Fields[0] = {d.KeyColumn, d.KeyColumn, {}, {}, QStringLiteral("C")};
+        key.Unique = true;
+        key.NoRegenerate = !numbering;
+        if (d.KeyUniqueness == TKeyUniqueness::UniqueInOwner) {
+            const QString link = OwnerLinkColumn(d);
+            key.Fields[1] = {link, link, {}, {}, QStringLiteral("C")};
+            key.Message = keyCaption + QStringLiteral("重复");
+        } else {
+            key.Message = keyCaption + (kind == TRecordListKind::Register ? QStringLiteral("编号重复") : QStringLiteral("重复"));
+        }
+        rules.push_back(key);
+    }
     TCheckData id;
     id.FieldName = d.RecordIdColumn;
     id.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(d.RecordIdColumn, d.MainTable);
     id.Fields[0] = {d.RecordIdColumn, d.RecordIdColumn, {}, {}, QStringLiteral("C")};
     id.Unique = true;
     id.Message = QStringLiteral("纪录编号重复");
-    return MakeRules<TCheckData>({key, id});
+    rules.push_back(id);
+    return MakeRules<TCheckData>(rules);
 }
 
 TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKind kind, bool numbering)
@@ -486,7 +498,6 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
     std::vector<QString> files;
     KeepEvent keep(query.BeforeDelete);
     const zq::DatasetEvent window = keep.saved;
-    const QString title = titleOf(d);
     query.BeforeDelete = [&](zq::Dataset& ds) {
         if (window) window(ds);
         const QString id = ds.FieldByName(d.RecordIdColumn).AsString();
@@ -501,7 +512,7 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
                     if (!row[1].toString().isEmpty()) files.push_back(row[0].toString());
                 db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(store.Table, store.OwnerIdColumn), key);
             } catch (const std::exception&) {
-                ShowHintBox(QStringLiteral("该") + title + QStringLiteral("的电子文档记录删除过程发生错误"));
+                ShowHintBox(store.DeleteFailureText());
                 zq::Abort();
             }
         }
@@ -547,10 +558,8 @@ void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool
 {
     const TAttachmentDescriptor store = pictures ? d.PictureStore() : d.FileStore();
     if (!store.Present()) return;
-    const QString title = titleOf(d);
     if (!query.Active() || query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + title + QStringLiteral("记录,不能有") + title +
-                    (pictures ? QStringLiteral("图片资料") : QStringLiteral("电子文档")));
+        ShowHintBox(store.NoRecordText());
         return;
     }
     const std::unique_ptr<TSelectAttachmentForm> list = MakeAttachmentList(d, store, owner);
@@ -562,6 +571,13 @@ void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool
     list->setMinimumHeight(360);
     list->setMaximumHeight(360);
     ExecModal(*list);
+}
+
+std::unique_ptr<TModulePicker> CreateRecordPicker(const QString& name, QWidget* owner)
+{
+    if (name.isEmpty()) return nullptr;
+    if (std::unique_ptr<TTreePicker> tree = CreateTreePicker(name, owner)) return tree;
+    return CreateRowPicker(name, owner);
 }
 
 bool RoomCardAvailable() { return IsWindowRegistered(QStringLiteral("ShowRoomForm")); }

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
+class TModulePicker;
 class TZQQuery;
 struct TUserRights;
 
@@ -75,12 +77,13 @@ QString StatisticsListCondition(const QString& findCondition, const QString& nod
 // Sets the query up on the module's main table: table name and update object (every
 // column, keyed by the record id), the status guard (rows other than "未审核" are
 // refused; edits are written only over the status as loaded), the calculated text
-// columns kept up to date while a row is edited, and the uniqueness rules of the key and
-// the record id (the key's message: key caption + "编号重复"). Call before the first open.
+// columns kept up to date while a row is edited. Call before the first open.
 void PrepareRecordQuery(TZQQuery& query, const TRecordCardDescriptor& d, TRecordListKind kind);
-// The uniqueness rules with the key's caption and numbering flag (regenerate a taken
-// generated number).
-TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering);
+// The uniqueness rules of a window: the key's (as the descriptor's KeyUniqueness says, with
+// the key's caption, the refusal worded by the kind of window, and the numbering flag:
+// regenerate a taken generated number) and the record id's ("纪录编号重复").
+TCheckDataArray RecordCheckRules(const TRecordCardDescriptor& d, const QString& keyCaption, bool numbering,
+                                 TRecordListKind kind = TRecordListKind::Register);
 // The insert and edit rules of a new record: record id (prefix by list and numbering),
 // CREATE_NAME, CREATE_DATE, STATUS "未审核", and with numbering the key ("Y").
 TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKind kind, bool numbering);
@@ -122,6 +125,10 @@ void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPri
 // CLIENT_ROOM_ADD and the rights, height fixed to 360, modal.
 void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
                            const QString& keyCaption, QWidget* owner);
+
+// A picker of the window registry by its name, whether a tree or a row picker; null when
+// none is registered under it.
+std::unique_ptr<TModulePicker> CreateRecordPicker(const QString& name, QWidget* owner);
 
 // The read-only room card of the current row ("ShowRoomForm"), modal; nothing on an empty
 // query or when no room card is registered.

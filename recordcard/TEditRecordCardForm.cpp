@@ -194,10 +194,16 @@ void TEditRecordCardForm::buildEditors()
             e->SetMaxLength(12);
             numbers_.insert(column, e);
         } else if (TakesTextEditors(kind)) {
-            plain_.insert(column, addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth));
-            TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
-            e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
-            pick_.insert(column, e);
+            if (TakesInputMode(kind, QStringLiteral("T")))
+                plain_.insert(column, addEdit(QStringLiteral("ZQDBEdit_") + name, SlotWidth));
+            if (TakesInputMode(kind, QStringLiteral("DT"))) {
+                TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
+                if (kind.PickValue)
+                    e->OnButtonClick = [this, column](QObject*) { PickSpecialField(column); };
+                else
+                    e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
+                pick_.insert(column, e);
+            }
         }
     }
 }
@@ -209,6 +215,8 @@ QString TEditRecordCardForm::KeyRequiredText() const { return KeyLabel->text(); 
 void TEditRecordCardForm::FormCreate()
 {
     TZQBasePopEditShowForm::FormCreate();
+    // Restored from minimised, the card comes back at this top.
+    ZQChild->RestoreTop = 160;
     setWindowTitle(CaptionText());
 }
 
@@ -255,9 +263,11 @@ void TEditRecordCardForm::LoadCardLayout()
     std::fill(occupants_.begin(), occupants_.end(), nullptr);
     const std::vector<TRecordCardFieldRow> rows = FieldQuery ? FieldRowsOf(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
     const int keyTab = d_.KeyTabOrder >= 0 ? d_.KeyTabOrder : (d_.SlotCount > 21 ? 0 : 1);
+    bool keyRow = false;
     for (const TRecordCardFieldRow& row : rows) {
         captions_.insert(row.FieldName, row.DisplayName);
         if (row.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) {
+            keyRow = true;
             KeyLabel->setText(row.DisplayName);
             placeLabel(KeyLabel, 61, 14);
             bind(KeyEditor, d_.KeyColumn);
@@ -271,6 +281,13 @@ void TEditRecordCardForm::LoadCardLayout()
             NoteEditor->setProperty("TabOrder", d_.SlotCount > 21 ? d_.LastSlot() : d_.LastSlot() + 1);
         }
         LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
+    }
+    if (!keyRow && !(rows.empty() && d_.SlotCount == 21) && !d_.KeyDesignCaption.isEmpty()) {
+        // The key keeps its design caption and binding, and Tab passes it by.
+        KeyLabel->setText(d_.KeyDesignCaption);
+        placeLabel(KeyLabel, 61, 14);
+        bind(KeyEditor, d_.KeyColumn);
+        KeyEditor->setFocusPolicy(Qt::ClickFocus);
     }
     if (rows.empty() && d_.SlotCount == 21) {
         // A 21-slot card without a field table still takes its key, what the module shows
@@ -348,7 +365,7 @@ QWidget* TEditRecordCardForm::placeText(QWidget* shown, QWidget* other, const QS
     // A name the module fixes in slot 2 keeps its width, as the key does, unless the
     // module widens it too.
     const TRecordCardKind* kind = d_.KindOfColumn(column);
-    const bool keepsWidth = kind && kind->Kind == TCardColumnKind::Name && !d_.WidensFixedSlot2;
+    const bool keepsWidth = kind && ((kind->Kind == TCardColumnKind::Name && !d_.WidensFixedSlot2) || kind->NeverWidens);
     if (slot >= first && slot <= d_.LastGridSlot() && !keepsWidth) occupants_[size_t(slot)] = shown;
     return shown;
 }
@@ -401,6 +418,16 @@ QWidget* TEditRecordCardForm::LayoutNumberField(const QString& column, const QSt
     TZQDBEdit* e = numbers_.value(c);
     if (!e) return nullptr;
     bind(e, c);
+    if (d_.NumberInSlot1 && slotOf(slot) == 1) {
+        // In the key's place, under the key's label.
+        e->setGeometry(SlotGeometry(1));
+        e->setProperty("TabOrder", 1);
+        e->setVisible(true);
+        e->raise();
+        KeyLabel->setText(caption);
+        placeLabel(KeyLabel, 61, 14);
+        return e;
+    }
     return place(e, slotOf(slot), caption, firstSlotOf(c));
 }
 
@@ -440,7 +467,11 @@ void TEditRecordCardForm::HideUndefinedSlots()
             return true;
         };
         int from = 0;
-        if (d_.NoteRow == TNoteRowRule::FreeRowAfterUsedRow) {
+        if (d_.NoteRow == TNoteRowRule::FixedRowTests) {
+            for (int r = lastRow; r >= 3; --r)
+                if (rowFree(r)) from = r;
+            if (lastRow >= 3 && rowFree(2) && rowFree(3)) from = 2;
+        } else if (d_.NoteRow == TNoteRowRule::FreeRowAfterUsedRow) {
             for (int r = lastRow; r >= 3 && from == 0; --r)
                 if (rowFree(r) && !rowFree(r - 1)) from = r;
             if (from == 0 && lastRow >= 3 && rowFree(2) && rowFree(3)) from = 2;
@@ -505,6 +536,26 @@ void TEditRecordCardForm::PickTextField(const QString& column)
     editor.raise();
     if (ExecModal(editor) != QDialog::Accepted) return;
     if (CardQuery->Editing()) CardQuery->FieldByName(kind->Column).SetAsString(editor.Value());
+}
+
+TModulePicker* TEditRecordCardForm::PickerOf(const QString& name)
+{
+    if (name.isEmpty()) return nullptr;
+    if (TModulePicker* kept = Pickers.value(name)) return kept;
+    std::unique_ptr<TModulePicker>& own = ownPickers_[name];
+    if (!own) own = CreateRecordPicker(name, this);
+    return own.get();
+}
+
+void TEditRecordCardForm::PickSpecialField(const QString& column)
+{
+    if (!CardQuery || !CardQuery->Editing()) return;
+    const TRecordCardKind* kind = d_.KindOfColumn(column);
+    if (!kind || !kind->PickValue) return;
+    TModulePicker* picker = PickerOf(kind->PickerName);
+    if (!picker) return;
+    QString value;
+    if (kind->PickValue(*picker, value) && CardQuery->Editing()) CardQuery->FieldByName(kind->Column).SetAsString(value);
 }
 
 void TEditRecordCardForm::PickDateField(const QString& column)
@@ -670,6 +721,7 @@ void OpenRecordCard(const TRecordCardDescriptor& d, TZQQuery& query, const TUser
     card.OwnerDataSet = how.OwnerDataSet;
     card.RoomPicker = how.RoomPicker;
     card.OwnerFixed = how.RoomFixed;
+    card.Pickers = how.Pickers;
     if (how.RoomFixed) card.Button_Room->setVisible(false);
     card.PresetRoomTypeId = how.PresetRoomTypeId;
     card.PresetRoomTypeName = how.PresetRoomTypeName;

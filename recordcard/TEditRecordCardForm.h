@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -55,6 +57,9 @@ public:
     // The owner picker the register keeps (the room picker, the estate picker or the
     // module's building picker); null: no choice of owner.
     TModulePicker* RoomPicker = nullptr;
+    // The pickers of the special columns the caller keeps, by window name; a picker it
+    // lacks the card makes itself (PickerOf).
+    QHash<QString, TModulePicker*> Pickers;
 
     // --- controls
     TZQ3DLabel* ZQ3DLabel1;       // the header: CLIENT_ROOM_ADD of the record, 777 wide
@@ -98,6 +103,12 @@ public:
     // The pick-list button of a text column (its combo's button or drop-down key).
     void PickTextField(const QString& column);
     void PickDateField(const QString& column);
+    // The button of a special column filled from a picker (its kind's PickValue), only while
+    // the record is edited.
+    void PickSpecialField(const QString& column);
+    // The kept picker of that window name, or one the card makes and keeps; null when no
+    // such picker is registered.
+    TModulePicker* PickerOf(const QString& name);
     void Button_RoomClick();
     // The owner button while editing: shows RoomPicker and writes the chosen owner's
     // columns into the record (a room: ROOM_RECORD_ID, ROOM_ADD, ROOM_ID, CLIENT_NAME; an
@@ -149,6 +160,7 @@ private:
     QHash<QString, TZQDBEdit*> times_;      // the pairs' calculated columns
     QHash<QString, TZQDBEdit*> numbers_;
     QHash<QString, QString> captions_;      // by column, from the field table
+    std::map<QString, std::unique_ptr<TModulePicker>> ownPickers_;
 };
 
 // How a register or a list opens the card on its query: the field table, the dataset a new
@@ -159,6 +171,7 @@ struct TRecordCardOpening {
     zq::Dataset* FieldQuery = nullptr;
     zq::Dataset* OwnerDataSet = nullptr;
     TModulePicker* RoomPicker = nullptr;
+    QHash<QString, TModulePicker*> Pickers; // the special columns' pickers the caller keeps
     bool RoomFixed = false; // a list's owner: OwnerFixed
     QString PresetRoomTypeId;
     QString PresetRoomTypeName;

@@ -64,6 +64,8 @@ void TRecordCardRegisterForm::openCard(bool add)
     how.FieldQuery = &QyFieldName;
     how.OwnerDataSet = &Query;
     how.RoomPicker = RoomPicker();
+    for (const TRecordCardKind& kind : d_.Catalogue)
+        if (TModulePicker* picker = keptPicker(kind.PickerName)) how.Pickers.insert(kind.PickerName, picker);
     if (NodePresetsEstate(d_.Owner) && SelectedNode()) {
         how.PresetRoomTypeId = NodeCode;
         how.PresetRoomTypeName = NodeName;
@@ -72,17 +74,14 @@ void TRecordCardRegisterForm::openCard(bool add)
     OpenRecordCard(d_, Query, Rights, how, this);
 }
 
-TModulePicker* TRecordCardRegisterForm::RoomPicker()
+TModulePicker* TRecordCardRegisterForm::RoomPicker() { return keptPicker(OwnerPickerName(d_)); }
+
+TModulePicker* TRecordCardRegisterForm::keptPicker(const QString& name)
 {
-    if (!roomPicker_) {
-        const QString name = OwnerPickerName(d_);
-        if (name.isEmpty()) return nullptr;
-        if (std::unique_ptr<TTreePicker> tree = CreateTreePicker(name, this))
-            roomPicker_ = std::move(tree);
-        else
-            roomPicker_ = CreateRowPicker(name, this);
-    }
-    return roomPicker_.get();
+    if (name.isEmpty()) return nullptr;
+    std::unique_ptr<TModulePicker>& picker = pickers_[name];
+    if (!picker) picker = CreateRecordPicker(name, this);
+    return picker.get();
 }
 
 void TRecordCardRegisterForm::button_addClick(QObject*) { openCard(true); }

@@ -2,6 +2,7 @@
 
 #include "recordcard/TRecordCardTreeForm.h"
 
+#include <map>
 #include <memory>
 
 class TModulePicker;
@@ -21,7 +22,8 @@ public:
     QToolButton* button_Picture; // the pictures, where the module keeps them
 
     // The owner picker the cards share (OwnerPickerName), created at its first use and kept
-    // while the register is open; null while none is registered.
+    // while the register is open; null while none is registered. The pickers of the special
+    // columns are kept the same way.
     TModulePicker* RoomPicker();
 
     void button_addClick(QObject* Sender) override;
@@ -42,5 +44,7 @@ protected:
 private:
     void openCard(bool add);
 
-    std::unique_ptr<TModulePicker> roomPicker_;
+    TModulePicker* keptPicker(const QString& name);
+
+    std::map<QString, std::unique_ptr<TModulePicker>> pickers_; // by window name
 };

@@ -289,5 +289,5 @@ void TRecordCardTreeForm::BuildFieldDescriptors()
     Query.SetFieldsData(Columns.Rules);
     DBGrid1->SetFieldsData(Columns.Rules);
     FindFormDialog1.SetFieldsData(Columns.FindRules);
-    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering));
+    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering, kind_));
 }

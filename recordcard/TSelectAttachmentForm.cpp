@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -60,7 +62,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store,
     BindClick(button_find, [this](QObject* s) { button_findClick(s); });
 
     Query.SetTableName(store_.Table);
-    auto rules = MakeRules<TFieldsData>({
+    std::vector<TFieldsData> columns{
         rule(store_.OrderColumn(), QStringLiteral("序号"), "N", "T"),
         rule(store_.TitleColumn(), word(store_, "文件名称", "图片名称"), "C", "T"),
         rule(QStringLiteral("NOTE"), QStringLiteral("备注"), "C", "T"),
@@ -68,7 +70,17 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store,
         rule(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), "D", "D"),
         rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), "C", "T"),
         rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D", "D"),
+    };
+    // A module's own order of these columns; any it does not name follow in the usual order.
+    const QStringList order = store_.Options.ColumnOrder;
+    std::stable_sort(columns.begin(), columns.end(), [&order](const TFieldsData& a, const TFieldsData& b) {
+        auto place = [&order](const TFieldsData& r) {
+            const int i = int(order.indexOf(r.FieldName));
+            return i < 0 ? int(order.size()) : i;
+        };
+        return place(a) < place(b);
     });
+    auto rules = MakeRules<TFieldsData>(columns);
     TFieldsData owner = rule(store_.OwnerIdColumn, store_.OwnerIdColumn, "C", "");
     owner.Visible = false;
     owner.Width = -2;
@@ -166,7 +178,7 @@ void TSelectAttachmentForm::button_addClick(QObject*)
 void TSelectAttachmentForm::button_editClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + store_.TitleText() + word(store_, "电子文档资料", "图片资料"));
+        ShowHintBox(store_.EmptyListText());
         return;
     }
     openCard(false);

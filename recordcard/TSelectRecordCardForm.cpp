@@ -145,7 +145,7 @@ void TSelectRecordCardForm::BuildFieldDescriptors()
     Columns = BuildRecordCardColumns(d_, FieldRowsOf(QyFieldName), kind_);
     Query.SetFieldsData(Columns.Rules);
     DBGrid->SetFieldsData(Columns.Rules);
-    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering));
+    Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering, kind_));
 }
 
 void TSelectRecordCardForm::RefreshQuery()

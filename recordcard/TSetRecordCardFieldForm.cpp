@@ -157,8 +157,10 @@ void TSetRecordCardFieldForm::buildEditors()
             e->SetMaxLength(12);
             numbers_.insert(kind.Column, e);
         } else if (TakesTextEditors(kind)) {
-            plain_.insert(kind.Column, addEdit(QStringLiteral("ZQDBEdit_") + name));
-            pick_.insert(kind.Column, addComboEdit(QStringLiteral("ZQDBComboEdit_") + name));
+            if (TakesInputMode(kind, QStringLiteral("T")))
+                plain_.insert(kind.Column, addEdit(QStringLiteral("ZQDBEdit_") + name));
+            if (TakesInputMode(kind, QStringLiteral("DT")))
+                pick_.insert(kind.Column, addComboEdit(QStringLiteral("ZQDBComboEdit_") + name));
         }
     }
 }

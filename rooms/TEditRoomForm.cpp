@@ -1,23 +1,15 @@
 #include "rooms/TEditRoomForm.h"
 
 #include "core/Colors.h"
-#include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
-#include "framework/dialogs/PickDate.h"
-#include "framework/dialogs/TSetStatusForm.h"
-#include "framework/inputs/TZQComboBox.h"
-#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
-#include "platform/db/Database.h"
-#include "recordcard/TSelectEditForm.h"
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRows.h"
-#include "rooms/RoomStatuses.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -27,8 +19,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("G001");
 
-QString textColumn(int n) { return QStringLiteral("ROOM_TEXT_FIELD%1").arg(n); }
-QString dateColumn(int n) { return QStringLiteral("ROOM_DATE_FIELD%1").arg(n); }
 
 } // namespace
 
@@ -55,20 +45,6 @@ TEditRoomForm::TEditRoomForm(QWidget* parent) : TRoomCardForm(parent), CheckData
     QPalette yellow = StatusBar->palette();
     yellow.setColor(QPalette::Window, Qt::yellow);
     StatusBar->setPalette(yellow);
-
-    // The pick lists and calendars of the room columns; Enter in them asks them too.
-    for (int n = 1; n <= 12; ++n) {
-        if (TZQDBComboEdit* e = ComboEditor(QStringLiteral("ZQDBComboEdit_") + textColumn(n))) {
-            e->OnButtonClick = [this, n](QObject*) { PickTextField(n); };
-            e->OnSelect = [this, n](bool& stay) { stay = !PickTextField(n); };
-        }
-    }
-    for (int n = 1; n <= 4; ++n) {
-        if (TZQDBComboEdit* e = ComboEditor(QStringLiteral("ZQDBComboEdit_") + dateColumn(n))) {
-            e->OnButtonClick = [this, n](QObject*) { PickDateColumn(n, false); };
-            e->OnSelect = [this, n](bool& stay) { stay = !PickDateColumn(n, true); };
-        }
-    }
 }
 
 TEditRoomForm::~TEditRoomForm() = default;
@@ -80,14 +56,6 @@ void TEditRoomForm::FormCreate()
 }
 
 QColor TEditRoomForm::StatusBarDefault() const { return ColorFromBgr(0x00F7F797); }
-
-QString TEditRoomForm::KeyRequiredText() const { return RoomFieldCaption(QStringLiteral("ROOM_ID")); }
-
-QString TEditRoomForm::recordId() const
-{
-    const zq::Field* f = CardQuery ? CardQuery->FindField(QStringLiteral("ROOM_RECORD_ID")) : nullptr;
-    return f ? f->AsString() : QString();
-}
 
 void TEditRoomForm::FormShow()
 {
@@ -148,127 +116,10 @@ void TEditRoomForm::Button_addClick(QObject* Sender)
     ShowStatusBar();
 }
 
-void TEditRoomForm::button_saveClick(QObject* Sender)
-{
-    TZQQuery& q = card();
-    if (!q.Editing()) return;
-    // The text being typed reaches the record before it is read.
-    Panel2->setFocus();
-    // The number must be in the record, not only in its editor.
-    if (KeyEditor->text().trimmed().isEmpty() || q.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed().isEmpty()) {
-        ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
-        KeyEditor->setFocus();
-        return;
-    }
-    if (q.State() == zq::DatasetState::Edit) {
-        // What another workstation did to the room since this one read it: a final status
-        // type, or any other status, refuses the save; the write itself is made only over
-        // the status as loaded.
-        const zq::Field& statusField = q.FieldByName(QStringLiteral("STATUS"));
-        const QString loaded = statusField.Index() < q.OldValues().size() ? q.OldValues()[statusField.Index()]
-                                                                          : statusField.AsString();
-        const zq::ResultRows rows =
-            q.Db().Select(QStringLiteral("SELECT A.STATUS, B.STATUS_TYPE FROM ZQ_ROOM_TABLE A LEFT JOIN "
-                                         "ZQ_ROOM_STATUS_TABLE B ON A.STATUS = B.ROOM_STATUS WHERE A.ROOM_RECORD_ID = :ID"),
-                          {{QStringLiteral("ID"), recordId()}});
-        if (!rows.isEmpty()) {
-            const QString stored = rows.rows.front().at(0).toString();
-            if (rows.rows.front().at(1).toString() == FinalStatusType) {
-                ShowHintBox(QStringLiteral("该物业的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
-                return;
-            }
-            if (stored != loaded) {
-                ShowHintBox(QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored +
-                            QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-                return;
-            }
-        }
-    }
-    // The occupant's name is stored without the blanks around it, whichever editor (if
-    // any) shows it; the address follows the node's names as they stand now.
-    zq::Field& client = q.FieldByName(QStringLiteral("CLIENT_NAME"));
-    const QString trimmed = client.AsString().trimmed();
-    if (trimmed != client.AsString()) client.SetAsString(trimmed);
-    q.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(HeaderText());
-    TZQBasePopEditShowForm::button_saveClick(Sender);
-    ShowStatusBar();
-}
-
 void TEditRoomForm::button_deleteClick(QObject* Sender)
 {
     // The register's delete rules decide what goes with the room.
     TZQBasePopEditShowForm::button_deleteClick(Sender);
     ShowNodeHeader();
     ShowStatusBar();
-}
-
-void TEditRoomForm::button_OkClick(QObject*)
-{
-    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || CardQuery->Editing()) return;
-    TZQQuery& q = *CardQuery;
-    const QString current = q.FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm picker(this);
-    if (StatusQuery && StatusQuery->Active()) picker.ComboBox1->addItems(ReadRoomStatusValues(*StatusQuery).Names());
-    picker.CurrentStatus = current;
-    picker.setFocus();
-    if (ExecModal(picker) != QDialog::Accepted) {
-        ShowStatusBar();
-        return;
-    }
-    const QString chosen = picker.Chosen();
-    if (chosen == current) return;
-    auto refuse = [](const QString& stored) {
-        ShowHintBox(QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored +
-                    QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-    };
-    const QString stored = QueryStringFmt(
-        QStringLiteral("ZQRoomDataBase"),
-        QStringLiteral("SELECT B.ROOM_STATUS FROM ZQ_ROOM_TABLE A,ZQ_ROOM_STATUS_TABLE B WHERE A.STATUS = B.ROOM_STATUS "
-                       "AND A.ROOM_RECORD_ID = :ID"),
-        {{QStringLiteral("ID"), recordId()}});
-    if (!stored.isEmpty() && stored != current) {
-        refuse(stored);
-        return;
-    }
-    // One conditional write: a change by another user between the read above and the write
-    // is refused as well.
-    const TZQQuery::StatusResult result = q.ChangeStatus({chosen, true, {}, true});
-    if (!result.written) {
-        const bool exists = !q.Db()
-                                 .Select(QStringLiteral("SELECT ROOM_RECORD_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
-                                         {{QStringLiteral("ID"), recordId()}})
-                                 .isEmpty();
-        if (exists)
-            refuse(result.stored);
-        else
-            ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-        return;
-    }
-    ShowStatusBar();
-}
-
-bool TEditRoomForm::PickTextField(int n)
-{
-    if (!CardQuery || !CardQuery->Editing()) return true;
-    const QString column = textColumn(n);
-    TSelectEditForm editor(this);
-    editor.Create();
-    editor.SetupPickList(column, RoomFieldCaption(column), QStringLiteral("ZQ_ROOM_TEXT_FIELD%1_TABLE ").arg(n));
-    editor.setFocus();
-    if (ExecModal(editor) != QDialog::Accepted) return false;
-    if (CardQuery->Editing()) CardQuery->FieldByName(column).SetAsString(editor.Value());
-    return true;
-}
-
-bool TEditRoomForm::PickDateColumn(int n, bool onlyWhenEmpty)
-{
-    if (!CardQuery || !CardQuery->Editing()) return true;
-    const QString column = dateColumn(n);
-    TZQDBComboEdit* editor = ComboEditor(QStringLiteral("ZQDBComboEdit_") + column);
-    const QString text = editor ? editor->text().trimmed() : QString();
-    if (onlyWhenEmpty && !text.isEmpty()) return true;
-    const QString picked = PickDate(text, WorkDate);
-    if (picked.isEmpty()) return false;
-    if (CardQuery->Editing()) CardQuery->FieldByName(column).SetAsString(picked);
-    return true;
 }

@@ -39,28 +39,14 @@ public:
 
     // The header: the name path of the current room's node.
     void ShowNodeHeader();
-    // The pick list of one text column (1 to 12): nothing outside editing; true when the
-    // focus may move on (a value was chosen, or there was nothing to choose).
-    bool PickTextField(int n);
-    // The calendar of one date column (1 to 4); with `onlyWhenEmpty` only over an empty
-    // editor. True when the focus may move on.
-    bool PickDateColumn(int n, bool onlyWhenEmpty);
-
     // Edit, cancel and the moves are the card's: the base action, then the header and the
     // status bar.
     void Button_addClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
-    void button_saveClick(QObject* Sender) override;
-    // "审核[F3]": the room's status changed through the status dialog.
-    void button_OkClick(QObject* Sender) override;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void ShowHeader() override { ShowNodeHeader(); }
     QColor StatusBarDefault() const override;
-    QString KeyRequiredText() const override;
-
-private:
-    QString recordId() const;
 };

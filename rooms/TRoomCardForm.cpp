@@ -1,11 +1,19 @@
 #include "rooms/TRoomCardForm.h"
 
+#include "core/Globals.h"
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
 #include "core/TZQDataSource.h"
 #include "core/TZQQuery.h"
+#include "framework/dialogs/PickDate.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "recordcard/TSelectEditForm.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomStatusWrites.h"
 #include "rooms/RoomStatuses.h"
 
 #include <QFrame>
@@ -17,6 +25,9 @@ constexpr int HeaderHeight = 34;
 constexpr int CardHeight = 175; // the slots, the note row and the fixed row
 constexpr int StatusHeight = 23;
 constexpr int FixedRowTop = 153;
+
+QString textColumn(int n) { return QStringLiteral("ROOM_TEXT_FIELD%1").arg(n); }
+QString dateColumn(int n) { return QStringLiteral("ROOM_DATE_FIELD%1").arg(n); }
 
 QLabel* rightLabel(QWidget* parent, const char* name, const QString& text, int right, int top)
 {
@@ -78,6 +89,20 @@ TRoomCardForm::TRoomCardForm(QWidget* parent) : TEditRecordCardForm(RoomFieldDes
     ZQDBEdit2->setPalette(navy);
     // The balance is the payments' to write.
     SetTag(ZQDBEdit2, 2);
+
+    // The pick lists and calendars of the room columns; Enter in them asks them too.
+    for (int n = 1; n <= 12; ++n) {
+        if (TZQDBComboEdit* e = ComboEditor(QStringLiteral("ZQDBComboEdit_") + textColumn(n))) {
+            e->OnButtonClick = [this, n](QObject*) { PickTextField(n); };
+            e->OnSelect = [this, n](bool& stay) { stay = !PickTextField(n); };
+        }
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (TZQDBComboEdit* e = ComboEditor(QStringLiteral("ZQDBComboEdit_") + dateColumn(n))) {
+            e->OnButtonClick = [this, n](QObject*) { PickDateColumn(n, false); };
+            e->OnSelect = [this, n](bool& stay) { stay = !PickDateColumn(n, true); };
+        }
+    }
 }
 
 TRoomCardForm::~TRoomCardForm() = default;
@@ -120,4 +145,79 @@ void TRoomCardForm::ShowStatusBar()
         StatusBar->setPalette(pal);
         return;
     }
+}
+
+QString TRoomCardForm::KeyRequiredText() const { return RoomFieldCaption(QStringLiteral("ROOM_ID")); }
+
+void TRoomCardForm::button_saveClick(QObject* Sender)
+{
+    TZQQuery& q = card();
+    if (!q.Editing()) return;
+    // The text being typed reaches the record before it is read.
+    Panel2->setFocus();
+    // The number must be in the record, not only in its editor.
+    if (KeyEditor->text().trimmed().isEmpty() || q.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed().isEmpty()) {
+        ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
+        KeyEditor->setFocus();
+        return;
+    }
+    // What another workstation did to the room since this one read it: a final status
+    // type, or any other status, refuses the save; the write itself is made only over the
+    // status as loaded.
+    if (RefuseRoomSaveOverChangedStatus(q, &StoredStatus)) return;
+    // The occupant's name is stored without the blanks around it, whichever editor (if
+    // any) shows it; the address is the header's.
+    zq::Field& client = q.FieldByName(QStringLiteral("CLIENT_NAME"));
+    const QString trimmed = client.AsString().trimmed();
+    if (trimmed != client.AsString()) client.SetAsString(trimmed);
+    q.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(HeaderText());
+    TZQBasePopEditShowForm::button_saveClick(Sender);
+    if (q.Saved) StoredStatus = q.FieldByName(QStringLiteral("STATUS")).AsString();
+    ShowStatusBar();
+}
+
+void TRoomCardForm::button_OkClick(QObject*)
+{
+    if (!CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || CardQuery->Editing()) return;
+    TZQQuery& q = *CardQuery;
+    const QString current = q.FieldByName(QStringLiteral("STATUS")).AsString();
+    TSetStatusForm picker(this);
+    if (StatusQuery && StatusQuery->Active()) picker.ComboBox1->addItems(ReadRoomStatusValues(*StatusQuery).Names());
+    picker.CurrentStatus = current;
+    picker.setFocus();
+    if (ExecModal(picker) != QDialog::Accepted) {
+        ShowStatusBar();
+        return;
+    }
+    const QString chosen = picker.Chosen();
+    if (chosen == current) return;
+    // One conditional write: a change by another user since the room was read is refused.
+    StoredStatus = ChangeRoomStatus(q, chosen, StatusChangeFields()).stored;
+    ShowStatusBar();
+}
+
+bool TRoomCardForm::PickTextField(int n)
+{
+    if (!CardQuery || !CardQuery->Editing()) return true;
+    const QString column = textColumn(n);
+    TSelectEditForm editor(this);
+    editor.Create();
+    editor.SetupPickList(column, RoomFieldCaption(column), QStringLiteral("ZQ_ROOM_TEXT_FIELD%1_TABLE ").arg(n));
+    editor.setFocus();
+    if (ExecModal(editor) != QDialog::Accepted) return false;
+    if (CardQuery->Editing()) CardQuery->FieldByName(column).SetAsString(editor.Value());
+    return true;
+}
+
+bool TRoomCardForm::PickDateColumn(int n, bool onlyWhenEmpty)
+{
+    if (!CardQuery || !CardQuery->Editing()) return true;
+    const QString column = dateColumn(n);
+    TZQDBComboEdit* editor = ComboEditor(QStringLiteral("ZQDBComboEdit_") + column);
+    const QString text = editor ? editor->text().trimmed() : QString();
+    if (onlyWhenEmpty && !text.isEmpty()) return true;
+    const QString picked = PickDate(text, WorkDate);
+    if (picked.isEmpty()) return false;
+    if (CardQuery->Editing()) CardQuery->FieldByName(column).SetAsString(picked);
+    return true;
 }

@@ -20,6 +20,7 @@
 #include "rooms/RoomFields.h"
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/RoomRows.h"
+#include "rooms/RoomStatusWrites.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
@@ -698,19 +699,8 @@ void TRoomForm::button_checkClick(QObject* Sender)
     if (ExecModal(picker) != QDialog::Accepted) return;
     const QString chosen = picker.Chosen();
     if (chosen == current) return;
-    const QString record = Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
     // Written only over the status this window loaded: another user's change stands.
-    const TZQQuery::StatusResult result = Query.ChangeStatus({chosen, true, {}, true});
-    if (!result.written) {
-        const bool exists = QueryNumberFmt(kDb, QStringLiteral("SELECT COUNT(ROOM_RECORD_ID) FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
-                                           {{QStringLiteral("ID"), record}}) > Decimal(0);
-        if (exists)
-            ShowHintBox(QStringLiteral("该房产的状态已经被其他用户审核成 ") + result.stored +
-                        QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-        else
-            ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-        return;
-    }
+    if (!ChangeRoomStatus(Query, chosen).written) return;
     TZQDForm::button_checkClick(Sender);
 }
 

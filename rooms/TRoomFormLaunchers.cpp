@@ -14,10 +14,9 @@
 #include "framework/windows/WindowRegistry.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RoomFields.h"
-#include "rooms/TSelectRoomAttachmentForm.h"
+#include "rooms/RoomLaunchers.h"
 #include "rooms/TSetRoomAwokeDateForm.h"
 #include "rooms/TSetRoomFieldForm.h"
-#include "rooms/TSetRoomNoteForm.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,26 +25,11 @@ namespace {
 
 const QString kDb = QStringLiteral("ZQRoomDataBase");
 
-// The windows of the other modules each launcher opens, by their registered names.
-const QString kChargeItemWindow = QStringLiteral("SelectRoomChargeItemEditForm");
-const QString kOughtWindow = QStringLiteral("SelectClientOughtChargeItemEditForm");
-const QString kBillWindow = QStringLiteral("SelectClientPayMoneyBillForm");
-const QString kBillDetailWindow = QStringLiteral("SelectClientPayMoneyForm");
+// The windows of the other modules only the register opens, by their registered names.
 const QString kFamilyWindow = QStringLiteral("SelectClientDetailForm");
 const QString kDemandWindow = QStringLiteral("SelectClientDemandForm");
 const QString kTruckWindow = QStringLiteral("SelectClientTruckForm");
 const QString kPaymentNotesWindow = QStringLiteral("SetNoteForm");
-
-const QString kChargeTypePicker = QStringLiteral("SelectChargeTypeForm");
-const QString kChargeItemPicker = QStringLiteral("SelectChargeItemEditForm");
-const QString kEmployeePicker = QStringLiteral("SelectEmployeeForm");
-
-// Keeps a launcher disabled while its window is shown.
-struct DisabledWhileShown {
-    QWidget* button;
-    explicit DisabledWhileShown(QWidget* b) : button(b) { button->setEnabled(false); }
-    ~DisabledWhileShown() { button->setEnabled(true); }
-};
 
 } // namespace
 
@@ -71,8 +55,8 @@ void TRoomForm::ShowLaunchers()
     for (QPushButton* b : {Button_Picture, Button_File, Button_Note}) b->setEnabled(true);
     // The other modules' windows: a launcher stays disabled while its window is missing.
     const std::pair<QPushButton*, const QString*> others[] = {
-        {Button_ChargeItem, &kChargeItemWindow}, {Button_Ought, &kOughtWindow},   {Button_Bill, &kBillWindow},
-        {Button_BillDetail, &kBillDetailWindow}, {Button_Family, &kFamilyWindow}, {Button_Demand, &kDemandWindow},
+        {Button_ChargeItem, &RoomChargeItemWindow}, {Button_Ought, &RoomOughtWindow},  {Button_Bill, &RoomBillWindow},
+        {Button_BillDetail, &RoomBillDetailWindow}, {Button_Family, &kFamilyWindow}, {Button_Demand, &kDemandWindow},
         {Button_Truck, &kTruckWindow},
     };
     for (const auto& [button, name] : others) button->setEnabled(IsWindowRegistered(*name));
@@ -82,129 +66,50 @@ void TRoomForm::ShowLaunchers()
 
 // ---------------------------------------------------------------- the rooms' own windows
 
-namespace {
+void TRoomForm::Button_PictureClick() { OpenRoomPictures(this, Query, Rights.Add, Button_Picture); }
 
-// The pictures or documents of the register's current room.
-template <class List>
-void OpenRoomAttachments(TRoomForm& f, QPushButton* button, const QString& kind)
-{
-    if (!f.Query.Active() || f.Query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RoomWord + kind);
-        return;
-    }
-    DisabledWhileShown busy(button);
-    List list(&f);
-    list.Create();
-    list.RoomDataSet = &f.Query;
-    list.Rights.Add = f.Rights.Add;
-    ExecModal(list);
-}
+void TRoomForm::Button_FileClick() { OpenRoomFiles(this, Query, Rights.Add, Button_File); }
 
-} // namespace
-
-void TRoomForm::Button_PictureClick() { OpenRoomAttachments<TSelectRoomPictureForm>(*this, Button_Picture, QStringLiteral("图片资料")); }
-
-void TRoomForm::Button_FileClick() { OpenRoomAttachments<TSelectRoomFileForm>(*this, Button_File, QStringLiteral("电子文档")); }
-
-void TRoomForm::Button_NoteClick()
-{
-    if (!Query.Active() || Query.IsEmpty()) {
-        ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("记录,不能有") + RoomWord + QStringLiteral("说明资料"));
-        return;
-    }
-    DisabledWhileShown busy(Button_Note);
-    TSetRoomNoteForm note(this);
-    note.Create();
-    note.RoomDataSet = &Query;
-    note.Rights = Rights;
-    note.raise();
-    ExecModal(note);
-}
+void TRoomForm::Button_NoteClick() { OpenRoomNote(this, Query, Rights, Button_Note); }
 
 // ---------------------------------------------------------------- the other modules' windows
 
 namespace {
 
-// The rights of another program for the current user; false, after the message, when its
-// browse right is missing. `ownerless`: the message belongs to the application window.
-bool BrowseRightOf(TZQChild& child, const QString& group, const QString& program, TUserRights& rights, bool ownerless)
+// What the register hands a per-room window of another module: its room list, its print
+// fields and decimals.
+TWindowContext RoomWindowContext(TRoomForm& f, const TUserRights& rights)
 {
-    rights = child.LoadUserRights(group, program, CurrentUserId);
-    if (rights.Browse) return true;
-    const QString text = QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限");
-    if (ownerless)
-        ShowHintBoxFor(nullptr, text);
-    else
-        ShowHintBox(text);
-    return false;
+    return RoomWindowContext(f.Query, rights, f.PrintFields, f.Decimals, {}, {});
 }
 
-// What the register hands a per-room window of another module: its room list as the room
-// and the list, the print fields, the decimals of the fees, the given rights, and the kept
-// pickers of these names (made on first use where their module registered them).
-TWindowContext RoomWindowContext(TRoomForm& f, const TUserRights& rights, std::initializer_list<const QString*> pickers)
+// The charge and bill windows borrow the register's pickers, made on first use where their
+// modules registered them.
+void LaunchChargeWindow(TRoomForm& f, TRoomChargeWindow window, QWidget* button)
 {
-    TWindowContext c;
-    c.DataSet = c.RoomDataSet = &f.Query;
-    c.Rights = rights;
-    c.PrintFields = f.PrintFields;
-    c.Decimals = f.Decimals;
-    for (const QString* name : pickers) {
-        TModulePicker* picker = nullptr;
-        if (*name == kChargeTypePicker) {
-            if (!f.ChargeTypePicker) f.ChargeTypePicker = CreateTreePicker(*name, &f);
-            picker = f.ChargeTypePicker.get();
-        } else if (*name == kChargeItemPicker) {
-            picker = f.ChargeItemEditPicker();
-        } else {
-            if (!f.EmployeePicker) f.EmployeePicker = CreateRowPicker(*name, &f);
-            picker = f.EmployeePicker.get();
-        }
-        if (picker) c.Pickers.insert(*name, picker);
-    }
-    return c;
-}
-
-void Launch(QPushButton* button, const QString& window, const TWindowContext& c)
-{
-    DisabledWhileShown busy(button);
-    ShowModalWindow(window, c);
+    LaunchRoomChargeWindow(window, *f.ZQChild, button, f.Query, f.Rights, f.PrintFields, f.Decimals,
+                           [&f](const QString& name) -> TModulePicker* {
+                               if (name == ChargeTypePickerWindow) {
+                                   if (!f.ChargeTypePicker) f.ChargeTypePicker = CreateTreePicker(name, &f);
+                                   return f.ChargeTypePicker.get();
+                               }
+                               if (name == ChargeItemPickerWindow) return f.ChargeItemEditPicker();
+                               if (!f.EmployeePicker) f.EmployeePicker = CreateRowPicker(name, &f);
+                               return f.EmployeePicker.get();
+                           });
 }
 
 bool HasRooms(const TRoomForm& f) { return f.Query.Active() && !f.Query.IsEmpty(); }
 
 } // namespace
 
-void TRoomForm::Button_ChargeItemClick()
-{
-    if (!HasRooms(*this) || !IsWindowRegistered(kChargeItemWindow)) return;
-    Launch(Button_ChargeItem, kChargeItemWindow, RoomWindowContext(*this, Rights, {&kChargeTypePicker, &kChargeItemPicker}));
-}
+void TRoomForm::Button_ChargeItemClick() { LaunchChargeWindow(*this, TRoomChargeWindow::ChargeItems, Button_ChargeItem); }
 
-void TRoomForm::Button_OughtClick()
-{
-    if (!HasRooms(*this) || !IsWindowRegistered(kOughtWindow)) return;
-    TUserRights rights;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业应收费用管理"), QStringLiteral("物业应收费用录入编辑"), rights, true)) return;
-    Launch(Button_Ought, kOughtWindow, RoomWindowContext(*this, rights, {&kChargeTypePicker, &kChargeItemPicker}));
-}
+void TRoomForm::Button_OughtClick() { LaunchChargeWindow(*this, TRoomChargeWindow::Ought, Button_Ought); }
 
-void TRoomForm::Button_BillClick()
-{
-    if (!HasRooms(*this) || !IsWindowRegistered(kBillWindow)) return;
-    TUserRights rights;
-    if (!BrowseRightOf(*ZQChild, QStringLiteral("物业收费管理"), QStringLiteral("物业收费单据录入编辑"), rights, true)) return;
-    Launch(Button_Bill, kBillWindow, RoomWindowContext(*this, rights, {&kEmployeePicker, &kChargeItemPicker}));
-}
+void TRoomForm::Button_BillClick() { LaunchChargeWindow(*this, TRoomChargeWindow::Bills, Button_Bill); }
 
-void TRoomForm::Button_BillDetailClick()
-{
-    if (!HasRooms(*this) || !IsWindowRegistered(kBillDetailWindow)) return;
-    TWindowContext c = RoomWindowContext(*this, Rights, {&kChargeTypePicker, &kChargeItemPicker});
-    // Opened from the room register.
-    c.Mode = 1;
-    Launch(Button_BillDetail, kBillDetailWindow, c);
-}
+void TRoomForm::Button_BillDetailClick() { LaunchChargeWindow(*this, TRoomChargeWindow::BillLines, Button_BillDetail); }
 
 void TRoomForm::Button_DemandClick()
 {
@@ -215,9 +120,9 @@ void TRoomForm::Button_DemandClick()
     }
     TUserRights rights;
     if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), RepairTitle + QStringLiteral("管理"), rights, false)) return;
-    TWindowContext c = RoomWindowContext(*this, rights, {});
+    TWindowContext c = RoomWindowContext(*this, rights);
     c.Owner = this;
-    Launch(Button_Demand, kDemandWindow, c);
+    LaunchRoomWindow(Button_Demand, kDemandWindow, c);
     // The module may have been renamed meanwhile.
     Button_Demand->setText(RepairTitle + QStringLiteral("录入编辑"));
 }
@@ -231,9 +136,9 @@ void TRoomForm::Button_TruckClick()
     }
     TUserRights rights;
     if (!BrowseRightOf(*ZQChild, QStringLiteral("物业日常管理"), ComplaintTitle + QStringLiteral("管理"), rights, false)) return;
-    TWindowContext c = RoomWindowContext(*this, rights, {});
+    TWindowContext c = RoomWindowContext(*this, rights);
     c.Owner = this;
-    Launch(Button_Truck, kTruckWindow, c);
+    LaunchRoomWindow(Button_Truck, kTruckWindow, c);
     Button_Truck->setText(ComplaintTitle + QStringLiteral("录入编辑"));
 }
 
@@ -244,7 +149,7 @@ void TRoomForm::Button_FamilyClick()
         ShowHintBox(QStringLiteral("没有") + RoomWord + QStringLiteral("或住户记录,不能有") + FamilyTitle);
         return;
     }
-    Launch(Button_Family, kFamilyWindow, RoomWindowContext(*this, Rights, {}));
+    LaunchRoomWindow(Button_Family, kFamilyWindow, RoomWindowContext(*this, Rights));
     Button_Family->setText(FamilyTitle + QStringLiteral("录入编辑"));
 }
 

@@ -486,4 +486,49 @@ TEST_F(Attachments, ARecordGoesWithItsAttachmentsOrNotAtAll)
     }
 }
 
+// What a module's attachment options change: the list's name and column order, and the
+// texts of a record-less window, an empty list and a failed delete of a record's rows.
+TEST_F(Attachments, TheModulesOptionsNameTheListOrderItsColumnsAndWordItsRefusals)
+{
+    struct Case {
+        const char* name;
+        bool pictures;
+        bool options;
+        const char* listName;
+        const char* firstColumn;
+        const char* noRecord;
+        const char* emptyList;
+        const char* deleteFailure;
+    };
+    const Case cases[] = {
+        {"documents as the engine has them", false, false, "SelectTestDemandFileForm", "FILE_ORDER",
+         "没有客户报修记录,不能有客户报修电子文档", "没有客户报修电子文档资料", "该客户报修的电子文档记录删除过程发生错误"},
+        {"pictures as the engine has them", true, false, "SelectTestDemandPictureForm", "PICTURE_ORDER",
+         "没有客户报修记录,不能有客户报修图片资料", "没有客户报修图片资料", "该客户报修的图片记录删除过程发生错误"},
+        {"the module's own", true, true, "SelectFamilyPictureForm", "PICTURE_TITLE_NAME", "没有客户报修,不能有客户报修图片",
+         "没有图片", "图片删不掉"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordCardDescriptor d = Repairs();
+        if (c.options) {
+            d.PictureOptions.ListName = QStringLiteral("SelectFamilyPictureForm");
+            d.PictureOptions.ColumnOrder = {QStringLiteral("PICTURE_TITLE_NAME"), QStringLiteral("PICTURE_ORDER")};
+            d.PictureOptions.NoRecordText = [] { return QStringLiteral("没有客户报修,不能有客户报修图片"); };
+            d.PictureOptions.EmptyListText = [] { return QStringLiteral("没有图片"); };
+            d.PictureOptions.DeleteFailureText = [] { return QStringLiteral("图片删不掉"); };
+        }
+        const TAttachmentDescriptor store = c.pictures ? d.PictureStore() : d.FileStore();
+        EXPECT_EQ(store.NoRecordText(), QString::fromUtf8(c.noRecord));
+        EXPECT_EQ(store.DeleteFailureText(), QString::fromUtf8(c.deleteFailure));
+
+        std::unique_ptr<TSelectAttachmentForm> form = list(store, QStringLiteral("A1"));
+        EXPECT_EQ(form->objectName(), QString::fromLatin1(c.listName));
+        EXPECT_EQ(form->Query.Fields().front()->FieldName(), QString::fromLatin1(c.firstColumn));
+        ScopedResponder answers;
+        QTest::mouseClick(form->button_edit, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.emptyList)});
+    }
+}
+
 } // namespace

@@ -147,4 +147,57 @@ TEST_F(Card, APickListOpensOnlyWhileTheRecordIsEdited)
               QStringLiteral("王师傅"));
 }
 
+TEST_F(Card, ASpecialColumnIsFilledFromItsPickerOnlyWhileTheRecordIsEdited)
+{
+    StandInRoomWindows();
+    StandInOwnerPickers();
+    rctest::AddBuilding(t.db(), QStringLiteral("E1"), QStringLiteral("001"), QStringLiteral("1号楼"));
+    struct Case {
+        const char* name;
+        const TRecordCardDescriptor* d;
+        const char* owner;
+        const char* column;
+        const char* editor;
+        QHash<QString, QString> chosen;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"the person of an event", &rctest::Events(), "001", "EVENT_EMPLOYEE_NAME", "ZQDBComboEdit_EMPLOYEE_NAME",
+         {{"EMPLOYEE_NAME", "王师傅"}}, "王师傅"},
+        {"the room of a work", &rctest::Works(), "E1", "WORK_ROOM_ADD", "ZQDBComboEdit_ROOM_ADD",
+         {{"ROOM_ADD", "东区一号楼"}, {"CLIENT_NAME", "张三"}}, "东区一号楼 张三"},
+        {"a room without a resident", &rctest::Works(), "E1", "WORK_ROOM_ADD", "ZQDBComboEdit_ROOM_ADD",
+         {{"ROOM_ADD", "东区一号楼"}}, "东区一号楼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRecordCardDescriptor& d = *c.d;
+        t.db().Exec(QStringLiteral("DELETE FROM ") + d.MainTable);
+        rctest::AddRecord(t.db(), d, QStringLiteral("A1"), QString::fromLatin1(c.owner), QStringLiteral("K1"));
+        WriteFieldTable(d, {{c.column, "DT", 5, "特别"}});
+        pickedEmployee = pickedRoom = c.chosen;
+        std::unique_ptr<TZQQuery> records = OpenRecords(d);
+        std::unique_ptr<zq::Dataset> fields = OpenFieldTable(d);
+        TEditRecordCardForm card(d);
+        card.Create();
+        card.CardQuery = records.get();
+        card.FieldQuery = fields.get();
+        card.Rights.Add = true;
+        ASSERT_TRUE(formtest::ShowActive(&card));
+        auto* combo = qobject_cast<TZQDBComboEdit*>(card.Editor(QString::fromLatin1(c.editor)));
+        ASSERT_NE(combo, nullptr);
+        ScopedResponder answers;
+        combo->ButtonClick();
+        EXPECT_TRUE(answers.dialogs().isEmpty()) << "no pick while browsing";
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        answers.onDialog([](QDialog& picker) { picker.accept(); });
+        combo->ButtonClick();
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(c.column), d.MainTable)).toString(),
+                  QString::fromUtf8(c.value));
+    }
+}
+
 } // namespace

@@ -176,6 +176,12 @@ void RecordFixture::StandInOwnerPickers()
         picker->chosenFrom = &pickedBuilding;
         return picker;
     });
+    windows.picker(QStringLiteral("SelectEmployeeForm"), [this](const TWindowContext& c) {
+        auto picker = std::make_unique<StandInRoomPicker>(c.Owner);
+        picker->Window().setObjectName(QStringLiteral("SelectEmployeeForm"));
+        picker->chosenFrom = &pickedEmployee;
+        return picker;
+    });
 }
 
 void RecordFixture::StandInRoomWindows()

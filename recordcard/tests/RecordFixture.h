@@ -101,7 +101,8 @@ protected:
     // ("ShowRoomForm", a dialog that records its context and closes).
     void StandInRoomWindows();
     // Registers the estate picker ("SelectRegionRootForm", handing back pickedEstate and
-    // pickedEstateName) and the building picker ("SelectEdifictForm", pickedBuilding).
+    // pickedEstateName), the building picker ("SelectEdifictForm", pickedBuilding) and the
+    // employee picker ("SelectEmployeeForm", pickedEmployee).
     void StandInOwnerPickers();
 
     zqtest::TestDatabase t;
@@ -111,6 +112,7 @@ protected:
     QHash<QString, QString> pickedRoom;
     QString pickedEstate, pickedEstateName;
     QHash<QString, QString> pickedBuilding;
+    QHash<QString, QString> pickedEmployee;
 
 private:
     std::vector<std::unique_ptr<zq::UpdateSql>> updates_;

@@ -2,7 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "core/MessageHooks.h"
+#include "framework/windows/WindowRegistry.h"
 #include "recordcard/RecordCardOwner.h"
+
+#include <QDialog>
 #include "tests/support/TestRows.h"
 
 namespace rctest {
@@ -190,6 +194,31 @@ TRecordCardDescriptor ownedBy(TCardOwnerKind owner, const QString& stem, const Q
     return d;
 }
 
+// A special column picked from a row picker, placed before the note.
+void addSpecial(TRecordCardDescriptor& d, const QString& label, const QString& column, const QString& picker,
+                std::function<QString(TRowPicker&)> value, bool neverWidens)
+{
+    TRecordCardKind k;
+    k.Label = label;
+    k.Column = column;
+    k.Kind = TCardColumnKind::Special;
+    k.FieldType = QStringLiteral("String");
+    k.Width = 50;
+    k.DisplayWidth = 20;
+    k.FindType = QStringLiteral("DT");
+    k.WhenChosen = k.WhenShown = TInputModeRule::Pick;
+    k.InputModes = {QStringLiteral("DT")};
+    k.NeverWidens = neverWidens;
+    k.PickerName = picker;
+    k.PickValue = [value](TModulePicker& p, QString& out) {
+        auto* rows = dynamic_cast<TRowPicker*>(&p);
+        if (!rows || ExecModal(p.Window()) != QDialog::Accepted) return false;
+        out = value(*rows);
+        return true;
+    };
+    d.Catalogue.insert(d.Catalogue.end() - 1, k);
+}
+
 QString fieldTable(const QString& name)
 {
     return QStringLiteral("CREATE TABLE %1 (FIELD_NAME VARCHAR(30) NOT NULL, FIELD_DISPLAY_NAME VARCHAR(20),"
@@ -222,7 +251,8 @@ QString mainTable(const TRecordCardDescriptor& d)
         case TCardColumnKind::Key:
             columns << k.Column + QStringLiteral(" VARCHAR(%1)").arg(d.KeyIsNumber ? 20 : 50);
             break;
-        case TCardColumnKind::Note: columns << k.Column + QStringLiteral(" VARCHAR(160)"); break;
+        case TCardColumnKind::Note:
+        case TCardColumnKind::Special: columns << k.Column + QStringLiteral(" VARCHAR(160)"); break;
         default: break;
         }
     }
@@ -293,6 +323,8 @@ const TRecordCardDescriptor& Events()
         TRecordCardDescriptor e = ownedBy(TCardOwnerKind::Estate, QStringLiteral("TestEvent"), QStringLiteral("EVENT_"),
                                           QStringLiteral("EVENT_ID"), true);
         e.AddAtRoot = true;
+        addSpecial(e, QStringLiteral("人员字段"), QStringLiteral("EVENT_EMPLOYEE_NAME"), QStringLiteral("SelectEmployeeForm"),
+                   [](TRowPicker& p) { return p.ChosenText(QStringLiteral("EMPLOYEE_NAME")); }, true);
         return e;
     }();
     return d;
@@ -305,6 +337,13 @@ const TRecordCardDescriptor& Works()
                                           QStringLiteral("WORK_NAME"), false);
         w.OwnerPickerName = QStringLiteral("SelectEdifictForm");
         w.OwnerRequiredText = [] { return QStringLiteral("必须选择一个物业"); };
+        addSpecial(w, QStringLiteral("物业位置字段"), QStringLiteral("WORK_ROOM_ADD"), QStringLiteral("SelectRegionRoomForm"),
+                   [](TRowPicker& p) {
+                       return (p.ChosenText(QStringLiteral("ROOM_ADD")) + QStringLiteral(" ") +
+                               p.ChosenText(QStringLiteral("CLIENT_NAME")))
+                           .trimmed();
+                   },
+                   false);
         return w;
     }();
     return d;

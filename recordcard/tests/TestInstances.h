@@ -20,8 +20,10 @@ namespace rctest {
 const TRecordCardDescriptor& Repairs();
 const TRecordCardDescriptor& Families();
 // 33 slots with status, one date-time pair and documents, owned by an estate (ROOM_TYPE_ID,
-// added at the tree's root as well), by a building (EDIFICE_RECORD_ID of ZQ_EDIFICE_TABLE,
-// a name key, a per-owner list, the picker "SelectEdifictForm") and by nothing.
+// added at the tree's root as well; the special column EVENT_EMPLOYEE_NAME "人员字段" from
+// "SelectEmployeeForm", never widened), by a building (EDIFICE_RECORD_ID of ZQ_EDIFICE_TABLE,
+// a name key, a per-owner list, the picker "SelectEdifictForm"; the special column
+// WORK_ROOM_ADD "物业位置字段" from the room picker: ROOM_ADD + " " + CLIENT_NAME) and by nothing.
 const TRecordCardDescriptor& Events();
 const TRecordCardDescriptor& Works();
 const TRecordCardDescriptor& Notes();
