@@ -1,5 +1,7 @@
 #include "charges/ChargeWindowSupport.h"
 
+#include "charges/ChargeDueSums.h"
+
 #include "charges/ChargeDueEntry.h"
 
 #include "core/MessageBoxes.h"
@@ -32,13 +34,39 @@ QString RoomCaptionOr(const QString& column, const QString& fallback)
     return caption.isEmpty() ? fallback : caption;
 }
 
+const QStringList& ChargeDueFooterColumns()
+{
+    static const QStringList columns{QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"),
+                                     QStringLiteral("CHARGE_SUM_DATA"),  QStringLiteral("CHARGE_MONEY"),
+                                     QStringLiteral("CHARGE_PAY_MONEY"), QStringLiteral("CHARGE_OWE_MONEY")};
+    return columns;
+}
+
 void AddChargeDueFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid)
 {
-    for (const char* column : {"CHARGE_MOVE_DATA", "CHARGE_WEAR", "CHARGE_SUM_DATA", "CHARGE_MONEY", "CHARGE_PAY_MONEY",
-                               "CHARGE_OWE_MONEY"}) {
-        const QString field = QString::fromLatin1(column);
-        print.ExcelFooters.push_back({GetFooterSum(grid, field), field, {}});
+    for (const QString& field : ChargeDueFooterColumns()) print.ExcelFooters.push_back({GetFooterSum(grid, field), field, {}});
+}
+
+std::vector<TPrintFields> StatisticsPrintFields(const TFieldsDataArray& rules)
+{
+    std::vector<TPrintFields> fields;
+    for (const QString& field : StatisticsPrintColumns()) {
+        QString caption = field;
+        for (const TFieldsData& r : *rules)
+            if (r.FieldName == field) caption = r.Caption;
+        fields.push_back({field, caption, QStringLiteral("D"), false, true});
     }
+    return fields;
+}
+
+std::vector<TPrintFields> ChargeDuePrintFields(const TFieldsDataArray& rules)
+{
+    std::vector<TPrintFields> fields;
+    for (const TFieldsData& r : *rules) {
+        fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+        if (r.FieldName == QLatin1String("VERIFY_DATE")) break;
+    }
+    return fields;
 }
 
 RegionRegisterBody BuildRegionRegisterBody(QFrame* panel1)

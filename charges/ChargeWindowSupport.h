@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnRules.h"
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/WindowRegistry.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class TFindFormDialog;
@@ -39,8 +41,14 @@ const QStringList& ChargeDueMoneyColumns();
 QString RoomCaptionOr(const QString& column, const QString& fallback);
 
 // Hands the printed list the grid's footer sums of usage, wear, total usage and the three
-// amounts.
+// amounts (ChargeDueFooterColumns).
 void AddChargeDueFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid);
+const QStringList& ChargeDueFooterColumns();
+
+// What a list of charges due offers a template: its columns up to the verify date, alias "D".
+std::vector<TPrintFields> ChargeDuePrintFields(const TFieldsDataArray& rules);
+// What the statistics offer a template: their printed columns under the rules' captions.
+std::vector<TPrintFields> StatisticsPrintFields(const TFieldsDataArray& rules);
 
 // The body of a register of the charges: the region tree "ZQTreeView" in "Panel2" on the
 // left, 200 wide, and "Panel3" on the right, which starts with the condition line

@@ -151,10 +151,9 @@ void TSelectClientOughtChargeItemForm::Button_PrintClick(QObject*)
     print->TemplateFolder = DataRootFolder;
     print->TemplateTable.clear();
     print->SourceDataSet = &Query;
-    for (const TFieldsData& r : *Query.FieldsData()) {
-        print->DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
-        print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});
-        if (r.FieldName == QLatin1String("VERIFY_DATE")) break;
+    for (const TPrintFields& f : ChargeDuePrintFields(Query.FieldsData())) {
+        print->DetailFields.push_back(f);
+        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
     AddChargeDueFooterSums(*print, *DBGrid);
     print->ZQExcel.DataSet = &Query;

@@ -234,12 +234,9 @@ void TSumClientOughtMoneyForm::button_printClick(QObject*)
     print->TemplateFolder = DataRootFolder;
     print->TemplateTable.clear();
     print->SourceDataSet = &Query;
-    for (const QString& field : StatisticsPrintColumns()) {
-        QString caption = field;
-        for (const TFieldsData& r : *Query.FieldsData())
-            if (r.FieldName == field) caption = r.Caption;
-        print->DetailFields.push_back({field, caption, QStringLiteral("D"), false, true});
-        print->ExcelColumns.push_back({field, {}, caption});
+    for (const TPrintFields& f : StatisticsPrintFields(Query.FieldsData())) {
+        print->DetailFields.push_back(f);
+        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
     for (const QString& field : ChargeDueMoneyColumns()) print->ExcelFooters.push_back({GetFooterSum(*DBGrid1, field), field, {}});
     print->ZQExcel.DataSet = &Query;

@@ -49,6 +49,8 @@ TFieldsDataArray FixedItemPickerFieldsData();
 // CHARGE_TYPE_ID and ROOM_RECORD_ID hidden. The amount takes the ledger digit cells when
 // the accounting format is on.
 TFieldsDataArray FixedItemFieldsData();
+// How many of those columns, from the first, a room's fixed items offer a template.
+inline constexpr int FixedItemPrintColumns = 20;
 // The amount column in ledger digit cells (width 15, 8 places) when the accounting format
 // is on.
 void ApplyLedgerDigits(TFieldsData& money);

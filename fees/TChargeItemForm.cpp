@@ -58,6 +58,13 @@ TFieldsData RoomRule(const QString& field, const QString& caption, const QString
 
 } // namespace
 
+std::vector<TPrintFields> ChargeItemPrintFields()
+{
+    std::vector<TPrintFields> fields;
+    for (const auto& c : kPrintColumns) fields.push_back({QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), QStringLiteral("D"), false, true});
+    return fields;
+}
+
 TChargeItemForm::TChargeItemForm(QWidget* parent) : TZQDForm(parent)
 {
     setObjectName(QStringLiteral("ChargeItemForm"));
@@ -298,10 +305,9 @@ void TChargeItemForm::button_printClick(QObject*)
     print->DataSetStatement1 = QStringLiteral("D,ChargeItemForm.Query");
     print->TemplateTable = QStringLiteral("SYS_PRINT_EMPLOYEE_TABLE");
     print->SourceDataSet = &Query;
-    for (const auto& c : kPrintColumns) {
-        print->DetailFields.push_back(
-            {QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), QStringLiteral("D"), false, true});
-        print->ExcelColumns.push_back({QString::fromLatin1(c[0]), {}, QString::fromUtf8(c[1])});
+    for (const TPrintFields& f : ChargeItemPrintFields()) {
+        print->DetailFields.push_back(f);
+        print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = ChargeItemCaption + QStringLiteral("资料报表");

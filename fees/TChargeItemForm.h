@@ -5,6 +5,12 @@
 #include "framework/windows/WindowRegistry.h"
 
 #include <memory>
+#include <vector>
+
+struct TPrintFields;
+
+// What the charge-item register offers a template: its columns, alias "D".
+std::vector<TPrintFields> ChargeItemPrintFields();
 
 class QLabel;
 class QPushButton;

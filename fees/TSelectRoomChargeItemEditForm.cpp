@@ -33,7 +33,6 @@ const char* const kPickedColumns[] = {"CHARGE_TYPE_ID", "CHARGE_TYPE_NAME", "CHA
                                       "CHARGE_EXPLAIN", "CHARGE_MODULUS",   "CHARGE_MIN_NUMBER", "CHARGE_ITEM_NAME"};
 
 // The window's own print fields: the 20 list columns from 收费项目 to 备注.
-constexpr int kOwnPrintFields = 20;
 
 struct Reenable {
     QWidget* w;
@@ -297,7 +296,7 @@ void TSelectRoomChargeItemEditForm::Button_PrintClick(QObject*)
     print->TemplateTable.clear();
     print->SourceDataSet = &Query;
     const TFieldsDataArray rules = Query.FieldsData();
-    for (int i = 0; i < kOwnPrintFields && i < int(rules->size()); ++i) {
+    for (int i = 0; i < FixedItemPrintColumns && i < int(rules->size()); ++i) {
         const TFieldsData& r = (*rules)[i];
         print->DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
         print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});

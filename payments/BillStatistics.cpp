@@ -400,6 +400,19 @@ const std::vector<RowMatch>& LineSumRowMatches()
     return matches;
 }
 
+QStringList LineSumFootedColumns(const TPrintFieldsArray& fields)
+{
+    QStringList footed;
+    for (const TPrintFields& f : *fields)
+        for (const char* c : {"CHARGE_MOVE_DATA", "CHARGE_WEAR", "CHARGE_SUM_DATA", "CHARGE_MONEY", "CHARGE_AMERCEF_MONEY",
+                              "CHARGE_SUM_MONEY"})
+            if (f.FieldName.contains(QLatin1String(c))) {
+                footed << f.FieldName;
+                break;
+            }
+    return footed;
+}
+
 TPrintFieldsArray PrintFieldsOf(const TFieldsDataArray& rules, const QStringList& except, int limit)
 {
     std::vector<TPrintFields> fields;

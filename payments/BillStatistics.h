@@ -81,3 +81,6 @@ TFieldsData StatisticsColumn(const QString& field, const QString& caption, const
 // The print fields of a rule list: each rule's field and caption, detail list on, in the
 // rules' order, leaving out `except`; `limit` rules at most (0: all).
 TPrintFieldsArray PrintFieldsOf(const TFieldsDataArray& rules, const QStringList& except = {}, int limit = 0);
+// The printed columns of the bill-line statistics whose sums the print shows: usage, wear,
+// total usage and the amounts.
+QStringList LineSumFootedColumns(const TPrintFieldsArray& fields);

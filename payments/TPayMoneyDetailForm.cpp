@@ -144,6 +144,8 @@ struct BillRefused {};
 
 } // namespace
 
+TFieldsDataArray BillEditorLineFieldsData() { return LineFieldsData(); }
+
 TPayMoneyDetailForm::TPayMoneyDetailForm(bool anyRoom, QWidget* parent)
     : TZQAppPopBillForm(parent), Query(this), anyRoom_(anyRoom)
 {

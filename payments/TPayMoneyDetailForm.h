@@ -20,6 +20,9 @@ class TRowPicker;
 class TZQDBComboEdit;
 class TZQDBEdit;
 
+// The columns of the bill editor's lines, in their order.
+TFieldsDataArray BillEditorLineFieldsData();
+
 // "物业收费单据录入编辑窗口": a bill and its lines, drawn up and corrected while the bill is
 // "未审核". Lines come from the room's charges due, its fixed items or any catalogue item
 // and their amounts follow the typing; the bill's total is the sum of 实际应交 of its

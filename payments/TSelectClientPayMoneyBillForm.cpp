@@ -213,6 +213,9 @@ void TSelectClientPayMoneyBillForm::Button_PrintClick(QObject*)
     print->NewTemplateKind = 2;
     print->DataSetStatement1 = QStringLiteral("M,RoomForm.Query");
     print->DataSetStatement2 = QStringLiteral("D,SelectClientPayMoneyBillForm.Query");
+    // The templates lie where the other bill windows keep theirs.
+    print->TemplateFolder = DataRootFolder;
+    print->TemplateTable.clear();
     print->SourceDataSet = &Query;
     for (const TPrintFields& f : *BillPrintFields) {
         print->DetailFields.push_back(f);

@@ -269,14 +269,7 @@ void TSumClientPayChargeItemNameForm::button_printClick(QObject*)
                                                : QStringList{QStringLiteral("STATUS"), QStringLiteral("CHARGE_OUGHT_MONEY"),
                                                              QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("VERIFY_NAME"),
                                                              QStringLiteral("VERIFY_DATE")});
-    QStringList footed;
-    for (const TPrintFields& f : *fields)
-        for (const char* c : {"CHARGE_MOVE_DATA", "CHARGE_WEAR", "CHARGE_SUM_DATA", "CHARGE_MONEY", "CHARGE_AMERCEF_MONEY",
-                              "CHARGE_SUM_MONEY"})
-            if (f.FieldName.contains(QLatin1String(c))) {
-                footed << f.FieldName;
-                break;
-            }
+    const QStringList footed = LineSumFootedColumns(fields);
     if (sums)
         ShowStatisticsPrint(this, query, *DBGrid1,
                             {QStringLiteral("设置物业收费明细统计报表(报表模版)"), QStringLiteral("SumClientPayChargeItem"), 1,

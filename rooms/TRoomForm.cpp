@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "rooms/RegionTree.h"
 #include "rooms/RoomFields.h"
+#include "rooms/RoomPrintFields.h"
 #include "rooms/RoomRegisterQueries.h"
 #include "rooms/RoomRows.h"
 #include "rooms/RoomStatusWrites.h"
@@ -76,11 +77,6 @@ TFieldsData rule(const QString& field, const QString& caption, const QString& ki
     r.Visible = shown;
     if (!shown) r.Width = -2;
     return r;
-}
-
-TPrintFields printField(const QString& field, const QString& caption, bool detail = true)
-{
-    return {field, caption, QStringLiteral("M"), true, detail};
 }
 
 QString cell(const zq::Dataset& ds, int row, const char* field)
@@ -471,23 +467,19 @@ void TRoomForm::BuildFieldsData()
 {
     Panel_Wait->raise();
     std::vector<TFieldsData> rules;
-    std::vector<TPrintFields> prints;
+    std::vector<std::pair<QString, QString>> printed; // the room columns of the field table
     TFieldsData status = rule(QStringLiteral("STATUS"), QStringLiteral("状态"), QStringLiteral("C"), QStringLiteral("B"));
     status.Width = 8;
     status.Footer = QStringLiteral("合计");
     status.Required = true;
     status.AltText = Statuses.PickList();
     rules.push_back(status);
-    prints.push_back(printField(QStringLiteral("STATUS"), QStringLiteral("状态")));
     TFieldsData address = rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), QStringLiteral("C"), QString());
     address.Width = 30;
     address.Footer = QStringLiteral("@Count");
     rules.push_back(address);
-    prints.push_back(printField(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置")));
     rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), QStringLiteral("C"), QString(), false));
-    prints.push_back(printField(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址")));
     rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD_NEW"), QStringLiteral("住户地址"), QStringLiteral("C"), QString(), false));
-    prints.push_back(printField(QStringLiteral("CLIENT_ROOM_ADD_NEW"), QStringLiteral("住户地址")));
 
     std::vector<TRecordCardFieldRow> rows;
     const TRecordCardDescriptor& rooms = RoomFieldDescriptor();
@@ -504,7 +496,7 @@ void TRoomForm::BuildFieldsData()
             f.Decimals = QStringLiteral("2");
         }
         rules.push_back(f);
-        prints.push_back(printField(name, caption));
+        printed.emplace_back(name, caption);
         rows.push_back({name, caption, type, f.FindKind, 0, f.Width, int(cell(QyFieldName, r, "FIELD_ORDER").toDouble()), {}});
         if (name == QLatin1String("ROOM_ID")) {
             // Search only: the paid and unpaid charge filters, right behind the room number.
@@ -517,8 +509,6 @@ void TRoomForm::BuildFieldsData()
         }
     }
     rules.push_back(rule(QStringLiteral("CLIENT_PAY_SURPLUS"), QStringLiteral("收费余额"), QStringLiteral("N"), QStringLiteral("T")));
-    prints.push_back(printField(QStringLiteral("CLIENT_PAY_SURPLUS"), QStringLiteral("收费余额")));
-    prints.push_back(printField(QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注"), false));
     const struct {
         const char* field;
         const char* caption;
@@ -529,12 +519,11 @@ void TRoomForm::BuildFieldsData()
         const QString kind = QString::fromLatin1(a.kind);
         rules.push_back(rule(QString::fromLatin1(a.field), QString::fromUtf8(a.caption), kind,
                              kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
-        prints.push_back(printField(QString::fromLatin1(a.field), QString::fromUtf8(a.caption)));
     }
     SetRoomFieldCaptions(rows);
 
     FieldsData = MakeRules(std::move(rules));
-    PrintFields = MakeRules(std::move(prints));
+    PrintFields = MakeRules(RoomRegisterPrintFields(printed));
     Query.SetFieldsData(FieldsData);
     DBGrid1->SetFieldsData(FieldsData);
     FindFormDialog1.SetFieldsData(FieldsData);

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 // The sheet's rows under its header, read-only.
@@ -192,7 +193,10 @@ bool TSelectRoomExcelIntoForm::OpenExcelFile(const QString& path)
     zq::SheetResult read = zq::ReadFirstSheet(path.trimmed());
     if (!read.Ok()) {
         GridArea->setCurrentWidget(DBGrid2);
-        ShowHintBox(QStringLiteral("Excel文件:") + path + QStringLiteral("\n") + QStringLiteral("该文件打开过程发生错误,数据不能导入"));
+        const QString why = read.error == zq::SheetError::TextTooLong
+                                ? QStringLiteral("单元格%1的内容超过%2个字符,数据不能导入").arg(read.cell).arg(zq::kMaxCellCharacters)
+                                : QStringLiteral("该文件打开过程发生错误,数据不能导入");
+        ShowHintBox(QStringLiteral("Excel文件:") + path + QStringLiteral("\n") + why);
         ZQEdit_File->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -217,6 +221,8 @@ void TSelectRoomExcelIntoForm::Button_IntoClick()
     if (ZQEdit_File->text().trimmed().isEmpty()) return refuse("必须选择要导入物业资料的Excel文件");
     if (!open_) return refuse("没有打开Excel文件");
     if (sheet_.RowCount() < 2) return refuse("Excel文件里没有物业资料");
+    // Rows under the header whose cells are all blank hold no room either.
+    if (std::all_of(sheet_.rows.begin() + 1, sheet_.rows.end(), blankRow)) return refuse("打开的Excel文件里没有物业资料");
     if (!RoomQuery) return;
 
     QyFieldName.CloseQuery();

@@ -17,6 +17,7 @@
 #include "shell/TZQApplication.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QTextStream>
 
@@ -83,12 +84,14 @@ int runProgram(QApplication& app)
 int RunApplication(int argc, char** argv)
 {
     {
-        // The installer runs without a display.
+        // The installer runs without a display; it measures the texts of the templates it
+        // lays out with the fonts the program prints with.
         QStringList args;
         for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
         if (args.contains(QStringLiteral("--create-database")) || args.contains(QStringLiteral("--create-database-pg"))
             || args.contains(QStringLiteral("--upgrade-database"))) {
-            QCoreApplication core(argc, argv);
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication gui(argc, argv);
             return RunInstallerCommand(QCoreApplication::arguments());
         }
     }

@@ -86,6 +86,11 @@ public:
     virtual QStringList indexes(const QString& table) = 0;
     // True when nothing can be written (a write-protected file, a read-only server).
     virtual bool readOnly() = 0;
+    // Called outside a transaction before a statement is handed out: a connection the
+    // server has dropped meanwhile (a restart, an administrator's command) is made again,
+    // so that the statement runs on the new one. Nothing is sent to find out. Throws
+    // DbError(NotFound, "open") when the server cannot be reached again.
+    virtual void reviveIfLost() {}
 };
 
 std::unique_ptr<Connection> OpenSqlite(const QString& file, bool create);

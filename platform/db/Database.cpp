@@ -181,6 +181,15 @@ void Database::Reconnect()
 detail::Connection& Database::Conn()
 {
     Reconnect();
+    // Outside a transaction a connection the server dropped is made again; inside one the
+    // transaction went with it, and its statements fail until it has ended.
+    if (depth_ == 0) conn_->reviveIfLost();
+    return *conn_;
+}
+
+detail::Connection& Database::Current()
+{
+    Reconnect();
     return *conn_;
 }
 
@@ -214,7 +223,7 @@ detail::PreparedText Database::Prepared(const QString& sql, bool parseParams)
 
 detail::StatementLease Database::Lease(const detail::PreparedText& text)
 {
-    Reconnect();
+    Conn();
     if (text.changesSchema) {
         if (text.table.isEmpty()) cache_->clear();
         else cache_->forgetTable(text.table);
@@ -340,7 +349,7 @@ void Database::StartTransaction(bool exclusive)
                           : exclusive                    ? QStringLiteral("BEGIN EXCLUSIVE")
                                                          : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        Conn().execDirect(QStringLiteral("SAVEPOINT zq_sp%1").arg(depth_));
+        Current().execDirect(QStringLiteral("SAVEPOINT zq_sp%1").arg(depth_));
     ++depth_;
 }
 
@@ -349,9 +358,9 @@ void Database::Commit()
     if (depth_ == 0) return;
     --depth_;
     if (depth_ == 0)
-        Conn().execDirect(QStringLiteral("COMMIT"));
+        Current().execDirect(QStringLiteral("COMMIT"));
     else
-        Conn().execDirect(QStringLiteral("RELEASE SAVEPOINT zq_sp%1").arg(depth_));
+        Current().execDirect(QStringLiteral("RELEASE SAVEPOINT zq_sp%1").arg(depth_));
 }
 
 void Database::Rollback()
@@ -359,10 +368,10 @@ void Database::Rollback()
     if (depth_ == 0) return;
     --depth_;
     if (depth_ == 0) {
-        Conn().execDirect(QStringLiteral("ROLLBACK"));
+        Current().execDirect(QStringLiteral("ROLLBACK"));
     } else {
-        Conn().execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT zq_sp%1").arg(depth_));
-        Conn().execDirect(QStringLiteral("RELEASE SAVEPOINT zq_sp%1").arg(depth_));
+        Current().execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT zq_sp%1").arg(depth_));
+        Current().execDirect(QStringLiteral("RELEASE SAVEPOINT zq_sp%1").arg(depth_));
     }
 }
 

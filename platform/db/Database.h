@@ -151,6 +151,8 @@ public:
 private:
     Database(QString name, AliasConfig config, bool create);
     void connect(bool create);
+    // The connection as it stands: a transaction's statements never move to a new one.
+    detail::Connection& Current();
 
     QString name_;
     AliasConfig config_;

@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -147,6 +149,9 @@ struct PgSession {
     PGconn* conn = nullptr;
     std::vector<QByteArray> unused;
     int serial = 0;
+    // Counts the sessions made on the connection: a statement prepared on the server in
+    // an earlier one prepares itself again.
+    int generation = 0;
 
     // Outside a transaction only: a failing DEALLOCATE must never abort the caller's work.
     void releaseUnused()
@@ -219,6 +224,11 @@ public:
         const char* const* values = n ? ptrs_.data() : nullptr;
         const int* lengths = n ? lengths_.data() : nullptr;
         const int* formats = n ? formats_.data() : nullptr;
+        if (generation_ != session_->generation) {
+            prepared_.clear();
+            uses_ = 0;
+            generation_ = session_->generation;
+        }
         const QByteArray* name = reusable_ && uses_ > 0 ? preparedName(conn, n) : nullptr;
         if (name)
             res_.reset(PQexecPrepared(conn, name->constData(), n, values, lengths, formats, 0));
@@ -481,6 +491,7 @@ private:
     QString sql_;
     QByteArray text_;
     bool reusable_;
+    int generation_ = session_->generation;
     int uses_ = 0;
     int count_ = 0;
     std::vector<Oid> types_;
@@ -519,9 +530,7 @@ public:
             throw DbError(DbErrorKind::NotFound, QStringLiteral("open"), text);
         }
         session_->conn = conn_;
-        // Once more in the session itself, which nothing can override.
-        execDirect(QStringLiteral("SET standard_conforming_strings TO on"));
-        execDirect(QStringLiteral("SET DateStyle TO 'ISO, MDY'"));
+        setUpSession();
     }
     ~PgConnection() override
     {
@@ -592,7 +601,38 @@ public:
         return out;
     }
 
+    // A server that ends a session sends its last words and closes the socket: both are
+    // waiting to be read when the connection is idle, so a look without blocking finds a
+    // dropped connection before a statement is sent to it. A connection that goes in the
+    // middle of a statement is never made again here: whether a write took effect is then
+    // unknown, and the statement fails.
+    void reviveIfLost() override
+    {
+        for (int i = 0; i < 4 && PQstatus(conn_) == CONNECTION_OK && readable(); ++i)
+            if (!PQconsumeInput(conn_)) break;
+        if (PQstatus(conn_) == CONNECTION_OK) return;
+        PQreset(conn_);
+        ++session_->generation;
+        session_->unused.clear();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("open"), QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+        setUpSession();
+    }
+
 private:
+    // Once more in the session itself, which nothing can override.
+    void setUpSession()
+    {
+        execDirect(QStringLiteral("SET standard_conforming_strings TO on"));
+        execDirect(QStringLiteral("SET DateStyle TO 'ISO, MDY'"));
+    }
+
+    bool readable() const
+    {
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        return p.fd >= 0 && poll(&p, 1, 0) > 0;
+    }
+
     PGconn* conn_ = nullptr;
     std::shared_ptr<PgSession> session_ = std::make_shared<PgSession>();
 };

@@ -13,9 +13,13 @@ namespace zq::sheet_detail {
 struct ReadFailure {
     SheetError error;
     QString reason;
+    QString cell;
 };
 
-[[noreturn]] inline void Fail(SheetError error, const QString& reason) { throw ReadFailure{error, reason}; }
+[[noreturn]] inline void Fail(SheetError error, const QString& reason, const QString& cell = {})
+{
+    throw ReadFailure{error, reason, cell};
+}
 
 // "B3" for row 2, column 1.
 QString CellName(int row, int column);
@@ -31,7 +35,7 @@ public:
     static constexpr qint64 kMaxCells = 2'000'000;
 
     // Sets the cell; a later cell at the same place replaces it. Raises TooLarge past
-    // kMaxCells.
+    // kMaxCells, TextTooLong for a text of more than kMaxCellCharacters.
     void Put(int row, int column, SheetCell cell);
     // The sheet, each row without its trailing empty cells, without trailing empty rows.
     Sheet Take(const QString& name);
@@ -49,7 +53,9 @@ SheetResult Guarded(Body&& body)
     try {
         return body();
     } catch (const ReadFailure& f) {
-        return SheetResult::Failure(f.error, f.reason);
+        SheetResult failed = SheetResult::Failure(f.error, f.reason);
+        failed.cell = f.cell;
+        return failed;
     } catch (const std::bad_alloc&) {
         return SheetResult::Failure(SheetError::TooLarge, QStringLiteral("the workbook needs more memory than there is"));
     } catch (...) {

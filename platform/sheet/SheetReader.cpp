@@ -136,6 +136,10 @@ QString WholeCharacters(const QString& text)
 void SheetBuilder::Put(int row, int column, SheetCell cell)
 {
     if (row < 0 || column < 0) return;
+    if (cell.type == SheetCellType::Text && cell.text.size() > kMaxCellCharacters) {
+        const QString name = CellName(row, column);
+        Fail(SheetError::TextTooLong, QStringLiteral("cell %1 holds more than %2 characters").arg(name).arg(kMaxCellCharacters), name);
+    }
     if (size_t(row) >= rows_.size()) {
         if (cell.IsEmpty()) return;
         rows_.resize(size_t(row) + 1);

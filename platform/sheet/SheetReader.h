@@ -64,13 +64,18 @@ enum class SheetError {
     PasswordProtected, // the workbook opens only with its password
     Damaged,           // truncated, or its parts are broken or inconsistent
     TooLarge,          // more cells or bytes than a sheet of rooms can hold in memory
+    TextTooLong,       // a cell holds more characters than a spreadsheet program allows
 };
+
+// The most characters a cell of a spreadsheet program holds.
+inline constexpr int kMaxCellCharacters = 32767;
 
 // What a read gives: the sheet, or the kind of failure and its reason (an English
 // sentence naming what is wrong, for the log and to follow the program's own message).
 struct SheetResult {
     SheetError error = SheetError::None;
     QString reason;
+    QString cell; // the cell a failure is about ("B2"), when it is one cell's
     Sheet sheet;
 
     bool Ok() const { return error == SheetError::None; }

@@ -1,7 +1,9 @@
 #include "platform/sheet/XlsxReader.h"
 
 #include "platform/sheet/SheetBuilder.h"
+#include "platform/sheet/XmlTextRuns.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,10 @@ namespace {
 constexpr zip_uint64_t kMaxPartBytes = 256u << 20;
 constexpr int kMaxRows = 1 << 20;
 constexpr int kMaxColumns = 1 << 14;
+
+// What a run of text of a part keeps: enough to show a cell longer than a spreadsheet
+// program allows, even if every character were written as a seven-character escape.
+constexpr qsizetype kKeptCharacters = 7 * (qsizetype(kMaxCellCharacters) + 1);
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -160,13 +166,33 @@ private:
     Zip zip_;
 };
 
+// A part's XML to parse: its runs of text cut to what the cells may hold, read through a
+// device so that the parser decodes a piece at a time. A part then costs its inflated
+// bytes and little more, however long its texts.
+class PartXml {
+public:
+    explicit PartXml(QByteArray bytes) : bytes_(std::move(bytes)), device_(&bytes_)
+    {
+        CapTextRuns(bytes_, kKeptCharacters);
+        device_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&device_);
+    }
+    QXmlStreamReader& reader() { return reader_; }
+
+private:
+    QByteArray bytes_;
+    QBuffer device_;
+    QXmlStreamReader reader_;
+};
+
 QHash<QString, Relationship> ReadRelationships(const Package& package, const QString& part)
 {
     QHash<QString, Relationship> rels;
     const QString relsPart = RelsOf(part);
     if (!package.Has(relsPart)) return rels;
     const QString folder = PartFolder(part);
-    QXmlStreamReader x(package.Read(relsPart));
+    PartXml xml(package.Read(relsPart));
+    QXmlStreamReader& x = xml.reader();
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"Relationship") continue;
         const QXmlStreamAttributes a = x.attributes();
@@ -205,7 +231,8 @@ Workbook ReadWorkbook(const Package& package)
         else if (TypeIs(r.type, QLatin1String("styles"))) book.stylesPart = r.target;
     }
 
-    QXmlStreamReader x(package.Read(bookPart));
+    PartXml xml(package.Read(bookPart));
+    QXmlStreamReader& x = xml.reader();
     bool root = true;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
@@ -251,7 +278,8 @@ QStringList ReadSharedStrings(const Package& package, const QString& part)
 {
     QStringList strings;
     if (part.isEmpty() || !package.Has(part)) return strings;
-    QXmlStreamReader x(package.Read(part));
+    PartXml xml(package.Read(part));
+    QXmlStreamReader& x = xml.reader();
     while (!x.atEnd()) {
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si") strings << ReadRichText(x);
     }
@@ -275,7 +303,8 @@ Styles ReadStyles(const Package& package, const QString& part)
 {
     Styles styles;
     if (part.isEmpty() || !package.Has(part)) return styles;
-    QXmlStreamReader x(package.Read(part));
+    PartXml xml(package.Read(part));
+    QXmlStreamReader& x = xml.reader();
     bool inCellXfs = false;
     while (!x.atEnd()) {
         const auto token = x.readNext();
@@ -318,9 +347,10 @@ public:
     {
     }
 
-    Sheet Read(const QByteArray& xml)
+    Sheet Read(QByteArray bytes)
     {
-        QXmlStreamReader x(xml);
+        PartXml xml(std::move(bytes));
+        QXmlStreamReader& x = xml.reader();
         int row = -1, nextColumn = 0;
         while (!x.atEnd()) {
             if (x.readNext() != QXmlStreamReader::StartElement) continue;

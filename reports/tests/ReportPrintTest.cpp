@@ -5,6 +5,7 @@
 #include "reports/TPreviewForm.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "reports/tests/ReportTestSupport.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -28,20 +29,7 @@ using namespace zq::reports::test;
 
 namespace {
 
-// The text of a PDF as pdftotext reads it, without blanks. The CJK font names some
-// characters by the radicals of the same shape (户 as U+2F3E, 页 as U+2EDA): they are
-// read back as the characters.
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.replace(QChar(0x2EDA), QStringLiteral("页"));
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
+using zqtest::PdfText;
 
 // Lines 40 pixels high whatever the font: two records a page of 180 pixels, ten records
 // five pages, the page number in the footer.

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "platform/sheet/XlsxWriter.h"
+#include "platform/sheet/tests/ZipParts.h"
 #include "rooms/RoomFields.h"
 #include "rooms/tests/BatchFixture.h"
 #include "shell/TErrorMsgForm.h"
@@ -251,6 +252,17 @@ TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)
     QTest::mouseClick(w.Button_Into, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有打开Excel文件")});
 
+    // A cell longer than a spreadsheet program allows.
+    const QString hostile = temp.filePath(QStringLiteral("hostile.xlsx"));
+    ASSERT_TRUE(sheettest::WriteZipParts(
+        hostile, sheettest::WorkbookParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>房号</t></is></c></row>"
+                                          "<row r=\"2\"><c r=\"A2\"><v>101</v></c><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+                                          "<si><t>" + QByteArray(40000, 'x') + "</t></si>")));
+    answers.clear();
+    EXPECT_FALSE(w.OpenExcelFile(hostile));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Excel文件:") + hostile + QStringLiteral("\n单元格B2的内容超过32767个字符,数据不能导入")});
+    EXPECT_EQ(w.GridArea->currentWidget(), w.DBGrid2);
+
     // A sheet with its header alone.
     const QString empty = temp.filePath(QStringLiteral("empty.xlsx"));
     {
@@ -262,6 +274,22 @@ TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)
     answers.clear();
     QTest::mouseClick(w.Button_Into, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Excel文件里没有物业资料")});
+    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE")), 0);
+
+    // Rows under the header whose cells hold blanks only: no room row.
+    const QString blanks = temp.filePath(QStringLiteral("blanks.xlsx"));
+    {
+        zq::XlsxWriter sheet(blanks, QStringLiteral("物业"));
+        sheet.WriteText(0, 0, QStringLiteral("房号"));
+        sheet.WriteText(1, 0, QStringLiteral("  "));
+        sheet.WriteText(2, 1, QStringLiteral(" "));
+        ASSERT_TRUE(sheet.Close());
+    }
+    ASSERT_TRUE(w.OpenExcelFile(blanks));
+    answers.clear();
+    QTest::mouseClick(w.Button_Into, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("打开的Excel文件里没有物业资料")});
+    EXPECT_EQ(QApplication::focusWidget(), w.ZQEdit_File);
     EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE")), 0);
 }
 

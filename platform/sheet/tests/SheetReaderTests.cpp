@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/sheet/XlsxReader.h"
+#include "platform/sheet/XmlTextRuns.h"
 #include "platform/sheet/tests/SheetCases.h"
 #include "platform/sheet/tests/ZipParts.h"
 
@@ -229,6 +230,83 @@ TEST(XlsxReader, BrokenPartsAreDamageWithTheirReason)
         const SheetResult r = XlsxReader().ReadFirstSheet(path);
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+    }
+}
+
+// A cell longer than a spreadsheet program allows is refused by its name, wherever its
+// text lies in the package and however it is written; one that is just as long is read.
+TEST(XlsxReader, ACellLongerThanASpreadsheetAllowsIsRefusedByItsName)
+{
+    QTemporaryDir dir;
+    const QByteArray most(kMaxCellCharacters, 'a');
+    const QByteArray tooMany(kMaxCellCharacters + 1, 'a');
+    QByteArray escaped; // the longest text, every character written as _xHHHH_
+    for (int i = 0; i < kMaxCellCharacters; ++i) escaped += "_x0041_";
+    QByteArray references; // one character too many, every one a reference
+    for (int i = 0; i <= kMaxCellCharacters; ++i) references += "&amp;";
+    struct Case {
+        const char* name;
+        QByteArray sheet;
+        QByteArray strings;
+        const char* refused; // the cell named, or null when the text is read
+        int length;          // of the text read
+    } const cases[] = {
+        {"shared string of the most characters", "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + most + "</t></si>", nullptr, kMaxCellCharacters},
+        {"escapes of the most characters", "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + escaped + "</t></si>", nullptr, kMaxCellCharacters},
+        {"shared string one too long", "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + tooMany + "</t></si>", "A2", 0},
+        {"references one too many", "<row r=\"3\"><c r=\"C3\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + references + "</t></si>", "C3", 0},
+        {"rich text runs together too long", "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c></row>",
+         "<si><t>x</t></si><si><r><t>" + most + "</t></r><r><t>b</t></r></si>", "B2", 0},
+        {"inline string in a CDATA section", "<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t><![CDATA[" + tooMany +
+         "]]></t></is></c></row>", {}, "D4", 0},
+        {"five million characters", "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + QByteArray(5'000'000, 'z') + "</t></si>", "B2", 0},
+        {"an overlong string no cell names", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>",
+         "<si><t>" + tooMany + "</t></si><si><t>房号</t></si>", nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+        ASSERT_TRUE(sheettest::WriteZipParts(path, sheettest::WorkbookParts(c.sheet, c.strings)));
+        const SheetResult r = XlsxReader().ReadFirstSheet(path);
+        if (!c.refused) {
+            ASSERT_TRUE(r.Ok()) << r.reason.toStdString();
+            EXPECT_EQ(r.sheet.rows.back().back().text.size(), c.length);
+            continue;
+        }
+        EXPECT_EQ(r.error, SheetError::TextTooLong) << r.reason.toStdString();
+        EXPECT_EQ(r.cell, QLatin1String(c.refused));
+        EXPECT_TRUE(r.reason.contains(QLatin1String(c.refused))) << r.reason.toStdString();
+    }
+}
+
+// The cut keeps the XML whole: tags, quoted '>' in attributes, references, CDATA sections
+// and comments stay as they were, and each run keeps its first characters.
+TEST(XlsxReader, TextRunsAreCutWithoutBreakingTheXml)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        QByteArray cut;
+    } const cases[] = {
+        {"short runs untouched", "<a x=\"1>2\">abc</a>", "<a x=\"1>2\">abc</a>"},
+        {"a long run", "<a>abcdef</a><b>xy</b>", "<a>abc</a><b>xy</b>"},
+        {"references count as one", "<a>&amp;&#x4e2d;bcd</a>", "<a>&amp;&#x4e2d;b</a>"},
+        {"UTF-8 characters stay whole", "<a>\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe5\x95\x8a</a>",
+         "<a>\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97</a>"},
+        {"a quoted '>' is no end of the tag", "<a t='>>>>>>'>abcd</a>", "<a t='>>>>>>'>abc</a>"},
+        {"CDATA section", "<a><![CDATA[<<<<<]]></a>", "<a><![CDATA[<<<]]></a>"},
+        {"comment", "<!-- long comment --><a/>", "<!-- lo--><a/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray xml = c.xml;
+        sheet_detail::CapTextRuns(xml, 3);
+        EXPECT_EQ(xml, c.cut);
     }
 }
 

@@ -1,0 +1,83 @@
+// The default templates of the payment registers' catalogue rows, from the columns their
+// windows hand the catalogue.
+#include "payments/BillLists.h"
+#include "payments/BillStatistics.h"
+#include "payments/TPayMoneyDetailForm.h"
+#include "reports/DefaultTemplates.h"
+#include "rooms/RoomPrintFields.h"
+
+#include <QSet>
+
+namespace {
+
+using zq::reports::TDefaultTemplate;
+constexpr auto kProgramFolder = TDefaultTemplate::Store::ProgramFolder;
+
+std::vector<TPrintFields> Columns(const TFieldsDataArray& rules, const QString& stopBefore = {})
+{
+    std::vector<TPrintFields> fields;
+    for (const TFieldsData& r : *rules) {
+        if (r.FieldName == stopBefore) break;
+        fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+    }
+    return fields;
+}
+
+QSet<QString> NamesOf(const TFieldsDataArray& rules)
+{
+    QSet<QString> names;
+    for (const TFieldsData& r : *rules) names.insert(r.FieldName);
+    return names;
+}
+
+std::vector<TPrintFields> WithRoom(std::vector<TPrintFields> fields)
+{
+    for (const TPrintFields& f : RoomHeadPrintFields()) fields.push_back(f);
+    return fields;
+}
+
+// The receipt: the lines' shown columns up to the creator, the bill above them. The bill
+// is either bill list's, so only its columns both lists hold are shown.
+std::vector<TPrintFields> ReceiptFields()
+{
+    std::vector<TPrintFields> fields;
+    const TFieldsDataArray lines = BillEditorLineFieldsData();
+    for (const TFieldsData& r : *lines) {
+        if (r.FieldName == QLatin1String("CREATE_NAME")) break;
+        if (r.Visible) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+    }
+    const QSet<QString> roomList = NamesOf(BillFieldsData(false));
+    for (TPrintFields f : Columns(BillFieldsData(true), QStringLiteral("PAY_RECORD_ID"))) {
+        if (!roomList.contains(f.FieldName)) continue;
+        f.Alias = QStringLiteral("M");
+        f.Master = true;
+        f.Detail = false;
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+const zq::reports::DefaultTemplateRegistrar payments([](zq::Database&) {
+    std::vector<TDefaultTemplate> d;
+    d.push_back({QStringLiteral("200700000009"), kProgramFolder, {},
+                 Columns(BillFieldsData(true), QStringLiteral("PAY_RECORD_ID")), BillAmountColumns()});
+    d.push_back({QStringLiteral("200700000015"), kProgramFolder, {}, *BillSumPrintFields(), BillAmountColumns()});
+    // The line statistics as they open: the sums by item.
+    const TPrintFieldsArray lineSums = PrintFieldsOf(LineSumFieldsData());
+    d.push_back({QStringLiteral("200700000014"), kProgramFolder, {}, *lineSums, LineSumFootedColumns(lineSums)});
+    d.push_back({QStringLiteral("200700000016"), kProgramFolder, {}, WithRoom(Columns(BillFieldsData(false))), BillAmountColumns()});
+    // A room's bill lines, of one item or of the whole room: the columns both hold.
+    const QSet<QString> wholeRoom = NamesOf(BillLineFieldsData(false, true));
+    std::vector<TPrintFields> lines;
+    QStringList summed;
+    for (const TPrintFields& f : Columns(BillLineFieldsData(false, false))) {
+        if (!wholeRoom.contains(f.FieldName)) continue;
+        lines.push_back(f);
+        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) summed << f.FieldName;
+    }
+    d.push_back({QStringLiteral("200700000018"), kProgramFolder, {}, WithRoom(lines), summed});
+    d.push_back({QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(), zq::reports::SummedColumns(BillEditorLineFieldsData())});
+    return d;
+});
+
+} // namespace
