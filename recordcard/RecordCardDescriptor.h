@@ -285,8 +285,33 @@ struct TRecordCardDescriptor {
     // With the setting off both take RecordIdPrefix.
     QString NumberedPrefix = QStringLiteral("N");
     QString OwnerListNumberedPrefix = QStringLiteral("M");
+    // The record id prefix of the lists while the numbering setting is off (or the module
+    // has none); empty: RecordIdPrefix.
+    QString OwnerListRecordIdPrefix;
     // The width of a generated key ("Y": the year and a serial).
     int KeyNumberWidth = 10;
+    // What stands between the date and the time of a date-time pair's text: in the
+    // register (and its card), in the lists.
+    QString RegisterDateTimeGap = QStringLiteral(" ");
+    QString ListDateTimeGap = QStringLiteral("  ");
+    // The per-owner list: its "审核" first cancels a change of the list's query still open.
+    bool VerifyCancelsEdit = false;
+    // The list behind a statistics row shows only its documents, print and close buttons
+    // (no "审核", no walking through the rows).
+    bool StatisticsListBrowsesOnly = false;
+    // The per-owner list reads the owner's columns with the records (a join); off: the main
+    // table alone.
+    bool OwnerListJoinsOwner = true;
+    // The per-owner list prints its owner as the master of its records: the master's
+    // statement ("M,RoomForm.Query"; the opener hands its print fields in the context).
+    // Empty: the list prints its records alone.
+    QString OwnerListPrintMaster;
+    // The captions of ROOM_ID and CLIENT_NAME where the room field table has no row for them.
+    QString RoomIdCaptionFallback = QStringLiteral("物业编号");
+    QString ClientNameCaptionFallback = QStringLiteral("客户名称");
+    // The card sets the insert rules of a new record itself when it shows (InsertRules, the
+    // register's), in place of its opener's.
+    bool CardSetsInsertRules = false;
     // Default orders of the lists (" ORDER BY A.DEMAND_DATE,A.DEMAND_ID") and of the statistics.
     QString OwnerListSort;
     QString StatisticsSort = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID");
@@ -337,6 +362,11 @@ struct TRecordCardDescriptor {
     QString OwnerListName() const { return QStringLiteral("Select") + Stem + QStringLiteral("Form"); }
     QString StatisticsListName() const { return QStringLiteral("SelectShow") + Stem + QStringLiteral("Form"); }
     QString CardName() const { return QStringLiteral("Edit") + Stem + QStringLiteral("Form"); }
+
+    const QString& DateTimeGap(TRecordListKind kind) const
+    {
+        return kind == TRecordListKind::Register ? RegisterDateTimeGap : ListDateTimeGap;
+    }
 
     int LastSlot() const { return SlotCount; }
     int LastGridSlot() const { return SlotCount - 1; }

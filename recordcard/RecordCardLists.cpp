@@ -6,6 +6,7 @@
 #include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
+#include "framework/dialogs/OptionPickers.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/windows/TZQChild.h"
@@ -24,6 +25,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -84,8 +86,9 @@ void refreshCalculated(const TRecordCardDescriptor& d, zq::Dataset& ds, const QS
 QString statisticsSelect(const TRecordCardDescriptor& d, const QString& findCondition, const QString& nodeCondition,
                          const QString& orderText)
 {
-    QString select = QStringLiteral("SELECT B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,COUNT(B.ROOM_ID) AS ") +
-                     d.ColumnPrefix + QStringLiteral("NUMBER");
+    // Each record counts, also one whose room has no number.
+    QString select = QStringLiteral("SELECT B.ROOM_RECORD_ID,B.ROOM_ID,B.CLIENT_NAME,B.ROOM_ORDER,B.ROOM_ADD,COUNT(A.%1) AS %2NUMBER")
+                         .arg(d.RecordIdColumn, d.ColumnPrefix);
     // SQLite adds binary fractions: each sum is rounded back to the eight decimals the
     // columns hold, so that 0.1 and 0.2 make 0.3 on both backends.
     for (const QString& column : d.NumberColumns())
@@ -179,24 +182,123 @@ void StoreDisplayNames(const TRecordCardDescriptor& d, const QString& column, co
 
 TLayoutResetFlags& LayoutResetFlags(const TRecordCardDescriptor& d) { return stateOf(d).flags; }
 
-TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
-                                          TRecordListKind kind)
+namespace {
+
+// A field-table row's rules: its column, and for a date-time pair the stored date column
+// that the find dialog searches under the pair's caption.
+void addRowRules(const TRecordCardDescriptor& d, const TRecordCardFieldRow& row, std::vector<TFieldsData>& rules)
+{
+    const TRecordCardKind* k = d.KindOfColumn(row.FieldName);
+    TFieldsData r = rule(row.FieldName, row.DisplayName, row.DisplayWidth, FieldTypeToFindType(row.FieldType), row.FindType,
+                         QStringLiteral("A"));
+    if (k && k->Kind == TCardColumnKind::Number) r.Footer = QStringLiteral("@Sum");
+    if (row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) r.Footer = QStringLiteral("@Count");
+    const TRecordCardDateTime* pair = d.DateTimeOfColumn(row.FieldName);
+    if (pair) r.FindKind.clear();
+    rules.push_back(r);
+    if (pair) {
+        TFieldsData date = rule(pair->DateColumn, row.DisplayName, -2, QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("A"));
+        date.Visible = false;
+        rules.push_back(date);
+    }
+}
+
+void addAuditRules(const TRecordCardDescriptor& d, std::vector<TFieldsData>& rules)
+{
+    const QString A = QStringLiteral("A");
+    if (d.HasStatus) {
+        rules.push_back(rule(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+        rules.push_back(rule(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+    }
+    rules.push_back(rule(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+    rules.push_back(rule(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+    rules.push_back(rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
+    rules.push_back(rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
+}
+
+TFieldsData statusRule()
+{
+    TFieldsData status = rule(QStringLiteral("STATUS"), QStringLiteral("状态"), 8, QStringLiteral("C"), QStringLiteral("B"),
+                              QStringLiteral("A"));
+    status.AltText = kUnverified + QStringLiteral(";") + kVerified;
+    status.Footer = QStringLiteral("合计");
+    return status;
+}
+
+// The statistics: the grid shows the room's address, the count and the sums the grouped
+// statement has; the other rules serve the find dialog, which searches the records.
+TRecordCardColumns statisticsColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
+                                     const QString& roomId, const QString& clientName)
 {
     TRecordCardColumns out;
     std::vector<TFieldsData> rules;
-    const QString roomId = DisplayNameOf(QStringLiteral("ROOM_ID"), QStringLiteral("物业编号"));
-    const QString clientName = DisplayNameOf(QStringLiteral("CLIENT_NAME"), QStringLiteral("客户名称"));
-    const QString A = QStringLiteral("A");
-
+    std::vector<TPrintFields> print;
+    auto printed = [&print](const TFieldsData& r) { print.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true}); };
+    const QString B = QStringLiteral("B");
     if (d.HasStatus) {
-        TFieldsData status = rule(QStringLiteral("STATUS"), QStringLiteral("状态"), 8, QStringLiteral("C"),
-                                  QStringLiteral("B"), A);
-        status.AltText = kUnverified + QStringLiteral(";") + kVerified;
-        status.Footer = QStringLiteral("合计");
+        TFieldsData status = statusRule();
+        status.Footer.clear();
+        status.Required = true;
+        status.Visible = false;
         rules.push_back(status);
     }
+    TFieldsData address = rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 35, QStringLiteral("C"), {}, {});
+    address.Footer = QStringLiteral("合计");
+    rules.push_back(address);
+    printed(address);
+    for (const auto& [column, caption, width] :
+         {std::tuple{QStringLiteral("ROOM_ID"), roomId, 20}, std::tuple{QStringLiteral("CLIENT_NAME"), clientName, 30}}) {
+        TFieldsData r = rule(column, caption, width, QStringLiteral("C"), QStringLiteral("T"), B);
+        r.Visible = false;
+        rules.push_back(r);
+        printed(r);
+    }
+    const QString count = d.ColumnPrefix + QStringLiteral("NUMBER");
+    TFieldsData number = rule(count, QStringLiteral("次数"), 8, QStringLiteral("N"), {}, {});
+    number.Footer = QStringLiteral("@Sum");
+    rules.push_back(number);
+    printed(number);
+    out.SortCaptions << QStringLiteral("物业位置") << QStringLiteral("次数");
+    out.SortExpressions << QStringLiteral("B.ROOM_ORDER,B.ROOM_ID") << count;
+    const QStringList sums = d.NumberColumns();
+    for (const TRecordCardFieldRow& row : rows) {
+        addRowRules(d, row, rules);
+        if (!sums.contains(row.FieldName, Qt::CaseInsensitive)) continue;
+        printed(rules.back());
+        out.SortCaptions << row.DisplayName;
+        out.SortExpressions << row.FieldName;
+    }
+    addAuditRules(d, rules);
+    out.Rules = out.FindRules = MakeRules<TFieldsData>(rules);
+    out.PrintFields = MakeRules<TPrintFields>(print);
+    return out;
+}
+
+} // namespace
+
+TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
+                                          TRecordListKind kind)
+{
+    const QString roomId = DisplayNameOf(QStringLiteral("ROOM_ID"), d.RoomIdCaptionFallback);
+    const QString clientName = DisplayNameOf(QStringLiteral("CLIENT_NAME"), d.ClientNameCaptionFallback);
+    QString keyCaption;
+    for (const TRecordCardFieldRow& row : rows) {
+        if (row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) keyCaption = row.DisplayName;
+        StoreDisplayNames(d, row.FieldName, row.DisplayName);
+    }
+    if (kind == TRecordListKind::Statistics) {
+        TRecordCardColumns out = statisticsColumns(d, rows, roomId, clientName);
+        out.KeyCaption = keyCaption;
+        return out;
+    }
+
+    TRecordCardColumns out;
+    out.KeyCaption = keyCaption;
+    std::vector<TFieldsData> rules;
+    if (d.HasStatus) rules.push_back(statusRule());
     const bool room = d.Owner == TCardOwnerKind::Room;
-    if (room) {
+    // The register sorts by the room's address too; the lists by their sortable columns alone.
+    if (room && kind == TRecordListKind::Register) {
         out.SortCaptions << QStringLiteral("物业地址");
         out.SortExpressions << QStringLiteral("B.ROOM_ORDER,B.ROOM_ID,A.") + d.KeyColumn;
     }
@@ -215,29 +317,14 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
     }
 
     for (const TRecordCardFieldRow& row : rows) {
-        const TRecordCardKind* k = d.KindOfColumn(row.FieldName);
-        const bool isKey = row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0;
-        if (isKey) out.KeyCaption = row.DisplayName;
-        TFieldsData r = rule(row.FieldName, row.DisplayName, row.DisplayWidth, FieldTypeToFindType(row.FieldType),
-                             row.FindType, A);
-        if (k && k->Kind == TCardColumnKind::Number) r.Footer = QStringLiteral("@Sum");
-        if (isKey) r.Footer = QStringLiteral("@Count");
-        StoreDisplayNames(d, row.FieldName, row.DisplayName);
-        const TRecordCardDateTime* pair = d.DateTimeOfColumn(row.FieldName);
-        if (pair) r.FindKind.clear();
-        rules.push_back(r);
-        if (pair) {
-            // The calculated text is not searched; its date column is, under its caption.
-            TFieldsData date = rule(pair->DateColumn, row.DisplayName, -2, QStringLiteral("D"), QStringLiteral("D"), A);
-            date.Visible = false;
-            rules.push_back(date);
-        }
+        addRowRules(d, row, rules);
         if (row.OrderType == QStringLiteral("是")) {
+            const TRecordCardDateTime* pair = d.DateTimeOfColumn(row.FieldName);
             out.SortCaptions << row.DisplayName;
             out.SortExpressions << (pair ? QStringLiteral("A.") + pair->DateColumn + QStringLiteral(",A.") + d.KeyColumn
                                          : QStringLiteral("A.") + row.FieldName);
         }
-        if (isKey && room) {
+        if (room && row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) {
             rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
             rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
                                  QStringLiteral("B")));
@@ -246,38 +333,8 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
                 rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
         }
     }
-    if (d.HasStatus) {
-        rules.push_back(rule(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
-        rules.push_back(rule(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
-    }
-    rules.push_back(rule(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
-    rules.push_back(rule(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
-    rules.push_back(rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), 0, QStringLiteral("C"), QStringLiteral("T"), A));
-    rules.push_back(rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), 0, QStringLiteral("D"), QStringLiteral("D"), A));
-    out.FindRules = MakeRules<TFieldsData>(rules);
-
-    if (kind != TRecordListKind::Statistics) {
-        out.Rules = out.FindRules;
-    } else {
-        std::vector<TFieldsData> stats;
-        stats.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), {}, QStringLiteral("B")));
-        stats.back().Footer = QStringLiteral("合计");
-        stats.push_back(rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), {}, QStringLiteral("B")));
-        const QString count = d.ColumnPrefix + QStringLiteral("NUMBER");
-        stats.push_back(rule(count, QStringLiteral("次数"), 8, QStringLiteral("N"), {}, {}));
-        stats.back().Footer = QStringLiteral("@Sum");
-        out.SortCaptions = QStringList{QStringLiteral("次数")};
-        out.SortExpressions = QStringList{count};
-        const QStringList numbers = d.NumberColumns();
-        for (const TRecordCardFieldRow& row : rows) {
-            if (!numbers.contains(row.FieldName, Qt::CaseInsensitive)) continue;
-            stats.push_back(rule(row.FieldName, row.DisplayName, row.DisplayWidth, QStringLiteral("N"), {}, {}));
-            stats.back().Footer = QStringLiteral("@Sum");
-            out.SortCaptions << row.DisplayName;
-            out.SortExpressions << row.FieldName;
-        }
-        out.Rules = MakeRules<TFieldsData>(stats);
-    }
+    addAuditRules(d, rules);
+    out.Rules = out.FindRules = MakeRules<TFieldsData>(rules);
 
     std::vector<TPrintFields> print;
     for (const TFieldsData& r : *out.Rules) {
@@ -304,6 +361,14 @@ QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const
                      const QString& nodeCondition, const QString& roomRecordId, const QString& orderText)
 {
     if (kind == TRecordListKind::Statistics) return statisticsSelect(d, findCondition, nodeCondition, orderText);
+    if (kind == TRecordListKind::OwnerList && !d.OwnerListJoinsOwner) {
+        // The records alone, without their owner's columns.
+        TRecordCardDescriptor alone = d;
+        alone.Owner = TCardOwnerKind::None;
+        return QStringLiteral("SELECT A.*") + calculatedColumns(alone, d.ListDateTimeGap) +
+               QStringLiteral(" FROM %1 A WHERE A.%2 = ").arg(d.MainTable, OwnerLinkColumn(d)) +
+               zq::QuoteLiteral(roomRecordId) + QStringLiteral(" ") + orderText;
+    }
     // The register puts the owner's columns first, the lists after the record's.
     const QString owner = OwnerSelectColumns(d);
     QString select = QStringLiteral("SELECT ");
@@ -311,7 +376,7 @@ QString RecordSelect(const TRecordCardDescriptor& d, TRecordListKind kind, const
         select += owner.isEmpty() ? QStringLiteral("A.*") : owner + QStringLiteral(",A.*");
     else
         select += owner.isEmpty() ? QStringLiteral("A.*") : QStringLiteral("A.*,") + owner;
-    select += calculatedColumns(d, kind == TRecordListKind::Register ? QStringLiteral(" ") : QStringLiteral("  "));
+    select += calculatedColumns(d, d.DateTimeGap(kind));
     select += OwnerFrom(d);
 
     QStringList conditions;
@@ -374,8 +439,11 @@ TInsertDataArray RecordInsertRules(const TRecordCardDescriptor& d, TRecordListKi
     id.FieldName = d.RecordIdColumn;
     id.Kind = QStringLiteral("T");
     id.Length = 12;
-    id.Prefix = !numbering ? d.RecordIdPrefix
-                           : (kind == TRecordListKind::Register ? d.NumberedPrefix : d.OwnerListNumberedPrefix);
+    const bool list = kind != TRecordListKind::Register;
+    if (numbering)
+        id.Prefix = list ? d.OwnerListNumberedPrefix : d.NumberedPrefix;
+    else
+        id.Prefix = list && !d.OwnerListRecordIdPrefix.isEmpty() ? d.OwnerListRecordIdPrefix : d.RecordIdPrefix;
     std::vector<TInsertData> rules{id, FixedValueRule(QStringLiteral("CREATE_NAME"), CurrentUserName),
                                    FixedValueRule(QStringLiteral("CREATE_DATE"), WorkDate)};
     if (d.HasStatus) rules.push_back(FixedValueRule(QStringLiteral("STATUS"), kUnverified));
@@ -413,7 +481,7 @@ void PrepareRecordQuery(TZQQuery& query, const TRecordCardDescriptor& d, TRecord
     }
     query.ActiveStatus = d.HasStatus;
     if (d.HasStatus) query.SetStatusEditValue(kUnverified);
-    const QString gap = kind == TRecordListKind::Register ? QStringLiteral(" ") : QStringLiteral("  ");
+    const QString gap = d.DateTimeGap(kind);
     const TRecordCardDescriptor* desc = &d;
     zq::DatasetEvent windowAfterOpen = query.AfterOpen;
     query.AfterOpen = [desc, gap, windowAfterOpen](zq::Dataset& ds) {
@@ -427,9 +495,48 @@ void PrepareRecordQuery(TZQQuery& query, const TRecordCardDescriptor& d, TRecord
     };
 }
 
-bool SeedRecordFieldTable(const TRecordCardDescriptor& d)
+bool SeedRecordFieldTable(const TRecordCardDescriptor& d, bool markSortable)
 {
-    return TRecordCardFieldTable(d).Seed(true);
+    return TRecordCardFieldTable(d).Seed(markSortable);
+}
+
+QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*ORDER\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(orderText);
+    if (!m.hasMatch()) return orderText;
+    QStringList dates;
+    for (const TRecordCardKind& k : d.Catalogue)
+        if (k.Kind == TCardColumnKind::Date) dates << k.Column;
+    for (const TRecordCardDateTime& pair : d.DateTimePairs) dates << pair.DateColumn;
+    QStringList terms = orderText.mid(m.capturedEnd()).split(QLatin1Char(','));
+    for (QString& term : terms) {
+        QStringList words = term.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty() || words.size() > 2) continue;
+        const QString column = words.front().section(QLatin1Char('.'), -1);
+        if (!dates.contains(column, Qt::CaseInsensitive)) continue;
+        // SQLite puts empty values first, PostgreSQL last: both are told.
+        term = words.join(QLatin1Char(' ')) + QStringLiteral(" NULLS LAST");
+    }
+    return orderText.left(m.capturedEnd()) + terms.join(QLatin1Char(','));
+}
+
+bool AskRecordOrder(const TRecordCardColumns& columns, QString& orderText, const QString& defaultOrder)
+{
+    bool asked = false;
+    if (orderText.isEmpty() && columns.SortCaptions.size() > 1) {
+        orderText = PickOrderBy(columns.SortCaptions, columns.SortExpressions, QString(), QStringLiteral("排序方式选择"));
+        asked = true;
+    }
+    if (orderText.isEmpty()) orderText = defaultOrder;
+    return asked;
+}
+
+QString WholeTreeCondition(const TUserRights& rights)
+{
+    if (CurrentUserIsAdmin || rights.Currency) return {};
+    // A region code none has: the root lists nothing.
+    return QStringLiteral(" (B.ROOM_TYPE_ID = 'GROOM_TYPE_ID') ");
 }
 
 // ---------------------------------------------------------------- actions
@@ -528,22 +635,46 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
 }
 
 void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
-                     const QString& printKey, bool templatesInTable, QWidget* owner)
+                     const QString& printKey, bool templatesInTable, QWidget* owner, const TRecordPrintMaster* master)
 {
     if (!query.Active()) zq::Abort();
     const QString title = titleOf(d);
+    const QString form = owner ? owner->objectName() : printKey;
     std::unique_ptr<TSelectPrintTableForm> select(CreateForm<TSelectPrintTableForm>(owner));
-    select->MasterCaption = QStringLiteral("设置") + title + QStringLiteral("报表(报表模版)");
+    if (master) {
+        // The owner's row above its records.
+        select->MasterCaption = QStringLiteral("设置") + title + QStringLiteral("报表(主从报表模版)");
+        select->NewTemplateKind = 2;
+        if (master->Fields)
+            for (TPrintFields f : *master->Fields) {
+                f.Alias = QStringLiteral("M");
+                f.Master = true;
+                select->MasterFields.push_back(f);
+            }
+        if (columns)
+            for (TPrintFields f : *columns) {
+                f.Alias = QStringLiteral("D");
+                f.Master = false;
+                f.Detail = true;
+                select->DetailFields.push_back(f);
+            }
+        for (const TPrintFields& f : select->DetailFields) select->ExcelColumns.push_back({f.FieldName, QString(), f.Caption});
+        select->ExcelTitleLines.push_back({master->HeadingLine, QString(), QString()});
+        select->DataSetStatement1 = master->Statement;
+        select->DataSetStatement2 = QStringLiteral("D,") + form + QStringLiteral(".Query");
+    } else {
+        select->MasterCaption = QStringLiteral("设置") + title + QStringLiteral("报表(报表模版)");
+        if (columns) select->MasterFields = *columns;
+        for (const TPrintFields& f : select->MasterFields) select->ExcelColumns.push_back({f.FieldName, QString(), f.Caption});
+        select->NewTemplateKind = 1;
+        select->DataSetStatement2 = QStringLiteral("M,") + form + QStringLiteral(".Query");
+    }
     select->setWindowTitle(select->MasterCaption);
-    if (columns) select->MasterFields = *columns;
-    for (const TPrintFields& f : select->MasterFields) select->ExcelColumns.push_back({f.FieldName, QString(), f.Caption});
     select->PrintIndex = printKey;
     if (templatesInTable)
         select->TemplateTable = d.PrintTemplateTable;
     else
         select->TemplateFolder = DatabaseFolder;
-    select->NewTemplateKind = 1;
-    select->DataSetStatement2 = QStringLiteral("M,") + (owner ? owner->objectName() : printKey) + QStringLiteral(".Query");
     select->ExcelSerial = true;
     select->Button_Excel->setEnabled(true);
     select->ZQExcel.DataSet = &query;

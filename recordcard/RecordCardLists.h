@@ -92,8 +92,22 @@ TEditDataArray RecordEditRules();
 TInsertData FixedValueRule(const QString& field, const QString& value);
 
 // Writes the module's default rows into an empty field table (the first window of the
-// module to open does); false when the table had rows.
-bool SeedRecordFieldTable(const TRecordCardDescriptor& d);
+// module to open does), their sort marks only with `markSortable` (the register's; the
+// lists and the statistics leave them empty); false when the table had rows.
+bool SeedRecordFieldTable(const TRecordCardDescriptor& d, bool markSortable = true);
+
+// An order text (" ORDER BY …") with its date columns (the module's date columns and the
+// date-time pairs' dates, with or without an alias, ascending or descending) told to put
+// empty dates last, as both backends then do. Any other text comes back as it was.
+QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText);
+// The order of a new search or window: an empty `orderText` asks "排序方式选择" where the
+// columns offer more than one sort, and is `defaultOrder` when still empty (the choice
+// declined). True when the question was asked.
+bool AskRecordOrder(const TRecordCardColumns& columns, QString& orderText, const QString& defaultOrder);
+// The root condition of a tree over rooms (B) that shows every region's records only to
+// an administrator or a holder of CURRENCY_RIGHT: empty for them, a code no region has for
+// anyone else.
+QString WholeTreeCondition(const TUserRights& rights);
 
 // --- actions on the current row of a record query
 
@@ -114,11 +128,21 @@ bool VerifyRecord(const TRecordCardDescriptor& d, TZQQuery& query, bool reReadFi
 // everything. True when the record was deleted.
 bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query);
 
+// The owner of a master-detail print: its statement ("M,RoomForm.Query"), its print fields
+// and the heading line of the spreadsheet export.
+struct TRecordPrintMaster {
+    QString Statement;
+    TPrintFieldsArray Fields;
+    QString HeadingLine;
+};
 // The print template window over the query: caption "设置" + title + "报表(报表模版)", the
 // print columns, key `printKey`; the lists name the module's template table, the registers
-// the database folder. The query's controls are disabled while it is open.
+// the database folder. With `master`: the master-detail kind, "设置" + title +
+// "报表(主从报表模版)", the owner's fields as the master and the columns as the detail. The
+// query's controls are disabled while it is open.
 void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
-                     const QString& printKey, bool templatesInTable, QWidget* owner);
+                     const QString& printKey, bool templatesInTable, QWidget* owner,
+                     const TRecordPrintMaster* master = nullptr);
 
 // The document or picture list of the current record: "没有" + title + "记录,不能有" + title +
 // "电子文档" (pictures "图片资料") on an empty query; else the list with the record id, the key,

@@ -27,6 +27,7 @@ bool RegisterRecordCardWindows(const TRecordCardDescriptor& (*descriptor)())
             std::unique_ptr<TSelectRecordCardForm> form = MakeRecordList(descriptor(), TRecordListKind::OwnerList, c.Owner);
             form->RoomDataSet = c.RoomDataSet ? c.RoomDataSet : c.DataSet;
             form->Rights = c.Rights;
+            form->OwnerPrintFields = c.PrintFields;
             return form.release();
         };
         ok = RegisterModalWindow(d.OwnerListName(), std::move(list)) && ok;

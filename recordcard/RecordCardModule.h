@@ -11,7 +11,8 @@
 //                      context's RoomDataSet (else DataSet) positioned on the owner (a
 //                      room: ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID
 //                      among its columns); Rights the opener's (the list loads none of
-//                      its own).
+//                      its own); PrintFields the owner's, for a list that prints its owner
+//                      as the master (OwnerListPrintMaster).
 // `descriptor` is called at the registration (for the names) and whenever a window is
 // made: a module keeps its descriptor in a function-local static, built from texts alone
 // (titles and program names are read through its functions when a window opens). False

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/Settings.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/PickDate.h"
 #include "framework/inputs/TZQ3DLabel.h"
@@ -212,6 +213,12 @@ QString TEditRecordCardForm::CaptionText() const { return d_.TitleText() + QStri
 
 QString TEditRecordCardForm::KeyRequiredText() const { return KeyLabel->text(); }
 
+TInsertDataArray TEditRecordCardForm::InsertRules() const
+{
+    const bool numbering = !d_.NumberingSetting.isEmpty() && IsParameterOn(d_.NumberingSetting);
+    return RecordInsertRules(d_, TRecordListKind::Register, numbering);
+}
+
 void TEditRecordCardForm::FormCreate()
 {
     TZQBasePopEditShowForm::FormCreate();
@@ -232,6 +239,7 @@ void TEditRecordCardForm::FormShow()
     if (!Button_Room->isVisibleTo(this)) Button_Verify->move(359, Button_Verify->y());
     Button_Room->setEnabled(choosesRoom ? RoomPicker != nullptr || RoomCardAvailable() : RoomCardAvailable());
     Button_Verify->setEnabled(Rights.Verify);
+    if (d_.CardSetsInsertRules && CardQuery) CardQuery->SetInsertData(InsertRules());
     if (StartAdd) ClickIfUsable(Button_add);
     if (StartEdit) ClickIfUsable(button_edit);
     ShowHeader();

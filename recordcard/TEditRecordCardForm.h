@@ -133,6 +133,10 @@ protected:
     virtual QString CaptionText() const;
     // What "必须输入" is followed by when the key is empty: the key label by default.
     virtual QString KeyRequiredText() const;
+    // The insert rules a card of a module that sets its own (CardSetsInsertRules) gives its
+    // query when it shows: the register's by default (its record id prefix, the numbering
+    // setting as it stands).
+    virtual TInsertDataArray InsertRules() const;
 
 private:
     void buildEditors();

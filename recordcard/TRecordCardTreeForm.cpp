@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/TreeCodes.h"
-#include "framework/dialogs/OptionPickers.h"
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
@@ -137,7 +136,8 @@ void TRecordCardTreeForm::FormCreate()
 
     QyFieldName.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
     QyFieldName.SetSQL(d_.FieldTableSelect());
-    SeedRecordFieldTable(d_);
+    // The register marks the sortable columns of the rows it writes; the statistics do not.
+    SeedRecordFieldTable(d_, kind_ == TRecordListKind::Register);
     QyFieldName.Open();
 
     FindFormDialog1.Caption = d_.TitleText() + QStringLiteral("资料");
@@ -187,8 +187,17 @@ void TRecordCardTreeForm::FormShow()
         NodeCode = TreeView1->NodeId(root);
         NodeName = TreeView1->NodeName(root);
     }
-    RunFind(true);
+    if (OpeningFind()) RunFind(true);
     RefreshQuery();
+}
+
+bool TRecordCardTreeForm::OpeningFind() const { return true; }
+
+QString TRecordCardTreeForm::RootCondition() const { return {}; }
+
+QString TRecordCardTreeForm::Statement() const
+{
+    return RecordSelect(d_, kind_, FindCondition, NodeCondition, QString(), EmptyDatesLast(d_, OrderText));
 }
 
 void TRecordCardTreeForm::FormClose()
@@ -216,7 +225,10 @@ bool TRecordCardTreeForm::RunFind(bool opening)
         // Nothing is shown until the user searches: a condition no row meets.
         Label_Find->setText(QStringLiteral("查找条件：不显示资料"));
         FindCondition = d_.RecordIdColumn + QStringLiteral(" ='") + d_.RecordIdColumn + QStringLiteral("'");
-        OrderText = QStringLiteral(" ORDER BY ") + d_.KeyColumn;
+        // The statistics are grouped by room: they order by what they show.
+        OrderText = kind_ == TRecordListKind::Statistics
+                        ? QStringLiteral(" ORDER BY ROOM_ID,") + d_.ColumnPrefix + QStringLiteral("NUMBER")
+                        : QStringLiteral(" ORDER BY ") + d_.KeyColumn;
     }
     return false;
 }
@@ -261,16 +273,13 @@ void TRecordCardTreeForm::RefreshQuery()
     if (Query.Active() && NodeCode == LastNodeCode) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     const int level = NodeLevel(node);
-    NodeCondition = level > 0 && NodeCode != QLatin1String("G001") ? OwnerNodeCondition(d_, NodeCode, level) : QString();
+    NodeCondition = level > 0 && NodeCode != QLatin1String("G001") ? OwnerNodeCondition(d_, NodeCode, level) : RootCondition();
     LastNodeCode = NodeCode;
-    if (OrderText.isEmpty() && Columns.SortCaptions.size() > 1) {
-        OrderText = PickOrderBy(Columns.SortCaptions, Columns.SortExpressions, QString(), QStringLiteral("排序方式选择"));
-    }
     // A sort declined stays declined for this search: the default order, asked again at
     // the next search.
-    if (OrderText.isEmpty()) OrderText = DefaultOrder();
+    AskRecordOrder(Columns, OrderText, DefaultOrder());
     Query.Close();
-    Query.SetSQL(RecordSelect(d_, kind_, FindCondition, NodeCondition, QString(), OrderText));
+    Query.SetSQL(Statement());
     Query.OpenWithHooks();
 }
 

@@ -74,6 +74,15 @@ protected:
     void AddRoomButton();
     // The find dialog at the opening; false when cancelled (nothing is shown then).
     bool RunFind(bool opening);
+    // --- what a window of its own on the tree changes (the family query)
+    // The find dialog opens with the window (true); false: every record of the node at once.
+    virtual bool OpeningFind() const;
+    // The node condition while the root is selected; empty: the whole tree
+    // (WholeTreeCondition limits it to those allowed).
+    virtual QString RootCondition() const;
+    // The statement of the result: RecordSelect on the find condition, the node condition
+    // and the order (its dates empty last).
+    virtual QString Statement() const;
 
     const TRecordCardDescriptor& d_;
     const TRecordListKind kind_;

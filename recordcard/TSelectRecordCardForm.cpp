@@ -102,7 +102,7 @@ void TSelectRecordCardForm::FormCreate()
     };
     QyFieldName.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
     QyFieldName.SetSQL(d_.FieldTableSelect());
-    SeedRecordFieldTable(d_);
+    SeedRecordFieldTable(d_, false);
     Numbering = !d_.NumberingSetting.isEmpty() && IsParameterOn(d_.NumberingSetting);
     BuildFieldDescriptors();
 }
@@ -114,6 +114,17 @@ void TSelectRecordCardForm::FormShow()
     DS.RightCheck = Rights.Verify;
     button_check->setEnabled(Rights.Verify);
     Button_Set->setVisible(CurrentUserIsAdmin && kind_ == TRecordListKind::OwnerList);
+    if (kind_ == TRecordListKind::StatisticsList) {
+        // The records behind a statistics row are looked at, not changed.
+        for (QWidget* b : {static_cast<QWidget*>(button_add), static_cast<QWidget*>(button_edit),
+                           static_cast<QWidget*>(button_delete)})
+            b->setVisible(false);
+        if (d_.StatisticsListBrowsesOnly)
+            for (QWidget* b : {static_cast<QWidget*>(button_check), static_cast<QWidget*>(button1_first),
+                               static_cast<QWidget*>(button1_prior), static_cast<QWidget*>(button1_next),
+                               static_cast<QWidget*>(button1_last)})
+                b->setVisible(false);
+    }
     Query.SetInsertData(RecordInsertRules(d_, TRecordListKind::OwnerList, Numbering));
     Query.SetEditData(RecordEditRules());
     showRoom(892);
@@ -151,8 +162,9 @@ void TSelectRecordCardForm::BuildFieldDescriptors()
 void TSelectRecordCardForm::RefreshQuery()
 {
     Query.CloseQuery();
-    const QString order = d_.OwnerListSort.isEmpty() ? d_.DefaultSort : d_.OwnerListSort;
-    Query.SetSQL(RecordSelect(d_, kind_, FindCondition, NodeCondition, RoomRecordId(), order));
+    // Asked once for the window: walking the owners and "设置" keep it.
+    AskRecordOrder(Columns, OrderText, d_.OwnerListSort.isEmpty() ? d_.DefaultSort : d_.OwnerListSort);
+    Query.SetSQL(RecordSelect(d_, kind_, FindCondition, NodeCondition, RoomRecordId(), EmptyDatesLast(d_, OrderText)));
     Query.OpenWithHooks();
 }
 
@@ -166,7 +178,8 @@ void TSelectRecordCardForm::openCard(bool add, bool edit)
     how.RoomFixed = true;
     how.StartAdd = add;
     how.StartEdit = edit;
-    OpenRecordCard(d_, Query, Rights, how, this);
+    // The card of a statistics row's record only shows it.
+    OpenRecordCard(d_, Query, kind_ == TRecordListKind::StatisticsList ? TUserRights{} : Rights, how, this);
 }
 
 void TSelectRecordCardForm::button_addClick(QObject*)
@@ -184,23 +197,41 @@ void TSelectRecordCardForm::button_deleteClick(QObject*) { DeleteRecordWithAttac
 void TSelectRecordCardForm::button_checkClick(QObject*)
 {
     if (!Query.Active() || Query.IsEmpty()) return;
+    if (d_.VerifyCancelsEdit && Query.Editing()) Query.CancelRecord();
     VerifyRecord(d_, Query, kind_ == TRecordListKind::OwnerList && d_.StatusReRead);
 }
 
 void TSelectRecordCardForm::Button_PrintClick(QObject*)
 {
     const TRecordCardWindow& w = kind_ == TRecordListKind::StatisticsList ? d_.StatisticsList : d_.OwnerList;
-    OpenRecordPrint(d_, Query, Columns.PrintFields, w.PrintKey.isEmpty() ? objectName() : w.PrintKey, true, this);
+    const QString key = w.PrintKey.isEmpty() ? objectName() : w.PrintKey;
+    if (kind_ == TRecordListKind::OwnerList && !d_.OwnerListPrintMaster.isEmpty()) {
+        TRecordPrintMaster master;
+        master.Statement = d_.OwnerListPrintMaster;
+        master.Fields = OwnerPrintFields;
+        if (RoomDataSet && RoomDataSet->Active() && !RoomDataSet->IsEmpty()) master.HeadingLine = OwnerHeading(d_, *RoomDataSet);
+        OpenRecordPrint(d_, Query, Columns.PrintFields, key, true, this, &master);
+        return;
+    }
+    OpenRecordPrint(d_, Query, Columns.PrintFields, key, true, this);
+}
+
+TUserRights TSelectRecordCardForm::AttachmentRights()
+{
+    // From a statistics row the documents follow the user's rights of the records'
+    // register, not those of the statistics.
+    if (kind_ != TRecordListKind::StatisticsList || !d_.ProgramName) return Rights;
+    return ZQChild->LoadUserRights(d_.ComposeName, d_.ProgramName(), CurrentUserId);
 }
 
 void TSelectRecordCardForm::button_FileClick(QObject*)
 {
-    OpenRecordAttachments(d_, Query, false, Rights, Columns.KeyCaption, this);
+    OpenRecordAttachments(d_, Query, false, AttachmentRights(), Columns.KeyCaption, this);
 }
 
 void TSelectRecordCardForm::button_PictureClick(QObject*)
 {
-    OpenRecordAttachments(d_, Query, true, Rights, Columns.KeyCaption, this);
+    OpenRecordAttachments(d_, Query, true, AttachmentRights(), Columns.KeyCaption, this);
 }
 
 void TSelectRecordCardForm::Button_SetClick(QObject*)

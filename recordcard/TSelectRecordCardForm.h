@@ -17,7 +17,8 @@ class TZQ3DLabel;
 //
 // The opener creates it, sets RoomDataSet (its list of rooms positioned on the room; it
 // must outlive the window and the window moves it), Rights and, for the statistics list,
-// the two conditions; shows it through ExecModal and frees it.
+// the two conditions; shows it through ExecModal and frees it. The list of a statistics
+// row neither adds, edits nor deletes, and its card only shows.
 class TSelectRecordCardForm : public TZQAppPopForm {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
     zq::Dataset* RoomDataSet = nullptr;
     QString FindCondition; // the statistics list's
     QString NodeCondition;
+    // The owner's print fields, for a module whose list prints its owner as the master
+    // (OwnerListPrintMaster).
+    TPrintFieldsArray OwnerPrintFields;
 
     TZQ3DLabel* Label_Room; // ROOM_ADD + ROOM_ID of the room
     QPushButton* button_check;
@@ -43,6 +47,8 @@ public:
     TZQQuery QyFieldName;
     TRecordCardColumns Columns;
     bool Numbering = false;
+    // The order chosen at the first opening ("排序方式选择"), kept for the window's life.
+    QString OrderText;
 
     // The owner's record id (its link column) as the list was built for it.
     QString RoomRecordId() const;
@@ -69,6 +75,9 @@ protected:
     virtual QString CaptionText() const;
     // The line over the grid: OwnerListHeading of the owner's row.
     virtual QString HeaderText() const;
+    // The rights the document and picture lists get: the list's, or from a statistics row
+    // the user's for the module's register program.
+    TUserRights AttachmentRights();
 
 private:
     void openCard(bool add, bool edit);

@@ -122,7 +122,7 @@ TEST_F(Factories, TheStatisticsListAndItsCardAreTheModules)
     EXPECT_TRUE(marked(*form));
     ASSERT_TRUE(formtest::ShowActive(form.get()));
     ASSERT_EQ(form->Query.RecordCount(), 1);
-    answers.onDialog([](QDialog& d) {
+    answers.onDialog(rctest::SortBy(1)).onDialog([](QDialog& d) {
         EXPECT_TRUE(marked(d));
         auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         list.DBGridDblClick(&list);

@@ -283,6 +283,7 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
     list.RoomDataSet = &buildings;
     list.Rights.Add = true;
     ScopedResponder answers;
+    answers.onDialog(rctest::SortBy(1));
     ASSERT_TRUE(formtest::ShowActive(&list));
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区 1号楼"));
     EXPECT_EQ(keys(list.Query, d), QStringList{QStringLiteral("K1")});
@@ -304,6 +305,48 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
     QTest::mouseClick(list.button1_next, Qt::LeftButton);
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("西区 2号楼"));
     EXPECT_EQ(keys(list.Query, d), QStringList{QStringLiteral("K2")});
+}
+
+// A card that sets its own insert rules when it shows numbers the records it adds as the
+// register does ("N"), whichever list opened it ("M").
+TEST_F(OwnerKinds, ACardThatSetsItsOwnInsertRulesIdentifiesWhatItAdds)
+{
+    zq::Dataset buildings;
+    buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
+                                    " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
+    buildings.Open();
+    struct Case {
+        const char* name;
+        bool cardSetsRules;
+        char prefix;
+    };
+    for (const Case& c : {Case{"the list's rules", false, 'M'}, Case{"the card's own", true, 'N'}}) {
+        SCOPED_TRACE(c.name);
+        TRecordCardDescriptor d = rctest::Works();
+        d.RecordIdPrefix = QStringLiteral("N");
+        d.OwnerListRecordIdPrefix = QStringLiteral("M");
+        d.CardSetsInsertRules = c.cardSetsRules;
+        t.db().Exec(QStringLiteral("DELETE FROM ") + d.MainTable);
+        TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
+        list.Create();
+        list.RoomDataSet = &buildings;
+        list.Rights.Add = true;
+        ScopedResponder answers;
+        answers.onDialog(rctest::SortBy(1));
+        ASSERT_TRUE(formtest::ShowActive(&list));
+        answers.onDialog([&](QDialog& dialog) {
+            auto& card = dynamic_cast<TEditRecordCardForm&>(dialog);
+            ASSERT_TRUE(rctest::Activate(&card));
+            card.KeyEditor->setFocus();
+            formtest::TypeText(card.KeyEditor, QStringLiteral("N1"));
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        });
+        QTest::mouseClick(list.button_add, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        const QString id = stored(d, d.RecordIdColumn, QStringLiteral("N1"));
+        EXPECT_EQ(id.size(), 13);
+        EXPECT_EQ(id.left(1), QString(QLatin1Char(c.prefix)));
+    }
 }
 
 } // namespace

@@ -49,7 +49,11 @@ TEST_F(OwnerList, FirstToLastStepThroughTheRoomsAndRebuildTheList)
     list.Create();
     list.RoomDataSet = &rooms;
     list.Rights.Add = true;
-    ASSERT_TRUE(formtest::ShowActive(&list));
+    {
+        ScopedResponder sort;
+        sort.onDialog(rctest::SortBy(1)); // asked once, at the opening
+        ASSERT_TRUE(formtest::ShowActive(&list));
+    }
     EXPECT_EQ(list.windowTitle(), QStringLiteral("客户报修录入编辑窗口"));
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区一号楼101"));
     EXPECT_EQ(keys(list), QStringList({"K1", "K2"}));
@@ -101,7 +105,7 @@ TEST_F(OwnerList, TheRoomRegisterOpensItByNameAndANewRecordTakesTheRoom)
     context.RoomDataSet = &rooms;
     context.Rights.Add = true;
     ScopedResponder answers;
-    answers.onDialog([](QDialog& d) {
+    answers.onDialog(rctest::SortBy(1)).onDialog([](QDialog& d) {
         auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         EXPECT_EQ(keys(list), QStringList({"K3"}));
         EXPECT_TRUE(list.Button_Set->isVisible()) << "an administrator sets the card up here too";

@@ -114,7 +114,8 @@ TEST_F(Register, ANewSearchAsksTheSortAgainUnlessTheAddressIsTheOnlyOne)
         EXPECT_EQ(answers.pendingAnswers(), 0);
         EXPECT_EQ(form->Query.RecordCount(), 3);
         if (!c.sortable) {
-            EXPECT_TRUE(form->Query.SQL().endsWith(Repairs().DefaultSort)) << form->Query.SQL().toStdString();
+            EXPECT_TRUE(form->Query.SQL().endsWith(EmptyDatesLast(Repairs(), Repairs().DefaultSort)))
+                << form->Query.SQL().toStdString();
         }
     }
 }

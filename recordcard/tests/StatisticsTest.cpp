@@ -4,7 +4,9 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "recordcard/tests/RecordFixture.h"
+#include "tests/support/TestRows.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,7 +95,8 @@ TEST_F(Statistics, CountsAndSumsPerRoomAsComputedByHandAndTheListBehindARow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedResponder answers;
-        answers.onDialog(c.find).onDialog(rctest::SortBy(2));
+        // The sums of 材料费 ascending: the third sort after 物业位置 and 次数.
+        answers.onDialog(c.find).onDialog(rctest::SortBy(3));
         std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
         ASSERT_TRUE(formtest::ShowActive(form.get()));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("客户报修统计窗口"));
@@ -115,6 +118,98 @@ TEST_F(Statistics, CountsAndSumsPerRoomAsComputedByHandAndTheListBehindARow)
         EXPECT_EQ(listed, c.firstRoomKeys);
         EXPECT_EQ(answers.pendingAnswers(), 0);
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+}
+
+// The grid shows the room's address, the count and the configured sums; the room number and
+// the resident are searched, not shown; the sort offers the address, the count and the sums.
+TEST_F(Statistics, TheGridShowsTheAddressTheCountAndTheSumsAndSortsByThem)
+{
+    WriteFieldTable(Repairs(), {{"DEMAND_NUMBER_FIELD1", "T", 2, "材料费"}, {"DEMAND_TEXT_FIELD1", "T", 3, "维修人员"}});
+    ScopedResponder answers;
+    QStringList offered;
+    answers.onDialog(rctest::AllRecords).onDialog([&](QDialog& d) {
+        for (const QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text().startsWith(QStringLiteral("按"))) offered << b->text();
+        rctest::SortBy(2)(d);
+    });
+    std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    EXPECT_EQ(offered, QStringList({"按物业位置排序", "按次数排序", "按材料费排序"}));
+    EXPECT_EQ(rowsOf(form->Query).value(0).section(u'|', 0, 1), QStringLiteral("201|1")) << "the fewest first";
+    struct Column {
+        const char* field;
+        bool shown;
+    };
+    const Column columns[] = {{"CLIENT_ROOM_ADD", true}, {"DEMAND_NUMBER", true}, {"DEMAND_NUMBER_FIELD1", true},
+                              {"ROOM_ID", false},        {"CLIENT_NAME", false},  {"DEMAND_NUMBER_FIELD2", false}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(form->Query.FieldByName(QString::fromLatin1(c.field)).Visible, c.shown);
+    }
+    EXPECT_EQ(form->DBGrid1->FooterValue(form->DBGrid1->ColumnOfField(QStringLiteral("CLIENT_ROOM_ADD"))), QStringLiteral("合计"));
+    QStringList searched;
+    for (const TFieldsData& r : *form->Columns.FindRules)
+        if (!r.FindKind.isEmpty()) searched << r.FieldName;
+    for (const char* field : {"ROOM_ID", "CLIENT_NAME", "DEMAND_TEXT_FIELD1", "STATUS"})
+        EXPECT_TRUE(searched.contains(QString::fromLatin1(field))) << field;
+}
+
+// Each record counts, also those of a room without a number.
+TEST_F(Statistics, TheRecordsOfARoomWithoutANumberAreCounted)
+{
+    zqtest::InsertRow(t.db(), QStringLiteral("ZQ_ROOM_TABLE"),
+                      {{QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R9")},
+                       {QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("002")},
+                       {QStringLiteral("ROOM_ID"), zq::Value()},
+                       {QStringLiteral("ROOM_ORDER"), QStringLiteral("0009")},
+                       {QStringLiteral("ROOM_ADD"), QStringLiteral("西区车库")}});
+    rctest::AddDemand(t.db(), QStringLiteral("A8"), QStringLiteral("R9"), QStringLiteral("K8"));
+    rctest::AddDemand(t.db(), QStringLiteral("A9"), QStringLiteral("R9"), QStringLiteral("K9"));
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    EXPECT_TRUE(rowsOf(form->Query).contains(QStringLiteral("|2||||||"))) << rowsOf(form->Query).join(u' ').toStdString();
+}
+
+// A find cancelled at the opening shows nothing, ordered by what the grouped statement
+// holds, which both backends take.
+TEST_F(Statistics, ACancelledOpeningFindShowsNothing)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::Cancel);
+    std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    ASSERT_TRUE(form->Query.Active());
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_TRUE(form->Query.SQL().endsWith(QStringLiteral(" ORDER BY ROOM_ID,DEMAND_NUMBER"))) << form->Query.SQL().toStdString();
+}
+
+// Where the room field table names neither ROOM_ID nor CLIENT_NAME the module's fallbacks
+// caption them.
+TEST_F(Statistics, TheRoomCaptionsFallBackAsTheModuleSays)
+{
+    t.db().Exec(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
+    struct Case {
+        const char* name;
+        const char* roomId;
+        const char* clientName;
+    };
+    const Case cases[] = {{"the engine's", "物业编号", "客户名称"}, {"the module's", "", "住户"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordCardDescriptor d = Repairs();
+        if (QByteArray(c.name) == "the module's") {
+            d.RoomIdCaptionFallback.clear();
+            d.ClientNameCaptionFallback = QStringLiteral("住户");
+        }
+        const TRecordCardColumns columns = BuildRecordCardColumns(d, {}, TRecordListKind::Statistics);
+        QHash<QString, QString> captions;
+        for (const TFieldsData& r : *columns.Rules) captions.insert(r.FieldName, r.Caption);
+        EXPECT_EQ(captions.value(QStringLiteral("ROOM_ID")), QString::fromUtf8(c.roomId));
+        EXPECT_EQ(captions.value(QStringLiteral("CLIENT_NAME")), QString::fromUtf8(c.clientName));
     }
 }
 

@@ -93,6 +93,7 @@ protected:
         list.Create();
         list.RoomDataSet = roomList.get();
         list.Rights.Add = list.Rights.Verify = list.Rights.Print = true;
+        answers.onDialog(rctest::SortBy(1));
         ASSERT_TRUE(formtest::ShowActive(&list));
         ASSERT_EQ(list.Query.RecordCount(), 1);
         if (raced) otherVerifies();

@@ -1,0 +1,199 @@
+// The record-card register of a module whose records belong to an estate (the security
+// events): 200,000 events over 200 estates, the register's statement opened through the
+// query component with the column rules of the field table, beside the bare SQLite run of
+// the same text (the dialect's rewriting applied, every cell read as a value):
+//
+// - EstateRegisterRoot: every event with its estate's name, in the default order (its date
+//   column with empty dates last);
+// - EstateRegisterEstate: the events of one estate (a tree-code prefix on the events' own
+//   estate column).
+//
+// Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
+// --benchmark_counters_tabular=true.
+
+#include "BenchSupport.h"
+
+#include "core/TZQQuery.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/db/SqlText.h"
+#include "recordcard/RecordCardFieldTable.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/RecordCardOwner.h"
+#include "schema/SchemaTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kEstates = 200;
+constexpr int kEvents = 200000;
+const QString kName = QStringLiteral("ZQRoomDataBase");
+
+TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
+                        int displayWidth, int order, const char* orderType = "")
+{
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
+            width, displayWidth, order, QString::fromUtf8(orderType)};
+}
+
+// The security events as their module describes them to the engine.
+const TRecordCardDescriptor& events()
+{
+    static const TRecordCardDescriptor d = [] {
+        TRecordCardDescriptor d;
+        d.Stem = QStringLiteral("ClientSecurity");
+        d.ColumnPrefix = QStringLiteral("SECURITY_");
+        d.MainTable = QStringLiteral("ZQ_CLIENT_SECURITY_TABLE");
+        d.RecordIdColumn = QStringLiteral("SECURITY_RECORD_ID");
+        d.KeyColumn = QStringLiteral("SECURITY_ID");
+        d.NoteColumn = QStringLiteral("SECURITY_TEXT_NOTE");
+        d.Owner = TCardOwnerKind::Estate;
+        d.DateTimePairs = {{QStringLiteral("SECURITY_START_DATE_TIME"), QStringLiteral("SECURITY_START_DATE"),
+                            QStringLiteral("SECURITY_START_TIME")},
+                           {QStringLiteral("SECURITY_END_DATE_TIME"), QStringLiteral("SECURITY_END_DATE"),
+                            QStringLiteral("SECURITY_END_TIME")}};
+        TStandardCatalogue c;
+        c.Prefix = d.ColumnPrefix;
+        c.PickTablePattern = QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE");
+        c.DateTimePairs = d.DateTimePairs;
+        c.KeyColumn = d.KeyColumn;
+        c.NoteColumn = d.NoteColumn;
+        d.Catalogue = BuildCatalogue(c);
+        d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
+        d.FieldTable = QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE");
+        d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");
+        d.DefaultSort = QStringLiteral(" ORDER BY SECURITY_START_DATE,SECURITY_ID");
+        d.DefaultRows = {
+            row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
+            row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
+            row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
+            row("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
+            row("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
+            row("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
+            row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        };
+        return d;
+    }();
+    return d;
+}
+
+class Office {
+public:
+    Office()
+    {
+        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
+        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
+        zq::Installer::CreateSqlite(folder, SchemaTexts());
+        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
+        zq::AliasConfig c;
+        c.driver = QStringLiteral("SQLITE");
+        c.path = folder;
+        db_ = &zq::Database::OpenWith(kName, c);
+        zq::Transaction tx(*db_);
+        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
+                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
+                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
+                         .arg(kEstates));
+        // One event in ten has no start date yet; they sort last.
+        db_->ExecRaw(QStringLiteral(
+                         "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
+                         "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
+                         "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_TEXT_FIELD9, SECURITY_TEXT_FIELD10, "
+                         "SECURITY_NUMBER_FIELD1, STATUS, CREATE_NAME, CREATE_DATE) "
+                         "SELECT 'A' || x, printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
+                         "CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1) END, '21:30', "
+                         "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '23:00', '巡逻发现' || x, '已处理', (x % 97) * 0.25, "
+                         "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
+                         .arg(kEvents)
+                         .arg(kEstates));
+        tx.commit();
+        TRecordCardFieldTable(events()).Seed(true);
+        bare_ = bench::OpenBare(file_);
+    }
+    ~Office()
+    {
+        sqlite3_close(bare_);
+        zq::Database::Remove(kName);
+    }
+
+    sqlite3* bare() { return bare_; }
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    zq::Database* db_ = nullptr;
+    sqlite3* bare_ = nullptr;
+};
+
+Office& office()
+{
+    static Office o;
+    return o;
+}
+
+// Every cell read as the grid reads it.
+qint64 walk(zq::Dataset& ds)
+{
+    qint64 n = 0;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
+    return n;
+}
+
+void runPair(benchmark::State& state, const QString& nodeCondition)
+{
+    office();
+    zq::Dataset fields;
+    fields.SetSQL(events().FieldTableSelect());
+    fields.Open();
+    const TRecordCardColumns columns = BuildRecordCardColumns(events(), FieldRowsOf(fields), TRecordListKind::Register);
+    const QString sql = RecordSelect(events(), TRecordListKind::Register, QString(), nodeCondition, QString(),
+                                     EmptyDatesLast(events(), events().DefaultSort));
+    const QString bareText = zq::RewriteSql(sql, zq::Dialect::Sqlite);
+    qint64 rows = 0;
+    bench::Pair pair;
+    pair.run(
+        state,
+        [&](QElapsedTimer& clock) {
+            zq::UpdateSql update;
+            TZQQuery query;
+            query.UpdateObject = &update;
+            query.CachedUpdates = true;
+            PrepareRecordQuery(query, events(), TRecordListKind::Register);
+            query.SetFieldsData(columns.Rules);
+            query.SetSQL(sql);
+            clock.start();
+            query.OpenWithHooks();
+            benchmark::DoNotOptimize(walk(query));
+            rows = query.RecordCount();
+        },
+        [&](QElapsedTimer& clock) {
+            clock.start();
+            benchmark::DoNotOptimize(bench::ReadAllBare(office().bare(), bareText));
+        });
+    state.counters["rows"] = double(rows);
+}
+
+void BM_EstateRegisterRoot(benchmark::State& state) { runPair(state, QString()); }
+BENCHMARK(BM_EstateRegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_EstateRegisterEstate(benchmark::State& state)
+{
+    runPair(state, OwnerNodeCondition(events(), QStringLiteral("007"), 1));
+}
+BENCHMARK(BM_EstateRegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
