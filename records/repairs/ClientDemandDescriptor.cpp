@@ -82,6 +82,15 @@ TRecordCardDescriptor build()
     d.Statistics = window("ClientDemandQueryForm", "SYS_CLIENT_DEMAND_QUERY_TABLE", "ClientDemandQueryForm");
     d.FileList = window("SelectClientFileForm", "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE", "");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
+    // The documents list shows the file's name first.
+    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
+                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
+                                 QStringLiteral("CREATE_DATE")};
+    // The requests behind a statistics row are only looked at: documents, print, close.
+    d.StatisticsListBrowsesOnly = true;
+    // Without a row in the room field table the room number has no caption (and is not
+    // offered to the find dialog); the resident is "客户名称".
+    d.RoomIdCaptionFallback.clear();
 
     d.DefaultRows = {
         row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),

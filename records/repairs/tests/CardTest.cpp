@@ -7,6 +7,7 @@
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TSelectClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 
 #include <QApplication>
@@ -116,8 +117,9 @@ TEST_F(RepairCard, FromOneRoomsListTheCardHasNoRoomButton)
     context.RoomDataSet = &rooms;
     context.Rights.Add = context.Rights.Verify = context.Rights.Print = true;
     ScopedResponder answers;
+    answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens
     answers.onDialog([](QDialog& d) {
-        auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
+        auto& list = dynamic_cast<TSelectClientDemandForm&>(d);
         QTest::mouseClick(list.button_add, Qt::LeftButton);
     });
     answers.onDialog([](QDialog& d) {

@@ -74,7 +74,7 @@ TEST_F(RepairRoomList, AFirstOpeningSeedsTheRowsUnmarkedAndWalkingMovesTheRoomRe
         EXPECT_EQ(list.windowTitle(), QStringLiteral("物业报修录入编辑窗口"));
         EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区一号楼101"));
         // No row is sortable: no question, the report date and the number.
-        EXPECT_TRUE(list.Query.SQL().endsWith(QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID"))) << list.Query.SQL().toStdString();
+        EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"));
         EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), (QStringList{"BX002", "BX001"}));
         // The lists write two blanks between the date and the time.
         EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_DATE_TIME")).value(0), QStringLiteral("2024-03-01  08:00"));
@@ -122,11 +122,11 @@ TEST_F(RepairRoomList, TheSortIsAskedOnceAndADuplicateNumberIsNamedByItsCaption)
     ScopedResponder answers;
     QStringList offered;
     // The list asks its order as it opens.
-    answers.onDialog(repairtest::SortBy(3, &offered));
+    answers.onDialog(repairtest::SortBy(2, &offered));
     answers.onDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         // By report time: its date and the number, never the calculated text.
-        EXPECT_TRUE(list.Query.SQL().endsWith(QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID"))) << list.Query.SQL().toStdString();
+        EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"));
         EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), (QStringList{"BX002", "BX001"}));
         QTest::mouseClick(list.button1_next, Qt::LeftButton);
         QTest::mouseClick(list.button1_prior, Qt::LeftButton);

@@ -67,10 +67,10 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
         QStringList keys;
     };
     const Case cases[] = {
-        {"by address", 1, " ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.DEMAND_ID", {"BX003", "BX002", "BX001"}},
-        {"by number", 2, " ORDER BY A.DEMAND_ID", {"BX001", "BX002", "BX003"}},
+        {"by address", 1, "B.ROOM_ORDER,B.ROOM_ID,A.DEMAND_ID", {"BX003", "BX002", "BX001"}},
+        {"by number", 2, "A.DEMAND_ID", {"BX001", "BX002", "BX003"}},
         // The calculated text is never named: its date and the number sort.
-        {"by report time", 3, " ORDER BY A.DEMAND_DATE,A.DEMAND_ID", {"BX002", "BX001", "BX003"}},
+        {"by report time", 3, "A.DEMAND_DATE,A.DEMAND_ID", {"BX002", "BX001", "BX003"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +81,7 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("物业报修管理窗口"));
         EXPECT_EQ(offered, (QStringList{"按物业地址排序", "按报修编号排序", "按报修时间排序"}));
-        EXPECT_TRUE(form->Query.SQL().endsWith(QString::fromLatin1(c.order))) << form->Query.SQL().toStdString();
+        EXPECT_EQ(repairtest::OrderOf(form->Query.SQL()), QString::fromLatin1(c.order));
         EXPECT_EQ(Column(form->Query, QStringLiteral("DEMAND_ID")), c.keys);
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
     }

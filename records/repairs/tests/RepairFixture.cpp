@@ -124,6 +124,13 @@ void PickOtherStatus(QDialog& d)
 
 QStringList Column(const zq::Dataset& ds, const QString& field) { return roomtest::Column(ds, field); }
 
+QString OrderOf(const QString& sql)
+{
+    const int at = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    if (at < 0) return {};
+    return sql.mid(at + 10).remove(QStringLiteral(" NULLS LAST")).trimmed();
+}
+
 QStringList ShownCaptions(const TZQNDBGrid& grid)
 {
     QStringList out;

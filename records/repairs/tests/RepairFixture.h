@@ -86,6 +86,9 @@ void PickOtherStatus(QDialog& d);
 
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);
+// The order a statement ends with: what follows its last " ORDER BY ", the engine's
+// "empty dates last" marks left out ("A.DEMAND_DATE,A.DEMAND_ID").
+QString OrderOf(const QString& sql);
 // The captions of the grid's shown columns, left to right.
 QStringList ShownCaptions(const TZQNDBGrid& grid);
 // The footer of a field's column ("" without one).

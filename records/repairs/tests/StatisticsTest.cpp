@@ -10,6 +10,7 @@
 #include "recordcard/TSelectAttachmentForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "records/repairs/TClientDemandQueryForm.h"
+#include "records/repairs/TSelectShowClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "rooms/tests/RoomTestSupport.h"
 
@@ -117,7 +118,7 @@ TEST_F(RepairStatistics, ACancelledOpeningFindShowsNothingAndAsksNoSort)
     ASSERT_TRUE(form->Query.Active()) << "the statement runs on either backend";
     EXPECT_EQ(form->Query.RecordCount(), 0);
     EXPECT_EQ(answers.dialogs().size(), 1);
-    EXPECT_TRUE(form->Query.SQL().endsWith(QStringLiteral(" ORDER BY ROOM_ID,DEMAND_NUMBER"))) << form->Query.SQL().toStdString();
+    EXPECT_EQ(repairtest::OrderOf(form->Query.SQL()), QStringLiteral("ROOM_ID,DEMAND_NUMBER"));
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
@@ -142,9 +143,14 @@ TEST_F(RepairStatistics, TheListBehindARowHoldsExactlyItsRequestsAndChangesNothi
     for (const Case& c : {Case{0, {"BX001", "BX002"}}, Case{2, {"BX004"}}}) {
         SCOPED_TRACE(c.row);
         form->Query.SetRecNo(c.row + 1);
+        // Each list asks its order once as it opens; the report time sorts by its date.
+        QStringList sorts;
+        answers.onDialog(repairtest::SortBy(2, &sorts));
         answers.onDialog([&](QDialog& d) {
-            auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
+            auto& list = dynamic_cast<TSelectShowClientDemandForm&>(d);
             ASSERT_TRUE(rctest::Activate(&list));
+            EXPECT_EQ(sorts, (QStringList{"按报修编号排序", "按报修时间排序"}));
+            EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"));
             EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), c.keys);
             QStringList shown;
             for (QPushButton* b : list.findChildren<QPushButton*>())

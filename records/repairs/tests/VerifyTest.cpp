@@ -58,6 +58,7 @@ protected:
             context.Owner = &main;
             context.RoomDataSet = &rooms;
             context.Rights.Add = context.Rights.Verify = true;
+            answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens
             answers.onDialog([&](QDialog& d) { act(d); });
             ShowModalWindow(QStringLiteral("SelectClientDemandForm"), context);
             return;

@@ -222,6 +222,9 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     answers.onDialog([&](QDialog& d) {
         auto& files = dynamic_cast<TSelectClientDemandFileForm&>(d);
         ASSERT_TRUE(rctest::Activate(&files));
+        EXPECT_EQ(files.windowTitle(), QStringLiteral("物业报修电子文档保存浏览窗口"));
+        EXPECT_EQ(repairtest::ShownCaptions(*files.DBGrid),
+                  (QStringList{"文件名称", "序号", "备注", "修改人员", "修改日期", "建档人员", "建档日期"}));
         answers.onDialog([&](QDialog& c) {
             auto& card = dynamic_cast<TEditAttachmentForm&>(c);
             ASSERT_TRUE(rctest::Activate(&card));
@@ -265,6 +268,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
     repairtest::Shot(statistics, QStringLiteral("statistics"));
     QStringList behind;
+    answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens
     answers.onDialog([&](QDialog& d) {
         auto& l = dynamic_cast<TSelectShowClientDemandForm&>(d);
         behind = Column(l.Query, QStringLiteral("DEMAND_ID"));
@@ -279,6 +283,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     ASSERT_TRUE(formtest::ShowActive(rooms));
     ASSERT_TRUE(rooms->Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(QStringLiteral("R2"))}));
     QStringList listed;
+    answers.onDialog(repairtest::SortBy(1));
     answers.onDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TSelectClientDemandForm&>(d);
         listed = Column(list.Query, QStringLiteral("DEMAND_ID"));
