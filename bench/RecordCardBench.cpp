@@ -1,12 +1,15 @@
-// The record-card register and statistics on a large office: 20,000 rooms in 20 estates
-// and 200,000 repair requests, on the repair module's descriptor and its default field
-// rows; each statement as the windows build it, opened through the query component with
-// the column rules of the field table, beside the bare SQLite run of the same text (the
+// The record-card register and statistics on a large office: 20,000 rooms in the first 20
+// of 200 estates, 200,000 repair requests (on the repair module's descriptor) and 200,000
+// security events (records of an estate), each statement as the windows build it, opened
+// through the query component with the column rules of the field table, beside the bare SQLite run of the same text (the
 // dialect's rewriting applied, every cell read as a value):
 //
 // - RegisterRoot: every record with its room, ordered by the default order;
 // - RegisterEstate: the records of one estate (a tree-code prefix on the rooms);
-// - Statistics: per room, the count and the sums of six number columns.
+// - Statistics: per room, the count and the sums of six number columns;
+// - EstateRegisterRoot: every event with its estate's name (left-joined), in the default
+//   order (the start date, empty dates last);
+// - EstateRegisterEstate: the events of one estate (a prefix on their own estate column).
 //
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
@@ -20,6 +23,7 @@
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardFieldTable.h"
+#include "recordcard/RecordCardOwner.h"
 #include "records/repairs/ClientDemandDescriptor.h"
 #include "schema/SchemaTexts.h"
 
@@ -31,13 +35,63 @@
 
 namespace {
 
-constexpr int kEstates = 20;
+constexpr int kEstates = 200;
+constexpr int kRoomEstates = 20;
 constexpr int kRooms = 20000;
 constexpr int kRecords = 200000;
+constexpr int kEvents = 200000;
 const QString kName = QStringLiteral("ZQRoomDataBase");
 
-// The repair requests as their module describes them to the engine.
+TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
+                        int displayWidth, int order, const char* orderType = "")
+{
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
+            width, displayWidth, order, QString::fromUtf8(orderType)};
+}
+
+// The repair requests: the module's own descriptor and default field rows.
 const TRecordCardDescriptor& repairs() { return ClientDemandDescriptor(); }
+
+// The security events as their module describes them to the engine.
+const TRecordCardDescriptor& events()
+{
+    static const TRecordCardDescriptor d = [] {
+        TRecordCardDescriptor d;
+        d.Stem = QStringLiteral("ClientSecurity");
+        d.ColumnPrefix = QStringLiteral("SECURITY_");
+        d.MainTable = QStringLiteral("ZQ_CLIENT_SECURITY_TABLE");
+        d.RecordIdColumn = QStringLiteral("SECURITY_RECORD_ID");
+        d.KeyColumn = QStringLiteral("SECURITY_ID");
+        d.NoteColumn = QStringLiteral("SECURITY_TEXT_NOTE");
+        d.Owner = TCardOwnerKind::Estate;
+        d.DateTimePairs = {{QStringLiteral("SECURITY_START_DATE_TIME"), QStringLiteral("SECURITY_START_DATE"),
+                            QStringLiteral("SECURITY_START_TIME")},
+                           {QStringLiteral("SECURITY_END_DATE_TIME"), QStringLiteral("SECURITY_END_DATE"),
+                            QStringLiteral("SECURITY_END_TIME")}};
+        TStandardCatalogue c;
+        c.Prefix = d.ColumnPrefix;
+        c.PickTablePattern = QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE");
+        c.DateTimePairs = d.DateTimePairs;
+        c.KeyColumn = d.KeyColumn;
+        c.NoteColumn = d.NoteColumn;
+        d.Catalogue = BuildCatalogue(c);
+        d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
+        d.FieldTable = QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE");
+        d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");
+        d.DefaultSort = QStringLiteral(" ORDER BY SECURITY_START_DATE,SECURITY_ID");
+        d.DefaultRows = {
+            row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
+            row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
+            row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
+            row("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
+            row("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
+            row("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
+            row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        };
+        return d;
+    }();
+    return d;
+}
 
 class Office {
 public:
@@ -61,7 +115,7 @@ public:
                                     "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
                                     "'小区' || ((x % %2) + 1) || '号楼' FROM r")
                          .arg(kRooms)
-                         .arg(kEstates));
+                         .arg(kRoomEstates));
         db_->ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, ROOM_RECORD_ID, DEMAND_ID, DEMAND_DATE, DEMAND_TIME, "
@@ -73,8 +127,21 @@ public:
                          "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
                          .arg(kRecords)
                          .arg(kRooms));
+        // One event in ten has no start date yet; they sort last.
+        db_->ExecRaw(QStringLiteral(
+                         "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
+                         "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
+                         "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_TEXT_FIELD9, SECURITY_TEXT_FIELD10, "
+                         "SECURITY_NUMBER_FIELD1, STATUS, CREATE_NAME, CREATE_DATE) "
+                         "SELECT 'A' || x, printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
+                         "CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1) END, '21:30', "
+                         "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '23:00', '巡逻发现' || x, '已处理', (x % 97) * 0.25, "
+                         "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
+                         .arg(kEvents)
+                         .arg(kEstates));
         tx.commit();
         TRecordCardFieldTable(repairs()).Seed(true);
+        TRecordCardFieldTable(events()).Seed(true);
         bare_ = bench::OpenBare(file_);
     }
     ~Office()
@@ -105,16 +172,16 @@ struct Statement {
     TRecordCardColumns columns;
 };
 
-Statement statementOf(TRecordListKind kind, const QString& nodeCondition)
+Statement statementOf(const TRecordCardDescriptor& d, TRecordListKind kind, const QString& nodeCondition)
 {
     office();
     zq::Dataset fields;
-    fields.SetSQL(repairs().FieldTableSelect());
+    fields.SetSQL(d.FieldTableSelect());
     fields.Open();
     Statement s;
-    s.columns = BuildRecordCardColumns(repairs(), FieldRowsOf(fields), kind);
-    const QString order = kind == TRecordListKind::Statistics ? repairs().StatisticsSort : repairs().DefaultSort;
-    s.sql = RecordSelect(repairs(), kind, QString(), nodeCondition, QString(), order);
+    s.columns = BuildRecordCardColumns(d, FieldRowsOf(fields), kind);
+    const QString order = kind == TRecordListKind::Statistics ? d.StatisticsSort : EmptyDatesLast(d, d.DefaultSort);
+    s.sql = RecordSelect(d, kind, QString(), nodeCondition, QString(), order);
     return s;
 }
 
@@ -127,9 +194,9 @@ qint64 walk(zq::Dataset& ds)
     return n;
 }
 
-void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeCondition)
+void runPair(benchmark::State& state, const TRecordCardDescriptor& d, TRecordListKind kind, const QString& nodeCondition)
 {
-    const Statement s = statementOf(kind, nodeCondition);
+    const Statement s = statementOf(d, kind, nodeCondition);
     const QString bareText = zq::RewriteSql(s.sql, zq::Dialect::Sqlite);
     qint64 rows = 0;
     bench::Pair pair;
@@ -140,7 +207,7 @@ void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeC
             TZQQuery query;
             query.UpdateObject = &update;
             query.CachedUpdates = true;
-            PrepareRecordQuery(query, repairs(), kind);
+            PrepareRecordQuery(query, d, kind);
             query.SetFieldsData(s.columns.Rules);
             query.SetSQL(s.sql);
             clock.start();
@@ -155,17 +222,26 @@ void runPair(benchmark::State& state, TRecordListKind kind, const QString& nodeC
     state.counters["rows"] = double(rows);
 }
 
-void BM_RegisterRoot(benchmark::State& state) { runPair(state, TRecordListKind::Register, QString()); }
+void BM_RegisterRoot(benchmark::State& state) { runPair(state, repairs(), TRecordListKind::Register, QString()); }
 BENCHMARK(BM_RegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_RegisterEstate(benchmark::State& state)
 {
-    runPair(state, TRecordListKind::Register, RoomTypeChildCondition(QStringLiteral("007"), 1, QStringLiteral("B")));
+    runPair(state, repairs(), TRecordListKind::Register, RoomTypeChildCondition(QStringLiteral("007"), 1, QStringLiteral("B")));
 }
 BENCHMARK(BM_RegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
-void BM_Statistics(benchmark::State& state) { runPair(state, TRecordListKind::Statistics, QString()); }
+void BM_Statistics(benchmark::State& state) { runPair(state, repairs(), TRecordListKind::Statistics, QString()); }
 BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_EstateRegisterRoot(benchmark::State& state) { runPair(state, events(), TRecordListKind::Register, QString()); }
+BENCHMARK(BM_EstateRegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_EstateRegisterEstate(benchmark::State& state)
+{
+    runPair(state, events(), TRecordListKind::Register, OwnerNodeCondition(events(), QStringLiteral("007"), 1));
+}
+BENCHMARK(BM_EstateRegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 
 } // namespace
 

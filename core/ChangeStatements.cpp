@@ -244,6 +244,31 @@ bool TZQQuery::refuseChanged(const KeyCondition& key)
     return false;
 }
 
+bool TZQQuery::takenUniqueReported()
+{
+    // A unique index refused the write although the checks had passed: another workstation
+    // stored the value in between. The check that finds it now says so, as it would have.
+    if (!checkData_) return false;
+    const bool inserting = State() == zq::DatasetState::Insert;
+    for (int i = 0; i < int(checkData_->size()); ++i) {
+        const TCheckData& c = (*checkData_)[i];
+        if (!c.Unique || c.AskOnly || c.Sql.trimmed().isEmpty()) continue;
+        const CheckStatement st = BuildCheckCondition(i);
+        if (st.sql.isEmpty() || (!st.changed && !inserting)) continue;
+        zq::ResultRows found;
+        try {
+            found = Db().Select(st.sql, st.params);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (found.rows.empty()) continue;
+        if (!c.Message.isEmpty()) ShowHintBox(c.Message);
+        focusCheck(c);
+        return true;
+    }
+    return false;
+}
+
 bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
 {
     zq::Dataset& sq = *shadowQuery_;
@@ -258,12 +283,13 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         for (int round = 0;; ++round) {
             // A taken key of a new row: a taken stamp moves on and the round starts again;
             // any other key is refused.
-            auto nextFreeKey = [&] {
+            // `byIndex`: a unique index refused the row, which a unique check may explain.
+            auto nextFreeKey = [&](bool byIndex) {
                 if (round < kKeyRounds && advanceTakenStamps()) {
                     key = BuildChangeSql();
                     return true;
                 }
-                ShowHintBox(kDuplicateKey);
+                if (!(byIndex && takenUniqueReported())) ShowHintBox(kDuplicateKey);
                 return false;
             };
             KeyCondition select = key;
@@ -290,7 +316,7 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
             } else if (!editing) {
                 // A new row never takes a stored row's place.
                 sq.Close();
-                if (nextFreeKey()) continue;
+                if (nextFreeKey(false)) continue;
                 return false;
             } else {
                 sq.Edit();
@@ -311,10 +337,10 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
                     sq.Close();
                     return refuseChanged(key);
                 }
-                if (!editing && e.kind() == zq::DbErrorKind::KeyViolation) {
+                if (e.kind() == zq::DbErrorKind::KeyViolation && (!editing || takenUniqueReported())) {
                     sq.CancelUpdates();
                     sq.Close();
-                    if (nextFreeKey()) continue;
+                    if (!editing && nextFreeKey(true)) continue;
                     return false;
                 }
                 throw;

@@ -183,6 +183,9 @@ private:
     void setActiveColor(bool on);
     bool runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found);
     void focusCheck(const TCheckData& c);
+    // After a unique index refused a write: the message of the unique check that now finds
+    // its value taken; false when none does.
+    bool takenUniqueReported();
 
     QPointer<QWidget> owner_;
     QString tableName_;

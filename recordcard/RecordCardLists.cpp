@@ -9,6 +9,7 @@
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQChild.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
@@ -530,6 +531,25 @@ bool AskRecordOrder(const TRecordCardColumns& columns, QString& orderText, const
     }
     if (orderText.isEmpty()) orderText = defaultOrder;
     return asked;
+}
+
+void PrepareRecordTree(TZQTreeView& tree, const TRecordCardDescriptor& d, const QString& rootCaption)
+{
+    tree.setVisible(OwnerHasTree(d));
+    tree.DataBaseName = QStringLiteral("ZQRoomDataBase");
+    tree.HookEvents();
+    tree.SetNodeQuery(0, QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
+                      QStringLiteral("0"), QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
+    if (OwnerTreeHasEstatesOnly(d))
+        // Only the root has children: the estates, which get no expand mark of their own.
+        tree.SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = 'G001'"
+                                            " AND 'G001' = "),
+                          QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
+    else
+        tree.SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
+                          QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
+    tree.RootNodeId = QStringLiteral("G001");
+    tree.RootNodeName = rootCaption;
 }
 
 QString WholeTreeCondition(const TUserRights& rights)

@@ -12,6 +12,7 @@
 
 class QWidget;
 class TModulePicker;
+class TZQTreeView;
 class TZQQuery;
 struct TUserRights;
 
@@ -104,6 +105,11 @@ QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText)
 // columns offer more than one sort, and is `defaultOrder` when still empty (the choice
 // declined). True when the question was asked.
 bool AskRecordOrder(const TRecordCardColumns& columns, QString& orderText, const QString& defaultOrder);
+// Readies a tree of the region table for the module's records (not built): the root "G001"
+// under `rootCaption`, every region for room owners, the estates alone (no expand marks
+// below them) for estate and building owners, hidden without an owner; its own expansion
+// handling hooked.
+void PrepareRecordTree(TZQTreeView& tree, const TRecordCardDescriptor& d, const QString& rootCaption);
 // The root condition of a tree over rooms (B) that shows every region's records only to
 // an administrator or a holder of CURRENCY_RIGHT: empty for them, a code no region has for
 // anyone else.

@@ -156,23 +156,14 @@ void TRecordCardTreeForm::FormCreate()
     ApplyFieldVisibility();
     BuildFieldDescriptors();
 
-    TreeView1->setVisible(OwnerHasTree(d_));
-    TreeView1->DataBaseName = QStringLiteral("ZQRoomDataBase");
-    TreeView1->HookEvents();
-    TreeView1->SetNodeQuery(0, QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,ORDER_ID FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
-                            QStringLiteral("0"), QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
-    if (OwnerTreeHasEstatesOnly(d_))
-        // Only the root has children: the estates, which get no expand mark of their own.
-        TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = 'G001'"
-                                                  " AND 'G001' = "),
-                                QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
-    else
-        TreeView1->SetNodeQuery(1, QStringLiteral("SELECT Count(ROOM_TYPE_ID) FROM ZQ_ROOM_TYPE_TABLE WHERE PRIOR_ID = "),
-                                QStringLiteral("0"), QString(), QStringLiteral("C"), QString());
-    TreeView1->RootNodeId = QStringLiteral("G001");
-    TreeView1->RootNodeName = EstateRootCaption.isEmpty() ? QStringLiteral("物业项目") : EstateRootCaption;
+    PrepareRecordTree(*TreeView1, d_, TreeRootCaption());
     TreeView1->BuildTree();
     TreeView1->OnChange = [this](QTreeWidgetItem* node) { TreeView1Change(node); };
+}
+
+QString TRecordCardTreeForm::TreeRootCaption() const
+{
+    return EstateRootCaption.isEmpty() ? QStringLiteral("物业项目") : EstateRootCaption;
 }
 
 void TRecordCardTreeForm::FormShow()

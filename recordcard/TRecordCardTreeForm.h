@@ -83,6 +83,8 @@ protected:
     // The statement of the result: RecordSelect on the find condition, the node condition
     // and the order (its dates empty last).
     virtual QString Statement() const;
+    // The root's caption: the office's estate caption, "物业项目" without one.
+    virtual QString TreeRootCaption() const;
 
     const TRecordCardDescriptor& d_;
     const TRecordListKind kind_;

@@ -235,4 +235,48 @@ TEST_F(ConcurrentWritesTest, DeclinedDeleteLeavesNoFlagForTheNextEdit)
     EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 1);
 }
 
+// A value the checks let through, stored by the other workstation just before this one's
+// write: the table's unique index refuses it, and the check that now finds it says why.
+TEST_F(ConcurrentWritesTest, AUniqueValueTakenBetweenTheChecksAndTheWriteIsRefusedByItsCheck)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE UNIQUE INDEX ZQ_DOC_TABLE_DOC_ID ON ZQ_DOC_TABLE (DOC_ID)"));
+    TCheckData unique;
+    unique.FieldName = QStringLiteral("DOC_ID");
+    unique.Sql = QStringLiteral("SELECT DOC_ID FROM ZQ_DOC_TABLE WHERE ");
+    unique.Fields[0] = {QStringLiteral("DOC_ID"), QStringLiteral("DOC_ID"), {}, {}, QStringLiteral("C")};
+    unique.Unique = true;
+    unique.NoRegenerate = true;
+    unique.Message = QStringLiteral("单据编号重复");
+    q.SetCheckData(MakeRules<TCheckData>({unique}));
+    q.SetInsertData(MakeRules<TInsertData>({stampRule()}));
+    QString takenAtWrite;
+    q.BeforePost = [&](zq::Dataset&) {
+        if (takenAtWrite.isEmpty()) return;
+        addDoc(zq::Database::ByName(kSecond), QStringLiteral("OTHER") + takenAtWrite, takenAtWrite, kUnverified);
+        takenAtWrite.clear();
+    };
+    addDoc(QStringLiteral("R1"), QStringLiteral("D1"), kUnverified);
+    refresh(q);
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "a new row" : "a changed row");
+        const QString value = adding ? QStringLiteral("D2") : QStringLiteral("D3");
+        if (adding) {
+            q.AppendRecord();
+        } else {
+            q.First();
+            q.EditRecord();
+        }
+        q.FieldByName(QStringLiteral("DOC_ID")).SetAsString(value);
+        takenAtWrite = value;
+        zqtest::ScopedResponder answers;
+        EXPECT_NO_THROW(q.SaveRecord());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("单据编号重复")});
+        EXPECT_FALSE(q.Saved);
+        EXPECT_EQ(q.State(), adding ? zq::DatasetState::Insert : zq::DatasetState::Edit);
+        q.CancelRecord();
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_DOC_TABLE WHERE DOC_ID = :V"), {{QStringLiteral("V"), value}}).toInt(), 1);
+    }
+    EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("R1")), QStringLiteral("D1"));
+}
+
 } // namespace

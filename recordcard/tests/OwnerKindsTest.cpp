@@ -77,6 +77,27 @@ protected:
         return form;
     }
 
+    // The manager's building query: every building with its estate's name.
+    static void openBuildings(zq::Dataset& buildings)
+    {
+        buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
+                                        " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
+        buildings.Open();
+    }
+
+    // The list of the buildings' current one, shown (its sort answered).
+    static std::unique_ptr<TSelectRecordCardForm> showList(const TRecordCardDescriptor& d, zq::Dataset& buildings,
+                                                           ScopedResponder& answers)
+    {
+        auto list = std::make_unique<TSelectRecordCardForm>(d, TRecordListKind::OwnerList);
+        list->Create();
+        list->RoomDataSet = &buildings;
+        list->Rights.Add = true;
+        answers.onDialog(rctest::SortBy(1));
+        EXPECT_TRUE(formtest::ShowActive(list.get()));
+        return list;
+    }
+
     static QString keyCaption(const TRecordCardDescriptor& d)
     {
         return &d == &rctest::Repairs() ? QStringLiteral("报修编号") : QStringLiteral("编号");
@@ -275,16 +296,10 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
     rctest::AddRecord(t.db(), d, QStringLiteral("A1"), QStringLiteral("E1"), QStringLiteral("K1"));
     rctest::AddRecord(t.db(), d, QStringLiteral("A2"), QStringLiteral("E2"), QStringLiteral("K2"));
     zq::Dataset buildings;
-    buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
-                                    " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
-    buildings.Open();
-    TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
-    list.Create();
-    list.RoomDataSet = &buildings;
-    list.Rights.Add = true;
+    openBuildings(buildings);
     ScopedResponder answers;
-    answers.onDialog(rctest::SortBy(1));
-    ASSERT_TRUE(formtest::ShowActive(&list));
+    auto owned = showList(d, buildings, answers);
+    TSelectRecordCardForm& list = *owned;
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区 1号楼"));
     EXPECT_EQ(keys(list.Query, d), QStringList{QStringLiteral("K1")});
 
@@ -312,9 +327,7 @@ TEST_F(OwnerKinds, TheListOfOneBuildingShowsAndAddsItsRecords)
 TEST_F(OwnerKinds, ACardThatSetsItsOwnInsertRulesIdentifiesWhatItAdds)
 {
     zq::Dataset buildings;
-    buildings.SetSQL(QStringLiteral("SELECT B.*,C.ROOM_TYPE_NAME FROM ZQ_EDIFICE_TABLE B LEFT JOIN ZQ_ROOM_TYPE_TABLE C"
-                                    " ON B.ROOM_TYPE_ID = C.ROOM_TYPE_ID ORDER BY B.EDIFICE_RECORD_ID"));
-    buildings.Open();
+    openBuildings(buildings);
     struct Case {
         const char* name;
         bool cardSetsRules;
@@ -327,13 +340,9 @@ TEST_F(OwnerKinds, ACardThatSetsItsOwnInsertRulesIdentifiesWhatItAdds)
         d.OwnerListRecordIdPrefix = QStringLiteral("M");
         d.CardSetsInsertRules = c.cardSetsRules;
         t.db().Exec(QStringLiteral("DELETE FROM ") + d.MainTable);
-        TSelectRecordCardForm list(d, TRecordListKind::OwnerList);
-        list.Create();
-        list.RoomDataSet = &buildings;
-        list.Rights.Add = true;
         ScopedResponder answers;
-        answers.onDialog(rctest::SortBy(1));
-        ASSERT_TRUE(formtest::ShowActive(&list));
+        auto owned = showList(d, buildings, answers);
+        TSelectRecordCardForm& list = *owned;
         answers.onDialog([&](QDialog& dialog) {
             auto& card = dynamic_cast<TEditRecordCardForm&>(dialog);
             ASSERT_TRUE(rctest::Activate(&card));

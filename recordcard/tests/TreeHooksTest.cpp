@@ -22,6 +22,7 @@ protected:
     QString CaptionText() const override { return QStringLiteral("查询窗口"); }
     QString DefaultOrder() const override { return QStringLiteral(" ORDER BY A.DEMAND_ID"); }
     bool OpeningFind() const override { return false; }
+    QString TreeRootCaption() const override { return QStringLiteral("物业名称"); }
     QString RootCondition() const override { return WholeTreeCondition(Rights); }
     QString Statement() const override
     {
@@ -70,6 +71,7 @@ TEST_F(TreeHooks, TheWholeTreeShowsOnlyToThoseAllowedAndNoFindOpensTheWindow)
         std::unique_ptr<QueryWindow> form(CreateForm<QueryWindow>(Repairs()));
         ASSERT_TRUE(formtest::ShowActive(form.get()));
         EXPECT_TRUE(answers.dialogs().isEmpty()) << "no find dialog, no sort without sortable columns";
+        EXPECT_EQ(form->TreeView1->topLevelItem(0)->text(0), QStringLiteral("物业名称"));
         EXPECT_EQ(keys(*form), c.atRoot);
         form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(1));
         EXPECT_EQ(keys(*form), QStringList{QStringLiteral("K2")}) << "an estate's records for everyone";

@@ -1,0 +1,73 @@
+#include "records/buildings/TSelectEdiFiceFileForm.h"
+
+#include "framework/inputs/TZQ3DLabel.h"
+#include "platform/db/Dataset.h"
+#include "rooms/RoomRows.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+namespace {
+
+QString text(const zq::Dataset& ds, const char* column)
+{
+    const zq::Field* f = ds.FindField(QString::fromLatin1(column));
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+TSelectEdificeAttachmentForm::TSelectEdificeAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectAttachmentForm(store, parent)
+{
+    Label24->setFixedSize(775, 22);
+    button1_first = AddButton(Panel1000, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddButton(Panel1000, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddButton(Panel1000, "button1_next", QStringLiteral("下条"));
+    button1_last = AddButton(Panel1000, "button1_last", QStringLiteral("末条"));
+    BindClick(button1_first, [this](QObject*) { button1_firstClick(); });
+    BindClick(button1_prior, [this](QObject*) { button1_priorClick(); });
+    BindClick(button1_next, [this](QObject*) { button1_nextClick(); });
+    BindClick(button1_last, [this](QObject*) { button1_lastClick(); });
+}
+
+void TSelectEdificeAttachmentForm::readOwner()
+{
+    const bool any = OwnerQuery && OwnerQuery->Active() && !OwnerQuery->IsEmpty();
+    OwnerRecordId = any ? text(*OwnerQuery, "EDIFICE_RECORD_ID") : QString();
+    // The header is the building's name; a blank keeps AttachmentHeader from composing one.
+    HeaderText = any ? text(*OwnerQuery, "EDIFICE_NAME") : QString();
+    if (HeaderText.isEmpty()) HeaderText = QStringLiteral(" ");
+}
+
+void TSelectEdificeAttachmentForm::FormShow()
+{
+    readOwner();
+    TSelectAttachmentForm::FormShow();
+}
+
+void TSelectEdificeAttachmentForm::DBGridDblClick(QObject*) {}
+
+void TSelectEdificeAttachmentForm::ownerMoved()
+{
+    readOwner();
+    OwnerChanged();
+}
+
+void TSelectEdificeAttachmentForm::button1_firstClick() { StepRooms(OwnerQuery, TRoomStep::First, [this] { ownerMoved(); }); }
+
+void TSelectEdificeAttachmentForm::button1_priorClick() { StepRooms(OwnerQuery, TRoomStep::Prior, [this] { ownerMoved(); }); }
+
+void TSelectEdificeAttachmentForm::button1_nextClick() { StepRooms(OwnerQuery, TRoomStep::Next, [this] { ownerMoved(); }); }
+
+void TSelectEdificeAttachmentForm::button1_lastClick() { StepRooms(OwnerQuery, TRoomStep::Last, [this] { ownerMoved(); }); }
+
+TSelectEdiFiceFileForm::TSelectEdiFiceFileForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectEdificeAttachmentForm(store, parent)
+{
+}
+
+TSelectEdificePictureForm::TSelectEdificePictureForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectEdificeAttachmentForm(store, parent)
+{
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "recordcard/TSelectAttachmentForm.h"
+
+class QPushButton;
+
+namespace zq {
+class Dataset;
+}
+
+// The documents or pictures of one building: the engine's attachment list on the
+// building's store, over the current row of the opener's building query (OwnerQuery), whose
+// "首条" ... "末条" move that query and show the attachments of the building they reach.
+// The header shows the building's name. The opener sets OwnerQuery and Rights.Add (add,
+// edit and delete), shows the list through ExecModal and frees it.
+class TSelectEdificeAttachmentForm : public TSelectAttachmentForm {
+    Q_OBJECT
+public:
+    TSelectEdificeAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent);
+
+    zq::Dataset* OwnerQuery = nullptr;
+
+    QPushButton* button1_first;
+    QPushButton* button1_prior;
+    QPushButton* button1_next;
+    QPushButton* button1_last;
+
+    void button1_firstClick();
+    void button1_priorClick();
+    void button1_nextClick();
+    void button1_lastClick();
+    // A double click opens nothing here: "浏览电子文档" (F10) does.
+    void DBGridDblClick(QObject* Sender) override;
+
+protected:
+    void FormShow() override;
+
+private:
+    // The owner fields from OwnerQuery's current row.
+    void readOwner();
+    void ownerMoved();
+};
+
+// "<title>电子文档保存浏览窗口".
+class TSelectEdiFiceFileForm : public TSelectEdificeAttachmentForm {
+    Q_OBJECT
+public:
+    explicit TSelectEdiFiceFileForm(const TAttachmentDescriptor& store, QWidget* parent = nullptr);
+};
+
+// "<title>图片保存浏览窗口".
+class TSelectEdificePictureForm : public TSelectEdificeAttachmentForm {
+    Q_OBJECT
+public:
+    explicit TSelectEdificePictureForm(const TAttachmentDescriptor& store, QWidget* parent = nullptr);
+};
