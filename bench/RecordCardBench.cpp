@@ -1,8 +1,9 @@
 // The record-card register and statistics on a large office: 20,000 rooms in the first 20
 // of 200 estates, 200,000 repair requests (on the repair module's descriptor) and 200,000
 // security events (records of an estate), each statement as the windows build it, opened
-// through the query component with the column rules of the field table, beside the bare SQLite run of the same text (the
-// dialect's rewriting applied, every cell read as a value):
+// through the query component with the column rules of the field table, beside the bare
+// SQLite run of the same text (the dialect's rewriting applied, every cell read as a
+// value):
 //
 // - RegisterRoot: every record with its room, ordered by the default order;
 // - RegisterEstate: the records of one estate (a tree-code prefix on the rooms);
