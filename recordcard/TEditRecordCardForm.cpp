@@ -213,7 +213,7 @@ QString TEditRecordCardForm::CaptionText() const { return d_.TitleText() + QStri
 
 QString TEditRecordCardForm::KeyRequiredText() const { return KeyLabel->text(); }
 
-TInsertDataArray TEditRecordCardForm::InsertRules() const
+TInsertDataArray TEditRecordCardForm::CardInsertRules() const
 {
     const bool numbering = !d_.NumberingSetting.isEmpty() && IsParameterOn(d_.NumberingSetting);
     return RecordInsertRules(d_, TRecordListKind::Register, numbering);
@@ -239,7 +239,7 @@ void TEditRecordCardForm::FormShow()
     if (!Button_Room->isVisibleTo(this)) Button_Verify->move(359, Button_Verify->y());
     Button_Room->setEnabled(choosesRoom ? RoomPicker != nullptr || RoomCardAvailable() : RoomCardAvailable());
     Button_Verify->setEnabled(Rights.Verify);
-    if (d_.CardSetsInsertRules && CardQuery) CardQuery->SetInsertData(InsertRules());
+    if (d_.CardSetsInsertRules && CardQuery) CardQuery->SetInsertData(CardInsertRules());
     if (StartAdd) ClickIfUsable(Button_add);
     if (StartEdit) ClickIfUsable(button_edit);
     ShowHeader();

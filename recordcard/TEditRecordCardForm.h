@@ -136,7 +136,7 @@ protected:
     // The insert rules a card of a module that sets its own (CardSetsInsertRules) gives its
     // query when it shows: the register's by default (its record id prefix, the numbering
     // setting as it stands).
-    virtual TInsertDataArray InsertRules() const;
+    virtual TInsertDataArray CardInsertRules() const;
 
 private:
     void buildEditors();
