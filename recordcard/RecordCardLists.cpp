@@ -326,20 +326,25 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
                                          : QStringLiteral("A.") + row.FieldName);
         }
         if (room && row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) {
+            // The grid shows the room as its address line alone; the room's parts are
+            // printed, and the number and the resident searched.
             rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
             rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
                                  QStringLiteral("B")));
             rules.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
             rules.push_back(
                 rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
+            for (auto r = rules.end() - 3; r != rules.end(); ++r) r->Visible = false;
         }
     }
     addAuditRules(d, rules);
     out.Rules = out.FindRules = MakeRules<TFieldsData>(rules);
 
+    const QStringList printedHidden{QStringLiteral("ROOM_ADD"), QStringLiteral("ROOM_ID"), QStringLiteral("CLIENT_NAME")};
     std::vector<TPrintFields> print;
     for (const TFieldsData& r : *out.Rules) {
-        if (!r.Visible || r.Width == -2 || print.size() >= 45) continue;
+        const bool printed = r.Visible || (room && printedHidden.contains(r.FieldName));
+        if (!printed || r.Width == -2 || print.size() >= 45) continue;
         print.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
     }
     out.PrintFields = MakeRules<TPrintFields>(print);
