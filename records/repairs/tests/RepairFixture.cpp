@@ -28,8 +28,8 @@ const TRecordCardDescriptor& Repairs() { return ClientDemandDescriptor(); }
 RepairFixture::RepairFixture()
 {
     RepairTitle = QStringLiteral("物业报修");
-    roomtest::GrantRights(t.db(), 3, 1, "YYYYYYY");
-    roomtest::GrantRights(t.db(), 3, 3, "YYYYYYY");
+    ComplaintTitle = QStringLiteral("物业投诉");
+    for (int program = 1; program <= 4; ++program) roomtest::GrantRights(t.db(), 3, program, "YYYYYYY");
     rctest::AddRoom(t.db(), QStringLiteral("R4"), QStringLiteral("002"), QStringLiteral("X"), QStringLiteral("赵六"),
                     QStringLiteral("0004"), QStringLiteral("西区车库"));
     t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_ID = NULL WHERE ROOM_RECORD_ID = 'R4'"));
@@ -42,13 +42,20 @@ RepairFixture::~RepairFixture()
     LayoutResetFlags(Repairs()) = {};
 }
 
-void RepairFixture::Seed() { ASSERT_TRUE(TRecordCardFieldTable(Repairs()).Seed(true)); }
+void RepairFixture::Seed() { Seed(Repairs()); }
+
+void RepairFixture::Seed(const TRecordCardDescriptor& d) { ASSERT_TRUE(TRecordCardFieldTable(d).Seed(true)); }
 
 void RepairFixture::AddRequest(const QString& recordId, const QString& room, const QString& key, const QString& status,
                                const QList<QPair<QString, zq::Value>>& more)
 {
-    QStringList columns{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("DEMAND_ID"),
-                        QStringLiteral("STATUS")};
+    AddRecord(Repairs(), recordId, room, key, status, more);
+}
+
+void RepairFixture::AddRecord(const TRecordCardDescriptor& d, const QString& recordId, const QString& room,
+                              const QString& key, const QString& status, const QList<QPair<QString, zq::Value>>& more)
+{
+    QStringList columns{d.RecordIdColumn, QStringLiteral("ROOM_RECORD_ID"), d.KeyColumn, QStringLiteral("STATUS")};
     zq::Params params{{QStringLiteral("P0"), recordId},
                       {QStringLiteral("P1"), room},
                       {QStringLiteral("P2"), key},
@@ -59,8 +66,8 @@ void RepairFixture::AddRequest(const QString& recordId, const QString& room, con
     }
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-    t.db().Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_DEMAND_TABLE (%1) VALUES (%2)")
-                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    t.db().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(d.MainTable, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 params);
 }
 
@@ -149,10 +156,10 @@ QString FooterOf(const TZQNDBGrid& grid, const QString& field)
     return column < 0 ? QStringLiteral("<none>") : grid.FooterValue(column);
 }
 
-void Shot(QWidget* widget, const QString& name)
+void Shot(QWidget* widget, const QString& name, const QString& module)
 {
-    QDir().mkpath(formtest::ShotPath(QStringLiteral("repairs")));
-    EXPECT_TRUE(widget->grab().save(formtest::ShotPath(QStringLiteral("repairs/%1.png").arg(name))));
+    QDir().mkpath(formtest::ShotPath(module));
+    EXPECT_TRUE(widget->grab().save(formtest::ShotPath(QStringLiteral("%1/%2.png").arg(module, name))));
 }
 
 } // namespace repairtest

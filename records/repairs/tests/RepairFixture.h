@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/windows/tests/FormSupport.h"
+#include "recordcard/RecordCardDescriptor.h"
 #include "recordcard/tests/RecordFixture.h"
 #include "platform/db/Value.h"
 #include "tests/support/Responders.h"
@@ -21,7 +22,6 @@
 class QDialog;
 class QWidget;
 class TZQNDBGrid;
-struct TRecordCardDescriptor;
 
 namespace zq {
 class Dataset;
@@ -40,8 +40,9 @@ const TRecordCardDescriptor& Repairs();
 
 // The engine tests' fixture (a fresh installed database, an administrator T01 "测试员", the
 // attachment folder beside the database folder, two estates with rooms R1 to R3), with
-// the module title "物业报修", every right of the repair programs ("物业报修管理",
-// "物业报修统计") and a fourth room without a room number:
+// the module titles "物业报修" and "物业投诉", every right of the repair and the complaint
+// programs ("物业报修管理", "物业报修统计", "物业投诉管理", "物业投诉统计") and a fourth
+// room without a room number:
 //   001 东区 ─ 001001 一号楼 ─ R1 "101" 张三, R2 "102" 李四
 //   002 西区 ─ R3 "201" 王五, R4 without a room number, 赵六
 // The field table stays empty until a window or Seed() fills it.
@@ -52,9 +53,13 @@ protected:
 
     // The default rows as the register writes them (the key and the time sortable).
     void Seed();
+    void Seed(const TRecordCardDescriptor& d);
     // A request of a room; `more` sets further columns.
     void AddRequest(const QString& recordId, const QString& room, const QString& key,
                     const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
+    // A record of a room in the module's main table.
+    void AddRecord(const TRecordCardDescriptor& d, const QString& recordId, const QString& room, const QString& key,
+                   const QString& status = QStringLiteral("未审核"), const QList<QPair<QString, zq::Value>>& more = {});
     // A module window ("ClientDemandForm", "ClientDemandQueryForm") as the main window's
     // command opens it, shown; its opening find and sort are answered by the responder of
     // the caller. Owned by the caller (null when it did not open).
@@ -70,6 +75,9 @@ protected:
     }
     // The number setting "物业报修编号" on or off.
     void SetNumbering(bool on);
+    // A module's window as the main window's command opens it, shown, for a test run on
+    // more than one module's descriptor: its register (Stem + "Form") or its statistics.
+    QWidget* OpenRegister(const TRecordCardDescriptor& d) { return OpenModuleWindow(d.RegisterName()); }
     // One column of a table's rows, ordered by `order`.
     QStringList Stored(const QString& sql);
 
@@ -94,8 +102,8 @@ QStringList ShownCaptions(const TZQNDBGrid& grid);
 // The footer of a field's column ("" without one).
 QString FooterOf(const TZQNDBGrid& grid, const QString& field);
 
-// Keeps a screenshot as a test artifact (tests/artifacts/repairs/<name>.png in the
+// Keeps a screenshot as a test artifact (tests/artifacts/<module>/<name>.png in the
 // build folder's screenshots).
-void Shot(QWidget* widget, const QString& name);
+void Shot(QWidget* widget, const QString& name, const QString& module = QStringLiteral("repairs"));
 
 } // namespace repairtest

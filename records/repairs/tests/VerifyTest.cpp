@@ -1,86 +1,87 @@
+// Run on every module on the repair requests' pattern: each test program instantiates
+// ModuleVerify with its own descriptors.
+#include "records/repairs/tests/ModuleVerify.h"
+
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
-#include "platform/db/Dataset.h"
+#include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
-#include "records/repairs/TClientDemandForm.h"
-#include "records/repairs/tests/RepairFixture.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
-namespace {
+namespace repairtest {
 
 using zqtest::ScopedResponder;
 
-enum class Window { Register, Card, RoomList };
+ModuleVerify::ModuleVerify()
+{
+    Seed(d());
+    // Dated, so that a module that requires its date saves the edit.
+    AddRecord(d(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("BX001"), QStringLiteral("未审核"),
+              {{d().DateTimePairs.front().DateColumn, QStringLiteral("2024-05-01")}});
+    rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID FROM ZQ_ROOM_TABLE"
+                                " ORDER BY ROOM_ORDER"));
+    rooms.Open();
+}
 
-// Two workstations on one request: this one shows it "未审核"; the other verifies it
-// meanwhile through a connection of its own.
-class RepairVerify : public repairtest::RepairFixture {
-protected:
-    RepairVerify()
-    {
-        Seed();
-        AddRequest(QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("BX001"));
-        rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID FROM ZQ_ROOM_TABLE"
-                                    " ORDER BY ROOM_ORDER"));
-        rooms.Open();
+ModuleVerify::~ModuleVerify()
+{
+    RecordCardCaptions(d()).clear();
+    LayoutResetFlags(d()) = {};
+}
+
+void ModuleVerify::otherVerifies()
+{
+    if (!other_) other_ = &t.openSecond();
+    other_->Exec(QStringLiteral("UPDATE %1 SET STATUS = '已审核', VERIFY_NAME = '别人' WHERE %2 = 'A1'")
+                     .arg(d().MainTable, d().RecordIdColumn));
+}
+
+QStringList ModuleVerify::stored()
+{
+    const zq::ResultRows r = t.db().Select(QStringLiteral("SELECT STATUS, VERIFY_NAME, %1 FROM %2 WHERE %3 = 'A1'")
+                                               .arg(d().NoteColumn, d().MainTable, d().RecordIdColumn));
+    return {r.rows[0][0].toString(), r.rows[0][1].toString(), r.rows[0][2].toString()};
+}
+
+void ModuleVerify::reset()
+{
+    t.db().Exec(QStringLiteral("UPDATE %1 SET STATUS = '未审核', VERIFY_NAME = NULL").arg(d().MainTable));
+}
+
+void ModuleVerify::in(Window window, ScopedResponder& answers, const std::function<void(QWidget&)>& act)
+{
+    if (window == Window::RoomList) {
+        TWindowContext context;
+        context.Owner = &main;
+        context.RoomDataSet = &rooms;
+        context.Rights.Add = context.Rights.Verify = true;
+        answers.onDialog(SortBy(1)); // the list's order, asked as it opens
+        answers.onDialog([&](QDialog& dialog) { act(dialog); });
+        ShowModalWindow(d().OwnerListName(), context);
+        return;
     }
-
-    void otherVerifies()
-    {
-        if (!other_) other_ = &t.openSecond();
-        other_->Exec(QStringLiteral("UPDATE ZQ_CLIENT_DEMAND_TABLE SET STATUS = '已审核', VERIFY_NAME = '别人'"
-                                    " WHERE DEMAND_RECORD_ID = 'A1'"));
+    answers.onDialog(rctest::AllRecords).onDialog(SortBy(1));
+    auto form = Open<TRecordCardRegisterForm>(d().RegisterName());
+    ASSERT_TRUE(form);
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(0));
+    if (window == Window::Register) {
+        act(*form);
+        return;
     }
+    answers.onDialog([&](QDialog& dialog) { act(dialog); });
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+}
 
-    QStringList stored()
-    {
-        const zq::ResultRows r = t.db().Select(QStringLiteral(
-            "SELECT STATUS, VERIFY_NAME, DEMAND_NUMBER_FIELD1 FROM ZQ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID = 'A1'"));
-        return {r.rows[0][0].toString(), r.rows[0][1].toString(), r.rows[0][2].toString()};
-    }
-
-    // Shows `window` on the request; `act` runs in the card, or in the list or register.
-    void in(Window window, ScopedResponder& answers, const std::function<void(QWidget&)>& act)
-    {
-        if (window == Window::RoomList) {
-            TWindowContext context;
-            context.Owner = &main;
-            context.RoomDataSet = &rooms;
-            context.Rights.Add = context.Rights.Verify = true;
-            answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens
-            answers.onDialog([&](QDialog& d) { act(d); });
-            ShowModalWindow(QStringLiteral("SelectClientDemandForm"), context);
-            return;
-        }
-        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-        auto form = Open<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
-        ASSERT_TRUE(form);
-        TClientDemandForm* reg = form.get();
-        reg->TreeView1->setCurrentItem(reg->TreeView1->topLevelItem(0)->child(0));
-        if (window == Window::Register) {
-            act(*reg);
-            return;
-        }
-        answers.onDialog([&](QDialog& d) { act(d); });
-        QTest::mouseClick(reg->button_edit, Qt::LeftButton);
-    }
-
-    zq::Dataset rooms;
-    zq::Database* other_ = nullptr;
-};
-
-TEST_F(RepairVerify, AVerifyAfterTheOtherWorkstationsIsRefusedAndWritesNothing)
+TEST_P(ModuleVerify, AVerifyAfterTheOtherWorkstationsIsRefusedAndWritesNothing)
 {
     const QString refused = QStringLiteral("该记录的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核");
     const struct {
@@ -89,11 +90,11 @@ TEST_F(RepairVerify, AVerifyAfterTheOtherWorkstationsIsRefusedAndWritesNothing)
     } cases[] = {{"register", Window::Register}, {"card", Window::Card}, {"one room's list", Window::RoomList}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.db().Exec(QStringLiteral("UPDATE ZQ_CLIENT_DEMAND_TABLE SET STATUS = '未审核', VERIFY_NAME = NULL"));
+        reset();
         ScopedResponder answers;
         in(c.window, answers, [&](QWidget& w) {
             otherVerifies();
-            answers.onDialog(repairtest::PickOtherStatus);
+            answers.onDialog(PickOtherStatus);
             if (auto* reg = qobject_cast<TRecordCardRegisterForm*>(&w)) QTest::mouseClick(reg->button_check, Qt::LeftButton);
             if (auto* list = qobject_cast<TSelectRecordCardForm*>(&w)) QTest::mouseClick(list->button_check, Qt::LeftButton);
             if (auto* card = qobject_cast<TEditRecordCardForm*>(&w)) QTest::mouseClick(card->Button_Verify, Qt::LeftButton);
@@ -104,20 +105,18 @@ TEST_F(RepairVerify, AVerifyAfterTheOtherWorkstationsIsRefusedAndWritesNothing)
     }
 }
 
-TEST_F(RepairVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
+TEST_P(ModuleVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
 {
     for (Window window : {Window::Card, Window::RoomList}) {
         SCOPED_TRACE(window == Window::Card ? "from the register" : "from one room's list");
-        t.db().Exec(QStringLiteral("UPDATE ZQ_CLIENT_DEMAND_TABLE SET STATUS = '未审核', VERIFY_NAME = NULL"));
+        reset();
         ScopedResponder answers;
         auto edit = [&](TEditRecordCardForm& card) {
             ASSERT_TRUE(rctest::Activate(&card));
             if (!card.CardQuery->Editing()) QTest::mouseClick(card.button_edit, Qt::LeftButton);
             ASSERT_TRUE(card.CardQuery->Editing());
-            auto* fee = qobject_cast<TZQDBEdit*>(card.Editor(QStringLiteral("ZQDBEdit_NUMBER_FIELD1")));
-            ASSERT_TRUE(fee);
-            fee->setFocus();
-            formtest::TypeText(fee, QStringLiteral("12"));
+            card.NoteEditor->setFocus();
+            formtest::TypeText(card.NoteEditor, QStringLiteral("改过"));
             otherVerifies();
             QTest::mouseClick(card.button_save, Qt::LeftButton);
             EXPECT_TRUE(card.CardQuery->Editing()) << "the edit stays for the user to cancel";
@@ -129,7 +128,7 @@ TEST_F(RepairVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
                 return;
             }
             auto& list = dynamic_cast<TSelectRecordCardForm&>(w);
-            answers.onDialog([&](QDialog& d) { edit(dynamic_cast<TEditRecordCardForm&>(d)); });
+            answers.onDialog([&](QDialog& dialog) { edit(dynamic_cast<TEditRecordCardForm&>(dialog)); });
             QTest::mouseClick(list.button_edit, Qt::LeftButton);
         });
         EXPECT_EQ(answers.pendingAnswers(), 0);
@@ -138,4 +137,4 @@ TEST_F(RepairVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
     }
 }
 
-} // namespace
+} // namespace repairtest

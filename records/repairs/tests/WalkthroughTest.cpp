@@ -33,7 +33,7 @@
 #include "records/repairs/TSelectClientDemandForm.h"
 #include "records/repairs/TSelectShowClientDemandForm.h"
 #include "records/repairs/TSetClientDemandFieldForm.h"
-#include "records/repairs/tests/RepairFixture.h"
+#include "records/repairs/tests/MainWindowFixture.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/TSelectRegionRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
@@ -64,94 +64,9 @@ namespace {
 using repairtest::Column;
 using zqtest::ScopedResponder;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using repairtest::Settle;
 
-class RepairWalkthrough : public repairtest::RepairFixture {
-protected:
-    RepairWalkthrough()
-    {
-        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        roomtest::GrantRoomRights(t.db(), "YYYYYYY");
-        previousShell_ = zq::SetShellOpenHandler([](const zq::ShellOpenRequest&) { return true; });
-    }
-    ~RepairWalkthrough() override
-    {
-        // The module windows are the main window's: they go with it.
-        mainForm_.reset();
-        delete DM;
-        DM = nullptr;
-        zq::SetShellOpenHandler(previousShell_);
-        qputenv("XDG_CONFIG_HOME", savedConfig_);
-    }
-
-    TMainForm& openMain()
-    {
-        DM = new TDM;
-        mainForm_ = std::make_unique<TMainForm>();
-        mainForm_->show();
-        mainForm_->activateWindow();
-        settle();
-        return *mainForm_;
-    }
-
-    template <class Form>
-    Form* opened(const QString& name) const
-    {
-        for (const TOpenWindowEntry& e : mainForm_->ZQMain->Entries())
-            if (e.Name == name) return qobject_cast<Form*>(e.Handle.data());
-        return nullptr;
-    }
-
-    QString document(const QString& name)
-    {
-        const QString path = QDir(sources_.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("repair order");
-        return path;
-    }
-
-    // A room of the picker's grid, picked as the mouse does it: over its cell, then a click
-    // on the button laid over it.
-    static void pickRoom(TSelectRegionRoomForm& picker, const QString& node, int column)
-    {
-        ASSERT_TRUE(formtest::ShowActive(&picker));
-        TZQTreeView* tree = picker.ZQTreeView1;
-        auto find = [tree](const QString& code) -> QTreeWidgetItem* {
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if (tree->NodeId(*it) == code) return *it;
-            return nullptr;
-        };
-        tree->setCurrentItem(tree->topLevelItem(0));
-        tree->topLevelItem(0)->setExpanded(true);
-        for (int len = 3; len < node.size(); len += 3)
-            if (QTreeWidgetItem* p = find(node.left(len))) p->setExpanded(true);
-        QTreeWidgetItem* n = find(node);
-        ASSERT_TRUE(n) << node.toStdString();
-        tree->setCurrentItem(n);
-        const QRect cell = picker.ZQStrGrid1->visualRect(picker.ZQStrGrid1->model()->index(0, column));
-        QTest::mouseMove(picker.ZQStrGrid1->viewport(), cell.center());
-        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker.ZQStrGrid1->viewport()->mapToGlobal(QPointF(cell.center())),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
-        ASSERT_TRUE(picker.RoomButton->isVisible());
-        QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
-    }
-
-private:
-    QTemporaryDir config_;
-    QTemporaryDir sources_;
-    QByteArray savedConfig_;
-    std::unique_ptr<TMainForm> mainForm_;
-    zq::ShellOpenHandler previousShell_;
-};
+class RepairWalkthrough : public repairtest::MainWindowFixture {};
 
 TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
 {
@@ -161,7 +76,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     // The register from the menu: every request, in the order of the address.
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N65"));
-    settle();
+    Settle();
     auto* demands = opened<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
     ASSERT_TRUE(demands);
     ASSERT_TRUE(formtest::ShowActive(demands));
@@ -225,17 +140,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
         EXPECT_EQ(files.windowTitle(), QStringLiteral("物业报修电子文档保存浏览窗口"));
         EXPECT_EQ(repairtest::ShownCaptions(*files.DBGrid),
                   (QStringList{"文件名称", "序号", "备注", "修改人员", "修改日期", "建档人员", "建档日期"}));
-        answers.onDialog([&](QDialog& c) {
-            auto& card = dynamic_cast<TEditAttachmentForm&>(c);
-            ASSERT_TRUE(rctest::Activate(&card));
-            answers.onDialog([&](QDialog& f) {
-                static_cast<QFileDialog&>(f).selectFile(file);
-                f.accept();
-            });
-            card.ZQDBComboEdit1->ButtonClick();
-            QTest::mouseClick(card.button_save, Qt::LeftButton);
-        });
-        QTest::mouseClick(files.button_add, Qt::LeftButton);
+        repairtest::AttachDocument(files, answers, file);
         EXPECT_EQ(files.Query.RecordCount(), 1);
     });
     QTest::mouseClick(demands->button_File, Qt::LeftButton);
@@ -260,7 +165,7 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     // The statistics count it under its room, and the list behind the row shows it.
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
     mainForm.RunCommand(QStringLiteral("N61"));
-    settle();
+    Settle();
     auto* statistics = opened<TClientDemandQueryForm>(QStringLiteral("ClientDemandQueryForm"));
     ASSERT_TRUE(statistics);
     ASSERT_TRUE(formtest::ShowActive(statistics));
