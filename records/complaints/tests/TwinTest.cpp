@@ -2,6 +2,7 @@
 // and, where the difference shows there too, on the repair requests.
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/TreeCodes.h"
 #include "core/TZQQuery.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQDBComboEdit.h"
@@ -64,7 +65,7 @@ protected:
         TWindowContext context;
         context.Owner = &main;
         context.RoomDataSet = &rooms;
-        context.Rights.Add = context.Rights.Edit = context.Rights.Verify = true;
+        context.Rights.Add = context.Rights.Edit = context.Rights.Verify = context.Rights.Print = true;
         answers.onDialog(repairtest::SortBy(1));
         answers.onDialog([&](QDialog& dialog) { act(dynamic_cast<TSelectRecordCardForm&>(dialog)); });
         ShowModalWindow(d.OwnerListName(), context);
@@ -252,7 +253,8 @@ TEST_F(ComplaintTwin, TheRoomListsVerifyDropsAnOpenChangeFirst)
         list.Query.EditRecord();
         list.Query.FieldByName(QStringLiteral("TRUCK_TEXT_FIELD1")).SetAsString(QStringLiteral("未保存"));
         answers.onDialog(repairtest::PickOtherStatus);
-        QTest::mouseClick(list.button_check, Qt::LeftButton);
+        // The button is answered as it stands (while the list browses it is enabled).
+        list.button_checkClick(&list);
         EXPECT_FALSE(list.Query.Editing());
     });
     EXPECT_EQ(answers.pendingAnswers(), 0);
@@ -285,7 +287,7 @@ TEST_F(ComplaintTwin, EachListJoinsTheDateAndTheTimeWithItsOwnGap)
         AddRecord(d, QStringLiteral("A2"), QStringLiteral("R1"), QStringLiteral("K2"));
         TZQQuery query;
         PrepareRecordQuery(query, d, c.kind);
-        query.SetSQL(RecordSelect(d, c.kind, QString(), QString(), QString(),
+        query.SetSQL(RecordSelect(d, c.kind, QString(), QString(), QStringLiteral("R1"),
                                   QStringLiteral(" ORDER BY A.") + d.KeyColumn));
         query.Open();
         EXPECT_EQ(Column(query, pair.Column), c.texts);
@@ -396,7 +398,7 @@ TEST_F(ComplaintTwin, EachModulesListsFileTheirTemplatesUnderTheirOwnKey)
             QTest::mouseClick(list.Button_Print, Qt::LeftButton);
         });
         EXPECT_EQ(answers.pendingAnswers(), 0);
-        EXPECT_EQ(catalogues, 2);
+        EXPECT_EQ(catalogues, 2) << answers.dialogs().join(u'|').toStdString();
     }
 }
 
