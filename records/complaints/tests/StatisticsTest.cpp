@@ -1,13 +1,9 @@
 #include "core/TZQQuery.h"
 #include "framework/grids/TZQNDBGrid.h"
-#include "recordcard/TEditRecordCardForm.h"
-#include "recordcard/TSelectAttachmentForm.h"
 #include "records/complaints/TClientTruckQueryForm.h"
-#include "records/complaints/TSelectShowClientTruckForm.h"
 #include "records/complaints/tests/ComplaintFixture.h"
 #include "rooms/tests/RoomTestSupport.h"
 
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -117,28 +113,9 @@ TEST_F(ComplaintStatistics, TheListBehindARowHoldsExactlyItsComplaintsAndChanges
     ASSERT_TRUE(form->Rights.Add) << "the statistics' own program grants adding";
     ASSERT_EQ(Column(form->Query, QStringLiteral("TRUCK_NUMBER")), (QStringList{"2", "1"}));
     form->Query.First();
-    QStringList sorts;
-    answers.onDialog(repairtest::SortBy(2, &sorts));
-    answers.onDialog([&](QDialog& d) {
-        auto& list = dynamic_cast<TSelectShowClientTruckForm&>(d);
-        ASSERT_TRUE(rctest::Activate(&list));
-        EXPECT_EQ(sorts, (QStringList{"按投诉编号排序", "按投诉时间排序"}));
-        EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.TRUCK_DATE,A.TRUCK_ID"));
-        EXPECT_EQ(Column(list.Query, QStringLiteral("TRUCK_ID")), (QStringList{"TS002", "TS001"}));
-        answers.onDialog([](QDialog& card) {
-            auto& c = dynamic_cast<TEditRecordCardForm&>(card);
-            for (QPushButton* b : {c.Button_add, c.button_edit, c.button_delete, c.Button_Verify})
-                EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-        });
-        emit list.DBGrid->doubleClicked(list.DBGrid->model()->index(0, 0));
-        answers.onDialog([](QDialog& docs) {
-            EXPECT_FALSE(dynamic_cast<TSelectAttachmentForm&>(docs).button_add->isEnabled())
-                << "the register's program grants no adding";
-        });
-        QTest::mouseClick(list.button_File, Qt::LeftButton);
-    });
-    QTest::mouseClick(form->button_List, Qt::LeftButton);
-    EXPECT_EQ(answers.pendingAnswers(), 0);
+    repairtest::ExpectReadOnlyListBehindRow(*form, answers, 2, {"按投诉编号排序", "按投诉时间排序"},
+                                            QStringLiteral("A.TRUCK_DATE,A.TRUCK_ID"), QStringLiteral("TRUCK_ID"),
+                                            {"TS002", "TS001"});
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 

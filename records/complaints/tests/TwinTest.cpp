@@ -54,22 +54,6 @@ protected:
         if (form) form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(0));
         return form;
     }
-
-    // One room's list of a module for room R1, shown modally; `act` runs in it.
-    void inRoomList(const TRecordCardDescriptor& d, ScopedResponder& answers, const std::function<void(TSelectRecordCardForm&)>& act)
-    {
-        zq::Dataset rooms;
-        rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID FROM ZQ_ROOM_TABLE"
-                                    " ORDER BY ROOM_ORDER"));
-        rooms.Open();
-        TWindowContext context;
-        context.Owner = &main;
-        context.RoomDataSet = &rooms;
-        context.Rights.Add = context.Rights.Edit = context.Rights.Verify = context.Rights.Print = true;
-        answers.onDialog(repairtest::SortBy(1));
-        answers.onDialog([&](QDialog& dialog) { act(dynamic_cast<TSelectRecordCardForm&>(dialog)); });
-        ShowModalWindow(d.OwnerListName(), context);
-    }
 };
 
 // The five default rows: their grid, a count under the number and no sums, the three sorts,
@@ -248,7 +232,8 @@ TEST_F(ComplaintTwin, TheRoomListsVerifyDropsAnOpenChangeFirst)
     Seed(Complaints());
     AddComplaint(QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("TS001"), QStringLiteral("2024-05-01"));
     ScopedResponder answers;
-    inRoomList(Complaints(), answers, [&](TSelectRecordCardForm& list) {
+    ShowRoomList(Complaints(), answers, [&](QDialog& d) {
+        auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         ASSERT_EQ(list.Query.RecordCount(), 1);
         list.Query.EditRecord();
         list.Query.FieldByName(QStringLiteral("TRUCK_TEXT_FIELD1")).SetAsString(QStringLiteral("未保存"));
@@ -393,9 +378,9 @@ TEST_F(ComplaintTwin, EachModulesListsFileTheirTemplatesUnderTheirOwnKey)
             QTest::mouseClick(list.Button_Print, Qt::LeftButton);
         });
         QTest::mouseClick(statistics->button_List, Qt::LeftButton);
-        inRoomList(d, answers, [&](TSelectRecordCardForm& list) {
+        ShowRoomList(d, answers, [&](QDialog& dialog) {
             expectCatalogue(answers);
-            QTest::mouseClick(list.Button_Print, Qt::LeftButton);
+            QTest::mouseClick(dynamic_cast<TSelectRecordCardForm&>(dialog).Button_Print, Qt::LeftButton);
         });
         EXPECT_EQ(answers.pendingAnswers(), 0);
         EXPECT_EQ(catalogues, 2) << answers.dialogs().join(u'|').toStdString();

@@ -57,11 +57,8 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
     ScopedResponder answers;
 
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    mainForm.RunCommand(QStringLiteral("N63"));
-    Settle();
-    auto* complaints = opened<TClientTruckForm>(QStringLiteral("ClientTruckForm"));
+    auto* complaints = fromMenu<TClientTruckForm>(mainForm, QStringLiteral("N63"), QStringLiteral("ClientTruckForm"));
     ASSERT_TRUE(complaints);
-    ASSERT_TRUE(formtest::ShowActive(complaints));
     EXPECT_EQ(complaints->windowTitle(), QStringLiteral("物业投诉管理窗口"));
     complaints->TreeView1->setCurrentItem(complaints->TreeView1->topLevelItem(0)->child(0));
 
@@ -70,10 +67,7 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
         auto& card = dynamic_cast<TEditClientTruckForm&>(d);
         ASSERT_TRUE(rctest::Activate(&card));
         ASSERT_TRUE(card.CardQuery->Editing());
-        answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
-        QTest::mouseClick(card.Button_Room, Qt::LeftButton);
-        EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼102 李四"));
-        ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
+        pickSecondRoomOnCard(card, answers);
         // Saved before the time is given: the card asks for it.
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         ASSERT_TRUE(card.CardQuery->Editing());
@@ -121,11 +115,8 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
 
     // The statistics count it under its room.
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    mainForm.RunCommand(QStringLiteral("N59"));
-    Settle();
-    auto* statistics = opened<TClientTruckQueryForm>(QStringLiteral("ClientTruckQueryForm"));
+    auto* statistics = fromMenu<TClientTruckQueryForm>(mainForm, QStringLiteral("N59"), QStringLiteral("ClientTruckQueryForm"));
     ASSERT_TRUE(statistics);
-    ASSERT_TRUE(formtest::ShowActive(statistics));
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("TRUCK_NUMBER")), QStringList{"1"});
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
     shot(statistics, "statistics");

@@ -108,29 +108,19 @@ TEST_F(RepairCard, TheDefaultRowsGiveTheWorkedExamplesLayoutAndTabOrder)
 // card has no room button and its verify button moves into the gap.
 TEST_F(RepairCard, FromOneRoomsListTheCardHasNoRoomButton)
 {
-    zq::Dataset rooms;
-    rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID FROM ZQ_ROOM_TABLE"
-                                " ORDER BY ROOM_ORDER"));
-    rooms.Open();
-    TWindowContext context;
-    context.Owner = &main;
-    context.RoomDataSet = &rooms;
-    context.Rights.Add = context.Rights.Verify = context.Rights.Print = true;
     ScopedResponder answers;
-    answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens
-    answers.onDialog([](QDialog& d) {
+    ShowRoomList(repairtest::Repairs(), answers, [&](QDialog& d) {
         auto& list = dynamic_cast<TSelectClientDemandForm&>(d);
+        answers.onDialog([](QDialog& c) {
+            auto& card = dynamic_cast<TEditRecordCardForm&>(c);
+            ASSERT_TRUE(rctest::Activate(&card));
+            EXPECT_FALSE(card.Button_Room->isVisible());
+            EXPECT_EQ(card.Button_Verify->x(), 359);
+            EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼101 张三"));
+            QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
         QTest::mouseClick(list.button_add, Qt::LeftButton);
     });
-    answers.onDialog([](QDialog& d) {
-        auto& card = dynamic_cast<TEditRecordCardForm&>(d);
-        ASSERT_TRUE(rctest::Activate(&card));
-        EXPECT_FALSE(card.Button_Room->isVisible());
-        EXPECT_EQ(card.Button_Verify->x(), 359);
-        EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼101 张三"));
-        QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-    });
-    ShowModalWindow(QStringLiteral("SelectClientDemandForm"), context);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }

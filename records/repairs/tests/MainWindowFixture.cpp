@@ -4,7 +4,9 @@
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQChild.h"
+#include "framework/inputs/TZQ3DLabel.h"
 #include "recordcard/TEditAttachmentForm.h"
+#include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectAttachmentForm.h"
 #include "rooms/TSelectRegionRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
@@ -89,6 +91,14 @@ void MainWindowFixture::pickRoom(TSelectRegionRoomForm& picker, const QString& n
     QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
     ASSERT_TRUE(picker.RoomButton->isVisible());
     QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
+}
+
+void MainWindowFixture::pickSecondRoomOnCard(TEditRecordCardForm& card, zqtest::ScopedResponder& answers)
+{
+    answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
+    QTest::mouseClick(card.Button_Room, Qt::LeftButton);
+    EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼102 李四"));
+    ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
 }
 
 void AttachDocument(TSelectAttachmentForm& files, zqtest::ScopedResponder& answers, const QString& path)

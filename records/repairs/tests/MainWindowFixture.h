@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/windows/tests/FormSupport.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "platform/os/ShellOpen.h"
 #include "shell/TMainForm.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class TEditRecordCardForm;
 class TSelectAttachmentForm;
 class TSelectRegionRoomForm;
 
@@ -36,12 +38,24 @@ protected:
             if (e.Name == name) return qobject_cast<Form*>(e.Handle.data());
         return nullptr;
     }
+    // A module window from the main window's menu, shown and active (null when it did not open).
+    template <class Form>
+    Form* fromMenu(TMainForm& mainForm, const QString& command, const QString& name)
+    {
+        mainForm.RunCommand(command);
+        Settle();
+        Form* form = opened<Form>(name);
+        EXPECT_TRUE(form && formtest::ShowActive(form)) << name.toStdString();
+        return form;
+    }
     // A file to attach, made in a folder of the test's own.
     QString document(const QString& name);
 
     // A room of the picker's grid, picked as the mouse does it: over its cell, then a click
     // on the button laid over it.
     static void pickRoom(TSelectRegionRoomForm& picker, const QString& node, int column);
+    // On a card that adds a record: its room button, 东区一号楼102 李四 picked; the card active again.
+    static void pickSecondRoomOnCard(TEditRecordCardForm& card, zqtest::ScopedResponder& answers);
 
 private:
     QTemporaryDir config_;

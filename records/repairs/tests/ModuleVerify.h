@@ -2,7 +2,6 @@
 
 #include "records/repairs/tests/RepairFixture.h"
 
-#include "platform/db/Dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,6 @@ protected:
     // Shows `window` on the record; `act` runs in the card, or in the list or register.
     void in(Window window, zqtest::ScopedResponder& answers, const std::function<void(QWidget&)>& act);
 
-    zq::Dataset rooms;
     zq::Database* other_ = nullptr;
 };
 

@@ -73,11 +73,13 @@ protected:
         if (!form) delete w;
         return std::unique_ptr<Form>(form);
     }
+    // One room's list of a module as the room register opens it, shown modally over the
+    // rooms (R1 current) with the rights to add, edit, verify and print; its order asked as
+    // it opens is answered with the first choice, then `act` runs in the list.
+    void ShowRoomList(const TRecordCardDescriptor& d, zqtest::ScopedResponder& answers,
+                      const std::function<void(QDialog&)>& act);
     // The number setting "物业报修编号" on or off.
     void SetNumbering(bool on);
-    // A module's window as the main window's command opens it, shown, for a test run on
-    // more than one module's descriptor: its register (Stem + "Form") or its statistics.
-    QWidget* OpenRegister(const TRecordCardDescriptor& d) { return OpenModuleWindow(d.RegisterName()); }
     // One column of a table's rows, ordered by `order`.
     QStringList Stored(const QString& sql);
 
@@ -91,6 +93,14 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
 std::function<void(QDialog&)> SortBy(int entry, QStringList* offered = nullptr);
 // The status picker answered with the status it proposes (the other one).
 void PickOtherStatus(QDialog& d);
+
+// The records behind the current row of a statistics window, as its list button opens
+// them: the list's sort question (the `sorts` offered, answered with `entry`), its order and
+// keys, its card read-only, its documents without adding (the register's program grants
+// none in these tests).
+void ExpectReadOnlyListBehindRow(QWidget& statistics, zqtest::ScopedResponder& answers, int entry,
+                                 const QStringList& sorts, const QString& order, const QString& keyColumn,
+                                 const QStringList& keys);
 
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);

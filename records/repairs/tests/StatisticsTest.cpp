@@ -144,33 +144,9 @@ TEST_F(RepairStatistics, TheListBehindARowHoldsExactlyItsRequestsAndChangesNothi
         SCOPED_TRACE(c.row);
         form->Query.SetRecNo(c.row + 1);
         // Each list asks its order once as it opens; the report time sorts by its date.
-        QStringList sorts;
-        answers.onDialog(repairtest::SortBy(2, &sorts));
-        answers.onDialog([&](QDialog& d) {
-            auto& list = dynamic_cast<TSelectShowClientDemandForm&>(d);
-            ASSERT_TRUE(rctest::Activate(&list));
-            EXPECT_EQ(sorts, (QStringList{"按报修编号排序", "按报修时间排序"}));
-            EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"));
-            EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), c.keys);
-            QStringList shown;
-            for (QPushButton* b : list.findChildren<QPushButton*>())
-                if (b->isVisibleTo(&list)) shown << b->text();
-            shown.sort();
-            EXPECT_EQ(shown, (QStringList{"关闭[F12]", "打印[F11]", "电子文档"}));
-            answers.onDialog([](QDialog& card) {
-                auto& c = dynamic_cast<TEditRecordCardForm&>(card);
-                for (QPushButton* b : {c.Button_add, c.button_edit, c.button_delete, c.Button_Verify})
-                    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-            });
-            emit list.DBGrid->doubleClicked(list.DBGrid->model()->index(0, 0));
-            answers.onDialog([](QDialog& docs) {
-                auto& files = dynamic_cast<TSelectAttachmentForm&>(docs);
-                EXPECT_FALSE(files.button_add->isEnabled()) << "the register's program grants no adding";
-            });
-            QTest::mouseClick(list.button_File, Qt::LeftButton);
-        });
-        QTest::mouseClick(form->button_List, Qt::LeftButton);
-        EXPECT_EQ(answers.pendingAnswers(), 0);
+        repairtest::ExpectReadOnlyListBehindRow(*form, answers, 2, {"按报修编号排序", "按报修时间排序"},
+                                                QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"), QStringLiteral("DEMAND_ID"),
+                                                c.keys);
     }
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }

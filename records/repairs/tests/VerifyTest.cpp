@@ -27,9 +27,6 @@ ModuleVerify::ModuleVerify()
     // Dated, so that a module that requires its date saves the edit.
     AddRecord(d(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("BX001"), QStringLiteral("未审核"),
               {{d().DateTimePairs.front().DateColumn, QStringLiteral("2024-05-01")}});
-    rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, ROOM_TYPE_ID FROM ZQ_ROOM_TABLE"
-                                " ORDER BY ROOM_ORDER"));
-    rooms.Open();
 }
 
 ModuleVerify::~ModuleVerify()
@@ -60,13 +57,7 @@ void ModuleVerify::reset()
 void ModuleVerify::in(Window window, ScopedResponder& answers, const std::function<void(QWidget&)>& act)
 {
     if (window == Window::RoomList) {
-        TWindowContext context;
-        context.Owner = &main;
-        context.RoomDataSet = &rooms;
-        context.Rights.Add = context.Rights.Verify = true;
-        answers.onDialog(SortBy(1)); // the list's order, asked as it opens
-        answers.onDialog([&](QDialog& dialog) { act(dialog); });
-        ShowModalWindow(d().OwnerListName(), context);
+        ShowRoomList(d(), answers, [&](QDialog& dialog) { act(dialog); });
         return;
     }
     answers.onDialog(rctest::AllRecords).onDialog(SortBy(1));

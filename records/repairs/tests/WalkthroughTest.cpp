@@ -75,11 +75,8 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
 
     // The register from the menu: every request, in the order of the address.
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    mainForm.RunCommand(QStringLiteral("N65"));
-    Settle();
-    auto* demands = opened<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
+    auto* demands = fromMenu<TClientDemandForm>(mainForm, QStringLiteral("N65"), QStringLiteral("ClientDemandForm"));
     ASSERT_TRUE(demands);
-    ASSERT_TRUE(formtest::ShowActive(demands));
     EXPECT_EQ(demands->Query.RecordCount(), 0);
     demands->TreeView1->setCurrentItem(demands->TreeView1->topLevelItem(0)->child(0));
 
@@ -88,11 +85,8 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
         auto& card = dynamic_cast<TEditClientDemandForm&>(d);
         ASSERT_TRUE(rctest::Activate(&card));
         ASSERT_TRUE(card.CardQuery->Editing());
-        answers.onDialog([](QDialog& p) { pickRoom(dynamic_cast<TSelectRegionRoomForm&>(p), QStringLiteral("001001"), 2); });
-        QTest::mouseClick(card.Button_Room, Qt::LeftButton);
-        EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼102 李四"));
+        pickSecondRoomOnCard(card, answers);
 
-        ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
         card.KeyEditor->setFocus();
         ASSERT_TRUE(card.KeyEditor->hasFocus());
         formtest::TypeText(card.KeyEditor, QStringLiteral("BX2024-01"));
@@ -164,11 +158,8 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
 
     // The statistics count it under its room, and the list behind the row shows it.
     answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    mainForm.RunCommand(QStringLiteral("N61"));
-    Settle();
-    auto* statistics = opened<TClientDemandQueryForm>(QStringLiteral("ClientDemandQueryForm"));
+    auto* statistics = fromMenu<TClientDemandQueryForm>(mainForm, QStringLiteral("N61"), QStringLiteral("ClientDemandQueryForm"));
     ASSERT_TRUE(statistics);
-    ASSERT_TRUE(formtest::ShowActive(statistics));
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("DEMAND_NUMBER")), QStringList{"1"});
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
     repairtest::Shot(statistics, QStringLiteral("statistics"));
