@@ -203,7 +203,10 @@ void BM_ReverseBill(benchmark::State& state)
     bill.WorkDate = WorkDate;
     zq::Dataset lines;
     lines.SetDatabaseName(zq::kMainDatabase);
+    // The bill list the status button belongs to.
+    QWidget list;
     TBillStatusWindow w;
+    w.Owner = &list;
     w.Bill = &bill;
     w.Lines = &lines;
     w.LoadLines = true;

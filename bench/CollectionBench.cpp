@@ -232,7 +232,8 @@ private:
         c.PayDate = QStringLiteral("2024-02-10");
         c.PayModel = QStringLiteral("现金");
         c.Collector = QStringLiteral("收费员");
-        c.SumPayMoney = total(RoomOf(b));
+        c.PayMoney = total(RoomOf(b));
+        c.SumPayMoney = c.PayMoney;
         c.RealPayMoney = c.SumPayMoney + Decimal::fromUnits(5, 1);
         c.CurrentSurplus = Decimal::fromUnits(5, 1);
         return c;

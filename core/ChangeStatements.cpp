@@ -281,13 +281,20 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         // A new row whose key another workstation took meanwhile gets the next free stamp;
         // a few rounds are enough for any office.
         for (int round = 0;; ++round) {
-            // A taken key of a new row: a taken stamp moves on and the round starts again;
-            // any other key is refused.
-            // `byIndex`: a unique index refused the row, which a unique check may explain.
+            // A taken key or number of a new row: a taken stamp moves on, a taken counter
+            // ("C", "M", "Y") is drawn again, and the round starts again; anything else is
+            // refused. `byIndex`: a unique index refused the row, which a unique check may
+            // explain.
             auto nextFreeKey = [&](bool byIndex) {
-                if (round < kKeyRounds && advanceTakenStamps()) {
-                    key = BuildChangeSql();
-                    return true;
+                if (round < kKeyRounds) {
+                    bool reported = false;
+                    const bool stamps = advanceTakenStamps();
+                    const bool numbers = redrawTakenNumbers(&reported);
+                    if (reported) return false;
+                    if (stamps || numbers) {
+                        key = BuildChangeSql();
+                        return true;
+                    }
                 }
                 if (!(byIndex && takenUniqueReported())) ShowHintBox(kDuplicateKey);
                 return false;

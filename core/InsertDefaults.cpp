@@ -96,6 +96,54 @@ bool TZQQuery::advanceTakenStamps()
     return advanced;
 }
 
+// Whether another row under the rule's condition holds the number the row has drawn.
+bool TZQQuery::numberTaken(const TInsertData& rule)
+{
+    const zq::Field* f = FindField(rule.FieldName);
+    if (!f || tableName_.trimmed().isEmpty()) return false;
+    zq::Database& db = Db();
+    if (!db.HasColumn(tableName_, rule.FieldName)) return false;
+    zq::Params ps = rule.ConditionParams;
+    ps.ParamByName(QStringLiteral("ZQTAKENNUMBER")).SetValue(f->AsValue());
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ZQTAKENNUMBER").arg(tableName_, rule.FieldName);
+    if (!rule.Condition.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(rule.Condition);
+    return db.SelectValue(sql, ps).toInt() != 0;
+}
+
+// A number a unique check keeps as it is (its regeneration switched off: one the operator
+// typed, or a bill no longer renumbered) is refused by that check, not drawn again.
+bool TZQQuery::regenerates(const QString& fieldName) const
+{
+    if (!checkData_) return true;
+    for (const TCheckData& c : *checkData_)
+        if (c.Unique && c.NoRegenerate && c.FieldName == fieldName) return false;
+    return true;
+}
+
+bool TZQQuery::redrawTakenNumbers(bool* reported)
+{
+    *reported = false;
+    if (!insertData_) return false;
+    bool redrawn = false;
+    for (int i = 0; i < int(insertData_->size()); ++i) {
+        const TInsertData& r = (*insertData_)[i];
+        const QString kind = r.Kind.toUpper();
+        if (kind != QLatin1String("C") && kind != QLatin1String("M") && kind != QLatin1String("Y")) continue;
+        const zq::Field* f = FindField(r.FieldName);
+        if (!f || f->AsString().isEmpty() || !regenerates(r.FieldName) || !numberTaken(r)) continue;
+        // Another workstation stored the same number in the meantime: the next one after
+        // the highest stored now.
+        const QString before = f->AsString();
+        ruleReported_ = false;
+        if (!ApplyInsertRule(i, true)) {
+            *reported = ruleReported_;
+            return false;
+        }
+        if (f->AsString() != before) redrawn = true;
+    }
+    return redrawn;
+}
+
 QString TZQQuery::nextNumber(int index, bool* failed)
 {
     const TInsertData& r = (*insertData_)[index];

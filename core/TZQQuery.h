@@ -176,6 +176,9 @@ private:
     bool stampTaken(const TInsertData& rule, const QString& stamp);
     QString nextFreeStamp(const TInsertData& rule, QDateTime from);
     bool advanceTakenStamps();
+    bool numberTaken(const TInsertData& rule);
+    bool redrawTakenNumbers(bool* reported);
+    bool regenerates(const QString& fieldName) const;
     bool statusConditional() const;
     QString loadedStatus() const;
     QString storedStatus(const KeyCondition& key, bool* exists);

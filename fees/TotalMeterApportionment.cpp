@@ -123,18 +123,29 @@ ApportionmentPlan PlanApportionment(const QString& month, const QString& formula
     const QString start = meter->FieldByName(QStringLiteral("CHARGE_START_DATE")).AsString();
     const QString end = meter->FieldByName(QStringLiteral("CHARGE_END_DATE")).AsString();
 
-    // A reading period that is not dated on both sides matches no room's: an empty date
-    // counts as a different one.
+    // The rooms' reading periods compared date by date with the total meter's: two empty
+    // dates are the same (unknown) date, an empty date and a set one differ.
     zq::Params params{{QStringLiteral("ITEM"), itemName}};
-    QString differs;
-    if (!start.isEmpty() && !end.isEmpty()) {
-        differs = QStringLiteral(" AND (A.CHARGE_START_DATE IS NULL OR A.CHARGE_END_DATE IS NULL OR "
-                                 "A.CHARGE_START_DATE <> :START OR A.CHARGE_END_DATE <> :FINISH)");
-        params.ParamByName(QStringLiteral("START")).SetAsDateText(start);
-        params.ParamByName(QStringLiteral("FINISH")).SetAsDateText(end);
+    QStringList differs;
+    const struct {
+        const char* column;
+        const char* param;
+        const QString& date;
+    } dates[] = {{"A.CHARGE_START_DATE", "START", start}, {"A.CHARGE_END_DATE", "FINISH", end}};
+    for (const auto& d : dates) {
+        const QString column = QString::fromLatin1(d.column);
+        if (d.date.isEmpty()) {
+            differs << column + QStringLiteral(" IS NOT NULL");
+            continue;
+        }
+        differs << QStringLiteral("%1 IS NULL OR %1 <> :%2").arg(column, QString::fromLatin1(d.param));
+        params.ParamByName(QString::fromLatin1(d.param)).SetAsDateText(d.date);
     }
-    const Decimal different =
-        QueryNumberFmt(zq::kMainDatabase, QStringLiteral("SELECT COUNT(*)") + RoomItemsFrom(roomTypeId) + differs, params);
+    const Decimal different = QueryNumberFmt(
+        zq::kMainDatabase,
+        QStringLiteral("SELECT COUNT(*)") + RoomItemsFrom(roomTypeId) + QStringLiteral(" AND (") +
+            differs.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+        params);
     if (different > Decimal(0)) {
         ShowHintBox(QStringLiteral("总表的抄表起始日期、终止日期必须与户表的起始日期、终止日期相同，在 ") + nodeName +
                     QStringLiteral(" 下有 ") + NumberText(different) +

@@ -115,6 +115,7 @@ void TPayMoneyDetailForm::bindInputs()
 
 void TPayMoneyDetailForm::recalc(const char* rule)
 {
+    if (recalcOff_) return;
     const QString r = QString::fromLatin1(rule);
     if (r.startsWith(QLatin1String("bill"))) {
         if (!billEditing()) return;
@@ -368,8 +369,27 @@ bool TPayMoneyDetailForm::checkFreeLineBeforeSave()
     if (Number(text(ZQDBEdit6)) < Number(text(ZQDBEdit16)))
         ShowHintBox(QStringLiteral("该收费项目的最小用量是:") + text(ZQDBEdit16) +
                     QStringLiteral(",当用量小于最小用量时,按最小用量收费"));
+    // The times first, then the amount they enter: storing them afterwards would work the
+    // amounts out again over the tiered one.
+    storeTimes();
     if (ChargeFormulaOf(formula_) == QLatin1String("106")) tieredAmount();
     return true;
+}
+
+void TPayMoneyDetailForm::storeTimes()
+{
+    if (!lineEditing()) return;
+    // 计费次数 0 or empty is stored as 1. The line's amounts were worked out with it
+    // already (no times count once) and stay as the operator saw them.
+    const Decimal times = Number(text(ZQDBEdit13));
+    const QString stored = NumberText(times.isZero() ? Decimal(1) : times);
+    if (lineField("CHARGE_MONTH_NUMBER") == stored) return;
+    recalcOff_ = true;
+    struct On {
+        bool& off;
+        ~On() { off = false; }
+    } on{recalcOff_};
+    setLine("CHARGE_MONTH_NUMBER", stored);
 }
 
 void TPayMoneyDetailForm::tieredAmount()

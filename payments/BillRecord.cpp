@@ -228,6 +228,28 @@ Decimal StoredBillTotal(zq::Database& db, const QString& payRecordId)
     return v.isNull() ? Decimal() : MoneyTextToNumber(v.toString());
 }
 
+std::optional<QString> ChargeDueHeldElsewhere(zq::Database& db, const QString& roomRecordId, const QString& oughtId,
+                                              const QString& payRecordId)
+{
+    const zq::Params due{{QStringLiteral("ROOM"), roomRecordId}, {QStringLiteral("OUGHT"), oughtId}};
+    if (db.dialect() == zq::Dialect::Postgres)
+        db.Select(QStringLiteral("SELECT CHARGE_OUGHT_ID FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM "
+                                 "AND CHARGE_OUGHT_ID = :OUGHT FOR UPDATE"),
+                  due);
+    const zq::ResultRows held = db.Select(
+        QStringLiteral("SELECT M.CLIENT_PAY_ID, M.PAY_RECORD_ID FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M "
+                       "WHERE D.PAY_RECORD_ID = M.PAY_RECORD_ID AND D.CHARGE_OUGHT_ID = :OUGHT AND M.PAY_RECORD_ID <> :BILL "
+                       "AND M.STATUS IN (:UNVERIFIED, :AWAITING) ORDER BY M.PAY_RECORD_ID"),
+        {{QStringLiteral("OUGHT"), oughtId},
+         {QStringLiteral("BILL"), payRecordId},
+         {QStringLiteral("UNVERIFIED"), BillUnverified},
+         {QStringLiteral("AWAITING"), BillAwaiting}});
+    if (held.isEmpty()) return std::nullopt;
+    const auto& row = held.rows.front();
+    const QString number = row[0].isNull() ? QString() : row[0].toString().trimmed();
+    return number.isEmpty() ? row[1].toString() : number;
+}
+
 QString BillChangedText(const QString& stored, bool exists, const QString& what)
 {
     if (!exists) return QStringLiteral("该单据已被其它用户删除，") + what;

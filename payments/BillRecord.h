@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 class TZQQuery;
 namespace zq {
@@ -103,6 +105,15 @@ bool IsChargeDueLine(const zq::Dataset& lines);
 QString StoredBillStatus(zq::Database& db, const QString& payRecordId, const QString& roomRecordId, bool* exists);
 // Σ CHARGE_REAL_MONEY of the bill's stored lines (0 without lines).
 Decimal StoredBillTotal(zq::Database& db, const QString& payRecordId);
+
+// A charge due stands in at most one open bill ("未审核" or "待收款"). Run inside the
+// transaction that saves a line of bill `payRecordId` paying charge due `oughtId` of room
+// `roomRecordId`: it claims the charge due (its row locked until the commit on
+// PostgreSQL; SQLite's write transaction holds the whole database) and gives the number
+// of another open bill that holds it already (its record id when it has no number yet),
+// nothing when it is free. Errors throw.
+std::optional<QString> ChargeDueHeldElsewhere(zq::Database& db, const QString& roomRecordId, const QString& oughtId,
+                                              const QString& payRecordId);
 
 // The refusal of a change to a bill whose stored status is no longer the one loaded:
 // "该单据的状态已经被其他用户修改成 " + stored + "，" + `what`; a bill that is gone reads

@@ -16,6 +16,8 @@
 
 #include <QHash>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -26,6 +28,9 @@ const QString kSaveError = QStringLiteral("收款数据保存过程发生错误"
 const QString kRefresh = QStringLiteral("，请重新打开窗口刷新数据后再审核");
 const QString kBalanceChanged = QStringLiteral("前次结转数据读取错误");
 const QString kNoVerifyRight = QStringLiteral("您没审核权限,不能改变已付款的物业收费单据");
+const QString kChangedByOther = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+const QString kBalanceByHand =
+    QStringLiteral("房产的收费结存数据保存到房产资料里发生错误,请手工修改下该房产的收费结存");
 
 std::function<void(const QString&)>& probe()
 {
@@ -156,12 +161,41 @@ void showStored(zq::Dataset& ds, const QList<QPair<QString, QString>>& values)
     ds.MarkApplied();
 }
 
+// The room row as a change reads it: its balance column as stored, the balance that belongs
+// to the bill's resident (0 when another one lives there now), and its address and number
+// for the lines' messages (read now: on PostgreSQL nothing can be read after a failed
+// statement). With `lock` the row stays locked until the change commits.
+struct RoomAsStored {
+    bool exists = false;
+    bool resident = false; // the bill's resident still lives there
+    Decimal column;
+    Decimal balance;
+    QString place;
+};
+
+RoomAsStored readRoom(zq::Database& db, const QString& roomRecordId, const QString& clientName, bool lock)
+{
+    const zq::ResultRows r = db.Select(
+        QStringLiteral("SELECT CLIENT_PAY_SURPLUS, ROOM_ADD, ROOM_ID, CLIENT_NAME FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") +
+            (lock ? lockClause(db) : QString()),
+        {{QStringLiteral("ROOM"), roomRecordId}});
+    RoomAsStored room;
+    if (r.isEmpty()) return room;
+    const auto& row = r.rows.front();
+    room.exists = true;
+    room.resident = (row[3].isNull() ? QString() : row[3].toString()) == clientName;
+    room.column = amountOf(row[0]);
+    room.balance = room.resident ? room.column : Decimal();
+    room.place = row[1].toString() + row[2].toString();
+    return room;
+}
+
 // The room record of the window, when it shows the bill's room, takes the balance stored.
 void showRoomBalance(const TBillStatusWindow& w, zq::Database& db, const QString& roomRecordId)
 {
     if (!w.RoomRecord || !w.RoomRecord->Active() || w.RoomRecord->IsEmpty()) return;
     if (text(*w.RoomRecord, "ROOM_RECORD_ID") != roomRecordId) return;
-    showStored(*w.RoomRecord, {{QStringLiteral("CLIENT_PAY_SURPLUS"), NumberForm(StoredRoomBalance(db, roomRecordId))}});
+    showStored(*w.RoomRecord, {{QStringLiteral("CLIENT_PAY_SURPLUS"), NumberForm(readRoom(db, roomRecordId, {}, false).column)}});
 }
 
 // What decides the paid and owed amounts of the charges due a bill's lines pay: each one's
@@ -307,34 +341,95 @@ bool runLines(const TBillStatusWindow& w, LineEffect effect, QString* failure)
     return true;
 }
 
-// The room's balance is written by ROOM_RECORD_ID alone (a change of resident keeps it), and
-// a room that is not there fails the change.
-void writeBalance(zq::Database& db, const QString& roomRecordId, const Decimal& balance)
+// The room's new balance, into the row locked at the start of the change. A room that is
+// not there fails the change; a room where another resident lives now keeps its balance,
+// and `notice` names the balance to enter by hand.
+void writeBalance(zq::Database& db, const QString& roomRecordId, const RoomAsStored& room, const Decimal& balance,
+                  QString* notice)
 {
-    const qint64 n = db.Exec(
-        QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_PAY_SURPLUS = :B WHERE ROOM_RECORD_ID = :ROOM"),
-        {{QStringLiteral("B"), amountValue(balance)}, {QStringLiteral("ROOM"), roomRecordId}});
-    if (n != 1)
+    if (!room.exists)
         throw zq::DbError(zq::DbErrorKind::NotFound, QStringLiteral("room"),
                           QStringLiteral("no room %1 for its balance").arg(roomRecordId));
+    if (!room.resident) {
+        *notice = QStringLiteral("收费结存: ") + NumberForm(balance) + QStringLiteral("\r\n") + kBalanceByHand;
+        return;
+    }
+    db.Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_PAY_SURPLUS = :B WHERE ROOM_RECORD_ID = :ROOM"),
+            {{QStringLiteral("B"), amountValue(balance)}, {QStringLiteral("ROOM"), roomRecordId}});
 }
 
-// The room's balance, read under the lock, and its address and number for the lines'
-// messages (read now: on PostgreSQL nothing can be read after a failed statement).
-struct LockedRoom {
-    Decimal balance;
-    QString place;
-};
+// A line as the collection compares it: the columns that decide its effects and its share
+// of the total, each in one text form whichever engine or dataset it comes from.
+QString lineText(const std::array<zq::Value, 7>& cells)
+{
+    QStringList parts;
+    for (int i = 0; i < 7; ++i) {
+        const zq::Value& v = cells[i];
+        if (i >= 5) {
+            parts << amountOf(v).normalized().toString();
+        } else {
+            const QString t = v.isNull() ? QString() : v.toString().trimmed();
+            parts << ((i == 3 || i == 4) ? t.left(10) : t);
+        }
+    }
+    return parts.join(QChar(0x1f));
+}
 
-LockedRoom lockRoom(zq::Database& db, const QString& roomRecordId)
+const char* const kComparedLineColumns[] = {"DETAIL_RECORD_ID",  "CHARGE_OUGHT_ID",     "CHARGE_ITEM_NAME", "CHARGE_START_DATE",
+                                            "CHARGE_END_DATE",   "CURRENTLY_PAY_MONEY", "CHARGE_REAL_MONEY"};
+
+// The stored bill is the one the counter showed: its total and, line by line, its lines
+// are those of the window. Read inside the change, with the bill's row claimed.
+bool storedAsShown(zq::Database& db, const Bill& b, const Decimal& shownTotal, const zq::Dataset* lines)
 {
     const zq::ResultRows r = db.Select(
-        QStringLiteral("SELECT CLIENT_PAY_SURPLUS, ROOM_ADD, ROOM_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") +
-            lockClause(db),
-        {{QStringLiteral("ROOM"), roomRecordId}});
-    if (r.isEmpty()) return {};
-    const auto& row = r.rows.front();
-    return {amountOf(row[0]), row[1].toString() + row[2].toString()};
+        QStringLiteral("SELECT M.CLIENT_PAY_MONEY, D.DETAIL_RECORD_ID, D.CHARGE_OUGHT_ID, D.CHARGE_ITEM_NAME, "
+                       "D.CHARGE_START_DATE, D.CHARGE_END_DATE, D.CURRENTLY_PAY_MONEY, D.CHARGE_REAL_MONEY FROM "
+                       "ZQ_CLIENT_PAY_MASTER_TABLE M LEFT JOIN ZQ_CLIENT_PAY_DETAIL_TABLE D ON D.PAY_RECORD_ID = "
+                       "M.PAY_RECORD_ID WHERE M.PAY_RECORD_ID = :ID AND M.ROOM_RECORD_ID = :ROOM"),
+        billKey(b));
+    if (r.isEmpty() || amountOf(r.rows.front()[0]) != shownTotal) return false;
+    QStringList stored;
+    for (const auto& row : r.rows) {
+        if (row[1].isNull()) continue;
+        std::array<zq::Value, 7> cells;
+        for (int i = 0; i < 7; ++i) cells[i] = row[i + 1];
+        stored << lineText(cells);
+    }
+    QStringList shown;
+    if (lines && lines->Active()) {
+        std::array<const zq::Field*, 7> fields{};
+        for (int i = 0; i < 7; ++i) fields[i] = lines->FindField(QString::fromLatin1(kComparedLineColumns[i]));
+        for (int row = 0; row < lines->RecordCount(); ++row) {
+            std::array<zq::Value, 7> cells;
+            for (int i = 0; i < 7; ++i)
+                if (fields[i]) cells[i] = lines->CellValue(row, fields[i]->FieldNo());
+            shown << lineText(cells);
+        }
+    }
+    stored.sort();
+    shown.sort();
+    return stored == shown;
+}
+
+// The window's bill row and lines as they are stored now, after another user's change.
+void showStoredBill(const TBillStatusWindow& w, zq::Database& db, const Bill& b)
+{
+    const zq::ResultRows r =
+        db.Select(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM"),
+                  billKey(b));
+    if (!r.isEmpty()) {
+        QList<QPair<QString, QString>> values;
+        for (int i = 0; i < int(r.columns.size()); ++i) {
+            const zq::Value& v = r.rows.front()[i];
+            values.append({r.columns[i], v.isNull() ? QString() : v.toString()});
+        }
+        showStored(*w.Bill, values);
+    }
+    if (w.Lines && w.Lines->Active()) {
+        w.Lines->Close();
+        w.Lines->Open();
+    }
 }
 
 // Opens the bill's lines for a bill list, and closes them again whatever happens.
@@ -386,10 +481,9 @@ void SetBillStatusProbe(std::function<void(const QString&)> p)
     probe() = std::move(p);
 }
 
-Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId)
+Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId, const QString& clientName)
 {
-    return amountOf(db.SelectValue(QStringLiteral("SELECT CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM"),
-                                   {{QStringLiteral("ROOM"), roomRecordId}}));
+    return readRoom(db, roomRecordId, clientName, false).balance;
 }
 
 bool UpdateChargeByPayDetail(const TBillStatusWindow& w, bool collecting)
@@ -407,20 +501,25 @@ bool UpdateChargeByPayDetail(const TBillStatusWindow& w, bool collecting)
 namespace {
 
 // Runs one collection or reversal in its transaction; the refusal or failure, if any, is
-// shown only after the rollback, so that no message box waits while the rows are locked.
-bool inTransaction(zq::Database& db, const std::function<QString()>& change)
+// shown only after the rollback, and what the change has to tell once it is committed only
+// after the commit, so that no message box waits while the rows are locked.
+bool inTransaction(zq::Database& db, const std::function<QString(QString* notice)>& change)
 {
     QString failure;
+    QString notice;
     try {
         zq::Transaction t(db);
-        failure = change();
+        failure = change(&notice);
         if (failure.isEmpty()) t.commit();
     } catch (const zq::DbError&) {
         failure = kSaveError;
     } catch (const zq::ConvertError&) {
         failure = kSaveError;
     }
-    if (failure.isEmpty()) return true;
+    if (failure.isEmpty()) {
+        if (!notice.isEmpty()) ShowHintBox(notice);
+        return true;
+    }
     ShowHintBox(failure);
     return false;
 }
@@ -434,11 +533,12 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
     zq::Database& db = q.Db();
     const Bill b = billOf(q);
     QString payDate;
-    const bool collected = inTransaction(db, [&]() -> QString {
+    bool stale = false;
+    const bool collected = inTransaction(db, [&](QString* notice) -> QString {
         // Before anything is written: the balance the counter showed, read again under a
         // lock, so that no other counter collects or reverses for the room until this
         // collection is committed or rolled back.
-        const LockedRoom room = lockRoom(db, b.roomRecordId);
+        const RoomAsStored room = readRoom(db, b.roomRecordId, b.clientName, true);
         if (room.balance != c.PriorSurplus) return kBalanceChanged;
         zq::Params p = billKey(b);
         p.ParamByName(QStringLiteral("MODEL")).SetAsString(c.PayModel);
@@ -464,14 +564,21 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
                            "AND COALESCE(STATUS, '') = :LOADED"),
             p);
         if (n != 1) return changedByOther(w, storedStatus(db, b));
+        // With the bill's row claimed, no line of it changes until this commits: what is
+        // collected is what the counter showed, or nothing.
+        if (!storedAsShown(db, b, c.PayMoney, w.Lines)) {
+            stale = true;
+            return kChangedByOther;
+        }
         step(QStringLiteral("bill"));
         QString failure;
         if (!runLines(w, LineEffect{db, b, room.place, true}, &failure)) return failure;
         step(QStringLiteral("lines"));
-        writeBalance(db, b.roomRecordId, c.CurrentSurplus);
+        writeBalance(db, b.roomRecordId, room, c.CurrentSurplus, notice);
         step(QStringLiteral("balance"));
         return {};
     });
+    if (stale) showStoredBill(w, db, b);
     if (!collected) return false;
     showStored(q, {{QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
                    {QStringLiteral("CLIENT_PAY_DATE"), payDate},
@@ -496,8 +603,8 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     const Bill b = billOf(q);
     if (b.status != BillPaid) return false;
     Decimal sum;
-    const bool reversed = inTransaction(db, [&]() -> QString {
-        const LockedRoom room = lockRoom(db, b.roomRecordId);
+    const bool reversed = inTransaction(db, [&](QString* notice) -> QString {
+        const RoomAsStored room = readRoom(db, b.roomRecordId, b.clientName, true);
         // The bill as stored, not as listed: its payment is what the room gets back.
         const zq::ResultRows row = db.Select(
             QStringLiteral("SELECT STATUS, CLIENT_PRIOR_SURPLUS, CLIENT_CURRENTLY_SURPLUS, CLIENT_SUM_PAY_MONEY FROM "
@@ -525,7 +632,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         QString failure;
         if (!runLines(w, LineEffect{db, b, room.place, false}, &failure)) return failure;
         step(QStringLiteral("lines"));
-        writeBalance(db, b.roomRecordId, balance);
+        writeBalance(db, b.roomRecordId, room, balance, notice);
         step(QStringLiteral("balance"));
         return {};
     });
@@ -540,18 +647,40 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
     return true;
 }
 
+namespace {
+
+// The status picker of the window, made at its first use and kept with the window (making
+// it takes longer than the change it asks for); without a window, one for this change.
+TSetStatusForm& statusPicker(QWidget* owner, std::unique_ptr<TSetStatusForm>& own)
+{
+    if (!owner) {
+        own = std::make_unique<TSetStatusForm>();
+        return *own;
+    }
+    const char* const kept = "billStatusPicker";
+    for (TSetStatusForm* p : owner->findChildren<TSetStatusForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (p->property(kept).toBool()) return *p;
+    auto* picker = new TSetStatusForm(owner);
+    picker->setProperty(kept, true);
+    return *picker;
+}
+
+} // namespace
+
 bool ChangeBillStatus(TBillStatusWindow& w)
 {
     if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty() || w.Bill->Editing()) return false;
     TZQQuery& q = *w.Bill;
     const Bill b = billOf(q);
 
-    auto picker = std::make_unique<TSetStatusForm>(w.Owner);
-    picker->ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
-    picker->CurrentStatus = b.status;
-    if (ExecModal(*picker) != QDialog::Accepted) return false;
-    const QString target = picker->Chosen();
-    picker.reset();
+    std::unique_ptr<TSetStatusForm> ownPicker;
+    TSetStatusForm& picker = statusPicker(w.Owner, ownPicker);
+    picker.ComboBox1->clear();
+    picker.ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
+    picker.CurrentStatus = b.status;
+    if (ExecModal(picker) != QDialog::Accepted) return false;
+    const QString target = picker.Chosen();
+    ownPicker.reset();
     if (target == b.status) return false;
 
     const LoadedLines loaded(w, b.payRecordId);

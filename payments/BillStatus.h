@@ -80,6 +80,7 @@ struct TBillCollection {
     QString PayModel;
     QString Collector;
     QString Note;
+    Decimal PayMoney;       // 交费金额 as the counter showed it: the bill's total it collects
     Decimal PriorSurplus;   // 前次结转 as the counter showed it
     Decimal SumPayMoney;    // 应交金额
     Decimal RealPayMoney;   // 实交金额
@@ -88,10 +89,17 @@ struct TBillCollection {
 
 // Collects the window's current bill in one transaction: the room's balance read again
 // under a lock (a balance other than PriorSurplus refuses with "前次结转数据读取错误"), the
-// bill written with the payment and "已付款" over its loaded status only, every line's
-// effect, the room's new balance. Any refusal or failure shows its message and leaves
-// every row as it was; true when collected. The window's bill row and room record then
-// show what was stored.
+// bill written with the payment and "已付款" over its loaded status only, and only while
+// its stored total is PayMoney and its stored lines are the window's (otherwise another
+// user's change is refused, and the window's bill row and lines are read again), every
+// line's effect, the room's new balance. Any refusal or failure shows its message and
+// leaves every row as it was; true when collected. The window's bill row and room record
+// then show what was stored.
+//
+// The balance is the room's while the bill's resident still lives there (ROOM_RECORD_ID
+// and CLIENT_NAME); when another resident does, the bill finds none (0), the collection
+// or reversal goes through without touching the room's balance, and the balance to enter
+// by hand is named ("收费结存: …请手工修改下该房产的收费结存").
 bool CollectBill(const TBillStatusWindow& window, const TBillCollection& collection);
 
 // Reverses the window's paid bill to `target` ("未审核" or "待收款") in one transaction:
@@ -104,9 +112,10 @@ bool ReverseBill(const TBillStatusWindow& window, const QString& target);
 // together; empty when there is no such room. Errors throw.
 QString RoomPlace(zq::Database& db, const QString& roomRecordId);
 
-// The room's stored balance (CLIENT_PAY_SURPLUS by ROOM_RECORD_ID); 0 when empty or when
-// there is no such room. Errors throw.
-Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId);
+// The room's stored balance for its resident (CLIENT_PAY_SURPLUS by ROOM_RECORD_ID and
+// CLIENT_NAME); 0 when empty, when there is no such room or when another resident lives
+// there now. Errors throw.
+Decimal StoredRoomBalance(zq::Database& db, const QString& roomRecordId, const QString& clientName);
 
 // For tests: called inside the change's transaction after each step ("bill", "line 1",
 // "line 2", …, "lines", "balance"); what it throws fails the change. Empty: none.

@@ -14,6 +14,10 @@ class TZQCustomComboEdit;
 // input and the inputs' colours.
 namespace payments {
 
+// The characters an amount input holds: an amount column's whole width, a sign, 12
+// integer digits, the point and 8 decimals.
+inline constexpr int kAmountLength = 22;
+
 QLabel* DialogLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
 
 // An input (TZQEdit, TZQComboEdit) at (left, top); a read-only one takes no focus.

@@ -73,11 +73,11 @@ TPOSPayForm::TPOSPayForm(QWidget* parent) : TZQWindow(parent)
     Label6 = DialogLabel(this, "Label6", QStringLiteral("应交金额"), l2, 108);
     ZQEdit_SumPayMoney = DialogInput<TZQEdit>(this, "ZQEdit_SumPayMoney", e2, 108, w, etFloat, 0, true);
     Label7 = DialogLabel(this, "Label7", QStringLiteral("实交金额"), l1, 140);
-    ZQEdit_RealPayMoney = DialogInput<TZQEdit>(this, "ZQEdit_RealPayMoney", e1, 140, w, etFloat, 8);
+    ZQEdit_RealPayMoney = DialogInput<TZQEdit>(this, "ZQEdit_RealPayMoney", e1, 140, w, etFloat, payments::kAmountLength);
     Label8 = DialogLabel(this, "Label8", QStringLiteral("本次结存"), l2, 140);
     ZQEdit_CurrentSurplus = DialogInput<TZQEdit>(this, "ZQEdit_CurrentSurplus", e2, 140, w, etFloat, 0, true);
     Label9 = DialogLabel(this, "Label9", QStringLiteral("实收金额"), l1, 172);
-    ZQEdit_Receive = DialogInput<TZQEdit>(this, "ZQEdit_Receive", e1, 172, w, etFloat, 12);
+    ZQEdit_Receive = DialogInput<TZQEdit>(this, "ZQEdit_Receive", e1, 172, w, etFloat, payments::kAmountLength);
     Label10 = DialogLabel(this, "Label10", QStringLiteral("找零金额"), l2, 172);
     ZQEdit_Change = DialogInput<TZQEdit>(this, "ZQEdit_Change", e2, 172, w, etFloat, 0, true);
     Label11 = DialogLabel(this, "Label11", QStringLiteral("备注"), l1, 204);
@@ -110,12 +110,19 @@ TPOSPayForm::TPOSPayForm(QWidget* parent) : TZQWindow(parent)
     setTabOrder(ZQEdit_Note, Button_Ok);
     setTabOrder(Button_Ok, Button_Cancel);
 
-    // Each amount recomputes the ones after it as soon as its text changes.
+    // Each amount recomputes the ones after it as soon as its text changes; the change
+    // follows what is paid too, so that the four rules hold on the screen at every moment.
     connect(ZQEdit_PayMoney, &QLineEdit::textChanged, this, [this] { CalculateSumPayMoney(); });
     connect(ZQEdit_PriorSurplus, &QLineEdit::textChanged, this, [this] { CalculateSumPayMoney(); });
     connect(ZQEdit_SumPayMoney, &QLineEdit::textChanged, this, [this] { CalculateRealPayMoney(); });
-    connect(ZQEdit_RealPayMoney, &QLineEdit::textChanged, this, [this] { CalculateCurrentSurplus(); });
+    connect(ZQEdit_RealPayMoney, &QLineEdit::textChanged, this, [this] {
+        CalculateCurrentSurplus();
+        CalculateChange();
+    });
     connect(ZQEdit_Receive, &QLineEdit::textChanged, this, [this] { CalculateChange(); });
+    // A typed amount is shown as it is kept once the cashier leaves it.
+    for (TZQEdit* e : {ZQEdit_RealPayMoney, ZQEdit_Receive})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { showAsKept(e); });
 
     ZQEdit_PayModel->OnButtonClick = [this](QObject*) { PickPayModel(); };
     ZQEdit_PayDate->OnButtonClick = [this](QObject*) { PickPayDate(); };
@@ -141,21 +148,26 @@ void TPOSPayForm::Prepare(const TBillStatusWindow& window)
     if (bill) {
         zq::Database& db = bill->Db();
         place = RoomPlace(db, roomId);
-        prior = StoredRoomBalance(db, roomId);
+        prior = StoredRoomBalance(db, roomId, fieldText(bill, "CLIENT_NAME"));
     }
     Label_Head->setText(place + QLatin1Char(' ') + fieldText(bill, "CLIENT_NAME"));
     ZQEdit_PayModel->setText(fieldText(bill, "CLIENT_PAY_MODEL"));
     ZQEdit_PayDate->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ZQEdit_Employee->setText(fieldText(bill, "EMPLOYEE_NAME_PAY"));
     ZQEdit_PriorSurplus->setText(NumberForm(prior));
-    ZQEdit_PayMoney->setText(NumberForm(MoneyTextToNumber(fieldText(bill, "CLIENT_PAY_MONEY"))));
+    showBillTotal();
 }
 
-QString TPOSPayForm::rounded(const Decimal& value) const
+void TPOSPayForm::showBillTotal()
 {
-    return RoundByRule(window_.Decimals.decimals, window_.Decimals.rule, value);
+    ZQEdit_PayMoney->setText(NumberForm(MoneyTextToNumber(fieldText(window_.Bill, "CLIENT_PAY_MONEY"))));
 }
 
+// Every amount is shown as the number it is computed with and stored as, in its shortest
+// form: the stored bill reads back the texts the counter showed. What is due is rounded
+// to fen by the fee name's rule and what is paid by the small-change carry-forward; the
+// balance and the change are the exact differences of what is shown, so no rounding makes
+// or loses money between the screen, the bill and the room.
 void TPOSPayForm::CalculateSumPayMoney()
 {
     const QString sum = RoundByRule(2, window_.Decimals.rule, number(ZQEdit_PayMoney) - number(ZQEdit_PriorSurplus));
@@ -168,9 +180,9 @@ void TPOSPayForm::CalculateRealPayMoney()
     const QString before = ZQEdit_RealPayMoney->text();
     // The jiao carry-forward wins when both are on.
     if (CarryForwardJiao)
-        ZQEdit_RealPayMoney->setText(RoundByRule(0, kRoundHalfUp, sum));
+        ZQEdit_RealPayMoney->setText(NumberForm(MoneyTextToNumber(RoundByRule(0, kRoundHalfUp, sum))));
     else if (CarryForwardFen)
-        ZQEdit_RealPayMoney->setText(RoundByRule(1, kRoundHalfUp, sum));
+        ZQEdit_RealPayMoney->setText(NumberForm(MoneyTextToNumber(RoundByRule(1, kRoundHalfUp, sum))));
     else
         ZQEdit_RealPayMoney->setText(ZQEdit_SumPayMoney->text());
     if (ZQEdit_RealPayMoney->text() == before) CalculateCurrentSurplus();
@@ -178,7 +190,7 @@ void TPOSPayForm::CalculateRealPayMoney()
 
 void TPOSPayForm::CalculateCurrentSurplus()
 {
-    ZQEdit_CurrentSurplus->setText(rounded(number(ZQEdit_RealPayMoney) - number(ZQEdit_SumPayMoney)));
+    ZQEdit_CurrentSurplus->setText(NumberForm(number(ZQEdit_RealPayMoney) - number(ZQEdit_SumPayMoney)));
 }
 
 void TPOSPayForm::CalculateChange()
@@ -188,7 +200,14 @@ void TPOSPayForm::CalculateChange()
         ZQEdit_Change->clear();
         return;
     }
-    ZQEdit_Change->setText(rounded(number(ZQEdit_Receive) - number(ZQEdit_RealPayMoney)));
+    ZQEdit_Change->setText(NumberForm(number(ZQEdit_Receive) - number(ZQEdit_RealPayMoney)));
+}
+
+void TPOSPayForm::showAsKept(TZQEdit* input)
+{
+    if (input->text().trimmed().isEmpty()) return;
+    const QString kept = NumberForm(number(input));
+    if (input->text() != kept) input->setText(kept);
 }
 
 void TPOSPayForm::PickPayModel()
@@ -219,6 +238,8 @@ void TPOSPayForm::Button_OkClick()
         ShowHintBox(text);
         focus->setFocus(Qt::OtherFocusReason);
     };
+    showAsKept(ZQEdit_RealPayMoney);
+    showAsKept(ZQEdit_Receive);
     const Decimal surplus = number(ZQEdit_CurrentSurplus);
     if (!AllowUnderpayment) {
         if (CarryForwardJiao) {
@@ -248,12 +269,18 @@ void TPOSPayForm::Button_OkClick()
     c.PayModel = model;
     c.Collector = ZQEdit_Employee->text();
     c.Note = ZQEdit_Note->text();
+    c.PayMoney = number(ZQEdit_PayMoney);
     c.PriorSurplus = number(ZQEdit_PriorSurplus);
     c.SumPayMoney = number(ZQEdit_SumPayMoney);
     c.RealPayMoney = number(ZQEdit_RealPayMoney);
     c.CurrentSurplus = number(ZQEdit_CurrentSurplus);
     LastCollector = c.Collector;
-    if (!CollectBill(window_, c)) return;
+    if (!CollectBill(window_, c)) {
+        // Refused: a bill another user changed meanwhile has been read again; the counter
+        // goes on with its total.
+        showBillTotal();
+        return;
+    }
     collected_ = true;
     accept();
 }

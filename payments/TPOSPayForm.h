@@ -77,7 +77,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString rounded(const Decimal& value) const;
+    void showBillTotal();
+    // A typed amount in the form it is computed with and stored as.
+    void showAsKept(TZQEdit* input);
     void focusReceive();
 
     TBillStatusWindow window_;

@@ -142,6 +142,12 @@ void Paint(QWidget* w, const QColor& colour)
 // The refusal of a write the bill's stored state no longer allows; nothing was written.
 struct BillRefused {};
 
+// The refusal of a line another bill stands in the way of, with its message; nothing was
+// written.
+struct LineRefused {
+    QString text;
+};
+
 } // namespace
 
 TFieldsDataArray BillEditorLineFieldsData() { return LineFieldsData(); }
@@ -302,8 +308,7 @@ void TPayMoneyDetailForm::FormCreate()
     keptLinesBeforePost_ = Query.BeforePost;
     Query.BeforePost = [this](zq::Dataset& ds) {
         if (keptLinesBeforePost_) keptLinesBeforePost_(ds);
-        const Decimal times = MoneyTextToNumber(ZQDBEdit13->text());
-        ds.FieldByName(QStringLiteral("CHARGE_MONTH_NUMBER")).SetAsString(NumberText(times.isZero() ? Decimal(1) : times));
+        storeTimes();
     };
     keptLinesAfterScroll_ = Query.AfterScroll;
     Query.AfterScroll = [this](zq::Dataset& ds) {
@@ -515,6 +520,10 @@ bool TPayMoneyDetailForm::writeUnderBill(const QString& what, const std::functio
         const QString stored = StoredBillStatus(db, k.bill, k.room, &exists);
         ShowHintBox(BillChangedText(stored, exists, what));
         return false;
+    } catch (const LineRefused& refused) {
+        undoLines();
+        ShowHintBox(refused.text);
+        return false;
     } catch (...) {
         undoLines();
         throw;
@@ -542,6 +551,21 @@ void TPayMoneyDetailForm::fixSharedButtons()
                             !billEditing());
 }
 
+void TPayMoneyDetailForm::writeLine()
+{
+    if (IsChargeDueLine(Query)) {
+        // The charge due is claimed and looked up again here, inside the bill's
+        // transaction: another workstation may have put it into one of its bills since
+        // the picker was read.
+        const std::optional<QString> held = ChargeDueHeldElsewhere(
+            MasterQuery->Db(), billField("ROOM_RECORD_ID"), lineField("CHARGE_OUGHT_ID").trimmed(), billField("PAY_RECORD_ID"));
+        if (held)
+            throw LineRefused{QStringLiteral("收费项目: ") + lineField("CHARGE_ITEM_NAME") +
+                              QStringLiteral("\n\r该应收费用已经列在收费单据 ") + *held + QStringLiteral(" 里，") + kSaveRefused};
+    }
+    Query.SaveRecord();
+}
+
 bool TPayMoneyDetailForm::saveLine()
 {
     if (!lineEditing()) return true;
@@ -551,7 +575,7 @@ bool TPayMoneyDetailForm::saveLine()
         ShowHintBox(QStringLiteral("必须选择一个物业"));
         return false;
     }
-    return writeUnderBill(kSaveRefused, [this] { Query.SaveRecord(); });
+    return writeUnderBill(kSaveRefused, [this] { writeLine(); });
 }
 
 bool TPayMoneyDetailForm::storeNewBill()
@@ -713,7 +737,7 @@ void TPayMoneyDetailForm::button_saveClick(QObject*)
     if (lineEditing() && !Query.ValidateRecord()) return;
     if (billEditing() && MasterQuery->State() == zq::DatasetState::Insert) storeNewBill();
     const bool ok = writeUnderBill(kSaveRefused, [this] {
-        if (lineEditing()) Query.SaveRecord();
+        if (lineEditing()) writeLine();
         if (billEditing()) {
             setBill("CLIENT_PAY_MONEY", NumberText(StoredBillTotal(MasterQuery->Db(), billField("PAY_RECORD_ID"))));
             MasterQuery->SaveRecord();

@@ -177,6 +177,9 @@ private:
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
     bool saveLine();
+    // Writes the line being edited, inside writeUnderBill: a charge due another open bill
+    // holds refuses it.
+    void writeLine();
     bool checkFreeLineBeforeSave();
     bool pickChargeDues();
     bool pickFixedItem();
@@ -184,6 +187,7 @@ private:
     void copyChargeDue(const zq::Dataset& due);
     void loadFormula();
     void tieredAmount();
+    void storeTimes();
     void recalc(const char* rule);
     void setLine(const char* field, const QString& value);
     QString text(const QWidget* input) const;
@@ -199,7 +203,7 @@ private:
     std::unique_ptr<zq::Dataset> tiers_;
     QString tierItem_;
     zq::Bookmark returnMark_ = 0;
-    bool recalculating_ = false;
+    bool recalcOff_ = false; // while the times are stored: their amounts stand as worked out
     std::unique_ptr<TRowPicker> ownItemPicker_;
     std::unique_ptr<TRowPicker> ownEmployeePicker_;
     std::vector<QMetaObject::Connection> connections_;

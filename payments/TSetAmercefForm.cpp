@@ -41,11 +41,11 @@ TSetAmercefForm::TSetAmercefForm(QWidget* parent) : TZQWindow(parent)
     Label3 = DialogLabel(this, "Label3", QStringLiteral("滞纳天数"), 20, 74);
     ZQEdit_Days = DialogInput<TZQEdit>(this, "ZQEdit_Days", 84, 74, 160, etFloat, 0, true);
     Label4 = DialogLabel(this, "Label4", QStringLiteral("滞纳率"), 20, 104);
-    ZQEdit_Rate = DialogInput<TZQEdit>(this, "ZQEdit_Rate", 84, 104, 160, etFloat, 8);
+    ZQEdit_Rate = DialogInput<TZQEdit>(this, "ZQEdit_Rate", 84, 104, 160, etFloat, payments::kAmountLength);
     Label5 = DialogLabel(this, "Label5", QStringLiteral("本次交费"), 20, 134);
     ZQEdit_PayMoney = DialogInput<TZQEdit>(this, "ZQEdit_PayMoney", 84, 134, 160, etFloat, 0, true);
     Label6 = DialogLabel(this, "Label6", QStringLiteral("滞纳金额"), 20, 164);
-    ZQEdit_Amercef = DialogInput<TZQEdit>(this, "ZQEdit_Amercef", 84, 164, 160, etFloat, 8);
+    ZQEdit_Amercef = DialogInput<TZQEdit>(this, "ZQEdit_Amercef", 84, 164, 160, etFloat, payments::kAmountLength);
     Button_ok = DialogButton(this, "Button_ok", QStringLiteral("确定"), 50, 206);
     Button_Close = DialogButton(this, "Button_Close", QStringLiteral("关闭"), 145, 206);
 

@@ -57,6 +57,9 @@ QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& 
             .toString();
     bool ok = false;
     const int serial = last.mid(orderPath.size(), 3).toInt(&ok);
-    const int next = std::min(999, (ok ? serial : 0) + 1);
+    const int next = (ok ? serial : 0) + 1;
+    if (next > 999) return {};
     return orderPath + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
 }
+
+QString RoomOrderFullText() { return QStringLiteral("排列序号字段的编号已超出3位,不能生成新的编号"); }

@@ -23,6 +23,10 @@ inline int NextRoomCounter(int counter) { return counter >= 999 ? 0 : counter + 
 
 // The order number of a room filed next under the node: the node's order path and a
 // serial of 3 digits after the highest among the node's rooms under that path (001 for the
-// first). The serial stops at 999: further rooms share it and sort by their room number,
-// so that a full node still takes rooms and the order numbers keep their width.
+// first). No two rooms of a node share one (a unique index holds it): once the node holds
+// serial 999 the result is empty, and the room is refused with RoomOrderFullText().
 QString NextRoomOrder(zq::Database& db, const QString& nodeCode, const QString& orderPath);
+
+// The refusal of a room whose node has no order number left: the room card's counter
+// says the same.
+QString RoomOrderFullText();

@@ -221,6 +221,10 @@ void TRoomForm::button_cancelClick(QObject* Sender)
     if (target == text(Query, "ROOM_TYPE_ID")) return;
     zq::Database& db = Query.Db();
     const QString order = NextRoomOrder(db, target, RoomTypeOrderPath(target));
+    if (order.isEmpty()) {
+        ShowHintBox(RoomOrderFullText());
+        return;
+    }
     const QString address = RoomTypeNamePath(target);
     BrowseAgain browse{Query};
     Query.DisableControls();
@@ -267,10 +271,17 @@ void TRoomForm::BatchMove()
             ZQThread1.SetProgress(i + 1);
             // Each room is written on its own: a stop keeps the rooms moved so far, and
             // other workstations go on working meanwhile.
+            const QString order = NextRoomOrder(db, target, orderPath);
+            if (order.isEmpty()) {
+                // The target node has no order number left: the rooms not moved yet stay.
+                ShowHintBox(RoomOrderFullText());
+                stopped = true;
+                break;
+            }
             try {
                 Query.SkipChecks = true;
                 Query.EditRecord();
-                Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(NextRoomOrder(db, target, orderPath));
+                Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
                 Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
                 Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
                 Query.SaveRecord();

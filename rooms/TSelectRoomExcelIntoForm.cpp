@@ -331,7 +331,10 @@ void TSelectRoomExcelIntoForm::runImport()
                     if (zq::Field* f = rooms.FindField(field)) f->SetAsString(cellText(sheet_.Cell(r, column), *f));
                 counter = counter >= 999 ? 0 : counter + 1;
                 rooms.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(namePath);
-                rooms.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(NextRoomOrder(db, RoomTypeId, orderPath));
+                // A node that has given out serial 999 takes no more rooms.
+                const QString order = NextRoomOrder(db, RoomTypeId, orderPath);
+                if (order.isEmpty()) zq::Abort();
+                rooms.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
                 zq::Field& status = rooms.FieldByName(QStringLiteral("STATUS"));
                 if (status.AsString().isEmpty()) status.SetAsString(InitialRoomStatus);
                 rooms.SaveRecord();

@@ -94,6 +94,9 @@ CREATE INDEX ZQ_ROOM_TABLE_TYPE ON ZQ_ROOM_TABLE (ROOM_TYPE_ID);
 CREATE INDEX ZQ_ROOM_TABLE_ORDER ON ZQ_ROOM_TABLE (ROOM_ORDER);
 -- A node's next order number is read off its last room, however many it holds.
 CREATE INDEX ZQ_ROOM_TABLE_TYPE_ORDER ON ZQ_ROOM_TABLE (ROOM_TYPE_ID, ROOM_ORDER);
+-- No two rooms of one node share an order number, even filed from two workstations at
+-- once: the second draws the next one. A room without one is not checked.
+CREATE UNIQUE INDEX ZQ_ROOM_TABLE_NODE_ORDER ON ZQ_ROOM_TABLE (ROOM_TYPE_ID, ROOM_ORDER) WHERE TRIM(ROOM_ORDER) <> '';
 CREATE INDEX ZQ_ROOM_TABLE_STATUS ON ZQ_ROOM_TABLE (STATUS);
 
 

@@ -43,8 +43,8 @@ void AddBill(zq::Database& db, const QString& payRecordId, const QString& room, 
 void AddBillLine(zq::Database& db, const BillLine& l)
 {
     db.Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_PAY_DETAIL_TABLE (PAY_RECORD_ID, DETAIL_RECORD_ID, CHARGE_ITEM_NAME, "
-                           "CHARGE_OUGHT_ID, CHARGE_START_DATE, CHARGE_END_DATE, CURRENTLY_PAY_MONEY) "
-                           "VALUES (:BILL, :LINE, :ITEM, :OUGHT, :S, :E, :PAY)"),
+                           "CHARGE_OUGHT_ID, CHARGE_START_DATE, CHARGE_END_DATE, CURRENTLY_PAY_MONEY, CHARGE_REAL_MONEY) "
+                           "VALUES (:BILL, :LINE, :ITEM, :OUGHT, :S, :E, :PAY, :PAY)"),
             {{"BILL", l.bill},
              {"LINE", l.line},
              {"ITEM", l.item},

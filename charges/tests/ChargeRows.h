@@ -22,7 +22,8 @@ struct ChargeDue {
 };
 void AddChargeDue(zq::Database& db, const ChargeDue& row);
 
-// A bill of the room in that status, and one line of it.
+// A bill of the room in that status, and one line of it (without late fee or reduction:
+// its 实际应交 is what it pays).
 void AddBill(zq::Database& db, const QString& payRecordId, const QString& room, const QString& status);
 struct BillLine {
     QString bill = {};

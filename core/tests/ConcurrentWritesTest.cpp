@@ -3,6 +3,7 @@
 #include "core/tests/QueryFixture.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,71 @@ TEST_F(ConcurrentWritesTest, NewRowsNeverUpdateAStoredRow)
         if (c.takenMeanwhile) {
             EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QString::fromUtf8(c.takenMeanwhile)), QStringLiteral("stored"));
         }
+        if (q.Editing()) q.CancelRecord();
+    }
+}
+
+// Two workstations draw one number in the same moment: the one that stores second finds
+// the unique index taken, after its checks passed, and draws the next number, whatever the
+// counter's kind; a number its unique check keeps as it is is refused by that check.
+TEST_F(ConcurrentWritesTest, ANumberStoredMeanwhileByAnotherWorkstationIsDrawnAgain)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE UNIQUE INDEX ZQ_DOC_TABLE_ID ON ZQ_DOC_TABLE (DOC_ID)"));
+    enum class Check { None, DrawsAgain, Keeps };
+    struct Case {
+        const char* name;
+        const char* kind;
+        int length;
+        Check check;        // a unique check of the number, and whether it may draw it again
+        const char* stored; // the highest number before either workstation draws
+        const char* drawn;
+        const char* saved;  // null: refused
+    } cases[] = {
+        {"a counter", "C", 4, Check::None, "0001", "0002", "0003"},
+        {"a month's counter", "M", 10, Check::None, "2008030001", "2008030002", "2008030003"},
+        {"a year's counter", "Y", 8, Check::None, "20080001", "20080002", "20080003"},
+        {"a counter its check may draw again", "C", 4, Check::DrawsAgain, "0001", "0002", "0003"},
+        {"a counter its check keeps", "C", 4, Check::Keeps, "0001", "0002", nullptr},
+    };
+    // The other workstation stores its row between this one's checks and its write.
+    QString takenMeanwhile;
+    q.BeforePost = [&](zq::Dataset&) {
+        if (takenMeanwhile.isEmpty()) return;
+        addDoc(zq::Database::ByName(kSecond), QStringLiteral("OTHER"), takenMeanwhile);
+        takenMeanwhile.clear();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("OLD"), QString::fromUtf8(c.stored));
+        TInsertData number;
+        number.FieldName = QStringLiteral("DOC_ID");
+        number.Caption = QStringLiteral("单据编号");
+        number.Kind = QString::fromLatin1(c.kind);
+        number.Length = c.length;
+        q.SetInsertData(MakeRules<TInsertData>({stampRule(), number}));
+        std::vector<TCheckData> checks;
+        if (c.check != Check::None) {
+            TCheckData unique;
+            unique.FieldName = QStringLiteral("DOC_ID");
+            unique.Sql = QStringLiteral("SELECT DOC_ID FROM ZQ_DOC_TABLE WHERE ");
+            unique.Fields[0] = {QStringLiteral("DOC_ID"), QStringLiteral("DOC_ID"), {}, {}, QStringLiteral("C")};
+            unique.Unique = true;
+            unique.NoRegenerate = c.check == Check::Keeps;
+            unique.Message = QStringLiteral("单据编号重复");
+            checks.push_back(unique);
+        }
+        q.SetCheckData(MakeRules<TCheckData>(std::move(checks)));
+        refresh(q);
+        q.AppendRecord();
+        ASSERT_EQ(q.FieldByName(QStringLiteral("DOC_ID")).AsString(), c.drawn);
+        takenMeanwhile = QString::fromUtf8(c.drawn);
+        zqtest::ScopedResponder answers;
+        q.SaveRecord();
+        EXPECT_EQ(q.Saved, c.saved != nullptr);
+        EXPECT_EQ(answers.texts(), c.saved ? QStringList{} : QStringList{QStringLiteral("单据编号重复")});
+        EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("F080301140509")), c.saved ? c.saved : "");
+        EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("OTHER")), c.drawn);
         if (q.Editing()) q.CancelRecord();
     }
 }

@@ -165,6 +165,50 @@ TEST_F(Apportionment, EachRefusalWritesNothing)
     }
 }
 
+// A period without dates is one unknown period: the total meter and the rooms that are all
+// undated share it; a set date against an empty one still differs.
+TEST_F(Apportionment, EmptyDatesAreOneDateOnBothSides)
+{
+    struct Case {
+        const char* name;
+        const char* meter;  // the total meter's dates: "both", "no start", "none"
+        const char* rooms;  // statement run on the rooms' items under the node
+        int differing;      // 0: apportioned
+    } cases[] = {
+        {"no dates anywhere", "none", "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_START_DATE = NULL, CHARGE_END_DATE = NULL",
+         0},
+        {"no start dates anywhere", "no start", "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_START_DATE = NULL", 0},
+        {"an undated meter against dated rooms", "none", "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_MODULUS = CHARGE_MODULUS", 3},
+        {"one undated room against a dated meter", "both",
+         "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_START_DATE = NULL, CHARGE_END_DATE = NULL "
+         "WHERE ROOM_RECORD_ID = 'R00000000002'",
+         1},
+        {"one dated room among undated ones", "none",
+         "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_START_DATE = NULL, CHARGE_END_DATE = NULL "
+         "WHERE ROOM_RECORD_ID <> 'R00000000001'",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        const QString meter = QString::fromLatin1(c.meter);
+        if (meter == "none") t.db().Exec("UPDATE ZQ_TOTAL_METER_TABLE SET CHARGE_START_DATE = NULL, CHARGE_END_DATE = NULL");
+        if (meter == "no start") t.db().Exec("UPDATE ZQ_TOTAL_METER_TABLE SET CHARGE_START_DATE = NULL");
+        t.db().Exec(QString::fromUtf8(c.rooms));
+        answers.clear();
+        EXPECT_EQ(run(), c.differing == 0);
+        if (c.differing == 0) {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+            EXPECT_EQ(coefficients(), (QStringList{"0.05", "0.05", "0.05", "0.7"}));
+        } else {
+            EXPECT_EQ(answers.texts(),
+                      QStringList{QStringLiteral("总表的抄表起始日期、终止日期必须与户表的起始日期、终止日期相同，在 一区 下有 %1 "
+                                                 "个该收费项目的户表抄表起始日期、终止日期与总表的不同，不能生成应收费用")
+                                      .arg(c.differing)});
+        }
+    }
+}
+
 TEST_F(Apportionment, EveryRoomItemOfTheNodeGetsTheCoefficientEvenANegativeOne)
 {
     t.db().Exec("UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_MOVE_DATA = 0 WHERE ROOM_RECORD_ID = 'R00000000002'");

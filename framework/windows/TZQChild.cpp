@@ -520,12 +520,19 @@ bool TZQChild::handleKey(QWidget* receiver, QKeyEvent* event)
     if (!active || active->window() != owner_) active = receiver;
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // An Enter the input's select handler answered is done with here. The handler may have
+    // shown a window whose controller put its filter in front of this one meanwhile; the
+    // application would then bring the same key to this filter again.
+    bool answered = false;
     if (moving && ((key == Qt::Key_Down && (Options & moUpDn)) || (enter && (Options & moEnter)))) {
         bool handled = false;
         if (key == Qt::Key_Down) {
             handled = keepsArrows(active);
         } else if (auto* edit = qobject_cast<TZQCustomEdit*>(active)) {
-            if (edit->OnSelect) handled = edit->Select();
+            if (edit->OnSelect) {
+                handled = edit->Select();
+                answered = true;
+            }
         }
         if (!handled && !isDataMemo(active)) moveFocus(true);
     } else if (moving && key == Qt::Key_Up && (Options & moUpDn)) {
@@ -536,7 +543,7 @@ bool TZQChild::handleKey(QWidget* receiver, QKeyEvent* event)
     if (own_.KeyDown) Guarded(owner_, [&] { consumed = own_.KeyDown(event); });
     if (!consumed && alive && own_.KeyPress && !event->text().isEmpty())
         Guarded(owner_, [&] { own_.KeyPress(event); });
-    return consumed || !alive;
+    return consumed || !alive || answered;
 }
 
 bool TZQChild::closeGuard()

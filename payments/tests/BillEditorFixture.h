@@ -92,6 +92,14 @@ protected:
         form->resize(1100, 720);
         show(form);
     }
+    // The editor closed and the room's bills and record with it, for a case to open afresh.
+    void closeEditor()
+    {
+        delete form;
+        form = nullptr;
+        bills.Close();
+        room.Close();
+    }
     // A free line of the catalogue item, picked through the item input's button.
     void pickCatalogueLine()
     {

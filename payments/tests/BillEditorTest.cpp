@@ -3,12 +3,17 @@
 #include "charges/TSelectOughtChargeItemForm.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "payments/TSetAmercefForm.h"
+#include "payments/tests/StatusRows.h"
 #include "rooms/tests/RoomTestSupport.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QStyleOptionViewItem>
+#include <QThread>
+
+#include <iostream>
 
 namespace {
 
@@ -240,7 +245,8 @@ TEST_F(BillEditorTest, TheChargesDuePickerOffersWhatNoOpenBillHoldsAndAllRowsBec
                    "AND PAY_RECORD_ID = :B",
                    {{"B", id}}),
               "6");
-    EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", id}}), "16");
+    // The three lines taken and the 5 of the one the bill held already.
+    EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", id}}), "21");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 }
 
@@ -609,6 +615,150 @@ TEST_F(BillEditorTest, TheItemInputTheSourceViewsAndTheLineColours)
     form->RefreshDetailQuery();
     EXPECT_EQ(tint(0), "") << "other statuses leave free lines alone";
     EXPECT_EQ(tint(1), "#e7ceff");
+}
+
+} // namespace
+
+namespace {
+
+// A line saved with 计费次数 0 or empty is stored with 1, and with the amounts the operator
+// saw: a tiered amount stays the bands' and a typed 本次交费 stays typed.
+TEST_F(BillEditorTest, ALineSavedWithoutTimesKeepsItsAmounts)
+{
+    const QString tiered = feetest::AddItem(t.db(), "电费", "106000", "3");
+    feetest::AddBand(t.db(), tiered, "0", "10", "1");
+    feetest::AddBand(t.db(), tiered, "10", "", "2");
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* times;
+        const char* pay; // 本次交费 typed; null: as it follows the amount
+        const char* money, *paid, *storedTimes;
+    } cases[] = {
+        {"tiered, times 0", "电费", "0", nullptr, "14.69", "14.69", "1"},
+        {"tiered, no times", "电费", "", nullptr, "14.69", "14.69", "1"},
+        {"plain, times 0, what is paid typed", "水费", "0", "30", "37.04", "30", "1"},
+        {"plain, no times, what is paid typed", "水费", "", "30", "37.04", "30", "1"},
+        {"plain, times 2", "水费", "2", nullptr, "74.07", "74.07", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeEditor();
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        catalogueItem["CHARGE_ITEM_NAME"] = QString::fromUtf8(c.item);
+        open();
+        pickCatalogueLine();
+        type(form->ZQDBEdit6, "12.345");
+        type(form->ZQDBEdit83, "3");
+        type(form->ZQDBEdit13, c.times);
+        if (c.pay) type(form->ZQDBEdit1, c.pay);
+        click(form->button_save);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        answers.clear();
+        EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), c.money);
+        EXPECT_EQ(text("SELECT CURRENTLY_PAY_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), c.paid);
+        EXPECT_EQ(text("SELECT CHARGE_MONTH_NUMBER FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), c.storedTimes);
+        EXPECT_EQ(bill("CLIENT_PAY_MONEY"), c.paid);
+    }
+}
+
+const QString kHeldByB1 = QStringLiteral("收费项目: 水费\n\r该应收费用已经列在收费单据 B1 里，不能保存您修改后的数据");
+
+// The room's charge due D1 of 8 and the other clerk's unverified bill B1 for its resident.
+void AddChargeDueAndOtherBill(zq::Database& db, const QString& room)
+{
+    chargetest::AddChargeDue(db, {.id = "D1", .status = "已审核", .money = "8"});
+    chargetest::AddBill(db, "B1", room, "未审核");
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_NAME = '住户001' WHERE PAY_RECORD_ID = 'B1'");
+}
+
+// Two clerks fill two bills of one room from its charges due. While this one's picker is
+// open, the other saves the charge due of 8 into bill B1: this one's line of it is refused,
+// whether saved by hand or by the picker, and nothing of it is written; the charge due is
+// paid once, by B1.
+TEST_F(BillEditorTest, AChargeDueAnotherOpenBillTookIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool allRows; // the picker's "全部选择": each row saved at once
+    } cases[] = {{"one row, saved by hand", false}, {"all rows, saved by the picker", true}};
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeEditor();
+        for (const char* table : {"ZQ_CLIENT_PAY_DETAIL_TABLE", "ZQ_CLIENT_PAY_MASTER_TABLE", "ZQ_CLIENT_OUGHT_MONEY_TABLE"})
+            t.db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        AddChargeDueAndOtherBill(t.db(), kRoom);
+        open();
+        const QString mine = bills.FieldByName("PAY_RECORD_ID").AsString();
+        answers.onDialog(choose(1));
+        answers.onDialog([&](QDialog& d) {
+            auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+            EXPECT_EQ(roomtest::Column(picker.Query_Select, "CHARGE_OUGHT_ID"), QStringList{"D1"});
+            zq::Transaction clerk(other);
+            chargetest::AddBillLine(other, {.bill = "B1", .oughtId = "D1", .pay = "8"});
+            other.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 8 WHERE PAY_RECORD_ID = 'B1'");
+            clerk.commit();
+            click(c.allRows ? picker.BitBtn1 : picker.Button_OK);
+        });
+        form->ZQDBComboEdit1->ButtonClick();
+        if (!c.allRows) click(form->button_save);
+        EXPECT_EQ(answers.texts(), QStringList{kHeldByB1});
+        answers.clear();
+        EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", mine}}), 0);
+        EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", mine}}), "0");
+        if (form->Query.Editing()) form->Query.CancelRecord();
+        statustest::BillWindow b1(t.db(), "B1");
+        EXPECT_TRUE(CollectBill(b1.window, statustest::Counter("8", "0", "8")));
+        EXPECT_EQ(text("SELECT CHARGE_PAY_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "8");
+        EXPECT_EQ(text("SELECT CHARGE_OWE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "0");
+        EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
+    }
+}
+
+// Run by the test below in a process of its own: the other clerk's save of charge due D1
+// into bill B1, claimed as the bill editor claims it, held open for a moment and committed.
+TEST(BillEditorChild, DISABLED_TakeTheChargeDueIntoB1)
+{
+    if (qEnvironmentVariable("PAYTEST_OTHER_CLERK").isEmpty()) GTEST_SKIP();
+    zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+    zq::Transaction t(db);
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = 'B1' AND STATUS = '未审核'");
+    ASSERT_FALSE(ChargeDueHeldElsewhere(db, QStringLiteral("R00000000001"), QStringLiteral("D1"), QStringLiteral("B1")));
+    chargetest::AddBillLine(db, {.bill = "B1", .oughtId = "D1", .pay = "8"});
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 8 WHERE PAY_RECORD_ID = 'B1'");
+    std::cout << "OTHER-CLERK-HOLDS" << std::endl;
+    QThread::msleep(1500);
+    t.commit();
+}
+
+// The same as two processes, the other clerk's save under way when this one saves: this
+// save waits for it and is refused.
+TEST_F(BillEditorTest, TwoClerksInTwoProcessesPutAChargeDueIntoOneBill)
+{
+    AddChargeDueAndOtherBill(t.db(), kRoom);
+    open();
+    const QString mine = bills.FieldByName("PAY_RECORD_ID").AsString();
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) { click(dynamic_cast<TSelectOughtChargeItemForm&>(d).Button_OK); });
+    form->ZQDBComboEdit1->ButtonClick();
+    ASSERT_EQ(field("CHARGE_OUGHT_ID"), "D1");
+    QProcess clerk;
+    QByteArray out;
+    ASSERT_TRUE(statustest::StartWorkstation(clerk, "BillEditorChild.DISABLED_TakeTheChargeDueIntoB1",
+                                             "PAYTEST_OTHER_CLERK", "OTHER-CLERK-HOLDS", &out))
+        << out.toStdString();
+    click(form->button_save);
+    ASSERT_TRUE(clerk.waitForFinished(30000));
+    EXPECT_EQ(clerk.exitCode(), 0) << clerk.readAllStandardError().toStdString();
+    EXPECT_EQ(answers.texts(), QStringList{kHeldByB1});
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :B", {{"B", mine}}), 0);
+    form->Query.CancelRecord();
+    statustest::BillWindow b1(t.db(), "B1");
+    EXPECT_TRUE(CollectBill(b1.window, statustest::Counter("8", "0", "8")));
+    EXPECT_EQ(text("SELECT CHARGE_OWE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "0");
+    EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
 }
 
 } // namespace

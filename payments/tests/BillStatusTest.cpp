@@ -7,12 +7,12 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -302,18 +302,46 @@ TEST_F(BillStatus, ABalanceChangedSinceTheCounterOpenedRefusesBeforeAnyWrite)
     EXPECT_EQ(Picture(t.db()), before);
 }
 
-// The balance belongs to the room, whoever lives there now: a bill of the former resident
-// takes and gives back the room's balance.
-TEST_F(BillStatus, TheBalanceIsTheRoomsAfterAChangeOfResident)
+// The balance belongs to the room and its resident: once another resident lives there, a
+// bill of the former one neither takes nor gives back the room's balance, goes through,
+// and names the balance to move by hand.
+TEST_F(BillStatus, TheBalanceIsTheRoomsAndItsResidents)
 {
+    const QString byHand = QStringLiteral("\r\n房产的收费结存数据保存到房产资料里发生错误,请手工修改下该房产的收费结存");
     fourLineBill();
-    t.db().Exec("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = '住户新' WHERE ROOM_RECORD_ID = :R", {{"R", kRoom}});
-    EXPECT_EQ(StoredRoomBalance(t.db(), kRoom).normalized().toString(), "10.3");
-    BillWindow w(t.db(), "B1");
-    ASSERT_TRUE(CollectBill(w.window, Counter("215", "10.3", "205")));
-    EXPECT_EQ(RoomBalance(t.db()), "0.3");
-    ASSERT_TRUE(ReverseBill(w.window, "未审核"));
-    EXPECT_EQ(RoomBalance(t.db()), "10.3");
+    EXPECT_EQ(StoredRoomBalance(t.db(), kRoom, "住户001").normalized().toString(), "10.3");
+    EXPECT_EQ(StoredRoomBalance(t.db(), kRoom, "住户新").normalized().toString(), "0");
+    struct Case {
+        const char* name;
+        bool collectFirst; // collected by the former resident before the change of resident
+        const char* message;
+    } cases[] = {
+        {"collected after the change", false, "收费结存: 5"},
+        {"reversed after the change", true, "收费结存: 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = '住户001', CLIENT_PAY_SURPLUS = 10.3 WHERE ROOM_RECORD_ID = :R",
+                    {{"R", kRoom}});
+        BillWindow w(t.db(), "B1");
+        if (c.collectFirst) {
+            ASSERT_TRUE(CollectBill(w.window, Counter("215", "10.3", "205")));
+        }
+        // The new resident comes with a balance of their own.
+        t.db().Exec("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = '住户新', CLIENT_PAY_SURPLUS = 7 WHERE ROOM_RECORD_ID = :R",
+                    {{"R", kRoom}});
+        answers.clear();
+        if (c.collectFirst)
+            ASSERT_TRUE(ReverseBill(w.window, "待收款"));
+        else
+            ASSERT_TRUE(CollectBill(w.window, Counter("215", "0", "220")));
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message) + byHand});
+        EXPECT_EQ(RoomBalance(t.db()), "7") << "the new resident's balance stays";
+        EXPECT_EQ(billColumn("B1", "STATUS"), c.collectFirst ? "待收款" : "已付款");
+        if (!c.collectFirst) {
+            ASSERT_TRUE(ReverseBill(w.window, "待收款"));
+        }
+    }
 }
 
 // A room that is gone cannot take its balance: the change fails as a whole.
@@ -377,6 +405,7 @@ TEST_F(BillStatus, TwoWorkstationsOneCommitsTheOtherIsRefused)
         EXPECT_FALSE(CollectBill(other.window, Counter(money, "10.3", money)));
         EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
         EXPECT_EQ(Picture(t.db()), committed);
+        EXPECT_EQ(statustest::BrokenInvariants(t.db(), {{kRoom, "10.3"}}), QStringList{});
         ASSERT_TRUE(ReverseBill(first.window, "待收款"));
         EXPECT_EQ(RoomBalance(t.db()), "10.3");
     }
@@ -405,14 +434,15 @@ TEST_F(BillStatus, ACollectionUnderWayLocksOutTheRoomsOtherCounters)
     EXPECT_EQ(billColumn("B1", "STATUS"), "已付款");
     EXPECT_EQ(billColumn("B2", "STATUS"), "待收款");
     EXPECT_EQ(RoomBalance(t.db()), "0.3");
+    EXPECT_EQ(statustest::BrokenInvariants(t.db(), {{kRoom, "10.3"}}), QStringList{});
 }
 
 // Run by the test below in a process of its own: collects the bill named in
 // PAYTEST_KILL_BILL and waits, its line effects written and uncommitted, to be killed.
 TEST(BillStatusChild, DISABLED_CollectUntilKilled)
 {
-    const QString bill = qEnvironmentVariable("PAYTEST_KILL_BILL");
-    if (bill.isEmpty()) GTEST_SKIP();
+    if (qEnvironmentVariable("PAYTEST_KILL_BILL").isEmpty()) GTEST_SKIP();
+    const QString bill = QStringLiteral("B1");
     zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
     BillWindow w(db, bill);
     SetBillStatusProbe([](const QString& step) {
@@ -428,21 +458,111 @@ TEST_F(BillStatus, AWorkstationKilledAfterTheLineWritesLeavesEveryRowAsItWas)
     fourLineBill();
     const QString before = Picture(t.db());
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PAYTEST_KILL_BILL", "B1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=BillStatusChild.DISABLED_CollectUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted());
     QByteArray out;
-    while (!out.contains("LINES-WRITTEN") && child.waitForReadyRead(30000)) out += child.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("LINES-WRITTEN")) << out.toStdString();
+    ASSERT_TRUE(statustest::StartWorkstation(child, "BillStatusChild.DISABLED_CollectUntilKilled", "PAYTEST_KILL_BILL",
+                                             "LINES-WRITTEN", &out))
+        << out.toStdString();
     child.kill();
     child.waitForFinished();
     EXPECT_EQ(Picture(t.db()), before);
     // And the room is free for the next counter.
     BillWindow w(t.db(), "B1");
     EXPECT_TRUE(CollectBill(w.window, Counter("215", "10.3", "205")));
+    EXPECT_EQ(statustest::BrokenInvariants(t.db(), {{kRoom, "10.3"}}), QStringList{});
+}
+
+// The line a clerk adds to bill B1: 8 of charge due D2.
+const char* const kAddedLine = "INSERT INTO ZQ_CLIENT_PAY_DETAIL_TABLE (PAY_RECORD_ID, DETAIL_RECORD_ID, CHARGE_ITEM_NAME, "
+                               "CHARGE_OUGHT_ID, CURRENTLY_PAY_MONEY, CHARGE_REAL_MONEY) VALUES ('B1', 2, '电费', 'D2', 8, 8)";
+
+// An unverified bill of 10 open at the counter while a clerk on another workstation changes
+// its lines: the collection is refused, nothing is written, and the window reads the bill
+// again; collected then, its lines count as stored.
+TEST_F(BillStatus, ABillItsClerkChangedMeanwhileIsNotCollectedUnseen)
+{
+    const QString changed = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    struct Case {
+        const char* name;
+        std::vector<const char*> clerk; // what the other workstation saves, in one transaction with the total
+        const char* total;              // the bill's total afterwards
+    } cases[] = {
+        {"a line of 8 added", {kAddedLine}, "18"},
+        {"the lines changed, the total kept",
+         {"UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CURRENTLY_PAY_MONEY = 2, CHARGE_REAL_MONEY = 2 WHERE PAY_RECORD_ID = 'B1'",
+          kAddedLine},
+         "10"},
+        {"the line removed", {"DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = 'B1'"}, "0"},
+    };
+    zq::Database& second = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"ZQ_CLIENT_PAY_DETAIL_TABLE", "ZQ_CLIENT_PAY_MASTER_TABLE", "ZQ_CLIENT_OUGHT_MONEY_TABLE"})
+            t.db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "10"});
+        AddChargeDue(t.db(), {.id = "D2", .item = "电费", .status = "已审核", .money = "8"});
+        AddPayBill(t.db(), {.id = "B1", .status = "未审核", .money = "10"});
+        AddBillLine(t.db(), {.bill = "B1", .oughtId = "D1", .pay = "10"});
+        statustest::SetRoomBalance(t.db(), kRoom, "0");
+        BillWindow w(t.db(), "B1");
+        {
+            zq::Transaction clerk(second);
+            for (const char* sql : c.clerk) second.Exec(QString::fromUtf8(sql));
+            second.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = :T WHERE PAY_RECORD_ID = 'B1'", {{"T", c.total}});
+            clerk.commit();
+        }
+        const QString before = Picture(t.db());
+        answers.clear();
+        EXPECT_FALSE(CollectBill(w.window, Counter("10", "0", "10")));
+        EXPECT_EQ(answers.texts(), QStringList{changed});
+        EXPECT_EQ(Picture(t.db()), before);
+        EXPECT_EQ(w.bill.FieldByName("CLIENT_PAY_MONEY").AsString(), c.total) << "the window reads the bill again";
+        EXPECT_EQ(qint64(w.lines.RecordCount()), feetest::Count(t.db(), "ZQ_CLIENT_PAY_DETAIL_TABLE"));
+        answers.clear();
+        EXPECT_TRUE(CollectBill(w.window, Counter(c.total, "0", c.total)));
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("\n").toStdString();
+        EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
+    }
+}
+
+// Run by the test below in a process of its own: a clerk's save of bill B1 that adds a line
+// of 8, its bill claimed as the bill editor claims it, held open for a moment and committed.
+TEST(BillStatusChild, DISABLED_AddALineWhileTheCounterCollects)
+{
+    if (qEnvironmentVariable("PAYTEST_CLERK").isEmpty()) GTEST_SKIP();
+    zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+    zq::Transaction t(db);
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = 'B1' AND STATUS = '未审核'");
+    db.Exec(kAddedLine);
+    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 18 WHERE PAY_RECORD_ID = 'B1'");
+    std::cout << "CLERK-HOLDS" << std::endl;
+    QThread::msleep(1500);
+    t.commit();
+}
+
+// The same as two processes: the counter's collection starts while the clerk's save holds
+// the bill; it waits for it, then finds the line it never loaded and refuses.
+TEST_F(BillStatus, ACounterAndAClerkInTwoProcessesCollectWhatIsStored)
+{
+    AddChargeDue(t.db(), {.id = "D1", .status = "已审核", .money = "10"});
+    AddChargeDue(t.db(), {.id = "D2", .item = "电费", .status = "已审核", .money = "8"});
+    AddPayBill(t.db(), {.id = "B1", .status = "未审核", .money = "10"});
+    AddBillLine(t.db(), {.bill = "B1", .oughtId = "D1", .pay = "10"});
+    BillWindow w(t.db(), "B1");
+    QProcess clerk;
+    QByteArray out;
+    ASSERT_TRUE(statustest::StartWorkstation(clerk, "BillStatusChild.DISABLED_AddALineWhileTheCounterCollects",
+                                             "PAYTEST_CLERK", "CLERK-HOLDS", &out))
+        << out.toStdString();
+    EXPECT_FALSE(CollectBill(w.window, Counter("10", "0", "10")));
+    ASSERT_TRUE(clerk.waitForFinished(30000));
+    EXPECT_EQ(clerk.exitCode(), 0) << clerk.readAllStandardError().toStdString();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据")});
+    EXPECT_EQ(billColumn("B1", "STATUS"), "未审核");
+    EXPECT_EQ(w.bill.FieldByName("CLIENT_PAY_MONEY").AsString(), "18");
+    EXPECT_TRUE(CollectBill(w.window, Counter("18", "0", "18")));
+    EXPECT_EQ(due("D1"), "10/0");
+    EXPECT_EQ(due("D2"), "8/0");
+    EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(Counter, RoundsWhatIsPaidAndChecksTheNewBalance)
          "实交金额 必须等于或大于 应交金额", "0"},
         {"arrears allowed: less than due is taken", false, false, true, "0", "80", "80", "-6.45", nullptr, "-6.45"},
         {"more than due leaves a credit", false, false, false, "0", "90", "90", "3.55", nullptr, "3.55"},
-        {"a balance that covers the bill", false, false, false, "100", nullptr, "-13.55", "0.00", nullptr, "0"},
+        {"a balance that covers the bill", false, false, false, "100", nullptr, "-13.55", "0", nullptr, "0"},
         {"jiao: a balance of -1 or less is refused", true, false, false, "0", "85", "85", "-1.45",
          "物业收费被设置成角钱结存,本次结存必须大于 -1", "0"},
         {"fen: a balance of -0.1 or less is refused", false, true, false, "0", "86.3", "86.3", "-0.15",
@@ -185,9 +185,7 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
 TEST_F(Counter, OpensOnTheRoomsBalanceAndWritesTheCollection)
 {
     statustest::SetRoomBalance(t.db(), kRoom, "0.45");
-    // The balance is the room's, whoever lives there now.
-    t.db().Exec("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = '住户新', ROOM_ADD = '1栋', ROOM_ID = '101' WHERE ROOM_RECORD_ID = :R",
-                {{"R", kRoom}});
+    t.db().Exec("UPDATE ZQ_ROOM_TABLE SET ROOM_ADD = '1栋', ROOM_ID = '101' WHERE ROOM_RECORD_ID = :R", {{"R", kRoom}});
     TPOSPayForm::LastCollector = QStringLiteral("收费员乙");
     BillWindow w(t.db(), "B1");
     w.withRoom();
@@ -211,7 +209,7 @@ TEST_F(Counter, OpensOnTheRoomsBalanceAndWritesTheCollection)
     EXPECT_EQ(collector, "收费员乙");
     EXPECT_EQ(prior, "0.45");
     EXPECT_EQ(sum, "86");
-    EXPECT_EQ(change, "14.00");
+    EXPECT_EQ(change, "14");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("\n").toStdString();
     EXPECT_EQ(bill("CLIENT_PAY_MODEL"), "现金");
     EXPECT_EQ(bill("CLIENT_PAY_DATE"), "2024-02-09");
@@ -228,6 +226,141 @@ TEST_F(Counter, OpensOnTheRoomsBalanceAndWritesTheCollection)
     const QString before = statustest::Picture(t.db());
     EXPECT_FALSE(collect(back, [](TPOSPayForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }));
     EXPECT_EQ(statustest::Picture(t.db()), before);
+}
+
+// What the counter shows is what it stores: at every rounding rule and small-change
+// setting the screen's amounts are the stored bill's columns in the same form, the balance
+// is what is paid less what is due and the change what is received less what is paid,
+// exactly, and the room keeps that balance. A typed amount is shown as it is kept.
+TEST_F(Counter, ShowsTheAmountsItStores)
+{
+    struct Case {
+        const char* name;
+        int decimals;
+        const char* rule;
+        bool jiao, fen, arrears;
+        const char* money;    // the bill's total
+        const char* prior;    // the room's balance
+        const char* typed;    // 实交金额 typed; null: as computed
+        const char* received; // 实收金额
+        const char* sum, *real, *surplus, *change;
+    } cases[] = {
+        {"one decimal, more typed than due", 1, "四舍五入", false, false, false, "483.75", "0.05", "483.7500", "500",
+         "483.7", "483.75", "0.05", "16.25"},
+        {"due rounded to fen half up", 3, "四舍五入", false, false, false, "10.125", "0", nullptr, "20", "10.13", "10.13", "0",
+         "9.87"},
+        {"due rounded to fen five down", 3, "五舍六入", false, false, false, "10.125", "0", nullptr, "20", "10.12", "10.12",
+         "0", "9.88"},
+        {"fen carried", 2, "四舍五入", false, true, false, "86.45", "0", nullptr, "100", "86.45", "86.5", "0.05", "13.5"},
+        {"jiao carried", 2, "四舍五入", true, false, false, "86.45", "0", nullptr, "90", "86.45", "86", "-0.45", "4"},
+        {"jiao carried over a credit", 2, "三舍四入", true, false, false, "86.45", "0.3", nullptr, "90", "86.15", "86",
+         "-0.15", "4"},
+        {"arrears allowed", 2, "二舍三入", false, false, true, "86.45", "0", "80", "80", "86.45", "80", "-6.45", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Switches switches(c.jiao, c.fen, c.arrears);
+        switches.apply();
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = :M", {{"M", c.money}});
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CURRENTLY_PAY_MONEY = :M, CHARGE_REAL_MONEY = :M", {{"M", c.money}});
+        t.db().Exec("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_MONEY = :M, CHARGE_OWE_MONEY = :M", {{"M", c.money}});
+        statustest::SetRoomBalance(t.db(), kRoom, c.prior);
+        BillWindow w(t.db(), "B1");
+        w.window.Decimals = {c.decimals, QString::fromUtf8(c.rule)};
+        answers.clear();
+        QStringList shown; // 交费金额, 前次结转, 应交金额, 实交金额, 本次结存
+        QString change;
+        const bool collected = collect(w, [&](TPOSPayForm& f) {
+            if (c.typed) type(f.ZQEdit_RealPayMoney, QString::fromUtf8(c.typed));
+            type(f.ZQEdit_Receive, QString::fromUtf8(c.received));
+            QTest::keyClick(&f, Qt::Key_F2);
+            for (TZQEdit* e : {f.ZQEdit_PayMoney, f.ZQEdit_PriorSurplus, f.ZQEdit_SumPayMoney, f.ZQEdit_RealPayMoney,
+                               f.ZQEdit_CurrentSurplus})
+                shown << e->text();
+            change = f.ZQEdit_Change->text();
+        });
+        ASSERT_TRUE(collected) << answers.texts().join("\n").toStdString();
+        EXPECT_EQ(shown, (QStringList{QString::fromUtf8(c.money), QString::fromUtf8(c.prior), QString::fromUtf8(c.sum),
+                                      QString::fromUtf8(c.real), QString::fromUtf8(c.surplus)}));
+        EXPECT_EQ(change, c.change);
+        EXPECT_EQ(shown, (QStringList{bill("CLIENT_PAY_MONEY"), bill("CLIENT_PRIOR_SURPLUS"), bill("CLIENT_SUM_PAY_MONEY"),
+                                      bill("CLIENT_REAL_PAY_MONEY"), bill("CLIENT_CURRENTLY_SURPLUS")}));
+        EXPECT_EQ(RoomBalance(t.db()), c.surplus);
+        BillWindow back(t.db(), "B1");
+        ASSERT_TRUE(ReverseBill(back.window, "待收款"));
+    }
+}
+
+// Amounts of the column's whole width: nothing is cut, on the screen or in the bill.
+TEST_F(Counter, TakesAmountsOfTheColumnsWholeWidth)
+{
+    struct Case {
+        const char* name;
+        const char* money;
+        bool arrears;
+    } cases[] = {
+        {"six digits and fen", "123456.78", false},
+        {"the same with arrears allowed", "123456.78", true},
+        {"twelve digits and fen", "123456789012.34", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Switches switches(false, false, c.arrears);
+        switches.apply();
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = :M", {{"M", c.money}});
+        t.db().Exec("UPDATE ZQ_CLIENT_PAY_DETAIL_TABLE SET CURRENTLY_PAY_MONEY = :M, CHARGE_REAL_MONEY = :M", {{"M", c.money}});
+        t.db().Exec("UPDATE ZQ_CLIENT_OUGHT_MONEY_TABLE SET CHARGE_MONEY = :M, CHARGE_OWE_MONEY = :M", {{"M", c.money}});
+        BillWindow w(t.db(), "B1");
+        answers.clear();
+        QString real, typedBack;
+        EXPECT_TRUE(collect(w, [&](TPOSPayForm& f) {
+            real = f.ZQEdit_RealPayMoney->text();
+            // Typed over by the cashier, the whole amount is taken too.
+            type(f.ZQEdit_RealPayMoney, QString::fromUtf8(c.money));
+            typedBack = f.ZQEdit_RealPayMoney->text();
+            QTest::keyClick(&f, Qt::Key_F2);
+        })) << answers.texts().join("\n").toStdString();
+        EXPECT_EQ(real, c.money);
+        EXPECT_EQ(typedBack, c.money);
+        EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), c.money);
+        EXPECT_EQ(RoomBalance(t.db()), "0");
+        BillWindow back(t.db(), "B1");
+        ASSERT_TRUE(ReverseBill(back.window, "待收款"));
+    }
+}
+
+// The counter on a bill of 86.45 while a clerk on another workstation adds a line of 8:
+// the collection is refused and the counter shows the bill as it is now; collected then,
+// both lines are paid.
+TEST_F(Counter, CollectsOnlyTheBillItShows)
+{
+    AddChargeDue(t.db(), {.id = "D2", .item = "电费", .status = "已审核", .money = "8"});
+    t.db().Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '未审核'");
+    zq::Database& second = t.openSecond();
+    BillWindow w(t.db(), "B1");
+    QStringList messages;
+    QString first, reloaded;
+    EXPECT_TRUE(collect(w, [&](TPOSPayForm& f) {
+        first = f.ZQEdit_PayMoney->text();
+        {
+            zq::Transaction clerk(second);
+            AddBillLine(second, {.bill = "B1", .line = 2, .item = "电费", .oughtId = "D2", .pay = "8"});
+            second.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 94.45");
+            clerk.commit();
+        }
+        QTest::keyClick(&f, Qt::Key_F2);
+        messages = answers.texts();
+        reloaded = f.ZQEdit_PayMoney->text();
+        EXPECT_EQ(f.ZQEdit_RealPayMoney->text(), "94.45");
+        QTest::keyClick(&f, Qt::Key_F2);
+    }));
+    EXPECT_EQ(first, "86.45");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据")});
+    EXPECT_EQ(reloaded, "94.45");
+    EXPECT_EQ(bill("STATUS"), "已付款");
+    EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), "94.45");
+    EXPECT_EQ(feetest::Text(t.db(), "SELECT SUM(CHARGE_OWE_MONEY) FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "0");
+    EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
 }
 
 // The status button's other roads.

@@ -268,6 +268,9 @@ TEST_F(Ledger, ThePrintSlotsFollowTheSwitches)
 
 TEST_F(Ledger, ThePrintedOtherChargesHoldTheOverflowingColumnsAndFiftyRowsTakeThreeLandscapePages)
 {
+    // The node's fifty rooms take the order numbers 001 to 050: the fixture's room there
+    // gives up its own, which no two rooms of a node share.
+    t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_ORDER = NULL WHERE ROOM_RECORD_ID = :R"), {{"R", kRoom3}});
     roomtest::AddRooms(t.db(), "002", 50);
     for (int n = 1; n <= 11; ++n)
         stattest::AddChargeType(t.db(), QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("类别%1").arg(n), n);

@@ -88,6 +88,41 @@ TEST_F(LateFee, DaysAndFeeFollowTheInputs)
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
+// A rate and a fee of an amount column's whole width are kept whole, preset or typed.
+TEST_F(LateFee, KeepsRatesAndFeesWhole)
+{
+    struct Case {
+        const char* name;
+        double preset;     // the run's late-fee rate
+        const char* rate;  // typed over it; null: as preset
+        const char* fee;   // typed over the computed one; null: as computed
+        const char* shownRate;
+        const char* shownFee;
+    } cases[] = {
+        {"a preset rate of eight decimals", 0.00033333, nullptr, nullptr, "0.00033333", "206.66"},
+        {"the same rate typed", 0.003, "0.00033333", nullptr, "0.00033333", "206.66"},
+        {"a fee of twelve digits and eight decimals typed", 0.003, nullptr, "123456789012.12345678", "0.003",
+         "123456789012.12345678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LateFeeRate = c.preset;
+        auto f = dialog("2024-01-01", "2024-02-01", "20000");
+        auto typeOver = [](QLineEdit* e, const char* text) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            formtest::TypeText(e, QString::fromUtf8(text));
+        };
+        if (c.rate) typeOver(f->ZQEdit_Rate, c.rate);
+        if (c.fee) typeOver(f->ZQEdit_Amercef, c.fee);
+        EXPECT_EQ(f->ZQEdit_Rate->text(), c.shownRate);
+        QTest::mouseClick(f->Button_ok, Qt::LeftButton);
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_EQ(f->AmercefText(), c.shownFee);
+    }
+}
+
 TEST_F(LateFee, ConfirmRefusesMissingAndReversedDates)
 {
     const QString dateFormat = QStringLiteral("错误的日期格式，正确的日期格式是如：2000-12-28，它表示2000年12月28日");

@@ -4,6 +4,7 @@
 #include "core/MoneyText.h"
 #include "fees/tests/FeeRows.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace statustest {
@@ -125,8 +126,9 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
     c.PayModel = QStringLiteral("现金");
     c.Collector = QStringLiteral("收费员甲");
     c.Note = QStringLiteral("柜台");
+    c.PayMoney = MoneyTextToNumber(money);
     c.PriorSurplus = MoneyTextToNumber(prior);
-    c.SumPayMoney = MoneyTextToNumber(money) - c.PriorSurplus;
+    c.SumPayMoney = c.PayMoney - c.PriorSurplus;
     c.RealPayMoney = MoneyTextToNumber(real);
     c.CurrentSurplus = c.RealPayMoney - c.SumPayMoney;
     return c;
@@ -135,6 +137,72 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
 QString Plain(const QString& amount)
 {
     return numberText(MoneyTextToNumber(amount));
+}
+
+bool StartWorkstation(QProcess& child, const QString& childTest, const QString& switchName, const QByteArray& ready,
+                      QByteArray* output)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(switchName, QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + childTest});
+    if (!child.waitForStarted()) return false;
+    while (!output->contains(ready) && child.waitForReadyRead(30000)) *output += child.readAllStandardOutput();
+    return output->contains(ready);
+}
+
+namespace {
+
+Decimal amount(const zq::Value& v)
+{
+    if (v.isNull()) return {};
+    if (v.type() == zq::Value::Type::Double) return Decimal::fromDouble(v.toDouble()).value_or(Decimal{});
+    return MoneyTextToNumber(v.toString());
+}
+
+} // namespace
+
+QStringList BrokenInvariants(zq::Database& db, const QHash<QString, QString>& openingBalances)
+{
+    QStringList broken;
+    auto differ = [&](const QString& what, const Decimal& stored, const Decimal& expected) {
+        if (stored != expected)
+            broken << QStringLiteral("%1: %2, not %3").arg(what, numberText(stored), numberText(expected));
+    };
+    // Paid lines by (room, charge due) and by bill.
+    QHash<QString, Decimal> paidByDue;
+    QHash<QString, Decimal> linesByBill;
+    for (const auto& row :
+         db.Select(QStringLiteral("SELECT M.ROOM_RECORD_ID, D.CHARGE_OUGHT_ID, D.CURRENTLY_PAY_MONEY, D.PAY_RECORD_ID, "
+                                  "D.CHARGE_REAL_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M WHERE "
+                                  "D.PAY_RECORD_ID = M.PAY_RECORD_ID AND M.STATUS = '已付款'"))
+             .rows) {
+        const QString ought = row[1].isNull() ? QString() : row[1].toString().trimmed();
+        if (!ought.isEmpty()) paidByDue[row[0].toString() + QLatin1Char('/') + ought] += amount(row[2]);
+        linesByBill[row[3].toString()] += amount(row[4]);
+    }
+    for (const auto& row : db.Select(QStringLiteral("SELECT ROOM_RECORD_ID, CHARGE_OUGHT_ID, CHARGE_MONEY, CHARGE_PAY_MONEY, "
+                                                    "CHARGE_OWE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"))
+                               .rows) {
+        const QString due = row[1].toString();
+        const Decimal paid = paidByDue.value(row[0].toString() + QLatin1Char('/') + due);
+        differ(QStringLiteral("charge due %1 paid").arg(due), amount(row[3]), paid);
+        differ(QStringLiteral("charge due %1 owed").arg(due), amount(row[4]), amount(row[2]) - paid);
+    }
+    QHash<QString, Decimal> movedByRoom;
+    for (const auto& row : db.Select(QStringLiteral("SELECT PAY_RECORD_ID, ROOM_RECORD_ID, CLIENT_PAY_MONEY, CLIENT_PRIOR_SURPLUS, "
+                                                    "CLIENT_CURRENTLY_SURPLUS FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE STATUS = '已付款'"))
+                               .rows) {
+        differ(QStringLiteral("paid bill %1 total").arg(row[0].toString()), amount(row[2]), linesByBill.value(row[0].toString()));
+        movedByRoom[row[1].toString()] += amount(row[4]) - amount(row[3]);
+    }
+    for (const auto& row : db.Select(QStringLiteral("SELECT ROOM_RECORD_ID, CLIENT_PAY_SURPLUS FROM ZQ_ROOM_TABLE")).rows) {
+        const QString room = row[0].toString();
+        differ(QStringLiteral("room %1 balance").arg(room), amount(row[1]),
+               MoneyTextToNumber(openingBalances.value(room)) + movedByRoom.value(room));
+    }
+    return broken;
 }
 
 } // namespace statustest

@@ -6,7 +6,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
+#include <QHash>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <ostream>
@@ -57,5 +60,18 @@ TBillCollection Counter(const QString& money, const QString& prior, const QStrin
 
 // An amount text in its shortest form ("0.00" is "0").
 QString Plain(const QString& amount);
+
+// Runs `childTest` (a disabled test of this program) in a process of its own with the
+// environment variable `switchName` set, as another workstation, and waits until it
+// prints `ready`. False, with what it printed in `output`, when it never does.
+bool StartWorkstation(QProcess& child, const QString& childTest, const QString& switchName, const QByteArray& ready,
+                      QByteArray* output);
+
+// What must hold of the money whatever collections and reversals ran, each rule broken
+// named: a charge due's paid amount is Σ 本次交费 of the lines of the room's paid bills
+// that point at it, and its owed amount its amount less that; a paid bill's total is
+// Σ 实际应交 of its lines; a room's balance is its opening balance (0 unless given) plus
+// Σ (本次结存 − 前次结转) over its paid bills. Empty when everything holds.
+QStringList BrokenInvariants(zq::Database& db, const QHash<QString, QString>& openingBalances = {});
 
 } // namespace statustest

@@ -417,7 +417,21 @@ private:
         for (int n = 0; n < stmts.size(); ++n) {
             const QString name = n == 0 ? i->name : collatedTwin(i->name);
             if (have.contains(name)) continue;
-            db_.ExecRaw(stmts[n]);
+            if (i->unique && n == 0 && !created_.contains(i->table)) {
+                // Rows stored before the index was asked for may already break it: the
+                // index is left out, the rows stay, and the report says so.
+                try {
+                    Transaction attempt(db_);
+                    db_.ExecRaw(stmts[n]);
+                    attempt.commit();
+                } catch (const DbError& e) {
+                    if (e.kind() != DbErrorKind::KeyViolation) throw;
+                    report_.kept << QStringLiteral("index %1 not added: rows of %2 hold one value twice").arg(name, i->table);
+                    continue;
+                }
+            } else {
+                db_.ExecRaw(stmts[n]);
+            }
             report_.changes << QStringLiteral("index %1 added").arg(name);
         }
     }

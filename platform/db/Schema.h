@@ -29,7 +29,8 @@ QString SizeCheckName(const QString& table, const QString& column);
 // What an upgrade did, one line each.
 struct UpgradeReport {
     QStringList changes; // tables, columns, indexes and install rows added, columns widened
-    QStringList kept;    // columns laid out otherwise than the schema says, left as they are
+    QStringList kept;    // columns laid out otherwise than the schema says, left as they are, and
+                         // unique indexes the stored rows break, left out
     bool Changed() const { return !changes.isEmpty(); }
 };
 

@@ -1,10 +1,12 @@
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 
 #include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
 #include "rooms/RoomRows.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -47,6 +49,33 @@ void TSelectEdificeAttachmentForm::FormShow()
 }
 
 void TSelectEdificeAttachmentForm::DBGridDblClick(QObject*) {}
+
+std::unique_ptr<TEditAttachmentForm> TSelectEdificeAttachmentForm::CreateCard()
+{
+    return std::make_unique<TEditEdificeAttachmentForm>(Store());
+}
+
+TEditEdificeAttachmentForm::TEditEdificeAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TEditAttachmentForm(store, parent)
+{
+    ZQDBEdit1->setObjectName(QStringLiteral("ZQDBEdit2"));
+    auto* label = new QLabel(QStringLiteral("序号"), Panel1);
+    label->setObjectName(QStringLiteral("Label3"));
+    label->setGeometry(8, 100, 60, 20);
+    OrderEditor = new TZQDBEdit(Panel1);
+    OrderEditor->setObjectName(QStringLiteral("ZQDBEdit1"));
+    OrderEditor->SetEditType(etInteger);
+    OrderEditor->SetMaxLength(store.Pictures ? 4 : 5);
+    OrderEditor->setGeometry(70, 98, store.Pictures ? 102 : 158, 21);
+    Panel1->setMinimumSize(807, 128);
+}
+
+void TEditEdificeAttachmentForm::FormShow()
+{
+    OrderEditor->SetDataSet(CardQuery);
+    OrderEditor->SetDataField(Store().OrderColumn());
+    TEditAttachmentForm::FormShow();
+}
 
 void TSelectEdificeAttachmentForm::ownerMoved()
 {

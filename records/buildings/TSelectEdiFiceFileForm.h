@@ -1,8 +1,10 @@
 #pragma once
 
+#include "recordcard/TEditAttachmentForm.h"
 #include "recordcard/TSelectAttachmentForm.h"
 
 class QPushButton;
+class TZQDBEdit;
 
 namespace zq {
 class Dataset;
@@ -34,11 +36,26 @@ public:
 
 protected:
     void FormShow() override;
+    std::unique_ptr<TEditAttachmentForm> CreateCard() override;
 
 private:
     // The owner fields from OwnerQuery's current row.
     void readOwner();
     void ownerMoved();
+};
+
+// The card of one document or picture of a building: the engine's, with the order number
+// "序号" (`ZQDBEdit1`, a whole number of at most 5 digits for documents, 4 for pictures)
+// under the note (`ZQDBEdit2`).
+class TEditEdificeAttachmentForm : public TEditAttachmentForm {
+    Q_OBJECT
+public:
+    explicit TEditEdificeAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent = nullptr);
+
+    TZQDBEdit* OrderEditor;
+
+protected:
+    void FormShow() override;
 };
 
 // "<title>电子文档保存浏览窗口".

@@ -295,28 +295,45 @@ TEST_F(RoomEditor, AStatusAnotherWorkstationSetRefusesTheSaveAndTheStatusChange)
     }
 }
 
+// Two workstations add a room to one node at once: the one that saves second takes the
+// next free identifier and the next order number of the node.
 TEST_F(RoomEditor, TwoRoomsAddedInOneSecondAreBothSaved)
 {
-    openOn(QStringLiteral("001004"));
+    struct Case {
+        const char* name;
+        const char* otherId; // the other workstation's room, saved first with order 001002001
+    } cases[] = {
+        {"the same second and order", "E240506070809"},
+        {"the same order only", "E240506070700"},
+    };
     const QDateTime at(QDate(2024, 5, 6), QTime(7, 8, 9));
-    form->Query.Clock = [at] { return at; };
     zq::Database& second = t.openSecond();
-    QString mine;
-    onCard([&](TEditRoomForm& card) {
-        ASSERT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), QStringLiteral("E240506070809"));
-        // The other workstation saves its room of that second first.
-        second.Exec(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, ROOM_ORDER, STATUS, "
-                                   "CLIENT_PAY_SURPLUS) VALUES ('E240506070809', '001004', '701', '001002001', '空置', 0)"));
-        type(card.KeyEditor, QStringLiteral("702"));
-        formtest::Press(&card, Qt::Key_F8);
-        EXPECT_FALSE(card.CardQuery->Editing());
-        mine = card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
-    });
-    formtest::Press(form, Qt::Key_F5);
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = '001004'")), 2);
-    EXPECT_NE(mine, QStringLiteral("E240506070809"));
-    EXPECT_EQ(stored(mine, "ROOM_ID"), QStringLiteral("702"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = '001004'"));
+        openOn(QStringLiteral("001004"));
+        form->Query.Clock = [at] { return at; };
+        QString mine;
+        onCard([&](TEditRoomForm& card) {
+            ASSERT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), QStringLiteral("E240506070809"));
+            ASSERT_EQ(card.ZQDBEdit1->text(), QStringLiteral("001002001"));
+            second.Exec(QStringLiteral("INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, ROOM_ORDER, STATUS, "
+                                       "CLIENT_PAY_SURPLUS) VALUES (:ID, '001004', '701', '001002001', '空置', 0)"),
+                        {{QStringLiteral("ID"), QString::fromLatin1(c.otherId)}});
+            type(card.KeyEditor, QStringLiteral("702"));
+            formtest::Press(&card, Qt::Key_F8);
+            EXPECT_FALSE(card.CardQuery->Editing());
+            mine = card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
+        });
+        formtest::Press(form, Qt::Key_F5);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = '001004'")), 2);
+        EXPECT_NE(mine, QString::fromLatin1(c.otherId));
+        EXPECT_EQ(stored(mine, "ROOM_ID"), QStringLiteral("702"));
+        EXPECT_EQ(stored(mine, "ROOM_ORDER"), QStringLiteral("001002002"));
+        answers.clear();
+        delete form.data();
+    }
 }
 
 TEST_F(RoomEditor, TheStatusButtonChangesTheStatusAndTheBarShowsItsColour)

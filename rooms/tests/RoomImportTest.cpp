@@ -197,9 +197,10 @@ TEST_F(RoomImport, ClosingTheMappingImportsNothingAndKeepsTheStoredMapping)
     EXPECT_EQ(storedMapping(), QStringList{"ROOM_ID=房号@0"});
 }
 
-// Twelve hundred rows within one second: every one is imported, the identifiers taken
-// by the counter's second round move on to the next free second.
-TEST_F(RoomImport, TwelveHundredRowsAreAllImported)
+// Twelve hundred rows within one second into one node: the node gives out the order
+// numbers 001 to 999, each once; the rows after the 999th are refused and listed, every
+// other one is imported under an identifier of its own.
+TEST_F(RoomImport, TwelveHundredRowsFillTheNodesOrderNumbers)
 {
     const QString path = temp.filePath(QStringLiteral("many.xlsx"));
     {
@@ -216,15 +217,14 @@ TEST_F(RoomImport, TwelveHundredRowsAreAllImported)
     form->Query.Clock = [] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); };
     QStringList failed;
     importFile(path, {{{"房号", "房号"}, {"面积", "建筑面积"}}}, &failed);
-    EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE")), 1200);
-    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(DISTINCT ROOM_RECORD_ID) FROM ZQ_ROOM_TABLE")).toInt(), 1200);
-    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT MAX(LENGTH(ROOM_RECORD_ID)) FROM ZQ_ROOM_TABLE")).toInt(), 16);
-    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'E2405060708100'")), 1) << "the 1001st";
+    const QString refused = failed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(refused.contains(QStringLiteral("R1000")) && refused.contains(QStringLiteral("R1200"))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("R0999"))) << refused.toStdString();
+    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE")), 999);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(DISTINCT ROOM_RECORD_ID) FROM ZQ_ROOM_TABLE")).toInt(), 999);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(DISTINCT ROOM_ORDER) FROM ZQ_ROOM_TABLE")).toInt(), 999);
     EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ID = 'R0777' AND ROOM_BUILD_AREA = 57.77")), 1);
-    // Past the 999th order number of the node the rooms share the last one.
-    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ORDER = '001001999'")), 202);
-    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ORDER = '001001998' AND ROOM_ID = 'R0998'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ORDER = '001001999' AND ROOM_ID = 'R0999'")), 1);
 }
 
 TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)

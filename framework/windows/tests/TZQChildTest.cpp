@@ -28,6 +28,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -184,6 +185,38 @@ TEST_F(ControllerWindow, EnterStaysWhereTheControlTakesIt)
     formtest::Press(owner.get(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+// An input whose Enter opens a window with a controller of its own (a pick list) is asked
+// once per Enter, whether it keeps the focus or lets it move on.
+TEST_F(ControllerWindow, AnEnterThatOpensAWindowIsAnsweredOnce)
+{
+    int asked = 0;
+    bool stay = true;
+    edits[0]->OnSelect = [&](bool& value) {
+        ++asked;
+        QWidget list;
+        auto* listChild = new TZQChild(&list);
+        listChild->Attach({});
+        list.show();
+        list.hide();
+        value = stay;
+    };
+    edits[1]->OnSelect = [&](bool& value) {
+        ADD_FAILURE() << "the next input was not asked";
+        value = true;
+    };
+    attach();
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "the focus stays" : "the focus moves on");
+        stay = keep;
+        asked = 0;
+        edits[0]->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(edits[0], &press);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(QApplication::focusWidget(), keep ? edits[0] : edits[1]);
+    }
 }
 
 TEST_F(ControllerWindow, UpAndDownStayOnlyInGridsAndMemos)

@@ -206,6 +206,30 @@ TEST_F(SchemaUpgrade, AFailingStatementLeavesTheDatabaseAsItWas)
     EXPECT_TRUE(Schema::Upgrade(t.db(), {kLater}).Changed());
 }
 
+// A unique index asked for over rows that already break it is left out and reported; the
+// rows and the rest of the upgrade stay. Without such rows it is added.
+TEST(SchemaUpgradeUnique, AnIndexTheStoredRowsBreakIsLeftOutAndReported)
+{
+    const QString oneName = QStringLiteral("CREATE UNIQUE INDEX T_A_ONE_NAME ON T_A (NAME);\n"
+                                           "CREATE INDEX T_A_AMOUNT ON T_A (AMOUNT);\n");
+    for (const bool twice : {true, false}) {
+        SCOPED_TRACE(twice ? "a name held twice" : "every name once");
+        zqtest::TestDatabase fresh({kEarlier});
+        Database& db = fresh.db();
+        db.ExecRaw(QStringLiteral("INSERT INTO T_A (ID, NAME) VALUES ('8', '%1')").arg(twice ? QStringLiteral("甲") : QStringLiteral("丙")));
+        const QStringList before = snapshot(db);
+        const Schema::UpgradeReport report = Schema::Upgrade(db, {kEarlier + oneName});
+        EXPECT_EQ(report.kept, twice ? QStringList{QStringLiteral("index T_A_ONE_NAME not added: rows of T_A hold one value twice")}
+                                     : QStringList{});
+        EXPECT_EQ(db.Indexes(QStringLiteral("T_A")).contains(QStringLiteral("T_A_ONE_NAME")), !twice);
+        EXPECT_TRUE(db.Indexes(QStringLiteral("T_A")).contains(QStringLiteral("T_A_AMOUNT")));
+        EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT ID, NAME FROM T_A ORDER BY ID")),
+                  twice ? QStringLiteral("1|甲;8|甲") : QStringLiteral("1|甲;8|丙"));
+        EXPECT_FALSE(db.InTransaction());
+        EXPECT_NE(snapshot(db), before);
+    }
+}
+
 TEST_F(SchemaUpgrade, RefusesAStatementItCannotBringUpToDate)
 {
     const QStringList before = snapshot(t.db());

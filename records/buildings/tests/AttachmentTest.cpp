@@ -3,6 +3,7 @@
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TEditAttachmentForm.h"
 #include "records/buildings/EdificeHost.h"
@@ -61,12 +62,27 @@ TEST_F(BuildingAttachments, DocumentsAreNumberedPerBuildingAndTheListWalksTheBui
         EXPECT_EQ(host().Current("EDIFICE_RECORD_ID"), QStringLiteral("E2"));
         QTest::mouseClick(list.button1_first, Qt::LeftButton);
         EXPECT_EQ(list.Query.RecordCount(), 2);
+        // The first document's order number, typed over on its card.
+        list.Query.First();
+        answers.onDialog([](QDialog& d) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+            ASSERT_TRUE(bdtest::Activate(&card));
+            auto* order = card.findChild<TZQDBEdit*>(QStringLiteral("ZQDBEdit1"));
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->text(), QStringLiteral("1"));
+            EXPECT_EQ(order->width(), 158);
+            order->setFocus();
+            order->selectAll();
+            formtest::TypeText(order, QStringLiteral("7"));
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        });
+        QTest::mouseClick(list.button_edit, Qt::LeftButton);
     });
     host().Documents();
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("没有物业及设备电子文档资料"), QStringLiteral("已到最后一个纪录")}));
     EXPECT_EQ(orders(QStringLiteral("ZQ_EDIFICE_MASTER_FILE_TABLE"), QStringLiteral("FILE_ORDER")),
-              (QStringList{"E1:1", "E1:2", "E2:1"}));
+              (QStringList{"E1:2", "E1:7", "E2:1"}));
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_MASTER_FILE_TABLE WHERE FILE_RECORD_ID LIKE 'U%'")).toInt(), 3);
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/Colors.h"
 #include "core/TZQQuery.h"
+#include "framework/dialogs/TDateForm.h"
 #include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -10,6 +12,7 @@
 #include "records/buildings/tests/BuildingFixture.h"
 #include "tests/support/TestRows.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +71,14 @@ TEST_F(BuildingCard, ANameIsUniqueWithinItsEstateOnly)
     }
     EXPECT_EQ(names(QStringLiteral("001")), QStringList{QStringLiteral("1号楼")});
     EXPECT_EQ(names(QStringLiteral("002")), QStringList{QStringLiteral("1号楼")});
+
+    // The refusal follows the name's caption once the host has rebuilt its rules.
+    t.db().Exec(QStringLiteral("UPDATE SYS_EDIFICE_FIELD_TABLE SET FIELD_DISPLAY_NAME = '楼名' WHERE FIELD_NAME = 'EDIFICE_NAME'"));
+    host().Rebuild();
+    ScopedResponder answers;
+    answers.onDialog(OnCard([&](TEditEdificeForm& card) { nameAndSave(card, QStringLiteral("1号楼")); }));
+    host().Add();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("楼名重复")});
 }
 
 TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
@@ -215,6 +226,47 @@ TEST_F(BuildingCard, WithoutANameRowTheNameKeepsTheCardsCaptionAndIsNoTabStop)
     }));
     host().Edit();
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+// Enter in a date combo opens the calendar only when the combo is empty; Enter in a
+// pick-list combo always opens the pick list. A cancel keeps the focus, a choice moves on.
+TEST_F(BuildingCard, EnterInADateOrPickListInputAsksForAValue)
+{
+    WriteFieldTable({{"EDIFICE_DATE_FIELD1", "D", 2, "建设日期"}, {"EDIFICE_TEXT_FIELD1", "DT", 3, "楼体结构"}});
+    AddBuilding(QStringLiteral("E1"), QStringLiteral("001"), QStringLiteral("1号楼"), QStringLiteral("002001"));
+    host().Rebuild();
+    ScopedResponder answers;
+    answers.onDialog(OnCard([&](TEditEdificeForm& card) {
+        auto* date = card.findChild<TZQDBComboEdit*>(QStringLiteral("ZQDBComboEditEDIFICE_DATE_FIELD1"));
+        auto* pick = card.findChild<TZQDBComboEdit*>(QStringLiteral("ZQDBComboEdit_EDIFICE_TEXT_FIELD1"));
+        ASSERT_TRUE(date && pick);
+        auto enter = [&](QWidget* input) {
+            input->setFocus();
+            QTest::keyClick(input, Qt::Key_Return);
+            return QApplication::focusWidget() == input;
+        };
+        // Browsing: Enter moves on and asks nothing.
+        EXPECT_FALSE(enter(date));
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        answers.onDialog([](QDialog& d) { static_cast<TDateForm&>(d).button_close->click(); });
+        EXPECT_TRUE(enter(date)) << "a cancelled calendar keeps the focus";
+        answers.onDialog([](QDialog& d) {
+            auto& calendar = static_cast<TDateForm&>(d);
+            calendar.SetDate(QDate(2001, 5, 1));
+            calendar.button_ok->click();
+        });
+        EXPECT_FALSE(enter(date)) << "a chosen date moves on";
+        EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("EDIFICE_DATE_FIELD1")).AsString(), QStringLiteral("2001-05-01"));
+        EXPECT_FALSE(enter(date)) << "a date in the input moves on without the calendar";
+        answers.onDialog([](QDialog& d) { d.reject(); });
+        EXPECT_TRUE(enter(pick)) << "a cancelled pick list keeps the focus";
+        QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    }));
+    host().Edit();
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(answers.dialogs().mid(1), (QStringList{QStringLiteral("日期选择窗口"), QStringLiteral("日期选择窗口"),
+                                                     QStringLiteral("楼体结构数据选择编辑窗口")}));
 }
 
 TEST_F(BuildingCard, VerifyingTurnsTheStatusBarAndLocksTheBuilding)
