@@ -5,9 +5,10 @@
 //   copy's first node row to the last room saved (the clerk's answers are given at once).
 //   Beside it, a bare sqlite3 connection inserts the new node and the same 1,200 room rows
 //   with one prepared statement in one transaction.
-// - ImportRows: "开始导入" of a workbook of 5,000 rows of five columns into an empty
+// - ImportRows: "开始导入" of a workbook of 999 rows of five columns into an empty
 //   building, with the mapping already stored, from the button to the end of the run.
-//   Beside it, the bare inserts of the 5,000 rooms the import writes.
+//   Beside it, the bare inserts of the 999 rooms the import writes. A node gives out at most
+//   999 order numbers, one a room, so a full node is the most one import can file.
 //
 // What each run made is deleted before the next, outside the time. Reports the medians
 // (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
@@ -42,7 +43,7 @@
 namespace {
 
 constexpr int kCopyRooms = 1200;
-constexpr int kImportRows = 5000;
+constexpr int kImportRows = 999;
 
 QTemporaryDir& folder()
 {
@@ -70,7 +71,7 @@ zq::Database& database()
     db->ExecRaw(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD, "
                                "ROOM_BUILD_AREA, ROOM_DATE_FIELD1, ROOM_TEXT_FIELD4, STATUS, CLIENT_PAY_SURPLUS, CREATE_NAME, CREATE_DATE) "
-                               "SELECT printf('S%05d', i), '001001', printf('%04d', i), '住户' || i, printf('001001%03d', min(i, 999)), "
+                               "SELECT printf('S%05d', i), '001001', printf('%04d', i), '住户' || i, CASE WHEN i <= 999 THEN printf('001001%03d', i) ELSE '' END, "
                                "'阳光小区A栋', 80 + i % 40, '2024-01-01', printf('139%08d', i), '入住', 12.5, '管理员', '2024-01-01' FROM n")
                     .arg(kCopyRooms));
     db->ExecRaw(QStringLiteral("INSERT INTO ZQ_INTO_ROOM_FIELD_TABLE (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) VALUES "
@@ -266,7 +267,7 @@ void BM_ImportRows(benchmark::State& state)
                                               zq::Value(QStringLiteral("001002")),
                                               zq::Value(QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0'))),
                                               zq::Value(QStringLiteral("住户%1").arg(r)),
-                                              zq::Value(QStringLiteral("001002%1").arg(std::min(r, 999), 3, 10, QLatin1Char('0'))),
+                                              zq::Value(QStringLiteral("001002%1").arg(r, 3, 10, QLatin1Char('0'))),
                                               zq::Value(QStringLiteral("阳光小区二期")),
                                               zq::Value(60 + r % 50 + 0.25),
                                               zq::Value(QStringLiteral("2024-%1-15").arg(r % 12 + 1, 2, 10, QLatin1Char('0'))),

@@ -24,7 +24,7 @@ using namespace zq::reports;
 namespace {
 
 // The catalogue rows whose registers the program does not have yet.
-const QSet<QString> kWithoutRegister{QStringLiteral("200700000033")};
+const QSet<QString> kWithoutRegister{};
 
 const QString kAmount = QStringLiteral("4321.75");
 
