@@ -21,6 +21,8 @@ TRecordCardRegisterForm::TRecordCardRegisterForm(const TRecordCardDescriptor& de
     button_save->setVisible(false);
     button_cancel->setVisible(false);
     AddRoomButton();
+    // The room card shows a room: a register of estate- or building-owned records has none.
+    button_Room->setVisible(d_.Owner == TCardOwnerKind::Room);
     button_File = AddToolButton("button_File", QStringLiteral("电子文档"));
     button_File->setVisible(d_.FileStore().Present());
     button_Picture = AddToolButton("button_Picture", QStringLiteral("图片资料"));

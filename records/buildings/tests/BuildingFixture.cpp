@@ -265,17 +265,4 @@ bool Activate(QWidget* window)
     return window->isActiveWindow();
 }
 
-std::function<void(QDialog&)> PickEstate(const QString& code)
-{
-    return [code](QDialog& d) {
-        auto& picker = dynamic_cast<TSelectRegionRootForm&>(d);
-        QTreeWidgetItem* root = picker.ZQTreeView1->topLevelItem(0);
-        ASSERT_NE(root, nullptr);
-        for (int i = 0; i < root->childCount(); ++i)
-            if (picker.ZQTreeView1->NodeId(root->child(i)) == code) picker.ZQTreeView1->setCurrentItem(root->child(i));
-        ASSERT_EQ(picker.RoomTypeId, code);
-        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
-    };
-}
-
 } // namespace bdtest
