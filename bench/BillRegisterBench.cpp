@@ -14,6 +14,7 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -45,24 +46,11 @@ constexpr int kBillsPerRoom = 12;
 constexpr int kMonths = 120; // the room whose bill is reversed: ten years
 constexpr int kLines = 10;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    qputenv("ZQROOM_CONF", QDir(folder().path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-    zq::Installer::CreateSqlite(databaseFolder(), SchemaTexts());
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    db = &zq::Database::OpenWith(zq::kMainDatabase, c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     db->ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
                                "VALUES ('001', 'G001', '小区1', 1)"));
@@ -138,7 +126,7 @@ void BM_OpenEstate(benchmark::State& state)
     const QString statement = BillListSelect() + QStringLiteral(" AND SUBSTRING(ROOM_TYPE_ID FROM 1 FOR 3) = '001'") +
                               QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.CLIENT_NAME,A.CLIENT_PAY_DATE,A.CLIENT_PAY_ID");
     const QByteArray bareText = db.Prepared(statement).text.toUtf8();
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     long rows = 0;
     QString footer;
     std::unique_ptr<TClientPayMoneyForm> form;
@@ -211,7 +199,7 @@ void BM_ReverseBill(benchmark::State& state)
     w.Lines = &lines;
     w.LoadLines = true;
     w.VerifyRight = true;
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     const QString room = QStringLiteral("R%1").arg(kRooms, 6, 10, QLatin1Char('0'));
     bool reversed = true;
     bench::Pair pair;

@@ -11,6 +11,7 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -34,24 +35,11 @@ namespace {
 constexpr int kRooms = 20000;
 constexpr int kItemsPerRoom = 5;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    qputenv("ZQROOM_CONF", QDir(folder().path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-    zq::Installer::CreateSqlite(databaseFolder(), SchemaTexts());
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    db = &zq::Database::OpenWith(zq::kMainDatabase, c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     for (int e = 1; e <= 4; ++e)
         db->ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
@@ -96,7 +84,7 @@ void BM_OpenRegister(benchmark::State& state)
         else d.reject();
     });
     const QByteArray bareText = db.Prepared(FixedItemListStatement({}, {})).text.toUtf8();
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     long rows = 0;
     QString footer;
     // The window of the run before goes before the clock starts.

@@ -12,6 +12,7 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -42,24 +43,11 @@ constexpr int kBuildings = 50;
 constexpr int kRoomsPerBuilding = 400;
 constexpr int kRooms = kBuildings * kRoomsPerBuilding;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    qputenv("ZQROOM_CONF", QDir(folder().path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-    zq::Installer::CreateSqlite(databaseFolder(), SchemaTexts());
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    db = &zq::Database::OpenWith(zq::kMainDatabase, c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     db->ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
                                "VALUES ('001', 'G001', '阳光小区', 1)"));
@@ -129,7 +117,7 @@ void readBare(sqlite3* bare, const std::vector<QByteArray>& texts)
 template <class Layer>
 void runBeside(benchmark::State& state, Layer&& layer, const std::vector<QByteArray>& texts)
 {
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     bench::Pair pair;
     pair.run(
         state,

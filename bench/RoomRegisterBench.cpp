@@ -11,6 +11,7 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -37,25 +38,12 @@ namespace {
 constexpr int kRooms = 50000;
 constexpr int kRoomsPerBuilding = 5000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 // The installed database with the rooms, their nodes and statuses, open as the program's.
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    qputenv("ZQROOM_CONF", QDir(folder().path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-    zq::Installer::CreateSqlite(databaseFolder(), SchemaTexts());
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    db = &zq::Database::OpenWith(zq::kMainDatabase, c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     for (int e = 1; e <= 5; ++e) {
         db->ExecRaw(QStringLiteral("INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
@@ -127,7 +115,7 @@ void BM_SelectEstate(benchmark::State& state)
     }
     const QString sql = RoomRegisterStatement(form->FindCondition, RoomTypeChildCondition(QStringLiteral("001"), 1, QStringLiteral("A")));
     const QByteArray bareText = db.Prepared(sql).text.toUtf8();
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     int turn = 0;
     long rows = 0;
     bench::Pair pair;

@@ -13,6 +13,7 @@
 // their ratio. Run with --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -40,23 +41,11 @@ constexpr int kFirstLevel = 50;
 constexpr int kSecondLevel = 9;
 constexpr int kEmployees = 20000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString databaseFolder() { return QDir(folder().path()).filePath(QStringLiteral("Database")); }
-
 zq::Database& database()
 {
     static zq::Database* db = nullptr;
     if (db) return *db;
-    zq::AliasConfig c;
-    c.driver = QStringLiteral("SQLITE");
-    c.path = databaseFolder();
-    zq::Installer::CreateSqlite(c.path, SchemaTexts());
-    db = &zq::Database::OpenWith(QStringLiteral("ZQRoomDataBase"), c);
+    db = &bench::InstallOffice();
     zq::Transaction t(*db);
     db->Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME) "
                             "VALUES ('G001', 'G002', 1, '金桥物业')"));
@@ -153,7 +142,7 @@ void BM_NodeSwitch(benchmark::State& state)
     TZQTreeView& tree = *form->ZQTreeView;
     QTreeWidgetItem* a = node(tree, QStringLiteral("010"));
     QTreeWidgetItem* b = node(tree, QStringLiteral("030"));
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     bool toA = true;
     QString lastSql;
     bench::Pair pair;
@@ -185,7 +174,7 @@ void BM_PickerRootList(benchmark::State& state)
     picker.Create();
     picker.show();
     QApplication::processEvents();
-    sqlite3* bare = bench::OpenBare(QDir(databaseFolder()).filePath(QStringLiteral("ZQRoom.db")));
+    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     bench::Pair pair;
     pair.run(
         state,

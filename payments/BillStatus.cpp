@@ -658,19 +658,19 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
 
 namespace {
 
-// The status picker of the window, made at its first use and kept with the window (making
-// it takes longer than the change it asks for); without a window, one for this change.
+// The status picker of the window with a bill's three statuses, made at its first use and
+// kept with the window (making and filling it takes longer than the change it asks for);
+// without a window, one for this change.
 TSetStatusForm& statusPicker(QWidget* owner, std::unique_ptr<TSetStatusForm>& own)
 {
-    if (!owner) {
-        own = std::make_unique<TSetStatusForm>();
-        return *own;
-    }
     const char* const kept = "billStatusPicker";
-    for (TSetStatusForm* p : owner->findChildren<TSetStatusForm*>(QString(), Qt::FindDirectChildrenOnly))
-        if (p->property(kept).toBool()) return *p;
-    auto* picker = new TSetStatusForm(owner);
+    if (owner) {
+        for (TSetStatusForm* p : owner->findChildren<TSetStatusForm*>(QString(), Qt::FindDirectChildrenOnly))
+            if (p->property(kept).toBool()) return *p;
+    }
+    TSetStatusForm* picker = owner ? new TSetStatusForm(owner) : (own = std::make_unique<TSetStatusForm>()).get();
     picker->setProperty(kept, true);
+    picker->ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
     return *picker;
 }
 
@@ -684,8 +684,6 @@ bool ChangeBillStatus(TBillStatusWindow& w)
 
     std::unique_ptr<TSetStatusForm> ownPicker;
     TSetStatusForm& picker = statusPicker(w.Owner, ownPicker);
-    picker.ComboBox1->clear();
-    picker.ComboBox1->addItems({BillUnverified, BillAwaiting, BillPaid});
     picker.CurrentStatus = b.status;
     if (ExecModal(picker) != QDialog::Accepted) return false;
     const QString target = picker.Chosen();

@@ -271,11 +271,20 @@ void TEditRecordCardForm::LoadCardLayout()
     std::fill(occupants_.begin(), occupants_.end(), nullptr);
     const std::vector<TRecordCardFieldRow> rows = FieldQuery ? FieldRowsOf(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
     const int keyTab = d_.KeyTabOrder >= 0 ? d_.KeyTabOrder : (d_.SlotCount > 21 ? 0 : 1);
-    bool keyRow = false;
+    const bool keyRow = std::any_of(rows.begin(), rows.end(), [this](const TRecordCardFieldRow& row) {
+        return row.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0;
+    });
+    if (!keyRow && !(rows.empty() && d_.SlotCount == 21) && !d_.KeyDesignCaption.isEmpty()) {
+        // The key keeps its design caption and binding, and Tab passes it by. Set before the
+        // rows, so that a number column in slot 1 puts its own caption on the key's label.
+        KeyLabel->setText(d_.KeyDesignCaption);
+        placeLabel(KeyLabel, 61, 14);
+        bind(KeyEditor, d_.KeyColumn);
+        KeyEditor->setFocusPolicy(Qt::ClickFocus);
+    }
     for (const TRecordCardFieldRow& row : rows) {
         captions_.insert(row.FieldName, row.DisplayName);
         if (row.FieldName.compare(d_.KeyColumn, Qt::CaseInsensitive) == 0) {
-            keyRow = true;
             KeyLabel->setText(row.DisplayName);
             placeLabel(KeyLabel, 61, 14);
             bind(KeyEditor, d_.KeyColumn);
@@ -289,13 +298,6 @@ void TEditRecordCardForm::LoadCardLayout()
             NoteEditor->setProperty("TabOrder", d_.SlotCount > 21 ? d_.LastSlot() : d_.LastSlot() + 1);
         }
         LayoutField(row.FieldName, row.FindType, row.Order, row.DisplayName);
-    }
-    if (!keyRow && !(rows.empty() && d_.SlotCount == 21) && !d_.KeyDesignCaption.isEmpty()) {
-        // The key keeps its design caption and binding, and Tab passes it by.
-        KeyLabel->setText(d_.KeyDesignCaption);
-        placeLabel(KeyLabel, 61, 14);
-        bind(KeyEditor, d_.KeyColumn);
-        KeyEditor->setFocusPolicy(Qt::ClickFocus);
     }
     if (rows.empty() && d_.SlotCount == 21) {
         // A 21-slot card without a field table still takes its key, what the module shows

@@ -11,9 +11,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStyleOptionViewItem>
-#include <QThread>
-
-#include <iostream>
 
 namespace {
 
@@ -722,15 +719,10 @@ TEST_F(BillEditorTest, AChargeDueAnotherOpenBillTookIsRefused)
 TEST(BillEditorChild, DISABLED_TakeTheChargeDueIntoB1)
 {
     if (qEnvironmentVariable("PAYTEST_OTHER_CLERK").isEmpty()) GTEST_SKIP();
-    zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
-    zq::Transaction t(db);
-    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = 'B1' AND STATUS = '未审核'");
-    ASSERT_FALSE(ChargeDueHeldElsewhere(db, QStringLiteral("R00000000001"), QStringLiteral("D1"), QStringLiteral("B1")));
-    chargetest::AddBillLine(db, {.bill = "B1", .oughtId = "D1", .pay = "8"});
-    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 8 WHERE PAY_RECORD_ID = 'B1'");
-    std::cout << "OTHER-CLERK-HOLDS" << std::endl;
-    QThread::msleep(1500);
-    t.commit();
+    statustest::HoldBillSave("B1", "8", "OTHER-CLERK-HOLDS", [](zq::Database& db) {
+        EXPECT_FALSE(ChargeDueHeldElsewhere(db, QStringLiteral("R00000000001"), QStringLiteral("D1"), QStringLiteral("B1")));
+        chargetest::AddBillLine(db, {.bill = "B1", .oughtId = "D1", .pay = "8"});
+    });
 }
 
 // The same as two processes, the other clerk's save under way when this one saves: this

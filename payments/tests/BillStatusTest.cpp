@@ -529,14 +529,7 @@ TEST_F(BillStatus, ABillItsClerkChangedMeanwhileIsNotCollectedUnseen)
 TEST(BillStatusChild, DISABLED_AddALineWhileTheCounterCollects)
 {
     if (qEnvironmentVariable("PAYTEST_CLERK").isEmpty()) GTEST_SKIP();
-    zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
-    zq::Transaction t(db);
-    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = 'B1' AND STATUS = '未审核'");
-    db.Exec(kAddedLine);
-    db.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = 18 WHERE PAY_RECORD_ID = 'B1'");
-    std::cout << "CLERK-HOLDS" << std::endl;
-    QThread::msleep(1500);
-    t.commit();
+    statustest::HoldBillSave("B1", "18", "CLERK-HOLDS", [](zq::Database& db) { db.Exec(kAddedLine); });
 }
 
 // The same as two processes: the counter's collection starts while the clerk's save holds

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
+
+#include <iostream>
 
 namespace statustest {
 
@@ -150,6 +153,21 @@ bool StartWorkstation(QProcess& child, const QString& childTest, const QString& 
     if (!child.waitForStarted()) return false;
     while (!output->contains(ready) && child.waitForReadyRead(30000)) *output += child.readAllStandardOutput();
     return output->contains(ready);
+}
+
+void HoldBillSave(const QString& bill, const QString& total, const QByteArray& ready,
+                  const std::function<void(zq::Database&)>& write)
+{
+    zq::Database& db = zq::Database::Open(zq::kMainDatabase, zq::kMainAlias);
+    zq::Transaction t(db);
+    const zq::Params key{{QStringLiteral("B"), bill}};
+    db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = :B AND STATUS = '未审核'"), key);
+    write(db);
+    db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET CLIENT_PAY_MONEY = :T WHERE PAY_RECORD_ID = :B"),
+            {{QStringLiteral("T"), total}, {QStringLiteral("B"), bill}});
+    std::cout << ready.constData() << std::endl;
+    QThread::msleep(1500);
+    t.commit();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -66,6 +67,12 @@ QString Plain(const QString& amount);
 // prints `ready`. False, with what it printed in `output`, when it never does.
 bool StartWorkstation(QProcess& child, const QString& childTest, const QString& switchName, const QByteArray& ready,
                       QByteArray* output);
+
+// The other workstation's side of StartWorkstation: a clerk's save into the unverified bill
+// `bill` of the main database, claimed as the bill editor claims it. Runs `write`, sets the
+// bill's total to `total`, prints `ready` and holds the claim a moment before it commits.
+void HoldBillSave(const QString& bill, const QString& total, const QByteArray& ready,
+                  const std::function<void(zq::Database&)>& write);
 
 // What must hold of the money whatever collections and reversals ran, each rule broken
 // named: a charge due's paid amount is Σ 本次交费 of the lines of the room's paid bills

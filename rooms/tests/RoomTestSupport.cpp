@@ -6,9 +6,11 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQEdit.h"
+#include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "rooms/TRegionPickerForm.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -114,6 +116,19 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
         else form.DateEdit->setText(value);
         QTest::mouseClick(form.DownButton, Qt::LeftButton);
         QTest::mouseClick(form.SureButton, Qt::LeftButton);
+    };
+}
+
+std::function<void(QDialog&)> PickEstate(const QString& code)
+{
+    return [code](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectRegionRootForm&>(d);
+        QTreeWidgetItem* root = picker.ZQTreeView1->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (picker.ZQTreeView1->NodeId(root->child(i)) == code) picker.ZQTreeView1->setCurrentItem(root->child(i));
+        ASSERT_EQ(picker.RoomTypeId, code);
+        QTest::mouseClick(picker.Button_ok, Qt::LeftButton);
     };
 }
 

@@ -50,6 +50,9 @@ std::function<void(QDialog&)> FindAllData();
 // value typed (or picked, for a list column).
 std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value);
 
+// The estate picker (TSelectRegionRootForm): the estate of that code chosen and confirmed.
+std::function<void(QDialog&)> PickEstate(const QString& code);
+
 // The texts of one column of a dataset, in row order.
 QStringList Column(const zq::Dataset& ds, const QString& field);
 

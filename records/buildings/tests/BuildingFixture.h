@@ -116,7 +116,5 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body
 // Makes the window the active one, waiting for the activations that windows which just
 // closed have queued, so that focus changes reach its inputs.
 bool Activate(QWidget* window);
-// Answers the estate picker: the estate of that code chosen and confirmed.
-std::function<void(QDialog&)> PickEstate(const QString& code);
 
 } // namespace bdtest

@@ -10,6 +10,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/AttachmentStore.h"
 #include "records/buildings/tests/BuildingFixture.h"
+#include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/TestRows.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ TEST_F(BuildingCard, AnAddWithoutAnEstateAsksForOneOnceAndASaveNeedsOne)
     }
     // Chosen: the building is numbered in the chosen estate, and the card's later adds keep it.
     ScopedResponder answers;
-    answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
+    answers.onDialog(roomtest::PickEstate(QStringLiteral("002")));
     answers.onDialog(OnCard([&](TEditEdificeForm& card) {
         ASSERT_EQ(card.CardQuery->State(), zq::DatasetState::Insert);
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QStringLiteral("002"));

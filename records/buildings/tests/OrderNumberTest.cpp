@@ -4,6 +4,7 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "records/buildings/tests/BuildingFixture.h"
+#include "rooms/tests/RoomTestSupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -82,7 +83,7 @@ TEST_F(OrderNumbers, TheNumberStaysWhenTheEstateChangesAndCanBeTyped)
         ASSERT_EQ(card.ZQDBEdit1->text(), QStringLiteral("002002"));
         EXPECT_FALSE(card.ZQDBEdit1->isReadOnly()) << "editable while adding";
         card.CardQuery->FieldByName(QStringLiteral("EDIFICE_NAME")).SetAsString(QStringLiteral("2号楼"));
-        answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
+        answers.onDialog(roomtest::PickEstate(QStringLiteral("002")));
         QTest::mouseClick(card.Button_Room, Qt::LeftButton);
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QStringLiteral("002"));
         EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("西区"));

@@ -14,6 +14,7 @@
 #include "framework/inputs/TZQEdit.h"
 #include "recordcard/TEditAttachmentForm.h"
 #include "records/buildings/tests/BuildingFixture.h"
+#include "rooms/tests/RoomTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -71,7 +72,7 @@ TEST_F(Walkthrough, TwoEstatesThreeBuildingsAttachmentsAVerifyALayoutAndThePicke
     host().Add();
     // The root chosen: the card asks for the estate first.
     host().SelectEstate(QStringLiteral("G001"));
-    answers.onDialog(bdtest::PickEstate(QStringLiteral("002")));
+    answers.onDialog(roomtest::PickEstate(QStringLiteral("002")));
     answers.onDialog(OnCard([&](TEditEdificeForm& card) { addBuilding(card, QStringLiteral("A座"), QStringLiteral("24"), QStringLiteral("20000")); }));
     host().Add();
     EXPECT_EQ(answers.pendingAnswers(), 0);

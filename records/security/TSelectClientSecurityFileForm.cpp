@@ -1,0 +1,6 @@
+#include "records/security/TSelectClientSecurityFileForm.h"
+
+TSelectClientSecurityFileForm::TSelectClientSecurityFileForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectAttachmentForm(store, parent)
+{
+}
