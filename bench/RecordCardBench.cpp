@@ -19,22 +19,19 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "platform/db/Database.h"
-#include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardOwner.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/repairs/ClientDemandDescriptor.h"
-#include "schema/SchemaTexts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -47,7 +44,6 @@ constexpr int kRecords = 200000;
 constexpr int kEvents = 200000;
 constexpr int kParkingEstates = 50;
 constexpr int kSpaces = 20000;
-const QString kName = QStringLiteral("ZQRoomDataBase");
 
 TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
                         int displayWidth, int order, const char* orderType = "")
@@ -104,26 +100,11 @@ class Office {
 public:
     Office()
     {
-        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-        zq::Installer::CreateSqlite(folder, SchemaTexts());
-        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
-        zq::AliasConfig c;
-        c.driver = QStringLiteral("SQLITE");
-        c.path = folder;
-        db_ = &zq::Database::OpenWith(kName, c);
-        zq::Transaction tx(*db_);
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
-                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
-                         .arg(kEstates));
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD) "
-                                    "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
-                                    "'小区' || ((x % %2) + 1) || '号楼' FROM r")
-                         .arg(kRooms)
-                         .arg(kRoomEstates));
-        db_->ExecRaw(QStringLiteral(
+        zq::Database& db = bench::InstallOffice();
+        zq::Transaction tx(db);
+        bench::AddEstates(db, kEstates);
+        bench::AddRooms(db, kRooms, kRoomEstates);
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, ROOM_RECORD_ID, DEMAND_ID, DEMAND_DATE, DEMAND_TIME, "
                          "DEMAND_TEXT_FIELD1, DEMAND_TEXT_FIELD11, DEMAND_NUMBER_FIELD1, DEMAND_NUMBER_FIELD2, DEMAND_NUMBER_FIELD3, "
@@ -135,7 +116,7 @@ public:
                          .arg(kRecords)
                          .arg(kRooms));
         // One event in ten has no start date yet; they sort last.
-        db_->ExecRaw(QStringLiteral(
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
                          "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_TEXT_FIELD9, SECURITY_TEXT_FIELD10, "
@@ -147,7 +128,7 @@ public:
                          .arg(kEvents)
                          .arg(kEstates));
         // Estate 999 is no node of the tree: its spaces list at the root alone.
-        db_->ExecRaw(QStringLiteral(
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_PARKING_SPACE_TABLE (PARKING_RECORD_ID, ROOM_TYPE_ID, PARKING_ID, "
                          "PARKING_START_DATE, PARKING_START_TIME, PARKING_TEXT_FIELD1, PARKING_TEXT_FIELD2, PARKING_TEXT_FIELD3, "
@@ -163,21 +144,13 @@ public:
         TRecordCardFieldTable(repairs()).Seed(true);
         TRecordCardFieldTable(events()).Seed(true);
         TRecordCardFieldTable(ClientParkingSpaceDescriptor()).Seed(true);
-        bare_ = bench::OpenBare(file_);
+        bare_ = bench::OpenBare(bench::OfficeDatabaseFile());
     }
-    ~Office()
-    {
-        sqlite3_close(bare_);
-        zq::Database::Remove(kName);
-    }
+    ~Office() { sqlite3_close(bare_); }
 
-    zq::Database& db() { return *db_; }
     sqlite3* bare() { return bare_; }
 
 private:
-    QTemporaryDir dir_;
-    QString file_;
-    zq::Database* db_ = nullptr;
     sqlite3* bare_ = nullptr;
 };
 
@@ -206,15 +179,6 @@ Statement statementOf(const TRecordCardDescriptor& d, TRecordListKind kind, cons
     return s;
 }
 
-// Every cell read as the grid reads it.
-qint64 walk(zq::Dataset& ds)
-{
-    qint64 n = 0;
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
-    return n;
-}
-
 void runPair(benchmark::State& state, const TRecordCardDescriptor& d, TRecordListKind kind, const QString& nodeCondition)
 {
     const Statement s = statementOf(d, kind, nodeCondition);
@@ -233,7 +197,7 @@ void runPair(benchmark::State& state, const TRecordCardDescriptor& d, TRecordLis
             query.SetSQL(s.sql);
             clock.start();
             query.OpenWithHooks();
-            benchmark::DoNotOptimize(walk(query));
+            benchmark::DoNotOptimize(bench::WalkCells(query));
             rows = query.RecordCount();
         },
         [&](QElapsedTimer& clock) {
