@@ -19,6 +19,7 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "recordcard/DescriptorBuilders.h"
 #include "InstalledOffice.h"
 
 #include "core/TZQQuery.h"
@@ -44,13 +45,6 @@ constexpr int kRecords = 200000;
 constexpr int kEvents = 200000;
 constexpr int kParkingEstates = 50;
 constexpr int kSpaces = 20000;
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 // The repair requests: the module's own descriptor and default field rows.
 const TRecordCardDescriptor& repairs() { return ClientDemandDescriptor(); }
@@ -83,13 +77,13 @@ const TRecordCardDescriptor& events()
         d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");
         d.DefaultSort = QStringLiteral(" ORDER BY SECURITY_START_DATE,SECURITY_ID");
         d.DefaultRows = {
-            row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
-            row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
-            row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
-            row("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
-            row("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
-            row("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
-            row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+            CardFieldRow("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
+            CardFieldRow("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
+            CardFieldRow("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
+            CardFieldRow("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
+            CardFieldRow("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
+            CardFieldRow("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
+            CardFieldRow("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
         };
         return d;
     }();
