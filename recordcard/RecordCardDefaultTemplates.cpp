@@ -11,7 +11,7 @@ std::vector<TDefaultTemplate> RecordCardDefaultTemplates(zq::Database& db, const
     const std::vector<TRecordCardFieldRow> fields = StoredOrDefaultFieldRows(db, d, d.DefaultRows);
     std::vector<TDefaultTemplate> out;
     for (const TRecordCardPrintRow& row : rows) {
-        const TRecordCardColumns columns = BuildRecordCardColumns(d, fields, row.Window);
+        const TRecordCardColumns columns = BuildRecordCardColumns(db, d, fields, row.Window);
         TDefaultTemplate t;
         t.PrintId = row.PrintId;
         const bool list = row.Window == TRecordListKind::OwnerList || row.Window == TRecordListKind::StatisticsList;
