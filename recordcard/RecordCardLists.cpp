@@ -305,6 +305,7 @@ TRecordCardColumns BuildRecordCardColumns(zq::Database& db, const TRecordCardDes
     TRecordCardColumns out;
     out.KeyCaption = keyCaption;
     std::vector<TFieldsData> rules;
+    QStringList printedHidden; // hidden in the grid, printed all the same
     if (d.HasStatus) rules.push_back(statusRule());
     const bool room = d.Owner == TCardOwnerKind::Room;
     // The register sorts by the room's address too; the lists by their sortable columns alone.
@@ -335,25 +336,26 @@ TRecordCardColumns BuildRecordCardColumns(zq::Database& db, const TRecordCardDes
                                          : QStringLiteral("A.") + row.FieldName);
         }
         if (room && row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) {
-            // The grid shows the room as its address line alone; the room's parts are
-            // printed, and the number and the resident searched.
+            // The grid shows the address alone; the room's parts are printed, the number
+            // and the resident also searched.
             rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
-            rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
-                                 QStringLiteral("B")));
-            rules.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
-            rules.push_back(
-                rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
-            for (auto r = rules.end() - 3; r != rules.end(); ++r) r->Visible = false;
+            const TFieldsData parts[] = {
+                rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {}, QStringLiteral("B")),
+                rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")),
+                rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B"))};
+            for (TFieldsData part : parts) {
+                part.Visible = false;
+                printedHidden << part.FieldName;
+                rules.push_back(part);
+            }
         }
     }
     addAuditRules(d, rules);
     out.Rules = out.FindRules = MakeRules<TFieldsData>(rules);
 
-    const QStringList printedHidden{QStringLiteral("ROOM_ADD"), QStringLiteral("ROOM_ID"), QStringLiteral("CLIENT_NAME")};
     std::vector<TPrintFields> print;
     for (const TFieldsData& r : *out.Rules) {
-        const bool printed = r.Visible || (room && printedHidden.contains(r.FieldName));
-        if (!printed || r.Width == -2 || print.size() >= 45) continue;
+        if ((!r.Visible && !printedHidden.contains(r.FieldName)) || r.Width == -2 || print.size() >= 45) continue;
         print.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
     }
     out.PrintFields = MakeRules<TPrintFields>(print);
