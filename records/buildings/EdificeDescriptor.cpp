@@ -63,6 +63,9 @@ TRecordCardDescriptor build()
         o.EmptyListText = [pictures] {
             return pictures ? QStringLiteral("没有物业及设备图片资料") : QStringLiteral("没有物业及设备电子文档资料");
         };
+        // "序号": five digits for documents, four for pictures.
+        o.OrderInputWidth = pictures ? 102 : 158;
+        o.OrderInputLength = pictures ? 4 : 5;
         if (pictures)
             o.DeleteFailureText = [] { return QStringLiteral("该") + EdificeTitle + QStringLiteral("的电子图片记录删除过程发生错误"); };
         return o;

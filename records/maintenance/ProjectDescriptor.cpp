@@ -70,6 +70,8 @@ TRecordCardDescriptor build()
     d.OwnerList = window("SelectEdificeProjectForm", "SYS_SELECT_EDIFICE_PROJECT_TABLE", "SelectEdificeProjectForm");
     d.FileList = window("SelectEdificeProjectFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE");
     d.FileOptions.ListName = QStringLiteral("SelectEdificeProjectFileForm");
+    d.FileOptions.OrderInputWidth = 158;
+    d.FileOptions.OrderInputLength = 5;
     d.FileOptions.ColumnOrder = {QStringLiteral("FILE_ORDER"),  QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("NOTE"),
                                  QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),     QStringLiteral("EDIT_NAME"),
                                  QStringLiteral("EDIT_DATE")};
