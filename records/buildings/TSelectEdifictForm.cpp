@@ -7,7 +7,6 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/buildings/EdificeDescriptor.h"
 
-#include <QPainter>
 #include <QShowEvent>
 #include <QPushButton>
 
