@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -81,11 +82,19 @@ MessageAnswer ShowMessage(const MessageRequest& request)
 int ExecModal(QDialog& dialog)
 {
     StayInFrontOfOpener(dialog);
-    // The opener is named for this showing only: a kept window may outlive it.
+    // The opener is named for this showing only: a kept window may outlive it. When the
+    // dialog is done the opener is the active window again, as a window manager makes the
+    // owner of a closed dialog; without that (or before it) no window would be active,
+    // the opener's input would never be left and what was typed in it never written.
     struct Forget {
         QDialog& dialog;
-        ~Forget() { dialog.setProperty(kOpenerProperty, QVariant()); }
-    } forget{dialog};
+        QPointer<QWidget> opener;
+        ~Forget()
+        {
+            dialog.setProperty(kOpenerProperty, QVariant());
+            if (opener && opener->isVisible() && !QApplication::activeWindow()) QApplication::setActiveWindow(opener);
+        }
+    } forget{dialog, qobject_cast<QWidget*>(dialog.property(kOpenerProperty).value<QObject*>())};
     ModalResponder responder = CurrentModalResponder();
     if (!responder)
         return dialog.exec();

@@ -174,6 +174,8 @@ TEST_F(WindowOwners, AKeptPickerStaysInFrontOfTheWindowThatOpensItNow)
         EXPECT_EQ(in, c.opener->windowHandle());
         EXPECT_FALSE(picker->property(kOpenerProperty).isValid()) << "the opener is named for one showing";
         EXPECT_TRUE(c.opener->isVisible());
+        // As a window manager does, so that what the clerk types next goes to the opener.
+        EXPECT_EQ(QApplication::activeWindow(), c.opener) << "the opener is active again";
     }
 }
 
