@@ -9,8 +9,10 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardOwner.h"
+#include "recordcard/TEditRecordCardForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -131,6 +133,30 @@ QString FooterOf(const TZQNDBGrid& grid, const QString& field)
 {
     const int column = grid.ColumnOfField(field);
     return column < 0 ? QStringLiteral("<none>") : grid.FooterValue(column);
+}
+
+void ExpectCardPlaces(TEditRecordCardForm& card, const std::vector<CardPlace>& places)
+{
+    for (const CardPlace& p : places) {
+        SCOPED_TRACE(p.name);
+        const QString name = QString::fromLatin1(p.name);
+        QWidget* w = name.startsWith(QLatin1String("Label")) ? static_cast<QWidget*>(card.SlotLabel(name.mid(5).toInt()))
+                                                             : card.Editor(name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->isVisibleTo(&card), p.shown);
+        const QRect g = w->geometry();
+        EXPECT_EQ(QRect(p.x < 0 ? g.x() : p.x, p.y < 0 ? g.y() : p.y, p.width < 0 ? g.width() : p.width, g.height()), g);
+    }
+}
+
+QStringList TabWalk(int steps)
+{
+    QStringList walked;
+    for (int i = 0; i < steps && QApplication::focusWidget(); ++i) {
+        walked << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return walked;
 }
 
 void Shot(QWidget* widget, const QString& module, const QString& name)

@@ -25,6 +25,7 @@
 
 class QDialog;
 class QWidget;
+class TEditRecordCardForm;
 class TZQNDBGrid;
 struct TRecordCardDescriptor;
 
@@ -99,6 +100,16 @@ QString OrderOf(const QString& sql);
 QStringList ShownCaptions(const TZQNDBGrid& grid);
 // The footer of a field's column ("<none>" without the column).
 QString FooterOf(const TZQNDBGrid& grid, const QString& field);
+
+// Where the card places an editor or a slot's label ("Label<n>"); -1: any.
+struct CardPlace {
+    const char* name;
+    int x, y, width;
+    bool shown = true;
+};
+void ExpectCardPlaces(TEditRecordCardForm& card, const std::vector<CardPlace>& places);
+// The object names of the inputs Tab walks through, from the one with the focus, `steps` long.
+QStringList TabWalk(int steps);
 
 // Keeps a screenshot as a test artifact (<module>/<name>.png among the build's screenshots).
 void Shot(QWidget* widget, const QString& module, const QString& name);
