@@ -160,7 +160,7 @@ TEST_F(Walkthrough, AHouseholdKeptPrintedAndFound)
             shot(&setup, "5-setup");
             QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
         });
-        QTest::keyClick(&list, Qt::Key_F3);
+        formtest::Press(&list, Qt::Key_F3);
 
         // The household printed to the preview.
         answers.onDialog([](QDialog& s) {
