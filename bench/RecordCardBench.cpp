@@ -9,7 +9,10 @@
 // - Statistics: per room, the count and the sums of six number columns;
 // - EstateRegisterRoot: every event with its estate's name (left-joined), in the default
 //   order (the start date, empty dates last);
-// - EstateRegisterEstate: the events of one estate (a prefix on their own estate column).
+// - EstateRegisterEstate: the events of one estate (a prefix on their own estate column);
+// - ParkingRegisterRoot, ParkingRegisterEstate: the same on the parking module's own
+//   descriptor and default field rows, 20,000 spaces in 50 estates (one in a hundred of an
+//   estate deleted since).
 //
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
@@ -24,6 +27,7 @@
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardOwner.h"
+#include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "schema/SchemaTexts.h"
 
 #include <QApplication>
@@ -39,6 +43,8 @@ constexpr int kRoomEstates = 20;
 constexpr int kRooms = 20000;
 constexpr int kRecords = 200000;
 constexpr int kEvents = 200000;
+constexpr int kParkingEstates = 50;
+constexpr int kSpaces = 20000;
 const QString kName = QStringLiteral("ZQRoomDataBase");
 
 TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
@@ -179,9 +185,23 @@ public:
                          "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
                          .arg(kEvents)
                          .arg(kEstates));
+        // Estate 999 is no node of the tree: its spaces list at the root alone.
+        db_->ExecRaw(QStringLiteral(
+                         "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "
+                         "INSERT INTO ZQ_CLIENT_PARKING_SPACE_TABLE (PARKING_RECORD_ID, ROOM_TYPE_ID, PARKING_ID, "
+                         "PARKING_START_DATE, PARKING_START_TIME, PARKING_TEXT_FIELD1, PARKING_TEXT_FIELD2, PARKING_TEXT_FIELD3, "
+                         "PARKING_TEXT_FIELD4, PARKING_TEXT_FIELD5, PARKING_ROOM_ADD, STATUS, CREATE_NAME, CREATE_DATE) "
+                         "SELECT 'A' || x, CASE WHEN x % 100 = 0 THEN '999' ELSE printf('%03d', (x % %2) + 1) END, "
+                         "printf('P%06d', x), CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, "
+                         "(x % 28) + 1) END, '08:00', '地下' || (x % 3) || '层', '京A' || x, '白色', '车主' || x, "
+                         "'1380000' || x, '小区' || ((x % %2) + 1) || '号楼 住户' || x, "
+                         "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM s")
+                         .arg(kSpaces)
+                         .arg(kParkingEstates));
         tx.commit();
         TRecordCardFieldTable(repairs()).Seed(true);
         TRecordCardFieldTable(events()).Seed(true);
+        TRecordCardFieldTable(ClientParkingSpaceDescriptor()).Seed(true);
         bare_ = bench::OpenBare(file_);
     }
     ~Office()
@@ -282,6 +302,19 @@ void BM_EstateRegisterEstate(benchmark::State& state)
     runPair(state, events(), TRecordListKind::Register, OwnerNodeCondition(events(), QStringLiteral("007"), 1));
 }
 BENCHMARK(BM_EstateRegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+
+void BM_ParkingRegisterRoot(benchmark::State& state)
+{
+    runPair(state, ClientParkingSpaceDescriptor(), TRecordListKind::Register, QString());
+}
+BENCHMARK(BM_ParkingRegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_ParkingRegisterEstate(benchmark::State& state)
+{
+    const TRecordCardDescriptor& d = ClientParkingSpaceDescriptor();
+    runPair(state, d, TRecordListKind::Register, OwnerNodeCondition(d, QStringLiteral("007"), 1));
+}
+BENCHMARK(BM_ParkingRegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 
 } // namespace
 

@@ -153,6 +153,8 @@ void TZQDataSource::ApplyStateColours()
     const bool detailMode = !IS_MASTER_CHANGE && IS_DETAIL_CHANGE;
 
     for (QWidget* w : owner_->findChildren<QWidget*>()) {
+        // A window opened from this one (a picker, a card kept by it) has inputs of its own.
+        if (w->window() != owner_->window()) continue;
         const QString kind = kindOf(w, owner_);
         if (kind.isEmpty()) continue;
         const int tag = TagOf(w);

@@ -132,6 +132,14 @@ bool OwnerMissing(const TRecordCardDescriptor& d, const zq::Dataset& record)
     return false;
 }
 
+bool OwnerEstateGone(const TRecordCardDescriptor& d, const zq::Dataset& record)
+{
+    if (d.Owner != TCardOwnerKind::Estate || !record.Active() || record.IsEmpty()) return false;
+    if (textOf(record, "ROOM_TYPE_ID").trimmed().isEmpty()) return true;
+    const zq::Field* name = record.FindField(QStringLiteral("ROOM_TYPE_NAME"));
+    return name && name->IsNull();
+}
+
 QString OwnerRequiredText(const TRecordCardDescriptor& d)
 {
     if (d.OwnerRequiredText) return d.OwnerRequiredText();

@@ -65,5 +65,9 @@ QString OwnerListHeading(const TRecordCardDescriptor& d, const zq::Dataset& owne
 // refusal of its save.
 bool OwnerMissing(const TRecordCardDescriptor& d, const zq::Dataset& record);
 QString OwnerRequiredText(const TRecordCardDescriptor& d);
+// An estate-owned record whose estate is no node of the tree (deleted, or never set): the
+// outer join found no estate row for it, so the register lists it at the root alone. False
+// for the other owner kinds and for an empty dataset.
+bool OwnerEstateGone(const TRecordCardDescriptor& d, const zq::Dataset& record);
 // The window name of the owner picker the register keeps for its cards; empty for none.
 QString OwnerPickerName(const TRecordCardDescriptor& d);

@@ -55,7 +55,10 @@ void TRecordCardRegisterForm::openCard(bool add)
             ShowHintBox(QStringLiteral("必须先在物业资料录入编辑窗口录入房产项目资料"));
             return;
         }
-        if (!SelectedNode()) {
+        // A record whose estate is gone lists at the root alone: it is edited there, so that
+        // its card can give it an estate again.
+        const bool orphanEdit = !add && OwnerEstateGone(d_, Query);
+        if (!SelectedNode() && !orphanEdit) {
             ShowHintBox(QStringLiteral("必须选择一个物业项目节点"));
             return;
         }

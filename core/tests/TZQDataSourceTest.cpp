@@ -3,6 +3,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListView>
@@ -200,6 +201,22 @@ TEST_F(DataSourceTest, OnlyRealGridsAreDisabledWhileEditing)
         EXPECT_TRUE(view->isEnabled()) << "browsing again";
         delete w;
     }
+}
+
+TEST_F(DataSourceTest, AWindowOpenedFromTheOwnerKeepsItsOwnStates)
+{
+    // A picker the window keeps as its child: its grid must stay usable while the window's
+    // record is edited, and its inputs are its own.
+    QDialog picker(&window);
+    auto* grid = new QTableView(&picker);
+    auto* edit = new QLineEdit(&picker);
+    edit->setProperty("readOnly", false);
+    ds.HookStateChange();
+    q.EditRecord();
+    EXPECT_TRUE(grid->isEnabled());
+    q.CancelRecord();
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_FALSE(edit->property("readOnly").toBool()) << "browsing locks the window's own inputs only";
 }
 
 TEST_F(DataSourceTest, InputsTakeTheStateColours)

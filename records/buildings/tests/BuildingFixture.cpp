@@ -1,5 +1,7 @@
 #include "records/buildings/tests/BuildingFixture.h"
 
+#include "recordcard/tests/AttachThroughCard.h"
+
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "platform/db/Dataset.h"
@@ -230,18 +232,7 @@ QByteArray BuildingFixture::Jpeg()
 void BuildingFixture::StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list,
                                        const QString& file)
 {
-    answers.onDialog([&answers, file](QDialog& d) {
-        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
-        answers.onDialog([file](QDialog& f) {
-            static_cast<QFileDialog&>(f).selectFile(file);
-            f.accept();
-        });
-        card.ZQDBComboEdit1->ButtonClick();
-        if (card.CardQuery->Editing() && !card.ZQDBComboEdit1->text().isEmpty())
-            QTest::mouseClick(card.button_save, Qt::LeftButton);
-        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
-    });
-    QTest::mouseClick(list.button_add, Qt::LeftButton);
+    rctest::AttachThroughCard(answers, list, file);
 }
 
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body)

@@ -1,0 +1,7 @@
+#include "records/parking/TSelectClientParkingSpaceFieldForm.h"
+
+TSelectClientParkingSpaceFieldForm::TSelectClientParkingSpaceFieldForm(const TRecordCardDescriptor& descriptor,
+                                                                       QWidget* parent)
+    : TSelectRecordCardFieldForm(descriptor, parent)
+{
+}

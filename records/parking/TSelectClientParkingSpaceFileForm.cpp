@@ -1,0 +1,6 @@
+#include "records/parking/TSelectClientParkingSpaceFileForm.h"
+
+TSelectClientParkingSpaceFileForm::TSelectClientParkingSpaceFileForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectAttachmentForm(store, parent)
+{
+}

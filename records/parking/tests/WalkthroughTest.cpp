@@ -1,0 +1,219 @@
+// A clerk's first parking space, through the main window: the register from the menu, an
+// estate chosen, a space added with its body colour from the pick list and the room that
+// uses it picked, a document attached, the space verified; at last the module renamed.
+// Screenshots of the register, the card and the set-up window are kept.
+
+#include "core/Globals.h"
+#include "core/TZQQuery.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/grids/TZQStrGrid.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/TZQChild.h"
+#include "platform/os/ShellOpen.h"
+#include "recordcard/AttachmentStore.h"
+#include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TSelectEditForm.h"
+#include "recordcard/TSetTitleNameForm.h"
+#include "records/parking/TClientParkingSpaceForm.h"
+#include "records/parking/TEditClientParkingSpaceForm.h"
+#include "records/parking/TSelectClientParkingSpaceFileForm.h"
+#include "records/parking/TSetClientParkingSpaceFieldForm.h"
+#include "recordcard/tests/AttachThroughCard.h"
+#include "records/parking/tests/ParkingFixture.h"
+#include "rooms/TSelectRegionRoomForm.h"
+#include "shell/TDM.h"
+#include "shell/TMainForm.h"
+#include "shell/TZQMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using zqtest::ScopedResponder;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class ParkingWalkthrough : public parkingtest::ParkingFixture {
+protected:
+    ParkingWalkthrough()
+    {
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        previousShell_ = zq::SetShellOpenHandler([](const zq::ShellOpenRequest&) { return true; });
+    }
+    ~ParkingWalkthrough() override
+    {
+        // The module windows are the main window's: they go with it.
+        mainForm_.reset();
+        delete DM;
+        DM = nullptr;
+        zq::SetShellOpenHandler(previousShell_);
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+
+    TMainForm& openMain()
+    {
+        DM = new TDM;
+        mainForm_ = std::make_unique<TMainForm>();
+        mainForm_->show();
+        mainForm_->activateWindow();
+        settle();
+        return *mainForm_;
+    }
+
+    TClientParkingSpaceForm* opened() const
+    {
+        for (const TOpenWindowEntry& e : mainForm_->ZQMain->Entries())
+            if (e.Name == QLatin1String("ClientParkingSpaceForm")) return qobject_cast<TClientParkingSpaceForm*>(e.Handle.data());
+        return nullptr;
+    }
+
+    // A room of the picker's grid, picked as the mouse does it: over its cell, then a click
+    // on the button laid over it.
+    static void pickRoom(TSelectRegionRoomForm& picker, const QString& node, int column)
+    {
+        ASSERT_TRUE(formtest::ShowActive(&picker));
+        TZQTreeView* tree = picker.ZQTreeView1;
+        auto find = [tree](const QString& code) -> QTreeWidgetItem* {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (tree->NodeId(*it) == code) return *it;
+            return nullptr;
+        };
+        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->topLevelItem(0)->setExpanded(true);
+        QTreeWidgetItem* n = find(node);
+        ASSERT_TRUE(n) << node.toStdString();
+        tree->setCurrentItem(n);
+        const QRect cell = picker.ZQStrGrid1->visualRect(picker.ZQStrGrid1->model()->index(0, column));
+        QTest::mouseMove(picker.ZQStrGrid1->viewport(), cell.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker.ZQStrGrid1->viewport()->mapToGlobal(QPointF(cell.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
+        ASSERT_TRUE(picker.RoomButton->isVisible()) << "the grid takes the mouse while the card adds";
+        QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
+    }
+
+private:
+    QTemporaryDir config_;
+    QByteArray savedConfig_;
+    std::unique_ptr<TMainForm> mainForm_;
+    zq::ShellOpenHandler previousShell_;
+};
+
+TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
+{
+    TMainForm& mainForm = openMain();
+    ScopedResponder answers;
+
+    // The register from the menu: no space yet; the estate 西区 chosen.
+    answers.onDialog(rctest::AllRecords).onDialog(parkingtest::SortBy(1));
+    mainForm.RunCommand(QStringLiteral("N71"));
+    settle();
+    TClientParkingSpaceForm* spaces = opened();
+    ASSERT_TRUE(spaces);
+    ASSERT_TRUE(formtest::ShowActive(spaces));
+    EXPECT_EQ(spaces->Query.RecordCount(), 0);
+    parkingtest::SelectEstate(*spaces, 1);
+
+    // A new space on the card: its number, its colour from the pick list, the room using it.
+    answers.onDialog([&](QDialog& d) {
+        auto& card = dynamic_cast<TEditClientParkingSpaceForm&>(d);
+        ASSERT_TRUE(rctest::Activate(&card));
+        ASSERT_EQ(card.CardQuery->State(), zq::DatasetState::Insert);
+        EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("西区"));
+        ASSERT_TRUE(card.KeyEditor->hasFocus());
+        formtest::TypeText(card.KeyEditor, QStringLiteral("W-01"));
+
+        answers.onDialog([](QDialog& p) {
+            auto& picker = dynamic_cast<TSelectRegionRoomForm&>(p);
+            EXPECT_TRUE(picker.RoomOnly) << "only a room, never the estate's own cell";
+            pickRoom(picker, QStringLiteral("002"), 1);
+        });
+        QTest::mouseClick(dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_ROOM_ADD")))->Button(),
+                          Qt::LeftButton);
+        ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
+        answers.onDialog([](QDialog& p) {
+            auto& list = dynamic_cast<TSelectEditForm&>(p);
+            ASSERT_TRUE(formtest::ShowActive(&list));
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("车身颜色数据选择编辑窗口"));
+            formtest::Press(&list, Qt::Key_F5);
+            list.ZQDBEdit1->setFocus();
+            formtest::TypeText(list.ZQDBEdit1, QStringLiteral("白色"));
+            formtest::Press(&list, Qt::Key_F8);
+            formtest::Press(&list, Qt::Key_F3);
+        });
+        dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_TEXT_FIELD3")))->ButtonClick();
+
+        parkingtest::Shot(&card, QStringLiteral("card"));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_FALSE(card.CardQuery->Editing());
+    });
+    QTest::mouseClick(spaces->button_add, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT PARKING_ID || '|' || ROOM_TYPE_ID || '|' || PARKING_TEXT_FIELD3 || '|' || "
+                                    "PARKING_ROOM_ADD || '|' || STATUS FROM ZQ_CLIENT_PARKING_SPACE_TABLE")),
+              QStringList{"W-01|002|白色|西区 王五|未审核"});
+    EXPECT_EQ(Stored(QStringLiteral("SELECT PARKING_TEXT_FIELD3 FROM ZQ_PARKING_SPACE_TEXT_FIELD3_TABLE")), QStringList{"白色"});
+
+    // Its document, then its verification.
+    const QString file = SourceFile(QStringLiteral("租赁合同.pdf"), "lease");
+    answers.onDialog([&](QDialog& d) {
+        auto& files = dynamic_cast<TSelectClientParkingSpaceFileForm&>(d);
+        ASSERT_TRUE(rctest::Activate(&files));
+        EXPECT_EQ(files.Label24->Caption(), QStringLiteral("西区  车位号:W-01"));
+        rctest::AttachThroughCard(answers, files, file);
+        EXPECT_EQ(files.Query.RecordCount(), 1);
+    });
+    QTest::mouseClick(spaces->button_File, Qt::LeftButton);
+    const QString fileId = Stored(QStringLiteral("SELECT FILE_RECORD_ID FROM ZQ_PARKING_SPACE_MASTER_FILE_TABLE")).value(0);
+    EXPECT_TRUE(attachments::Exists(fileId)) << fileId.toStdString();
+
+    // The status picker proposes the other status, "已审核".
+    answers.onDialog([](QDialog& d) { QTest::mouseClick(dynamic_cast<TSetStatusForm&>(d).Button_ok, Qt::LeftButton); });
+    QTest::mouseClick(spaces->button_check, Qt::LeftButton);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT STATUS || '|' || VERIFY_NAME FROM ZQ_CLIENT_PARKING_SPACE_TABLE")),
+              QStringList{"已审核|测试员"});
+    parkingtest::Shot(spaces, QStringLiteral("register"));
+
+    // The office renames the module in the register's set-up: the menu follows at once.
+    answers.onDialog([&](QDialog& d) {
+        auto& setup = dynamic_cast<TSetClientParkingSpaceFieldForm&>(d);
+        parkingtest::Shot(&setup, QStringLiteral("setup"));
+        answers.onDialog([](QDialog& t) {
+            auto& title = dynamic_cast<TSetTitleNameForm&>(t);
+            title.ZQEdit1->clear();
+            formtest::TypeText(title.ZQEdit1, QStringLiteral("车位"));
+            QTest::mouseClick(title.Button_ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(setup.BitBtn1, Qt::LeftButton);
+        answers.onDialog(parkingtest::SortBy(1));
+    });
+    QTest::mouseClick(spaces->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(mainForm.MenuItem(QStringLiteral("N71"))->text(), QStringLiteral("车位管理"));
+    EXPECT_EQ(spaces->windowTitle(), QStringLiteral("车位管理窗口"));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
+} // namespace
