@@ -6,20 +6,17 @@
 // both (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "InstalledOffice.h"
 
 #include "core/Globals.h"
 #include "platform/db/Database.h"
-#include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 #include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TSelectEdifictForm.h"
-#include "schema/SchemaTexts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -28,33 +25,22 @@ namespace {
 constexpr int kEstates = 100;
 constexpr int kNodes = 2000; // the estates and the regions below them
 constexpr int kBuildings = 5000;
-const QString kName = QStringLiteral("ZQRoomDataBase");
 
 class Office {
 public:
     Office()
     {
-        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-        zq::Installer::CreateSqlite(folder, SchemaTexts());
-        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
-        zq::AliasConfig c;
-        c.driver = QStringLiteral("SQLITE");
-        c.path = folder;
-        db_ = &zq::Database::OpenWith(kName, c);
-        zq::Transaction tx(*db_);
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
-                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
-                         .arg(kEstates));
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
+        zq::Database& db = bench::InstallOffice();
+        zq::Transaction tx(db);
+        bench::AddEstates(db, kEstates);
+        db.ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
                                     "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
                                     "SELECT printf('%03d%03d', (x % %2) + 1, x / %2 + 1), printf('%03d', (x % %2) + 1), "
                                     "'片区' || x, x / %2 + 1 FROM r")
                          .arg(kNodes - kEstates)
                          .arg(kEstates));
         // One building in a hundred has lost its estate row.
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE b(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM b WHERE x < %1) "
+        db.ExecRaw(QStringLiteral("WITH RECURSIVE b(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM b WHERE x < %1) "
                                     "INSERT INTO ZQ_EDIFICE_TABLE (EDIFICE_RECORD_ID, ROOM_TYPE_ID, EDIFICE_NAME, EDIFICE_ORDER, "
                                     "EDIFICE_TEXT_FIELD1, EDIFICE_TEXT_FIELD2, EDIFICE_NUMBER_FIELD1, EDIFICE_NUMBER_FIELD2, "
                                     "EDIFICE_NUMBER_FIELD3, EDIFICE_NUMBER_FIELD4, EDIFICE_TEXT_NOTE, STATUS, CREATE_NAME, CREATE_DATE) "
@@ -66,20 +52,13 @@ public:
                          .arg(kEstates));
         tx.commit();
         SeedEdificeFieldTable();
-        bare_ = bench::OpenBare(file_);
+        bare_ = bench::OpenBare(bench::OfficeDatabaseFile());
     }
-    ~Office()
-    {
-        sqlite3_close(bare_);
-        zq::Database::Remove(kName);
-    }
+    ~Office() { sqlite3_close(bare_); }
 
     sqlite3* bare() { return bare_; }
 
 private:
-    QTemporaryDir dir_;
-    QString file_;
-    zq::Database* db_ = nullptr;
     sqlite3* bare_ = nullptr;
 };
 
@@ -87,14 +66,6 @@ Office& office()
 {
     static Office o;
     return o;
-}
-
-qint64 walk(zq::Dataset& ds)
-{
-    qint64 n = 0;
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
-    return n;
 }
 
 void BM_PickerShowing(benchmark::State& state)
@@ -112,7 +83,7 @@ void BM_PickerShowing(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             clock.start();
             picker->RefreshQuery();
-            benchmark::DoNotOptimize(walk(picker->Query));
+            benchmark::DoNotOptimize(bench::WalkCells(picker->Query));
             rows = picker->Query.RecordCount();
         },
         [&](QElapsedTimer& clock) {

@@ -6,6 +6,7 @@
 
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Schema.h"
 #include "schema/SchemaTexts.h"
 
@@ -35,6 +36,35 @@ inline zq::Database& InstallOffice()
     c.driver = QStringLiteral("SQLITE");
     c.path = OfficeDatabaseFolder();
     return zq::Database::OpenWith(zq::kMainDatabase, c);
+}
+
+// Estates "001"… under the root G001, named 小区1….
+inline void AddEstates(zq::Database& db, int estates)
+{
+    db.ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
+                              "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
+                              "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
+                   .arg(estates));
+}
+
+// Rooms R1… (number F<x>, resident 住户<x>) spread in turn over the first `estates` estates.
+inline void AddRooms(zq::Database& db, int rooms, int estates)
+{
+    db.ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
+                              "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD) "
+                              "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
+                              "'小区' || ((x % %2) + 1) || '号楼' FROM r")
+                   .arg(rooms)
+                   .arg(estates));
+}
+
+// Every cell read as the grid reads it; the cells that are not null.
+inline qint64 WalkCells(zq::Dataset& ds)
+{
+    qint64 n = 0;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
+    return n;
 }
 
 } // namespace bench

@@ -18,21 +18,19 @@
 // --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "recordcard/DescriptorBuilders.h"
+#include "InstalledOffice.h"
 
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "platform/db/Database.h"
-#include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardOwner.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
-#include "schema/SchemaTexts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -45,14 +43,6 @@ constexpr int kRecords = 200000;
 constexpr int kEvents = 200000;
 constexpr int kParkingEstates = 50;
 constexpr int kSpaces = 20000;
-const QString kName = QStringLiteral("ZQRoomDataBase");
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 // The repair requests as their module describes them to the engine.
 const TRecordCardDescriptor& repairs()
@@ -80,18 +70,18 @@ const TRecordCardDescriptor& repairs()
         d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
         d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
         d.DefaultRows = {
-            row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
-            row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
-            row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
-            row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
-            row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
-            row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
-            row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
-            row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
-            row("DEMAND_NUMBER_FIELD4", "其他费用", "Float", "T", 10, 10, 16),
-            row("DEMAND_NUMBER_FIELD5", "税费", "Float", "T", 10, 10, 17),
-            row("DEMAND_NUMBER_FIELD6", "调整", "Float", "T", 10, 10, 18),
-            row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+            CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
+            CardFieldRow("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
+            CardFieldRow("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
+            CardFieldRow("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
+            CardFieldRow("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
+            CardFieldRow("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
+            CardFieldRow("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
+            CardFieldRow("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
+            CardFieldRow("DEMAND_NUMBER_FIELD4", "其他费用", "Float", "T", 10, 10, 16),
+            CardFieldRow("DEMAND_NUMBER_FIELD5", "税费", "Float", "T", 10, 10, 17),
+            CardFieldRow("DEMAND_NUMBER_FIELD6", "调整", "Float", "T", 10, 10, 18),
+            CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
         };
         return d;
     }();
@@ -126,13 +116,13 @@ const TRecordCardDescriptor& events()
         d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");
         d.DefaultSort = QStringLiteral(" ORDER BY SECURITY_START_DATE,SECURITY_ID");
         d.DefaultRows = {
-            row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
-            row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
-            row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
-            row("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
-            row("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
-            row("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
-            row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+            CardFieldRow("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
+            CardFieldRow("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
+            CardFieldRow("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
+            CardFieldRow("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
+            CardFieldRow("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
+            CardFieldRow("SECURITY_NUMBER_FIELD1", "损失金额", "Float", "T", 10, 10, 13),
+            CardFieldRow("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
         };
         return d;
     }();
@@ -143,26 +133,11 @@ class Office {
 public:
     Office()
     {
-        const QString folder = QDir(dir_.path()).filePath(QStringLiteral("Database"));
-        qputenv("ZQROOM_CONF", QDir(dir_.path()).filePath(QStringLiteral("zqroom.conf")).toUtf8());
-        zq::Installer::CreateSqlite(folder, SchemaTexts());
-        file_ = QDir(folder).filePath(QStringLiteral("ZQRoom.db"));
-        zq::AliasConfig c;
-        c.driver = QStringLiteral("SQLITE");
-        c.path = folder;
-        db_ = &zq::Database::OpenWith(kName, c);
-        zq::Transaction tx(*db_);
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
-                                    "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
-                         .arg(kEstates));
-        db_->ExecRaw(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < %1) "
-                                    "INSERT INTO ZQ_ROOM_TABLE (ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ORDER, ROOM_ADD) "
-                                    "SELECT 'R' || x, printf('%03d', (x % %2) + 1), 'F' || x, '住户' || x, printf('%06d', x), "
-                                    "'小区' || ((x % %2) + 1) || '号楼' FROM r")
-                         .arg(kRooms)
-                         .arg(kRoomEstates));
-        db_->ExecRaw(QStringLiteral(
+        zq::Database& db = bench::InstallOffice();
+        zq::Transaction tx(db);
+        bench::AddEstates(db, kEstates);
+        bench::AddRooms(db, kRooms, kRoomEstates);
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, ROOM_RECORD_ID, DEMAND_ID, DEMAND_DATE, DEMAND_TIME, "
                          "DEMAND_TEXT_FIELD1, DEMAND_TEXT_FIELD11, DEMAND_NUMBER_FIELD1, DEMAND_NUMBER_FIELD2, DEMAND_NUMBER_FIELD3, "
@@ -174,7 +149,7 @@ public:
                          .arg(kRecords)
                          .arg(kRooms));
         // One event in ten has no start date yet; they sort last.
-        db_->ExecRaw(QStringLiteral(
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
                          "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_TEXT_FIELD9, SECURITY_TEXT_FIELD10, "
@@ -186,7 +161,7 @@ public:
                          .arg(kEvents)
                          .arg(kEstates));
         // Estate 999 is no node of the tree: its spaces list at the root alone.
-        db_->ExecRaw(QStringLiteral(
+        db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_PARKING_SPACE_TABLE (PARKING_RECORD_ID, ROOM_TYPE_ID, PARKING_ID, "
                          "PARKING_START_DATE, PARKING_START_TIME, PARKING_TEXT_FIELD1, PARKING_TEXT_FIELD2, PARKING_TEXT_FIELD3, "
@@ -202,21 +177,13 @@ public:
         TRecordCardFieldTable(repairs()).Seed(true);
         TRecordCardFieldTable(events()).Seed(true);
         TRecordCardFieldTable(ClientParkingSpaceDescriptor()).Seed(true);
-        bare_ = bench::OpenBare(file_);
+        bare_ = bench::OpenBare(bench::OfficeDatabaseFile());
     }
-    ~Office()
-    {
-        sqlite3_close(bare_);
-        zq::Database::Remove(kName);
-    }
+    ~Office() { sqlite3_close(bare_); }
 
-    zq::Database& db() { return *db_; }
     sqlite3* bare() { return bare_; }
 
 private:
-    QTemporaryDir dir_;
-    QString file_;
-    zq::Database* db_ = nullptr;
     sqlite3* bare_ = nullptr;
 };
 
@@ -245,15 +212,6 @@ Statement statementOf(const TRecordCardDescriptor& d, TRecordListKind kind, cons
     return s;
 }
 
-// Every cell read as the grid reads it.
-qint64 walk(zq::Dataset& ds)
-{
-    qint64 n = 0;
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        for (const zq::Field* f : ds.Fields()) n += ds.CellValue(r, f->FieldNo()).isNull() ? 0 : 1;
-    return n;
-}
-
 void runPair(benchmark::State& state, const TRecordCardDescriptor& d, TRecordListKind kind, const QString& nodeCondition)
 {
     const Statement s = statementOf(d, kind, nodeCondition);
@@ -272,7 +230,7 @@ void runPair(benchmark::State& state, const TRecordCardDescriptor& d, TRecordLis
             query.SetSQL(s.sql);
             clock.start();
             query.OpenWithHooks();
-            benchmark::DoNotOptimize(walk(query));
+            benchmark::DoNotOptimize(bench::WalkCells(query));
             rows = query.RecordCount();
         },
         [&](QElapsedTimer& clock) {

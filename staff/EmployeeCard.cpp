@@ -1,4 +1,5 @@
 #include "staff/EmployeeCard.h"
+#include "recordcard/DescriptorBuilders.h"
 
 #include "recordcard/RecordCardLists.h"
 #include "shell/ShellState.h"
@@ -6,13 +7,6 @@
 #include <QHash>
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 TRecordCardKind nameKind()
 {
@@ -84,20 +78,20 @@ TRecordCardDescriptor build()
     // The department column places the department in the register's grid; it has no
     // card slot and no find type.
     d.DefaultRows = {
-        row("EMPLOYEE_ID", "员工编号", "String", "T", 13, 10, 1, "是"),
-        row("EMPLOYEE_NAME", "员工姓名", "String", "T", 20, 10, 2, "是"),
-        row("COMPANY_DEPT_NAME", "任职部门", "String", "", 120, 20, 2),
-        row("EMPLOYEE_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 3),
-        row("EMPLOYEE_DATE_FIELD1", "出生日期", "String", "D", 0, 10, 4, "是"),
-        row("EMPLOYEE_TEXT_FIELD2", "身份证号", "String", "T", 50, 20, 5),
-        row("EMPLOYEE_TEXT_FIELD3", "文化水平", "String", "DT", 50, 20, 6),
-        row("EMPLOYEE_TEXT_FIELD4", "技术职称", "String", "DT", 50, 20, 7),
-        row("EMPLOYEE_TEXT_FIELD5", "工作职务", "String", "DT", 50, 20, 8),
-        row("EMPLOYEE_DATE_FIELD2", "任职日期", "Date", "D", 0, 10, 9, "是"),
-        row("EMPLOYEE_TEXT_FIELD6", "联系电话", "String", "T", 50, 20, 10),
-        row("EMPLOYEE_NUMBER_FIELD1", "养老保险", "Float", "T", 0, 10, 11, "是"),
-        row("EMPLOYEE_NUMBER_FIELD2", "医疗保险", "Float", "T", 0, 10, 12, "是"),
-        row("EMPLOYEE_TEXT_NOTE", "备注", "String", "T", 160, 80, 22),
+        CardFieldRow("EMPLOYEE_ID", "员工编号", "String", "T", 13, 10, 1, "是"),
+        CardFieldRow("EMPLOYEE_NAME", "员工姓名", "String", "T", 20, 10, 2, "是"),
+        CardFieldRow("COMPANY_DEPT_NAME", "任职部门", "String", "", 120, 20, 2),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 3),
+        CardFieldRow("EMPLOYEE_DATE_FIELD1", "出生日期", "String", "D", 0, 10, 4, "是"),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD2", "身份证号", "String", "T", 50, 20, 5),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD3", "文化水平", "String", "DT", 50, 20, 6),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD4", "技术职称", "String", "DT", 50, 20, 7),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD5", "工作职务", "String", "DT", 50, 20, 8),
+        CardFieldRow("EMPLOYEE_DATE_FIELD2", "任职日期", "Date", "D", 0, 10, 9, "是"),
+        CardFieldRow("EMPLOYEE_TEXT_FIELD6", "联系电话", "String", "T", 50, 20, 10),
+        CardFieldRow("EMPLOYEE_NUMBER_FIELD1", "养老保险", "Float", "T", 0, 10, 11, "是"),
+        CardFieldRow("EMPLOYEE_NUMBER_FIELD2", "医疗保险", "Float", "T", 0, 10, 12, "是"),
+        CardFieldRow("EMPLOYEE_TEXT_NOTE", "备注", "String", "T", 160, 80, 22),
     };
 
     // What a slot's dialog offers when the field table does not say: slots 1, 2 and 21
@@ -105,19 +99,19 @@ TRecordCardDescriptor build()
     // set-up window opened. The captions of slots 8 to 12 differ from one another and from
     // the others, as the dialog refuses a caption twice.
     d.DesignerDefaults = {
-        {1, row("EMPLOYEE_ID", "员工编号", "String", "T", 20, 10, 1), true, true},
-        {2, row("EMPLOYEE_NAME", "员工姓名", "String", "T", 50, 20, 2), true, true},
-        {3, row("EMPLOYEE_TEXT_FIELD1", "性别", "String", "T", 50, 3, 3), false, true},
-        {4, row("EMPLOYEE_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 4), false, true},
-        {5, row("EMPLOYEE_TEXT_FIELD2", "工作职业", "String", "DT", 50, 20, 5), false, true},
-        {6, row("EMPLOYEE_TEXT_FIELD3", "身份证号", "String", "T", 50, 20, 6), false, true},
-        {7, row("EMPLOYEE_TEXT_FIELD4", "联系电话", "String", "T", 50, 20, 7), false, true},
-        {8, row("EMPLOYEE_TEXT_FIELD5", "文化水平", "String", "DT", 50, 20, 8), false, true},
-        {9, row("EMPLOYEE_TEXT_FIELD6", "技术职称", "String", "DT", 50, 20, 9), false, true},
-        {10, row("EMPLOYEE_NUMBER_FIELD1", "养老保险", "Float", "T", 0, 10, 10), false, true},
-        {11, row("EMPLOYEE_NUMBER_FIELD2", "医疗保险", "Float", "T", 0, 10, 11), false, true},
-        {12, row("EMPLOYEE_DATE_FIELD2", "任职日期", "Date", "D", 0, 10, 12), false, true},
-        {21, row("EMPLOYEE_TEXT_NOTE", "备注", "String", "T", 160, 80, 21), true, true},
+        {1, CardFieldRow("EMPLOYEE_ID", "员工编号", "String", "T", 20, 10, 1), true, true},
+        {2, CardFieldRow("EMPLOYEE_NAME", "员工姓名", "String", "T", 50, 20, 2), true, true},
+        {3, CardFieldRow("EMPLOYEE_TEXT_FIELD1", "性别", "String", "T", 50, 3, 3), false, true},
+        {4, CardFieldRow("EMPLOYEE_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 4), false, true},
+        {5, CardFieldRow("EMPLOYEE_TEXT_FIELD2", "工作职业", "String", "DT", 50, 20, 5), false, true},
+        {6, CardFieldRow("EMPLOYEE_TEXT_FIELD3", "身份证号", "String", "T", 50, 20, 6), false, true},
+        {7, CardFieldRow("EMPLOYEE_TEXT_FIELD4", "联系电话", "String", "T", 50, 20, 7), false, true},
+        {8, CardFieldRow("EMPLOYEE_TEXT_FIELD5", "文化水平", "String", "DT", 50, 20, 8), false, true},
+        {9, CardFieldRow("EMPLOYEE_TEXT_FIELD6", "技术职称", "String", "DT", 50, 20, 9), false, true},
+        {10, CardFieldRow("EMPLOYEE_NUMBER_FIELD1", "养老保险", "Float", "T", 0, 10, 10), false, true},
+        {11, CardFieldRow("EMPLOYEE_NUMBER_FIELD2", "医疗保险", "Float", "T", 0, 10, 11), false, true},
+        {12, CardFieldRow("EMPLOYEE_DATE_FIELD2", "任职日期", "Date", "D", 0, 10, 12), false, true},
+        {21, CardFieldRow("EMPLOYEE_TEXT_NOTE", "备注", "String", "T", 160, 80, 21), true, true},
     };
     // The set-up window only names its buttons on an empty table; it moves no editor.
     d.PreviewDefaultsWhenEmpty = false;

@@ -1,4 +1,5 @@
 #include "recordcard/tests/TestInstances.h"
+#include "recordcard/DescriptorBuilders.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
@@ -12,13 +13,6 @@
 namespace rctest {
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 TRecordCardDescriptor buildRepairs()
 {
@@ -68,23 +62,23 @@ TRecordCardDescriptor buildRepairs()
     d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     d.DefaultRows = {
-        row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
-        row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
-        row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
-        row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
-        row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
-        row("DEMAND_TEXT_FIELD12", "处理结果", "String", "DT", 160, 60, 9),
-        row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
-        row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
-        row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
-        row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
+        CardFieldRow("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
+        CardFieldRow("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
+        CardFieldRow("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
+        CardFieldRow("DEMAND_TEXT_FIELD12", "处理结果", "String", "DT", 160, 60, 9),
+        CardFieldRow("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
+        CardFieldRow("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
+        CardFieldRow("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
+        CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     d.DesignerDefaults = {
-        {1, row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
+        {1, CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
         // Offered only where the table has rows but none for slot 2: the column may stand
         // in another slot then.
-        {2, row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2), true, false},
-        {33, row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {2, CardFieldRow("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2), true, false},
+        {33, CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
     return d;
@@ -125,18 +119,18 @@ TRecordCardDescriptor buildFamilies()
     d.HasStatisticsWindow = false;
     d.DefaultSort = QStringLiteral(" ORDER BY FAMILY_NAME");
     d.DefaultRows = {
-        row("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1),
-        row("FAMILY_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 2),
-        row("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3),
-        row("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4),
-        row("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5),
-        row("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6),
-        row("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7),
-        row("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21),
+        CardFieldRow("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1),
+        CardFieldRow("FAMILY_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 2),
+        CardFieldRow("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3),
+        CardFieldRow("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4),
+        CardFieldRow("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5),
+        CardFieldRow("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6),
+        CardFieldRow("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7),
+        CardFieldRow("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21),
     };
     d.DesignerDefaults = {
-        {1, row("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1), true, true},
-        {21, row("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21), true, true},
+        {1, CardFieldRow("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1), true, true},
+        {21, CardFieldRow("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21), true, true},
     };
     return d;
 }
@@ -185,7 +179,7 @@ TRecordCardDescriptor ownedBy(TCardOwnerKind owner, const QString& stem, const Q
     d.HasStatisticsWindow = false;
     d.HasOwnerList = owner == TCardOwnerKind::Building;
     d.DefaultRows = {
-        row(keyColumn.toLatin1().constData(), "编号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow(keyColumn.toLatin1().constData(), "编号", "String", "T", 20, 13, 1, "是"),
         {prefix + QStringLiteral("START_DATE_TIME"), QStringLiteral("开始时间"), QStringLiteral("String"), QStringLiteral("D"), 17,
          17, 2, QStringLiteral("是")},
         {prefix + QStringLiteral("TEXT_FIELD1"), QStringLiteral("内容"), QStringLiteral("String"), QStringLiteral("T"), 50, 20, 3, {}},

@@ -1,4 +1,5 @@
 #include "records/parking/ClientParkingSpaceDescriptor.h"
+#include "recordcard/DescriptorBuilders.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -10,18 +11,6 @@
 #include "rooms/TSelectRegionRoomForm.h"
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
-TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey)
-{
-    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString::fromLatin1(printKey)};
-}
 
 // "物业位置字段": the room that uses the space, picked (never typed) through the room picker,
 // rooms only; its editor widens like a text column's.
@@ -102,9 +91,9 @@ TRecordCardDescriptor build()
     d.ProgramName = [] { return ParkingTitle + QStringLiteral("管理"); };
 
     d.DefaultSort = QStringLiteral(" ORDER BY PARKING_START_DATE,PARKING_ID");
-    d.Register = window("ClientParkingSpaceForm", "SYS_CLIENT_PARKING_SPACE_TABLE", "ClientParkingSpaceForm");
+    d.Register = CardWindow("ClientParkingSpaceForm", "SYS_CLIENT_PARKING_SPACE_TABLE", "ClientParkingSpaceForm");
     // The documents' layouts share the employees' documents table, under their own key.
-    d.FileList = window("SelectClientParkingSpaceFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
+    d.FileList = CardWindow("SelectClientParkingSpaceFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
     d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
                                  QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
                                  QStringLiteral("CREATE_DATE")};
@@ -112,22 +101,22 @@ TRecordCardDescriptor build()
     d.HasOwnerList = false;
 
     d.DefaultRows = {
-        row("PARKING_ID", "车位号", "String", "T", 20, 13, 1, "是"),
-        row("PARKING_TEXT_FIELD1", "车位位置", "String", "DT", 50, 20, 2, "是"),
-        row("PARKING_TEXT_FIELD2", "车牌号", "String", "T", 50, 10, 3, "是"),
-        row("PARKING_TEXT_FIELD3", "车身颜色", "String", "DT", 50, 10, 4, "是"),
-        row("PARKING_TEXT_FIELD4", "车主姓名", "String", "T", 50, 10, 5, "是"),
-        row("PARKING_TEXT_FIELD5", "联系电话", "String", "T", 50, 10, 6, "是"),
-        row("PARKING_ROOM_ADD", "物业位置", "String", "DT", 160, 60, 7),
-        row("PARKING_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("PARKING_ID", "车位号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow("PARKING_TEXT_FIELD1", "车位位置", "String", "DT", 50, 20, 2, "是"),
+        CardFieldRow("PARKING_TEXT_FIELD2", "车牌号", "String", "T", 50, 10, 3, "是"),
+        CardFieldRow("PARKING_TEXT_FIELD3", "车身颜色", "String", "DT", 50, 10, 4, "是"),
+        CardFieldRow("PARKING_TEXT_FIELD4", "车主姓名", "String", "T", 50, 10, 5, "是"),
+        CardFieldRow("PARKING_TEXT_FIELD5", "联系电话", "String", "T", 50, 10, 6, "是"),
+        CardFieldRow("PARKING_ROOM_ADD", "物业位置", "String", "DT", 160, 60, 7),
+        CardFieldRow("PARKING_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // A free slot 2 offers the start, a free slot 3 the end; the key and the note are
     // proposed should their rows ever be missing.
     d.DesignerDefaults = {
-        {1, row("PARKING_ID", "车位号", "String", "T", 20, 13, 1), true, true},
-        {2, row("PARKING_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2), true, true},
-        {3, row("PARKING_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3), true, true},
-        {33, row("PARKING_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("PARKING_ID", "车位号", "String", "T", 20, 13, 1), true, true},
+        {2, CardFieldRow("PARKING_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2), true, true},
+        {3, CardFieldRow("PARKING_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3), true, true},
+        {33, CardFieldRow("PARKING_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
 
     d.Factories.Register = RecordCardFactory<TClientParkingSpaceForm>();

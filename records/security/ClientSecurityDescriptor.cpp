@@ -1,4 +1,5 @@
 #include "records/security/ClientSecurityDescriptor.h"
+#include "recordcard/DescriptorBuilders.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -11,18 +12,6 @@
 #include <QDialog>
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
-TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey)
-{
-    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString::fromLatin1(printKey)};
-}
 
 // "人员字段": the staff member who handled the event, picked from the departments' employees
 // (the picker's EMPLOYEE_NAME), never typed and never widened.
@@ -104,10 +93,10 @@ TRecordCardDescriptor build()
     d.KeyNumberWidth = 10;
     d.DefaultSort = QStringLiteral(" ORDER BY SECURITY_START_DATE,SECURITY_ID");
 
-    d.Register = window("ClientSecurityForm", "SYS_CLIENT_SECURITY_TABLE", "ClientSecurityForm");
+    d.Register = CardWindow("ClientSecurityForm", "SYS_CLIENT_SECURITY_TABLE", "ClientSecurityForm");
     // The documents list keeps its users' layouts beside the employees' picture lists,
     // under a form key of its own.
-    d.FileList = window("SelectClientSecurityFileForm", "SYS_SELECT_EMPLOYEE_PICTURE_TABLE", "");
+    d.FileList = CardWindow("SelectClientSecurityFileForm", "SYS_SELECT_EMPLOYEE_PICTURE_TABLE", "");
     d.FileOptions.ListName = QStringLiteral("SelectClientSecurityFileForm");
     d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
                                  QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
@@ -116,24 +105,24 @@ TRecordCardDescriptor build()
     d.HasOwnerList = false;
 
     d.DefaultRows = {
-        row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
-        row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
-        row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
-        row("SECURITY_EMPLOYEE_NAME", "处理人员", "String", "DT", 160, 60, 4),
-        row("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
-        row("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
-        row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2, "是"),
+        CardFieldRow("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3),
+        CardFieldRow("SECURITY_EMPLOYEE_NAME", "处理人员", "String", "DT", 160, 60, 4),
+        CardFieldRow("SECURITY_TEXT_FIELD9", "事件说明", "String", "DT", 50, 40, 5),
+        CardFieldRow("SECURITY_TEXT_FIELD10", "处理结果", "String", "DT", 160, 60, 9),
+        CardFieldRow("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // What the set-up window proposes for a slot without a row: the times while the table
     // has rows, an end time typed and two texts while it had none; the key and the note always.
     d.DesignerDefaults = {
-        {1, row("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1), true, true},
-        {2, row("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2), true, false},
-        {3, row("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3), true, false},
-        {6, row("SECURITY_END_DATE_TIME", "结束时间", "String", "T", 17, 17, 6), false, true},
-        {7, row("SECURITY_TEXT_FIELD1", "客户反馈", "String", "T", 50, 40, 7), false, true},
-        {9, row("SECURITY_TEXT_FIELD2", "处理结果", "String", "T", 50, 40, 9), false, true},
-        {33, row("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("SECURITY_ID", "事件编号", "String", "T", 20, 13, 1), true, true},
+        {2, CardFieldRow("SECURITY_START_DATE_TIME", "事件时间", "String", "D", 17, 17, 2), true, false},
+        {3, CardFieldRow("SECURITY_END_DATE_TIME", "结束时间", "String", "D", 17, 17, 3), true, false},
+        {6, CardFieldRow("SECURITY_END_DATE_TIME", "结束时间", "String", "T", 17, 17, 6), false, true},
+        {7, CardFieldRow("SECURITY_TEXT_FIELD1", "客户反馈", "String", "T", 50, 40, 7), false, true},
+        {9, CardFieldRow("SECURITY_TEXT_FIELD2", "处理结果", "String", "T", 50, 40, 9), false, true},
+        {33, CardFieldRow("SECURITY_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
 

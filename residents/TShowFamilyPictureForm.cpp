@@ -1,0 +1,3 @@
+#include "residents/TShowFamilyPictureForm.h"
+
+TShowFamilyPictureForm::TShowFamilyPictureForm(QWidget* parent) : TShowClientDetailFileForm(ViewerStore(true), parent) {}
