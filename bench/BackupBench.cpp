@@ -354,15 +354,6 @@ BENCHMARK(BM_ContainerUnpack)->Unit(benchmark::kMillisecond)->Iterations(5)->Use
 
 // ---------------------------------------------------------------- a very large table
 
-long peakResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
-    return -1;
-}
-
 void BM_RestoreTenMillionRows(benchmark::State& state)
 {
     constexpr int kMany = 10000000;
@@ -382,8 +373,8 @@ void BM_RestoreTenMillionRows(benchmark::State& state)
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         const long before = bench::ResidentBytes();
         if (!RestoreBackupContainer(live.db(), container)) state.SkipWithError("the restore failed");
-        peak = double(peakResidentBytes()) / (1024 * 1024);
-        state.counters["growth_MB"] = double(peakResidentBytes() - before) / (1024 * 1024);
+        peak = double(bench::PeakResidentBytes()) / (1024 * 1024);
+        state.counters["growth_MB"] = double(bench::PeakResidentBytes() - before) / (1024 * 1024);
     }
     state.counters["peak_rss_MB"] = peak;
     state.counters["container_MB"] = double(QFile(container).size()) / (1024 * 1024);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -132,6 +133,17 @@ inline long ResidentBytes()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * 4096;
+}
+
+// The resident size's high-water mark (the kernel sets it down to the resident size when
+// "5" is written to /proc/self/clear_refs).
+inline long PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+    return -1;
 }
 
 // The width the size checks of the installed tables compare: an ASCII character 1, any

@@ -1,6 +1,6 @@
 // The list grid on a large dataset, beside a plain QTableView over the same dataset's
-// model painting the same cells (same columns, widths and row height) on the offscreen
-// platform:
+// model painting the same cells (same columns, widths and row height, each cell drawn by a
+// delegate as the grid draws its own) on the offscreen platform:
 //
 // - FirstPaint: an open dataset of 100,000 rows with "@Sum" footers on its 8 money
 //   columns, from binding the view to its first frame drawn (the grid's footer row
@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -96,14 +98,40 @@ std::unique_ptr<TZQNDBGrid> makeGrid(zq::Dataset& ds)
     return grid;
 }
 
+// Draws a cell of the plain view as the grid draws its own: the row's background, the
+// model's text in one line from the cell's top left (numbers to the right), cut at the
+// cell's edge; nothing of the style's item painting.
+class PlainCellDelegate : public QStyledItemDelegate {
+public:
+    PlainCellDelegate(zq::DatasetModel& model, QObject* parent) : QStyledItemDelegate(parent)
+    {
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const zq::FieldType t = model.dataset().FieldAt(c).DataType();
+            const bool number = t == zq::FieldType::Integer || t == zq::FieldType::Float || t == zq::FieldType::Numeric;
+            alignments_.push_back(int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
+        }
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        p->save();
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(option.font);
+        p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        p->drawText(option.rect.adjusted(2, 2, -2, 0), alignments_.value(index.column()), index.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+
+private:
+    QList<int> alignments_;
+};
+
 // A plain view of the same cells: the grid's row height, row header and column widths,
-// and its texts drawn as the grid draws them, on one line and cut at the cell's edge
-// rather than shortened with an ellipsis.
+// and its cells drawn as the grid draws them.
 std::unique_ptr<QTableView> makePlain(zq::DatasetModel& model, const TZQNDBGrid& like)
 {
     auto view = std::make_unique<QTableView>();
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideNone);
+    view->setItemDelegate(new PlainCellDelegate(model, view.get()));
     view->setModel(&model);
     view->verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -1,6 +1,7 @@
 #include "charges/ChargeBatch.h"
 
 #include "charges/ChargeDue.h"
+#include "core/RefusedWrite.h"
 #include "core/Globals.h"
 #include "core/MoneyText.h"
 #include "core/TreeCodes.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr int kRowsPerStamp = 10000;
 
 Decimal Number(const QString& text) { return MoneyTextToNumber(text); }
+// A number text the run made itself (a column's shortest text, a figure worked out): as
+// Number reads it, with no amount signs, separators or blanks to take off first.
+Decimal Figure(const QString& text) { return text.isEmpty() ? Decimal() : Decimal::parse(text).value_or(Decimal()); }
 
 bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -144,51 +148,99 @@ private:
 
 } // namespace
 
-BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QString& formula,
-                                     const std::vector<UsageBand>& bands, const BatchFixedItem& item,
-                                     const Decimal& paid)
+namespace {
+
+// The run's parameters as every row of it takes them, worked out once.
+struct RunTerms {
+    QString price;   // the typed price, empty when none
+    QString explain; // the typed explanation, trimmed
+    QString modulus; // the typed coefficient
+    QString wear;    // the typed wear
+    QString times;   // the run's times
+    QString wearFormula;
+    bool tiered = false;
+};
+
+RunTerms TermsOf(const ChargeBatchParameters& run, const QString& formula)
+{
+    RunTerms t;
+    if (!Blank(run.Price)) t.price = NumberText(Number(run.Price));
+    if (!Blank(run.Explain)) t.explain = run.Explain.trimmed();
+    if (!Blank(run.Modulus)) t.modulus = NumberText(Number(run.Modulus));
+    if (!Blank(run.Wear)) t.wear = NumberText(Number(run.Wear));
+    t.times = NumberText(Number(run.Times));
+    t.wearFormula = WearFormulaOf(formula);
+    t.tiered = ChargeFormulaOf(formula) == QLatin1String("106");
+    return t;
+}
+
+BatchChargeDue WorkOut(const ChargeBatchParameters& run, const RunTerms& terms, const std::vector<UsageBand>& bands,
+                       const BatchFixedItem& item, const Decimal& paid)
 {
     BatchChargeDue d;
     static_cast<BatchFixedItem&>(d) = item;
     d.ClientName = item.ClientName.trimmed();
 
-    if (!Blank(run.Price)) d.Price = NumberText(Number(run.Price));
-    if (!Blank(run.Explain)) d.Explain = run.Explain.trimmed();
-    const QString wearFormula = WearFormulaOf(formula);
+    if (!terms.price.isEmpty()) d.Price = terms.price;
+    if (!terms.explain.isEmpty()) d.Explain = terms.explain;
     // The typed coefficient counts for this run only; formula 204 takes it as the wear.
-    if (!Blank(run.Modulus) && wearFormula == QLatin1String("204") && Blank(run.Wear))
-        d.Wear = NumberText(Number(run.Modulus));
-    if (!Blank(run.Wear))
-        d.Wear = NumberText(Number(run.Wear));
-    else if (wearFormula == QLatin1String("203"))
-        d.Wear = NumberText(WearOfCoefficient(Number(d.MoveData), Number(item.Modulus)));
+    if (!terms.modulus.isEmpty() && terms.wearFormula == QLatin1String("204") && terms.wear.isEmpty()) d.Wear = terms.modulus;
+    if (!terms.wear.isEmpty())
+        d.Wear = terms.wear;
+    else if (terms.wearFormula == QLatin1String("203"))
+        d.Wear = NumberText(WearOfCoefficient(Figure(d.MoveData), Figure(item.Modulus)));
     // The apportionment has just written the coefficient: it decides, whatever is typed.
-    if (wearFormula == QLatin1String("201")) d.Wear = NumberText(WearOfCoefficient(Number(d.MoveData), Number(item.Modulus)));
+    if (terms.wearFormula == QLatin1String("201")) d.Wear = NumberText(WearOfCoefficient(Figure(d.MoveData), Figure(item.Modulus)));
 
-    if (Number(item.StartData).isZero() && Number(item.EndData).isZero()) {
+    if (Figure(item.StartData).isZero() && Figure(item.EndData).isZero()) {
         d.StartDate = run.StartDate;
         d.EndDate = run.EndDate;
-        d.MonthNumber = NumberText(Number(run.Times));
-        if (Number(d.MoveData).isZero()) d.MoveData = QStringLiteral("1");
+        d.MonthNumber = terms.times;
+        if (Figure(d.MoveData).isZero()) d.MoveData = QStringLiteral("1");
     }
-    if (Number(d.MonthNumber).isZero()) d.MonthNumber = QStringLiteral("1");
-
     ChargeFigures f;
-    f.usage = Number(d.MoveData);
-    f.minimum = Number(d.MinNumber);
-    f.wear = Number(d.Wear);
-    f.times = Number(d.MonthNumber);
-    f.price = Number(d.Price);
+    f.times = Figure(d.MonthNumber);
+    if (f.times.isZero()) {
+        d.MonthNumber = QStringLiteral("1");
+        f.times = Figure(d.MonthNumber);
+    }
+    f.usage = Figure(d.MoveData);
+    f.minimum = Figure(d.MinNumber);
+    f.wear = Figure(d.Wear);
+    f.price = Figure(d.Price);
     f.paid = paid;
     d.SumData = NumberText(TotalUsage(ChargeLineKind::ChargeDueBatch, f));
-    d.Money = ChargeFormulaOf(formula) == QLatin1String("106") ? TieredChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, bands, f)
-                                                               : ChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, f);
-    d.OweMoney = OweMoney(run.Rule, Number(d.Money), paid);
+    d.Money = terms.tiered ? TieredChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, bands, f)
+                           : ChargeMoney(ChargeLineKind::ChargeDueBatch, run.Rule, f);
+    d.OweMoney = OweMoney(run.Rule, Figure(d.Money), paid);
     d.PayMoney = NumberText(paid);
     d.Month = run.Month;
     d.LimitDate = run.LimitDate;
     return d;
 }
+
+} // namespace
+
+BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QString& formula,
+                                     const std::vector<UsageBand>& bands, const BatchFixedItem& item,
+                                     const Decimal& paid)
+{
+    return WorkOut(run, TermsOf(run, formula), bands, item, paid);
+}
+
+namespace {
+
+// The clerk's text for a run the database refused for one of the texts typed in the
+// batch window.
+QString BatchRefusal(zq::Database& db, const std::exception& e, const ChargeBatchParameters& run)
+{
+    return ExplainRefusedWrite(db, e, QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE"),
+                               {{QStringLiteral("CHARGE_MONTH"), QStringLiteral("费用年月"), run.Month},
+                                {QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("收费项目"), run.ItemName},
+                                {QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), run.Explain}});
+}
+
+} // namespace
 
 ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatchParameters& given,
                                       const std::function<void(int, int)>& progress,
@@ -215,6 +267,10 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
     }
     try {
         zq::Transaction t(db);
+        if (!db.Claim(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE ") + run.Month + QLatin1Char('/') + run.ItemName)) {
+            out.kind = ChargeBatchOutcome::Busy;
+            return out;
+        }
         if (plan.apportion &&
             !WriteApportionment(plan, monthMeter, run.Month, run.ItemName, run.NodeCode, run.NodeName)) {
             out.kind = ChargeBatchOutcome::Refused;
@@ -261,6 +317,7 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
         }
 
         StampSource stamps(db, clock ? clock() : QDateTime::currentDateTime());
+        const RunTerms terms = TermsOf(run, formula);
         zq::Params p;
         p.ParamByName(QStringLiteral("MONTH")).SetAsString(run.Month);
         p.ParamByName(QStringLiteral("ITEM")).SetAsString(run.ItemName);
@@ -297,7 +354,7 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
                 ++out.Kept;
             } else {
                 const bool refresh = found != stored.constEnd();
-                const BatchChargeDue d = WorkOutBatchChargeDue(run, formula, bands, item, refresh ? found->paid : Decimal());
+                const BatchChargeDue d = WorkOut(run, terms, bands, item, refresh ? found->paid : Decimal());
                 if (refresh) {
                     BindChargeDue(up, d);
                     up.ParamByName(QStringLiteral("ID")).SetAsString(found->id);
@@ -317,8 +374,13 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
             if (progress) progress(++done, out.Rooms);
         }
         t.commit();
-    } catch (const std::exception&) {
+    } catch (const zq::DbError& e) {
+        // Another run holding the database (SQLite keeps one writer at a time).
+        out.kind = e.kind() == zq::DbErrorKind::Locked ? ChargeBatchOutcome::Busy : ChargeBatchOutcome::Failed;
+        out.Refusal = BatchRefusal(db, e, run);
+    } catch (const std::exception& e) {
         out.kind = ChargeBatchOutcome::Failed;
+        out.Refusal = BatchRefusal(db, e, run);
     }
     return out;
 }

@@ -88,7 +88,9 @@ struct ChargeBatchOutcome {
         Refused,   // the apportionment refused (its hint shown); nothing written
         NoItems,   // no room below the node carries the item; nothing written
         Failed,    // a write failed; everything undone
+        Busy,      // another workstation is generating the month's item; nothing written
     } kind = Generated;
+    QString Refusal; // Failed: what the clerk can mend (a field too wide), when it is that
     int Rooms = 0;    // fixed items read
     int Inserted = 0;
     int Updated = 0;
@@ -101,7 +103,9 @@ struct ChargeBatchOutcome {
 // followed by the row's number within the run (a further free second for each 10,000
 // rows), so that identifiers never clash and keep to 16 characters. New rows carry the
 // current user and working date as creator, refreshed rows as editor. A failing write
-// rolls the whole run back and reports Failed; the caller shows "应收费用生成过程发生错误".
+// rolls the whole run back and reports Failed; the caller shows the refusal, or else
+// "应收费用生成过程发生错误". A run of a month's item that another workstation is running
+// meanwhile is refused as Busy before anything is written.
 ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatchParameters& run,
                                       const std::function<void(int done, int total)>& progress = {},
                                       const std::function<QDateTime()>& clock = {});

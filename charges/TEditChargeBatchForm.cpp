@@ -275,8 +275,16 @@ void TEditChargeBatchForm::button_CheckClick(QObject*)
                     QStringLiteral("物业的固定收费项目里没有该名称的收费项目"));
         return;
     case ChargeBatchOutcome::Failed:
+        // A text the clerk can mend keeps the window open on it, the parameters unsaved.
+        if (!out.Refusal.isEmpty()) {
+            ShowHintBox(out.Refusal);
+            return;
+        }
         ShowHintBox(QStringLiteral("应收费用生成过程发生错误"));
         break;
+    case ChargeBatchOutcome::Busy:
+        ShowHintBox(QStringLiteral("%1的%2应收费用正在其它工作站生成,请等它生成完成后再生成").arg(run.Month, run.ItemName));
+        return;
     case ChargeBatchOutcome::Generated:
         ShowHintBox(QStringLiteral("应收费用批量生成完成"));
         break;

@@ -1,7 +1,10 @@
 // Validation and the generated change statements of TZQQuery.
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
+
+#include "core/RefusedWrite.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -21,6 +24,20 @@ QString controlText(const QWidget* w)
 QDate readDate(const QString& text)
 {
     const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    // The form dates are stored in, read without the format parser.
+    auto digits = [&day](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = day[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (day.size() == 10 && day[4] == QLatin1Char('-') && day[7] == QLatin1Char('-')) {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y > 0 && m > 0 && d > 0 && QDate::isValid(y, m, d)) return QDate(y, m, d);
+    }
     for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
         const QDate d = QDate::fromString(day, QLatin1String(format));
         if (d.isValid()) return d;
@@ -38,11 +55,12 @@ void bindTyped(zq::Param& p, const QString& text, const QString& kind)
         p.SetAsString(text);
 }
 
-const QString kSaveError = QStringLiteral("数据保存过程发生错误");
+const QString& kSaveError = SaveErrorText;
+const QString kCheckError = QStringLiteral("数据库操作过程发生错误");
 const QString kStatusField = QStringLiteral("STATUS");
 const QString kChangedByOther = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
 const QString kDeletedByOther = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
-const QString kDuplicateKey = QStringLiteral("数据库主键重复");
+const QString& kDuplicateKey = DuplicateKeyText;
 constexpr int kKeyRounds = 5;
 
 } // namespace
@@ -58,7 +76,7 @@ bool TZQQuery::runCheck(const CheckStatement& st, int* rows, zq::ResultRows* fou
     try {
         *found = Db().Select(st.sql, st.params);
     } catch (const std::exception&) {
-        ShowHintBox(QStringLiteral("数据库操作过程发生错误"));
+        ShowHintBox(kCheckError);
         return false;
     }
     *rows = int(found->rows.size());
@@ -67,6 +85,11 @@ bool TZQQuery::runCheck(const CheckStatement& st, int* rows, zq::ResultRows* fou
 
 bool TZQQuery::ValidateRecord()
 {
+    LastRefusal = {};
+    auto refused = [this](const QString& field, const QString& message) {
+        LastRefusal = {field, message};
+        return false;
+    };
     if (!InternalAppend && fieldsData_) {
         for (const TFieldsData& r : *fieldsData_) {
             zq::Field* f = FindField(r.FieldName);
@@ -88,7 +111,7 @@ bool TZQQuery::ValidateRecord()
                 ShowHintBox(message);
                 if (r.Control) r.Control->setFocus();
                 else FocusField(r.FieldName);
-                return false;
+                return refused(r.FieldName, message);
             }
         }
     }
@@ -104,11 +127,11 @@ bool TZQQuery::ValidateRecord()
         if (c.Unique && !st.changed && !inserting) continue;
         int n = 0;
         zq::ResultRows found;
-        if (!runCheck(st, &n, &found)) return false;
+        if (!runCheck(st, &n, &found)) return refused(c.FieldName, kCheckError);
         bool failing = c.Unique ? n > 0 : n == 0;
         if (failing && c.Unique && !c.NoRegenerate && ApplyInsertRuleFor(c.FieldName)) {
             st = BuildCheckCondition(i);
-            if (!runCheck(st, &n, &found)) return false;
+            if (!runCheck(st, &n, &found)) return refused(c.FieldName, kCheckError);
             failing = n > 0;
         }
         if (failing && c.AskOnly) {
@@ -120,13 +143,13 @@ bool TZQQuery::ValidateRecord()
             } else {
                 confirmedCheck_.clear();
                 focusCheck(c);
-                return false;
+                return refused(c.FieldName, c.Message);
             }
         }
         if (failing) {
             if (!c.Message.isEmpty()) ShowHintBox(c.Message);
             focusCheck(c);
-            return false;
+            return refused(c.FieldName, c.Message);
         }
         if (!c.Unique && !c.FillFields.isEmpty() && !found.rows.empty()) {
             const QStringList names = c.FillFields.split(QLatin1Char(','));
@@ -363,21 +386,22 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
             const bool stored = !sq.IsEmpty();
             sq.Close();
             if (!stored) {
-                ShowHintBox(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                ShowHintBox(IndexBrokenText);
                 return false;
             }
         }
         return true;
     } catch (const zq::EAbort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString refusal = refusedWriteText(e);
         if (!Editing()) {
             const bool keep = SkipChecks;
             NotEdit = true;
             EditRecord();
             SkipChecks = keep;
         }
-        ShowHintBox(kSaveError);
+        ShowHintBox(refusal.isEmpty() ? kSaveError : refusal);
         if (sq.Editing()) {
             sq.Cancel();
             sq.Close();
@@ -387,6 +411,19 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
         sq.Close();
         return false;
     }
+}
+
+QString TZQQuery::refusedWriteText(const std::exception& e)
+{
+    std::vector<TWrittenText> written;
+    for (const zq::Field* f : Fields()) {
+        QString label = f->DisplayLabel;
+        if (fieldsData_)
+            for (const TFieldsData& r : *fieldsData_)
+                if (r.FieldName.compare(f->FieldName(), Qt::CaseInsensitive) == 0 && !r.Caption.isEmpty()) label = r.Caption;
+        written.push_back({f->FieldName(), label, f->IsNull() ? QString() : f->AsString()});
+    }
+    return ExplainRefusedWrite(Db(), e, tableName_, written);
 }
 
 bool TZQQuery::ExecDeleteSql(const KeyCondition& key)

@@ -1,6 +1,8 @@
 #include "core/ExceptionHandler.h"
 
 #include "core/MessageBoxes.h"
+#include "core/RefusedWrite.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 
 #include <cxxabi.h>
@@ -37,6 +39,7 @@ QString KindText(zq::DbErrorKind kind)
         return QStringLiteral("有未关闭的数据表");
     case zq::DbErrorKind::RowChanged:
         return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    case zq::DbErrorKind::ReadOnly: // named with its database's file (ShowDbError)
     case zq::DbErrorKind::NotFound: // a missing column or table is no user's doing: details follow
     case zq::DbErrorKind::Other:
         break;
@@ -57,7 +60,10 @@ bool IsOpenFailure(const zq::DbError& e)
 
 void ShowDbError(const zq::DbError& e)
 {
-    const QString fixed = IsOpenFailure(e) ? QStringLiteral("数据库打开过程发生错误") : KindText(e.kind());
+    const zq::Database* main = zq::Database::Find(zq::kMainDatabase);
+    const QString fixed = IsOpenFailure(e)                                       ? QStringLiteral("数据库打开过程发生错误")
+                          : e.kind() == zq::DbErrorKind::ReadOnly && main != nullptr ? ReadOnlyDatabaseText(*main)
+                                                                                 : KindText(e.kind());
     if (!fixed.isEmpty()) {
         MessageShown = true;
         ShowHintBox(fixed);

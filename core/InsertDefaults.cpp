@@ -74,6 +74,7 @@ QString TZQQuery::nextFreeStamp(const TInsertData& rule, QDateTime at)
 
 QString TZQQuery::freeTimeStamp(const TInsertData& rule)
 {
+    if (FreeStamp) return FreeStamp(rule, Clock());
     return nextFreeStamp(rule, Clock());
 }
 

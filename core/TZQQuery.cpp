@@ -54,9 +54,8 @@ void TZQQuery::SetStatusEditEndValue(const QString& status)
 
 bool TZQQuery::HasField(const QString& name) const
 {
-    for (const zq::Field* f : Fields())
-        if (f->FieldName() == name) return true;
-    return false;
+    const zq::Field* f = FindField(name);
+    return f && f->FieldName() == name;
 }
 
 void TZQQuery::setActiveColor(bool on)

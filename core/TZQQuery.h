@@ -76,6 +76,9 @@ public:
     bool InPost = false;
     // The local time of time-stamp identifiers; tests replace it.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    // Set by a batch that knows which stamps are taken: the time-stamp insert rules take
+    // the free stamp from `at` on from it instead of looking in the table.
+    std::function<QString(const TInsertData& rule, const QDateTime& at)> FreeStamp;
 
     QWidget* Owner() const { return owner_; }
     zq::UpdateSql& ShadowUpdate() { return *shadowUpdate_; }
@@ -141,6 +144,13 @@ public:
 
     // --- validation and generated change statements
     bool ValidateRecord();
+    // What the last ValidateRecord refused: the field of the rule and its message (both
+    // empty after one that passed).
+    struct Refusal {
+        QString field;
+        QString message;
+    };
+    Refusal LastRefusal;
     // The check statement of entry `index` (empty: skip the check) and whether any of its
     // values changed.
     struct CheckStatement {
@@ -168,6 +178,9 @@ private:
     void onUpdateError(zq::Dataset& ds, const zq::DbError& e, zq::UpdateKind kind, zq::UpdateAction& action);
     void refreshFooter();
     void afterWrite();
+    // The clerk's text for a write of the record the database refused, naming the field
+    // and its width, the NUL or the read-only file; empty when none of those.
+    QString refusedWriteText(const std::exception& e);
     void fillOldValues();
     void deleteDetailRows(const QString& detailKey);
     void deleteFromDataset();

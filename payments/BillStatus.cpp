@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/MoneyText.h"
+#include "core/RefusedWrite.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -503,18 +504,24 @@ namespace {
 // Runs one collection or reversal in its transaction; the refusal or failure, if any, is
 // shown only after the rollback, and what the change has to tell once it is committed only
 // after the commit, so that no message box waits while the rows are locked.
-bool inTransaction(zq::Database& db, const std::function<QString(QString* notice)>& change)
+// A failure the clerk can mend in one of the `typed` texts of the bill says so.
+bool inTransaction(zq::Database& db, const std::function<QString(QString* notice)>& change,
+                   const std::vector<TWrittenText>& typed = {})
 {
     QString failure;
     QString notice;
+    auto refused = [&](const std::exception& e) {
+        const QString why = ExplainRefusedWrite(db, e, QStringLiteral("ZQ_CLIENT_PAY_MASTER_TABLE"), typed);
+        return why.isEmpty() ? kSaveError : why;
+    };
     try {
         zq::Transaction t(db);
         failure = change(&notice);
         if (failure.isEmpty()) t.commit();
-    } catch (const zq::DbError&) {
-        failure = kSaveError;
-    } catch (const zq::ConvertError&) {
-        failure = kSaveError;
+    } catch (const zq::DbError& e) {
+        failure = refused(e);
+    } catch (const zq::ConvertError& e) {
+        failure = refused(e);
     }
     if (failure.isEmpty()) {
         if (!notice.isEmpty()) ShowHintBox(notice);
@@ -577,7 +584,9 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
         writeBalance(db, b.roomRecordId, room, c.CurrentSurplus, notice);
         step(QStringLiteral("balance"));
         return {};
-    });
+    }, {{QStringLiteral("CLIENT_PAY_MODEL"), QStringLiteral("付款方式"), c.PayModel},
+        {QStringLiteral("NOTE"), QStringLiteral("备注"), c.Note},
+        {QStringLiteral("EMPLOYEE_NAME_PAY"), QStringLiteral("收费人员"), c.Collector}});
     if (stale) showStoredBill(w, db, b);
     if (!collected) return false;
     showStored(q, {{QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},

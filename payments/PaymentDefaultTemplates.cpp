@@ -3,6 +3,7 @@
 #include "payments/BillLists.h"
 #include "payments/BillStatistics.h"
 #include "payments/TPayMoneyDetailForm.h"
+#include "platform/db/Database.h"
 #include "reports/DefaultTemplates.h"
 #include "rooms/RoomPrintFields.h"
 
@@ -36,15 +37,18 @@ std::vector<TPrintFields> WithRoom(std::vector<TPrintFields> fields)
     return fields;
 }
 
-// The receipt: the lines' shown columns up to the creator, the bill above them. The bill
-// is either bill list's, so only its columns both lists hold are shown.
-std::vector<TPrintFields> ReceiptFields()
+// The receipt: the lines' shown columns up to the creator, the bill above them. The counter
+// prints it too, on the lines as the line table holds them, so only the table's own
+// columns are shown; the bill is either bill list's, so only its columns both lists hold.
+std::vector<TPrintFields> ReceiptFields(zq::Database& db)
 {
+    QSet<QString> stored;
+    for (const zq::TableColumn& c : db.Columns(QStringLiteral("ZQ_CLIENT_PAY_DETAIL_TABLE"))) stored.insert(c.name);
     std::vector<TPrintFields> fields;
     const TFieldsDataArray lines = BillEditorLineFieldsData();
     for (const TFieldsData& r : *lines) {
         if (r.FieldName == QLatin1String("CREATE_NAME")) break;
-        if (r.Visible) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+        if (r.Visible && stored.contains(r.FieldName)) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
     }
     const QSet<QString> roomList = NamesOf(BillFieldsData(false));
     for (TPrintFields f : Columns(BillFieldsData(true), QStringLiteral("PAY_RECORD_ID"))) {
@@ -57,7 +61,7 @@ std::vector<TPrintFields> ReceiptFields()
     return fields;
 }
 
-const zq::reports::DefaultTemplateRegistrar payments([](zq::Database&) {
+const zq::reports::DefaultTemplateRegistrar payments([](zq::Database& db) {
     std::vector<TDefaultTemplate> d;
     d.push_back({QStringLiteral("200700000009"), kProgramFolder, {},
                  Columns(BillFieldsData(true), QStringLiteral("PAY_RECORD_ID")), BillAmountColumns()});
@@ -76,7 +80,7 @@ const zq::reports::DefaultTemplateRegistrar payments([](zq::Database&) {
         if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) summed << f.FieldName;
     }
     d.push_back({QStringLiteral("200700000018"), kProgramFolder, {}, WithRoom(lines), summed});
-    d.push_back({QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(), zq::reports::SummedColumns(BillEditorLineFieldsData())});
+    d.push_back({QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(db), zq::reports::SummedColumns(BillEditorLineFieldsData())});
     return d;
 });
 

@@ -151,6 +151,7 @@ QString TAttachmentDescriptor::TitleColumn() const
 
 QString TAttachmentDescriptor::OrderText() const
 {
+    if (!Options.OrderText.isEmpty()) return Options.OrderText;
     return Pictures ? QStringLiteral(" ORDER BY PICTURE_ORDER") : QStringLiteral(" ORDER BY FILE_ORDER,FILE_TITLE_NAME");
 }
 

@@ -170,6 +170,14 @@ struct TAttachmentOptions {
     std::function<QString()> NoRecordText;
     std::function<QString()> EmptyListText;
     std::function<QString()> DeleteFailureText;
+    // The list's order; empty: " ORDER BY FILE_ORDER,FILE_TITLE_NAME" / " ORDER BY PICTURE_ORDER".
+    QString OrderText;
+    // Columns the list leaves out (a viewer without the order number).
+    QStringList LeftOutColumns;
+    // The card's order input "序号" (FILE_ORDER / PICTURE_ORDER, a whole number) under the
+    // note: its width and its most digits; a width of 0: the card has none.
+    int OrderInputWidth = 0;
+    int OrderInputLength = 0;
 };
 
 // The documents or the pictures of one kind of record: one row per attachment in `Table`,
@@ -200,7 +208,8 @@ struct TAttachmentDescriptor {
     QString RowIdColumn() const;
     QString OrderColumn() const;
     QString TitleColumn() const;
-    // The list's order: " ORDER BY FILE_ORDER,FILE_TITLE_NAME", pictures " ORDER BY PICTURE_ORDER".
+    // The list's order: Options.OrderText, else " ORDER BY FILE_ORDER,FILE_TITLE_NAME",
+    // pictures " ORDER BY PICTURE_ORDER".
     QString OrderText() const;
     QString ListCaptionText() const;
     QString CardCaptionText() const;
@@ -267,6 +276,9 @@ struct TRecordCardDescriptor {
     QString KeyDesignCaption;
     // A number column may stand in slot 1, in the key's place and under its label.
     bool NumberInSlot1 = false;
+    // The slot dialog clears slot 1 and the last slot on an empty caption like any other
+    // (the families' name and note); otherwise it refuses ("该字段是关键字段,必须输入字段名称").
+    bool KeyAndNoteClearable = false;
     // Editors are named after the whole column ("ZQDBEdit_ROOM_TEXT_FIELD1") rather than
     // the column without the module's prefix ("ZQDBEdit_TEXT_FIELD1").
     bool EditorNamesKeepPrefix = false;

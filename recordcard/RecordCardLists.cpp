@@ -296,6 +296,7 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
     TRecordCardColumns out;
     out.KeyCaption = keyCaption;
     std::vector<TFieldsData> rules;
+    QStringList printedHidden; // hidden in the grid, printed all the same
     if (d.HasStatus) rules.push_back(statusRule());
     const bool room = d.Owner == TCardOwnerKind::Room;
     // The register sorts by the room's address too; the lists by their sortable columns alone.
@@ -326,12 +327,18 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
                                          : QStringLiteral("A.") + row.FieldName);
         }
         if (room && row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) {
+            // The grid shows the address alone; the room's parts are printed, the number
+            // and the resident also searched.
             rules.push_back(rule(QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("物业地址"), 20, QStringLiteral("C"), {}, {}));
-            rules.push_back(rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {},
-                                 QStringLiteral("B")));
-            rules.push_back(rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
-            rules.push_back(
-                rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")));
+            const TFieldsData parts[] = {
+                rule(QStringLiteral("ROOM_ADD"), QStringLiteral("物业位置"), 20, QStringLiteral("C"), {}, QStringLiteral("B")),
+                rule(QStringLiteral("ROOM_ID"), roomId, 20, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")),
+                rule(QStringLiteral("CLIENT_NAME"), clientName, 30, QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B"))};
+            for (TFieldsData part : parts) {
+                part.Visible = false;
+                printedHidden << part.FieldName;
+                rules.push_back(part);
+            }
         }
     }
     addAuditRules(d, rules);
@@ -339,7 +346,7 @@ TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const 
 
     std::vector<TPrintFields> print;
     for (const TFieldsData& r : *out.Rules) {
-        if (!r.Visible || r.Width == -2 || print.size() >= 45) continue;
+        if ((!r.Visible && !printedHidden.contains(r.FieldName)) || r.Width == -2 || print.size() >= 45) continue;
         print.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
     }
     out.PrintFields = MakeRules<TPrintFields>(print);

@@ -96,6 +96,17 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentDescriptor& store, QWi
     ZQDBEdit1->setObjectName(QStringLiteral("ZQDBEdit1"));
     ZQDBEdit1->setGeometry(70, 70, 730, 21);
     ZQDBEdit1->SetMaxLength(255);
+    if (store_.Options.OrderInputWidth > 0) {
+        auto* order = new QLabel(QStringLiteral("序号"), Panel1);
+        order->setObjectName(QStringLiteral("Label3"));
+        order->setGeometry(8, 100, 60, 20);
+        OrderEditor = new TZQDBEdit(Panel1);
+        OrderEditor->setObjectName(QStringLiteral("ZQDBEdit_Order"));
+        OrderEditor->SetEditType(etInteger);
+        OrderEditor->SetMaxLength(store_.Options.OrderInputLength);
+        OrderEditor->setGeometry(70, 98, store_.Options.OrderInputWidth, 21);
+        Panel1->setMinimumSize(807, 128);
+    }
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);
     DS.OnStateChange = [this](TZQDataSource*) { ZQDBComboEdit1->SetButtonEnabled(true); };
@@ -120,6 +131,10 @@ void TEditAttachmentForm::FormShow()
     ZQDBComboEdit1->SetDataField(store_.TitleColumn());
     ZQDBEdit1->SetDataSet(CardQuery);
     ZQDBEdit1->SetDataField(QStringLiteral("NOTE"));
+    if (OrderEditor) {
+        OrderEditor->SetDataSet(CardQuery);
+        OrderEditor->SetDataField(store_.OrderColumn());
+    }
     TZQBasePopEditShowForm::FormShow();
     move(x(), 50);
     Label24->SetCaption(header());

@@ -34,6 +34,7 @@ public:
     TZQ3DLabel* Label24;           // the header, 793 wide
     TZQDBComboEdit* ZQDBComboEdit1; // the file name (FILE_TITLE_NAME)
     TZQDBEdit* ZQDBEdit1;           // the note
+    TZQDBEdit* OrderEditor = nullptr; // "序号" (Options.OrderInputWidth); null: none
 
     // The file-name button: while adding or editing, asks for a file and stores it; while
     // browsing, opens or exports the stored one.

@@ -177,6 +177,7 @@ void TEditRecordCardForm::buildEditors()
             TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
             e->SetEditType(etDate);
             e->OnButtonClick = [this, column](QObject*) { PickDateField(column); };
+            e->OnSelect = [this, column, e](bool& stay) { stay = !SelectDateField(column, e); };
             dates_.insert(column, e);
         } else if (kind.Kind == TCardColumnKind::DateTime) {
             const TRecordCardDateTime* pair = d_.DateTimeOf(kind);
@@ -185,6 +186,7 @@ void TEditRecordCardForm::buildEditors()
             e->SetEditType(etDate);
             const QString date = pair->DateColumn.toUpper();
             e->OnButtonClick = [this, date](QObject*) { PickDateField(date); };
+            e->OnSelect = [this, date, e](bool& stay) { stay = !SelectDateField(date, e); };
             dates_.insert(column, e);
             TZQDBEdit* t = addEdit(QStringLiteral("ZQDBEdit_") + pair->TimeColumn.toUpper(), 39);
             t->SetMaxLength(10);
@@ -201,8 +203,10 @@ void TEditRecordCardForm::buildEditors()
                 TZQDBComboEdit* e = addComboEdit(QStringLiteral("ZQDBComboEdit_") + name, SlotWidth);
                 if (kind.PickValue)
                     e->OnButtonClick = [this, column](QObject*) { PickSpecialField(column); };
-                else
+                else {
                     e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
+                    e->OnSelect = [this, column, e](bool& stay) { stay = !keepsFocusOnCancel(e, PickTextField(column)); };
+                }
                 pick_.insert(column, e);
             }
         }
@@ -533,17 +537,18 @@ void TEditRecordCardForm::afterMove()
     ShowHeader();
 }
 
-void TEditRecordCardForm::PickTextField(const QString& column)
+bool TEditRecordCardForm::PickTextField(const QString& column)
 {
-    if (!CardQuery || !CardQuery->Editing()) return;
+    if (!CardQuery || !CardQuery->Editing()) return true;
     const TRecordCardKind* kind = d_.KindOfColumn(column);
-    if (!kind || kind->PickTable.isEmpty()) return;
+    if (!kind || kind->PickTable.isEmpty()) return true;
     TSelectEditForm editor(this);
     editor.Create();
     editor.SetupPickList(kind->Column, captionOf(column), kind->PickTable + QLatin1Char(' '));
     editor.raise();
-    if (ExecModal(editor) != QDialog::Accepted) return;
+    if (ExecModal(editor) != QDialog::Accepted) return false;
     if (CardQuery->Editing()) CardQuery->FieldByName(kind->Column).SetAsString(editor.Value());
+    return true;
 }
 
 TModulePicker* TEditRecordCardForm::PickerOf(const QString& name)
@@ -566,12 +571,29 @@ void TEditRecordCardForm::PickSpecialField(const QString& column)
     if (kind->PickValue(*picker, value) && CardQuery->Editing()) CardQuery->FieldByName(kind->Column).SetAsString(value);
 }
 
-void TEditRecordCardForm::PickDateField(const QString& column)
+bool TEditRecordCardForm::PickDateField(const QString& column)
 {
-    if (!CardQuery || !CardQuery->Editing()) return;
+    if (!CardQuery || !CardQuery->Editing()) return true;
     zq::Field& f = CardQuery->FieldByName(column);
     const QString picked = PickDate(f.AsString(), WorkDate);
-    if (!picked.isEmpty() && CardQuery->Editing()) f.SetAsString(picked);
+    if (picked.isEmpty()) return false;
+    if (CardQuery->Editing()) f.SetAsString(picked);
+    return true;
+}
+
+bool TEditRecordCardForm::SelectDateField(const QString& column, QWidget* input)
+{
+    // Only the input's own text decides: a date typed there moves on without the calendar.
+    if (!CardQuery || !CardQuery->Editing() || !input) return true;
+    if (auto* combo = qobject_cast<TZQDBComboEdit*>(input); combo && !combo->text().trimmed().isEmpty()) return true;
+    return keepsFocusOnCancel(input, PickDateField(column));
+}
+
+bool TEditRecordCardForm::keepsFocusOnCancel(QWidget* input, bool chosen)
+{
+    // The calendar or the list had the focus; a cancel gives it back to the input.
+    if (!chosen && input) input->setFocus(Qt::OtherFocusReason);
+    return chosen;
 }
 
 void TEditRecordCardForm::Button_RoomClick()

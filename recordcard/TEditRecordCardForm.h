@@ -100,9 +100,15 @@ public:
     virtual void ShowHeader();
 
     // --- handlers
-    // The pick-list button of a text column (its combo's button or drop-down key).
-    void PickTextField(const QString& column);
-    void PickDateField(const QString& column);
+    // The pick-list button of a text column (its combo's button or drop-down key) and the
+    // calendar of a date column, only while the record is edited; false when the list or
+    // the calendar was cancelled (Enter then keeps the focus in the input), true when a
+    // value was written or nothing was asked.
+    bool PickTextField(const QString& column);
+    bool PickDateField(const QString& column);
+    // Enter in a date input: the calendar only while editing and only when the input's
+    // text is empty; true when the focus moves on.
+    bool SelectDateField(const QString& column, QWidget* input);
     // The button of a special column filled from a picker (its kind's PickValue), only while
     // the record is edited.
     void PickSpecialField(const QString& column);
@@ -151,6 +157,7 @@ private:
     void bind(QWidget* editor, const QString& column);
     void stateChanged();
     void afterMove();
+    static bool keepsFocusOnCancel(QWidget* input, bool chosen);
     QString shortName(const QString& column) const;
     QString captionOf(const QString& column) const;
 

@@ -9,6 +9,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/RowButtons.h"
 #include "recordcard/RecordCardOwner.h"
+#include "recordcard/UnverifiedTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,20 +57,7 @@ TRecordCardTreeForm::TRecordCardTreeForm(const TRecordCardDescriptor& descriptor
     row->addLayout(right, 1);
     Query.DBNGride = DBGrid1;
     DBGrid1->SetDataSet(&Query);
-    DBGrid1->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
-        if (!d_.HasStatus) return;
-        const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
-        if (!status || state.index.row() < 0 || state.index.row() >= Query.RecordCount()) return;
-        if (Query.CellText(state.index.row(), *status) != QStringLiteral("未审核")) return;
-        // Unverified rows are tinted; a highlighted cell keeps its colour and takes the tint
-        // as its text colour.
-        if (state.state & QStyle::State_Selected) {
-            canvas.setPen(ColorFromBgr(0xFFD2FF));
-        } else {
-            state.backgroundBrush = ColorFromBgr(0xFFD2FF);
-            canvas.setPen(palette().color(QPalette::WindowText));
-        }
-    };
+    if (d_.HasStatus) TintUnverifiedRows(*DBGrid1, Query);
     QyFieldName.Name = QStringLiteral("QyFieldName");
     QyFieldName.CachedUpdates = true;
     ZQChild->AddDataSet(&QyFieldName);
@@ -281,11 +269,16 @@ void TRecordCardTreeForm::ApplyFieldVisibility()
     Query.Close();
 }
 
+TRecordCardColumns TRecordCardTreeForm::BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const
+{
+    return BuildRecordCardColumns(d_, rows, kind_);
+}
+
 void TRecordCardTreeForm::BuildFieldDescriptors()
 {
     QyFieldName.Close();
     QyFieldName.Open();
-    Columns = BuildRecordCardColumns(d_, FieldRowsOf(QyFieldName), kind_);
+    Columns = BuildColumns(FieldRowsOf(QyFieldName));
     Query.SetFieldsData(Columns.Rules);
     DBGrid1->SetFieldsData(Columns.Rules);
     FindFormDialog1.SetFieldsData(Columns.FindRules);

@@ -85,6 +85,9 @@ protected:
     virtual QString Statement() const;
     // The root's caption: the office's estate caption, "物业项目" without one.
     virtual QString TreeRootCaption() const;
+    // The grid's, the find's, the sort's and the print's columns over the field table's rows
+    // (BuildRecordCardColumns by default); a module with rules of its own writes them here.
+    virtual TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const;
 
     const TRecordCardDescriptor& d_;
     const TRecordListKind kind_;

@@ -8,6 +8,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/ShellOpen.h"
 #include "recordcard/AttachmentStore.h"
@@ -71,6 +72,9 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store,
         rule(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), "C", "T"),
         rule(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D", "D"),
     };
+    std::erase_if(columns, [this](const TFieldsData& r) {
+        return store_.Options.LeftOutColumns.contains(r.FieldName, Qt::CaseInsensitive);
+    });
     // A module's own order of these columns; any it does not name follow in the usual order.
     const QStringList order = store_.Options.ColumnOrder;
     std::stable_sort(columns.begin(), columns.end(), [&order](const TFieldsData& a, const TFieldsData& b) {
@@ -116,7 +120,37 @@ void TSelectAttachmentForm::FormShow()
 {
     TZQAppPopForm::FormShow();
     DBGrid->UseID = CurrentUserId;
+    if (OwnerDataSet && !button1_first) addStepButtons();
+    if (OwnerDataSet) ReadOwner();
     OwnerChanged();
+}
+
+void TSelectAttachmentForm::addStepButtons()
+{
+    button1_first = AddButton(Panel1000, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddButton(Panel1000, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddButton(Panel1000, "button1_next", QStringLiteral("下条"));
+    button1_last = AddButton(Panel1000, "button1_last", QStringLiteral("末条"));
+    const std::pair<QPushButton*, TRecordStep> steps[] = {{button1_first, TRecordStep::First},
+                                                          {button1_prior, TRecordStep::Prior},
+                                                          {button1_next, TRecordStep::Next},
+                                                          {button1_last, TRecordStep::Last}};
+    for (const auto& [button, step] : steps) BindClick(button, [this, step](QObject*) { StepOwner(step); });
+}
+
+void TSelectAttachmentForm::ReadOwner()
+{
+    const bool any = OwnerDataSet && OwnerDataSet->Active() && !OwnerDataSet->IsEmpty();
+    const zq::Field* id = any ? OwnerDataSet->FindField(store_.OwnerIdColumn) : nullptr;
+    OwnerRecordId = id ? id->AsString() : QString();
+}
+
+void TSelectAttachmentForm::StepOwner(TRecordStep step)
+{
+    StepRecords(OwnerDataSet, step, [this] {
+        ReadOwner();
+        OwnerChanged();
+    });
 }
 
 void TSelectAttachmentForm::OwnerChanged()
@@ -198,8 +232,10 @@ void TSelectAttachmentForm::BrowseOrExportAttachment(bool ask)
 void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& query, bool ask, bool fromCard,
                               QWidget* owner)
 {
-    if (!query.Active() || query.IsEmpty()) return;
-    const QString title = query.FieldByName(store.TitleColumn()).AsString();
+    // Pictures say so also on an empty list; documents do nothing there.
+    const bool rows = query.Active() && !query.IsEmpty();
+    if (!rows && !store.Pictures) return;
+    const QString title = rows ? query.FieldByName(store.TitleColumn()).AsString() : QString();
     if (title.isEmpty()) {
         if (store.Pictures) ShowHintBox(QStringLiteral("没有保存的图片"));
         return;

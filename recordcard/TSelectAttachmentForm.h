@@ -2,14 +2,20 @@
 
 #include "framework/windows/TZQAppPopForm.h"
 #include "recordcard/RecordCardDescriptor.h"
+#include "recordcard/RecordSteps.h"
 
 #include <QString>
 
 #include <memory>
 
+class QPushButton;
 class TEditAttachmentForm;
 class TZQ3DLabel;
 class TZQQuery;
+
+namespace zq {
+class Dataset;
+}
 
 // The document list (or picture list) of one record: its rows of the attachment table,
 // to add, replace, delete, open and export. The opener creates it with the store's
@@ -32,6 +38,18 @@ public:
     QString KeyCaption;    // the key's caption ("报修编号")
     // The header line; empty: OwnerHeading + "  " + KeyCaption + ":" + OwnerNumber.
     QString HeaderText;
+    // The opener's dataset whose current row is the owner (its building query, its list of
+    // projects). With it the list shows "首条" ... "末条", which move that dataset and show
+    // the attachments of the record they reach, the owner fields read by ReadOwner. Null:
+    // one owner, set by the opener, and no walking buttons.
+    zq::Dataset* OwnerDataSet = nullptr;
+
+    // Made when the list is shown with an OwnerDataSet; null otherwise.
+    QPushButton* button1_first = nullptr;
+    QPushButton* button1_prior = nullptr;
+    QPushButton* button1_next = nullptr;
+    QPushButton* button1_last = nullptr;
+    void StepOwner(TRecordStep step);
 
     TZQ3DLabel* Label24; // the header, 769 wide, centred
 
@@ -55,9 +73,14 @@ protected:
     void FormShow() override;
     // The card the list opens to add and edit a row; the engine's by default.
     virtual std::unique_ptr<TEditAttachmentForm> CreateCard();
+    // The owner fields from OwnerDataSet's current row, when shown and after each step: by
+    // default OwnerRecordId from the store's owner id column (empty without a row), the
+    // others as the opener set them. A module sets its header here.
+    virtual void ReadOwner();
 
 private:
     void openCard(bool add);
+    void addStepButtons();
 
     const TAttachmentDescriptor store_;
 };

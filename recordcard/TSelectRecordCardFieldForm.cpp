@@ -205,8 +205,10 @@ void TSelectRecordCardFieldForm::Button_okClick()
 
 void TSelectRecordCardFieldForm::clearSlot()
 {
-    // The key and the note (and a name a module fixes) keep their slot.
-    if (!ZQComboBox1->isEnabled()) {
+    // The key and the note (and a name a module fixes) keep their slot, unless the module
+    // lets the first and the last slot go like any other.
+    const bool fixedSlotClearable = d_.KeyAndNoteClearable && (slot() == 1 || slot() == d_.LastSlot());
+    if (!ZQComboBox1->isEnabled() && !fixedSlotClearable) {
         refuse(QStringLiteral("该字段是关键字段,必须输入字段名称"), ZQEdit1);
         return;
     }

@@ -8,6 +8,7 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/windows/TZQChild.h"
 #include "recordcard/RecordCardOwner.h"
+#include "recordcard/RecordSteps.h"
 #include "recordcard/TEditRecordCardForm.h"
 
 #include <QFrame>
@@ -90,7 +91,6 @@ void TSelectRecordCardForm::FormCreate()
 {
     TZQAppPopForm::FormCreate();
     setWindowTitle(CaptionText());
-    button_edit->setText(d_.TitleText() + QStringLiteral("录入编辑"));
     const TRecordCardWindow& w = kind_ == TRecordListKind::StatisticsList ? d_.StatisticsList : d_.OwnerList;
     DBGrid->FormName = w.FormName.isEmpty() ? objectName() : w.FormName;
     DBGrid->TableName = w.LayoutTable;
@@ -149,11 +149,16 @@ void TSelectRecordCardForm::showRoom(int width)
     Label_Room->SetCaption(HeaderText());
 }
 
+TRecordCardColumns TSelectRecordCardForm::BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const
+{
+    return BuildRecordCardColumns(d_, rows, kind_);
+}
+
 void TSelectRecordCardForm::BuildFieldDescriptors()
 {
     QyFieldName.Close();
     QyFieldName.Open();
-    Columns = BuildRecordCardColumns(d_, FieldRowsOf(QyFieldName), kind_);
+    Columns = BuildColumns(FieldRowsOf(QyFieldName));
     Query.SetFieldsData(Columns.Rules);
     DBGrid->SetFieldsData(Columns.Rules);
     Query.SetCheckData(RecordCheckRules(d_, Columns.KeyCaption, Numbering, kind_));
@@ -238,7 +243,6 @@ void TSelectRecordCardForm::Button_SetClick(QObject*)
 {
     if (!RunFieldSetup(d_, QyFieldName, this)) return;
     setWindowTitle(CaptionText());
-    button_edit->setText(d_.TitleText() + QStringLiteral("录入编辑"));
     Query.CloseQuery();
     DBGrid->ClearAllLayouts();
     DropModuleLayouts(d_, true);
@@ -252,32 +256,10 @@ void TSelectRecordCardForm::roomMoved(int width)
     RefreshQuery();
 }
 
-void TSelectRecordCardForm::button1_firstClick(QObject*)
-{
-    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
-    RoomDataSet->First();
-    roomMoved(775);
-}
+void TSelectRecordCardForm::button1_firstClick(QObject*) { StepRecords(RoomDataSet, TRecordStep::First, [this] { roomMoved(775); }); }
 
-void TSelectRecordCardForm::button1_priorClick(QObject*)
-{
-    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
-    RoomDataSet->Prior();
-    roomMoved(775);
-    if (RoomDataSet->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-}
+void TSelectRecordCardForm::button1_priorClick(QObject*) { StepRecords(RoomDataSet, TRecordStep::Prior, [this] { roomMoved(775); }); }
 
-void TSelectRecordCardForm::button1_nextClick(QObject*)
-{
-    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
-    RoomDataSet->Next();
-    roomMoved(775);
-    if (RoomDataSet->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}
+void TSelectRecordCardForm::button1_nextClick(QObject*) { StepRecords(RoomDataSet, TRecordStep::Next, [this] { roomMoved(775); }); }
 
-void TSelectRecordCardForm::button1_lastClick(QObject*)
-{
-    if (!RoomDataSet || !RoomDataSet->Active() || RoomDataSet->IsEmpty()) return;
-    RoomDataSet->Last();
-    roomMoved(775);
-}
+void TSelectRecordCardForm::button1_lastClick(QObject*) { StepRecords(RoomDataSet, TRecordStep::Last, [this] { roomMoved(775); }); }

@@ -75,6 +75,9 @@ protected:
     virtual QString CaptionText() const;
     // The line over the grid: OwnerListHeading of the owner's row.
     virtual QString HeaderText() const;
+    // The grid's, the find's, the sort's and the print's columns over the field table's rows
+    // (BuildRecordCardColumns by default); a module with rules of its own writes them here.
+    virtual TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const;
     // The rights the document and picture lists get: the list's, or from a statistics row
     // the user's for the module's register program.
     TUserRights AttachmentRights();

@@ -326,11 +326,13 @@ void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
         dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
     }
     dialog->FieldOrder = QString::number(slot);
-    if (ExecModal(*dialog) != QDialog::Accepted) return;
+    const bool written = ExecModal(*dialog) == QDialog::Accepted;
+    // The caller rebuilds after any slot dialog, also one closed without OK.
+    Changed = true;
+    if (!written) return;
     SpeedButton(slot)->setText(dialog->FieldDisplayName);
     if (slot >= 2 && slot <= d_.LastGridSlot())
         PreviewField(dialog->FieldName, dialog->FieldFindType, slot, dialog->FieldDisplayName);
-    Changed = true;
 }
 
 bool TSetRecordCardFieldForm::OpenTitleEditor()

@@ -67,4 +67,19 @@ QString RoomChartTitle(const QString& measureCaption)
     return QStringLiteral("物业") + measureCaption + QStringLiteral("数据分析图");
 }
 
+std::vector<TPrintFields> RoomSumPrintFields(const std::vector<TRoomMeasure>& measures)
+{
+    std::vector<TPrintFields> prints = {{QStringLiteral("STATUS"), QStringLiteral("状态"), QStringLiteral("M"), true, true}};
+    for (const TRoomMeasure& m : measures) prints.push_back({m.Field, m.Caption, QStringLiteral("M"), true, true});
+    return prints;
+}
+
+QStringList RoomSumFootedFields(const std::vector<TRoomMeasure>& measures)
+{
+    QStringList footed;
+    for (const TRoomMeasure& m : measures)
+        if (m.Field.contains(QLatin1String("_NUMBER")) || m.Field == QLatin1String("CLIENT_PAY_SURPLUS")) footed << m.Field;
+    return footed;
+}
+
 } // namespace roomboard

@@ -28,6 +28,10 @@ struct TRoomMeasure {
 };
 // "物业数量", then every row whose column contains "_NUMBER" or is CLIENT_PAY_SURPLUS.
 std::vector<TRoomMeasure> RoomSumMeasures(const std::vector<TRecordCardFieldRow>& rows);
+// What the statistics offer a template: the status and the measures, alias "M"; and the
+// measures whose sums the print shows (the numbers and the balance).
+std::vector<TPrintFields> RoomSumPrintFields(const std::vector<TRoomMeasure>& measures);
+QStringList RoomSumFootedFields(const std::vector<TRoomMeasure>& measures);
 
 // The rules of the statistics' query, grid and search: "状态" (its footer "合计"),
 // "物业数量" (summed), one per row with the alias B (number columns summed to 2 decimals)

@@ -33,11 +33,6 @@ const QString kDb = QStringLiteral("ZQRoomDataBase");
 const QString kNoRooms = QStringLiteral(" B.ROOM_TYPE_ID = 'MONEY_TYPE'");
 const QString kNoStatistics = QStringLiteral("没有物业统计资料,不能有相关明细资料");
 
-bool isFootedMeasure(const QString& field)
-{
-    return field.contains(QLatin1String("_NUMBER")) || field == QLatin1String("CLIENT_PAY_SURPLUS");
-}
-
 } // namespace
 
 TRoomSumForm::TRoomSumForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this)
@@ -152,18 +147,16 @@ void TRoomSumForm::FormCreate()
     Measures = roomboard::RoomSumMeasures(rows);
     SortCaptions = {QStringLiteral("状态")};
     SortFields = {QStringLiteral("STATUS")};
-    std::vector<TPrintFields> prints = {{QStringLiteral("STATUS"), QStringLiteral("状态"), QStringLiteral("M"), true, true}};
     for (const roomboard::TRoomMeasure& m : Measures) {
         SortCaptions << m.Caption;
         SortFields << m.Field;
-        prints.push_back({m.Field, m.Caption, QStringLiteral("M"), true, true});
     }
     // One level of measures: the number of rooms first, the sums beside it.
     ZQTreeView1->RootNodeId = Measures.front().Field;
     ZQTreeView1->RootNodeName = Measures.front().Caption;
     ZQTreeView1->BuildTree();
     for (size_t i = 1; i < Measures.size(); ++i) ZQTreeView1->AddNode(nullptr, Measures[i].Caption, Measures[i].Field);
-    PrintFields = MakeRules(std::move(prints));
+    PrintFields = MakeRules(roomboard::RoomSumPrintFields(Measures));
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
     Starting = true;
 }
@@ -257,9 +250,7 @@ void TRoomSumForm::button_printClick(QObject*)
         DBChartSum1->Print(this);
         return;
     }
-    QStringList footed;
-    for (const roomboard::TRoomMeasure& m : Measures)
-        if (isFootedMeasure(m.Field)) footed << m.Field;
+    const QStringList footed = roomboard::RoomSumFootedFields(Measures);
     const QString title = HasNode && CurrentCode != RegionRootId
                               ? RoomTypeNamePath(CurrentCode) + QStringLiteral("房产销售数据统计报表")
                               : QStringLiteral("物业数据统计报表");

@@ -27,25 +27,3 @@ TInsertDataArray NewRoomInsertRules()
     order.Length = 3;
     return MakeRules<TInsertData>({record, creator, created, order});
 }
-
-void StepRooms(zq::Dataset* rooms, TRoomStep step, const std::function<void()>& show)
-{
-    if (!rooms || !rooms->Active() || rooms->IsEmpty()) return;
-    switch (step) {
-    case TRoomStep::First:
-        rooms->First();
-        break;
-    case TRoomStep::Prior:
-        rooms->Prior();
-        break;
-    case TRoomStep::Next:
-        rooms->Next();
-        break;
-    case TRoomStep::Last:
-        rooms->Last();
-        break;
-    }
-    if (show) show();
-    if (step == TRoomStep::Prior && rooms->Bof()) ShowHintBox(QStringLiteral("已到第一个纪录"));
-    if (step == TRoomStep::Next && rooms->Eof()) ShowHintBox(QStringLiteral("已到最后一个纪录"));
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ColumnRules.h"
+#include "recordcard/RecordSteps.h"
 
 #include <functional>
 
@@ -17,9 +18,9 @@ class Dataset;
 // rooms). A fresh array each call: a query keeps the array it is handed.
 TInsertDataArray NewRoomInsertRules();
 
-enum class TRoomStep { First, Prior, Next, Last };
-// "首条", "前条", "下条", "末条" of a window opened for one room: moves the caller's room list,
-// then `show` runs for the room it stands on; "已到第一个纪录" after a prior step from the
-// first room, "已到最后一个纪录" after a next step from the last. Nothing on a missing, closed
-// or empty list.
-void StepRooms(zq::Dataset* rooms, TRoomStep step, const std::function<void()>& show);
+using TRoomStep = TRecordStep;
+// "首条" ... "末条" of a window opened for one room: StepRecords over the caller's room list.
+inline void StepRooms(zq::Dataset* rooms, TRoomStep step, const std::function<void()>& show)
+{
+    StepRecords(rooms, step, show);
+}

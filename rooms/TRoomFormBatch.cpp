@@ -14,7 +14,9 @@
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "rooms/ChargeFilters.h"
+#include "rooms/ProgressPace.h"
 #include "rooms/RegionTree.h"
+#include "rooms/RoomBatchWriter.h"
 #include "rooms/RoomNumbers.h"
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TSelectClientOweMoneyForm.h"
@@ -65,7 +67,8 @@ void flush(TZQQuery& q)
 // again however the batch ends.
 struct ProgressShown {
     TZQThread& progress;
-    ProgressShown(TZQThread& p, const QString& caption, TOptionKind kind, bool canStop, int count) : progress(p)
+    TProgressPace pace;
+    ProgressShown(TZQThread& p, const QString& caption, TOptionKind kind, bool canStop, int count) : progress(p), pace(count)
     {
         progress.Caption = caption;
         progress.Kind = kind;
@@ -75,6 +78,20 @@ struct ProgressShown {
         progress.Start();
     }
     ~ProgressShown() { progress.Stop(); }
+
+    void SetMax(int count)
+    {
+        progress.SetMax(count);
+        pace.Restart(count);
+    }
+    // For a batch that cannot be stopped: the record being processed, with the window's
+    // events let through, at the pace the clerk can see it move.
+    void Step(int position)
+    {
+        if (!pace.Due(position)) return;
+        progress.SetProgress(position);
+        progress.Cancelled();
+    }
 };
 
 // The register's insert rules but the one of `field`.
@@ -481,8 +498,7 @@ void TRoomForm::BatchCopy()
 
     int position = 0;
     for (const auto& row : nodes.rows) {
-        ZQThread1.SetProgress(++position);
-        ZQThread1.Cancelled();
+        shown.Step(++position);
         const QString code = row[0].toString();
         if (code == source) continue;
         try {
@@ -514,34 +530,38 @@ void TRoomForm::BatchCopy()
     } restoreRules{this};
     static const QStringList kOwnColumns = {"STATUS",      "VERIFY_NAME", "VERIFY_DATE",    "EDIT_NAME", "EDIT_DATE",
                                             "CREATE_NAME", "CREATE_DATE", "ROOM_RECORD_ID", "ROOM_ADD",  "ROOM_TYPE_ID"};
+    // Which column of an original goes into which of its copy, worked out once.
+    std::vector<std::pair<int, zq::Field*>> copied;
+    for (const zq::Field* f : rooms->Fields()) {
+        if (kOwnColumns.contains(f->FieldName())) continue;
+        if (zq::Field* target = QyInto.FindField(f->FieldName())) copied.emplace_back(f->FieldNo(), target);
+    }
+    zq::Field& node = QyInto.FieldByName(QStringLiteral("ROOM_TYPE_ID"));
+    zq::Field& address = QyInto.FieldByName(QStringLiteral("ROOM_ADD"));
+    zq::Field& status = QyInto.FieldByName(QStringLiteral("STATUS"));
+    zq::Field* balance = QyInto.FindField(QStringLiteral("CLIENT_PAY_SURPLUS"));
+    const zq::Field& originalNode = rooms->FieldByName(QStringLiteral("ROOM_TYPE_ID"));
     QHash<QString, QString> addresses;
     int counter = 1;
-    ZQThread1.SetMax(rooms->RecordCount());
+    shown.SetMax(rooms->RecordCount());
     position = 0;
-    for (rooms->First(); !rooms->Eof(); rooms->Next()) {
-        ZQThread1.SetProgress(++position);
-        ZQThread1.Cancelled();
+    TRoomBatchWriter writer(QyInto);
+    for (int r = 0; r < rooms->RecordCount(); ++r) {
+        shown.Step(++position);
         try {
-            QyInto.AppendRecord();
-            for (const zq::Field* f : rooms->Fields()) {
-                if (kOwnColumns.contains(f->FieldName())) continue;
-                if (zq::Field* target = QyInto.FindField(f->FieldName())) target->SetValue(f->AsValue());
-            }
+            writer.Append(counter);
+            for (const auto& [from, target] : copied) target->SetValue(rooms->CellValue(r, from));
             // A balance belongs to the room it was paid for: a copy starts without one.
-            if (zq::Field* balance = QyInto.FindField(QStringLiteral("CLIENT_PAY_SURPLUS")))
-                balance->SetAsString(QStringLiteral("0"));
-            zq::Field& record = QyInto.FieldByName(QStringLiteral("ROOM_RECORD_ID"));
-            record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter, &QyInto));
-            const QString code = newCode + text(*rooms, "ROOM_TYPE_ID").mid(cut).trimmed();
-            QyInto.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(code);
+            if (balance) balance->SetAsString(QStringLiteral("0"));
+            const QString code = newCode + rooms->CellValue(r, originalNode.FieldNo()).toString().mid(cut).trimmed();
+            node.SetAsString(code);
             if (!addresses.contains(code)) addresses.insert(code, RoomTypeNamePath(code));
-            QyInto.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(addresses.value(code));
-            QyInto.FieldByName(QStringLiteral("STATUS")).SetAsString(InitialRoomStatus);
+            address.SetAsString(addresses.value(code));
+            status.SetAsString(InitialRoomStatus);
             counter = NextRoomCounter(counter);
-            QyInto.SaveRecord();
-            if (!QyInto.Saved) zq::Abort();
+            if (!writer.Save()) zq::Abort();
         } catch (...) {
-            if (QyInto.Editing()) QyInto.CancelRecord();
+            writer.Cancel();
             return finish("物业资料复制过程发生错误");
         }
     }

@@ -7,6 +7,8 @@
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "platform/db/Database.h"
 #include "rooms/RoomFields.h"
+#include "rooms/ProgressPace.h"
+#include "rooms/RoomBatchWriter.h"
 #include "rooms/RoomNumbers.h"
 #include "rooms/RoomStatuses.h"
 #include "rooms/TSelectRoomExcelFieldForm.h"
@@ -55,7 +57,6 @@ namespace {
 
 const QString kDb = QStringLiteral("ZQRoomDataBase");
 constexpr int kBlankRowsToStop = 100;
-constexpr int kRowsPerReopen = 50;
 
 // A cell as a room column takes it: text as it stands, numbers in their shortest decimal
 // form, dates in ISO; a date column takes the day of a date and time.
@@ -77,6 +78,40 @@ QString text(const zq::Dataset& ds, int row, const char* field)
 {
     const zq::Field* f = ds.FindField(QString::fromLatin1(field));
     return f ? ds.CellValue(row, f->FieldNo()).toString() : QString();
+}
+
+// The room columns by name, upper case, with the captions the mapping window shows them by.
+QHash<QString, QString> fieldCaptions(const zq::Dataset& fieldTable)
+{
+    QHash<QString, QString> captions;
+    for (int r = 0; r < fieldTable.RecordCount(); ++r)
+        captions.insert(text(fieldTable, r, "FIELD_NAME").trimmed().toUpper(), text(fieldTable, r, "FIELD_DISPLAY_NAME").trimmed());
+    return captions;
+}
+
+QString conversionReason(const zq::ConvertError& e)
+{
+    switch (e.kind()) {
+    case zq::ConvertError::Kind::Date: return QStringLiteral("不是日期");
+    case zq::ConvertError::Kind::DateTime: return QStringLiteral("不是日期和时间");
+    case zq::ConvertError::Kind::Integer:
+    case zq::ConvertError::Kind::Number: return QStringLiteral("不是数字");
+    default: return QString::fromUtf8(e.what());
+    }
+}
+
+// The line of a refused room that says where and why: the workbook's row (as the
+// spreadsheet numbers it), the room column and the value it was given, and the reason.
+QString refusalLine(int sheetRow, const TRoomRefusal& refusal, const QHash<QString, QString>& captions)
+{
+    QString line = QStringLiteral("Excel第%1行").arg(sheetRow + 1);
+    if (!refusal.field.isEmpty()) {
+        const QString caption = captions.value(refusal.field);
+        line += QLatin1Char(' ') + (caption.isEmpty() ? refusal.field : caption) + QStringLiteral(" “") + refusal.value +
+                QStringLiteral("”");
+    }
+    if (!refusal.reason.isEmpty()) line += QStringLiteral("：") + refusal.reason;
+    return line;
 }
 
 } // namespace
@@ -251,7 +286,8 @@ void TSelectRoomExcelIntoForm::runImport()
     const int rowCount = sheet_.RowCount() - 1;
     ProgressBar1->setRange(0, std::max(1, rowCount));
     ProgressBar1->setValue(0);
-    TErrorMsgForm errors;
+    // The refused rows' lines, shown in the message window once the run is over.
+    QStringList refused;
 
     // Each spreadsheet column and the room column it goes into, the first stored pair for
     // its (trimmed) name deciding. Only the room columns of the field table's kinds are
@@ -274,8 +310,8 @@ void TSelectRoomExcelIntoForm::runImport()
     const QString orderPath = RoomTypeOrderPath(RoomTypeId);
 
     // The rooms are added through a query of the room table with the room query's rules
-    // and statements, holding only the rooms it adds and let go every 50 of them: the
-    // rooms already filed are not read again and again, however many there are.
+    // and statements, which lets each room go once it is written: the rooms already filed
+    // are not read again and again, however many there are.
     TZQQuery rooms(this);
     rooms.Name = QStringLiteral("QyIntoRoom");
     rooms.SetDatabaseName(source.DatabaseName());
@@ -295,53 +331,55 @@ void TSelectRoomExcelIntoForm::runImport()
     rooms.SetCheckData(source.CheckData());
     rooms.SetFieldsData(source.FieldsData());
 
+    rooms.OpenWithHooks();
+    // The room columns the sheet's columns go into, and the captions the clerk knows them by.
+    std::vector<std::pair<int, zq::Field*>> targets;
+    for (const auto& [column, field] : columns)
+        if (zq::Field* f = rooms.FindField(field)) targets.emplace_back(column, f);
+    const QHash<QString, QString> captions = fieldCaptions(QyFieldName);
+
     int counter = 0;
     int blanks = 0;
-    int sinceReopen = 0;
-    int position = 0;
-    struct Finally {
-        TSelectRoomExcelIntoForm* w;
-        TZQQuery& q;
-        ~Finally()
-        {
-            w->ProgressBar1->setValue(0);
-            if (q.Editing()) q.CancelRecord();
-        }
-    } finally{this, rooms};
     {
+        TRoomBatchWriter writer(rooms);
         zq::Transaction t(db);
+        TProgressPace pace(rowCount);
         for (int r = 1; r <= rowCount; ++r) {
-            ProgressBar1->setValue(position++);
+            if (pace.Due(r - 1)) ProgressBar1->setValue(r - 1);
             const zq::SheetRow& row = sheet_.rows[r];
             if (blankRow(row)) {
                 if (++blanks >= kBlankRowsToStop) break;
                 continue;
             }
+            TRoomRefusal refusal;
             try {
-                if (++sinceReopen > kRowsPerReopen) {
-                    rooms.CloseQuery();
-                    sinceReopen = 0;
-                }
-                if (!rooms.Active()) rooms.OpenWithHooks();
-                rooms.AppendRecord();
-                zq::Field& record = rooms.FieldByName(QStringLiteral("ROOM_RECORD_ID"));
-                record.SetAsString(FreeRoomRecordId(db, record.AsString(), counter, &rooms));
+                writer.Append(counter);
                 rooms.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(RoomTypeId);
-                for (const auto& [column, field] : columns)
-                    if (zq::Field* f = rooms.FindField(field)) f->SetAsString(cellText(sheet_.Cell(r, column), *f));
-                counter = counter >= 999 ? 0 : counter + 1;
+                for (const auto& [column, f] : targets) {
+                    const QString cell = cellText(sheet_.Cell(r, column), *f);
+                    try {
+                        f->SetAsString(cell);
+                    } catch (const zq::ConvertError& e) {
+                        refusal = {f->FieldName(), cell, conversionReason(e)};
+                        throw;
+                    }
+                }
+                counter = NextRoomCounter(counter);
                 rooms.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(namePath);
                 // A node that has given out serial 999 takes no more rooms.
-                const QString order = NextRoomOrder(db, RoomTypeId, orderPath);
-                if (order.isEmpty()) zq::Abort();
-                rooms.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
+                if (!writer.DrawOrder(RoomTypeId, orderPath)) {
+                    refusal = {QStringLiteral("ROOM_ORDER"), {}, RoomOrderFullText()};
+                    zq::Abort();
+                }
                 zq::Field& status = rooms.FieldByName(QStringLiteral("STATUS"));
                 if (status.AsString().isEmpty()) status.SetAsString(InitialRoomStatus);
-                rooms.SaveRecord();
-                if (!rooms.Saved) zq::Abort();
+                if (!writer.Save()) {
+                    refusal = writer.Refusal();
+                    zq::Abort();
+                }
                 ++Imported;
             } catch (...) {
-                if (rooms.Editing()) rooms.CancelRecord();
+                writer.Cancel();
                 const int shown = names.size() > 3 ? 3 : names.size() > 1 ? 2 : 1;
                 QString line = QStringLiteral("物业资料:");
                 for (int c = 0; c < shown; ++c) {
@@ -349,20 +387,24 @@ void TSelectRoomExcelIntoForm::runImport()
                     line += sheet_.Cell(r, c).AsString();
                 }
                 line += QStringLiteral("\n") + QStringLiteral("该物业资料导入过程发生错误，没能导入到物业资料库中");
-                errors.AddLine(line);
-                errors.AddLine(QString(50, QLatin1Char('-')));
+                refused << line << refusalLine(r, refusal, captions) << QString(50, QLatin1Char('-'));
             }
         }
         t.commit();
     }
+    // The run is over, whatever stopped it: the bar stays full while its outcome is shown.
+    ProgressBar1->setValue(ProgressBar1->maximum());
     rooms.CloseQuery();
     // The room query shows what it holds now.
     if (source.Active() && !source.Editing()) {
         source.CloseQuery();
         source.OpenWithHooks();
     }
+    if (refused.isEmpty()) return;
+    TErrorMsgForm errors;
+    for (const QString& line : refused) errors.AddLine(line);
     ErrorLines = errors.Lines();
-    if (!ErrorLines.isEmpty()) ExecModal(errors);
+    ExecModal(errors);
 }
 
 void TSelectRoomExcelIntoForm::Button_CloseClick() { reject(); }

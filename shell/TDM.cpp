@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 
 TDM* DM = nullptr;
 
@@ -24,7 +25,8 @@ TDM::~TDM() { DataModuleDestroy(); }
 void TDM::DataModuleCreate()
 {
     QString problem;
-    if (!zq::ReadAlias(AliasName, &problem)) {
+    const std::optional<zq::AliasConfig> config = zq::ReadAlias(AliasName, &problem);
+    if (!config) {
         // A section that is there but cannot work is named, key and file, rather than
         // taken for a missing one.
         ShowHintBox(problem.isEmpty() ? SetupMessage : problem);
@@ -33,6 +35,14 @@ void TDM::DataModuleCreate()
     }
     // Nothing may be left open from an earlier run in this process (tests create several).
     Disconnect();
+    // A database that does not open is said once, by the setting that names it, and the
+    // start-up ends.
+    try {
+        MainDatabase();
+    } catch (const zq::DbError& e) {
+        ShowHintBox(zq::AliasOpenProblem(*config, e.nativeText(), AliasName));
+        StartupFailed = true;
+    }
 }
 
 void TDM::DataModuleDestroy()

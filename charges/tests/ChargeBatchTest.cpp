@@ -359,8 +359,14 @@ TEST_F(BatchTwoProcesses, TwoRunsOfOneMonthAtOnceLeaveOneRowPerRoomAndItem)
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(mine.kind, ChargeBatchOutcome::Generated);
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    // The other run either waited and then refreshed these rows, or clashed and was undone.
-    EXPECT_TRUE(child.exitCode() == 0 || child.exitCode() == 10 + int(ChargeBatchOutcome::Failed)) << child.exitCode();
+    // The other run is told another workstation is generating the month and writes nothing;
+    // on SQLite, which lets one writer in at a time, it may instead have waited and then
+    // refreshed these rows. It never fails.
+    const int busy = 10 + int(ChargeBatchOutcome::Busy);
+    if (zqtest::UsePostgres())
+        EXPECT_EQ(child.exitCode(), busy);
+    else
+        EXPECT_TRUE(child.exitCode() == 0 || child.exitCode() == busy) << child.exitCode();
     EXPECT_EQ(feetest::Count(t.db(), "ZQ_CLIENT_OUGHT_MONEY_TABLE"), 53);
     EXPECT_EQ(t.db()
                   .SelectValue("SELECT COUNT(*) FROM (SELECT ROOM_RECORD_ID FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "

@@ -66,12 +66,7 @@ TEST_F(ChargeWalkthrough, JanuaryForAnEstateVerifiedAndOneRoomOpened)
     });
     answers.onDialog([&](QDialog& d) {
         auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
-        show(&b);
-        type(b.ZQDBComboEdit3, "2024年01月");
-        answers.onDialog(accept());
-        b.ZQDBComboEdit13->ButtonClick();
-        type(b.ZQDBComboEdit6, "2024-01-01");
-        type(b.ZQDBComboEdit14, "2024-01-31");
+        fillJanuary(b);
         type(b.ZQDBComboEdit2, "2024-02-10");
         shot(&b, "walk-3-batch-window");
         answers.onDialog(choose(1));

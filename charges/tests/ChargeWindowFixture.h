@@ -1,9 +1,11 @@
 #pragma once
 
+#include "charges/TEditChargeBatchForm.h"
 #include "charges/tests/ChargeRows.h"
 #include "core/Globals.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/windows/WindowRegistry.h"
 #include "framework/windows/tests/FormSupport.h"
@@ -75,6 +77,17 @@ protected:
         formtest::TypeText(input, text);
     }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The batch window shown with its four parameters for January 2024, the item taken from
+    // its picker.
+    void fillJanuary(TEditChargeBatchForm& b)
+    {
+        show(&b);
+        type(b.ZQDBComboEdit3, "2024年01月");
+        answers.onDialog(accept());
+        b.ZQDBComboEdit13->ButtonClick();
+        type(b.ZQDBComboEdit6, "2024-01-01");
+        type(b.ZQDBComboEdit14, "2024-01-31");
+    }
     // Answers an option list ("操作选择", the sort order) with its n-th entry.
     static std::function<void(QDialog&)> choose(int n)
     {

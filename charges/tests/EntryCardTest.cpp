@@ -178,4 +178,73 @@ TEST_F(EntryCard, TheBatchWindowWantsItsFourParametersAndAFixedItemBelowTheNode)
         << "closing keeps the parameters";
 }
 
+// A run the database refuses says what the clerk can mend, once, and leaves the window on
+// it; a run of a month another workstation is generating says so and writes nothing.
+TEST_F(EntryCard, TheBatchNamesWhatItCannotSaveAndTheMonthGeneratedElsewhere)
+{
+    feetest::AddFixedItem(t.db(), kRoom1, "水费");
+    struct Case {
+        const char* name;
+        QString explain; // as pasted into 收费说明
+        bool elsewhere;  // another workstation holds the month's item
+        QString said;
+    } const cases[] = {
+        {"a NUL in the explanation", QStringLiteral("水") + QChar(0) + QStringLiteral("费"), false,
+         QStringLiteral("收费说明里有无效的字符(NUL),数据不能保存")},
+        {"the month generated on another workstation", {}, true,
+         QStringLiteral("2024年01月的水费应收费用正在其它工作站生成,请等它生成完成后再生成")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete form.data();
+        open();
+        zq::Database& other = t.openSecond();
+        if (c.elsewhere) {
+            other.StartTransaction();
+            ASSERT_TRUE(other.Claim(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE 2024年01月/水费")));
+        }
+        QStringList said;
+        answers.onDialog(choose(1));
+        answers.onDialog([&](QDialog& d) {
+            auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
+            fillJanuary(b);
+            b.ZQDBEdit1->setFocus();
+            b.ZQDBEdit1->insert(c.explain);
+            answers.clear();
+            click(b.button_Check);
+            said = answers.texts();
+            EXPECT_TRUE(b.isVisible()) << "the window stays open";
+            // Mended, or the other workstation done: the window closes keeping its parameters.
+            if (c.elsewhere) other.Rollback();
+            b.ZQDBEdit1->clear();
+            press(&b, Qt::Key_F12);
+        });
+        click(form->button_save);
+        EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), c.said.toStdString());
+        EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 0);
+    }
+}
+
+// The card's save that the database refuses for a typed text names the input, once.
+TEST_F(EntryCard, TheCardNamesTheInputItCannotSave)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .item = "电费", .month = "2024年03月", .client = "张三"});
+    open();
+    onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
+        press(&card, Qt::Key_F5);
+        answers.onDialog(choose(2));
+        answers.onDialog(accept());
+        card.ZQDBComboEdit13->ButtonClick();
+        type(card.ZQDBEdit81, "4");
+        // What a paste of a NUL gives the record.
+        card.CardQuery->FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("月") + QChar(0) + QStringLiteral("结"));
+        answers.clear();
+        press(&card, Qt::Key_F8);
+        EXPECT_EQ(answers.texts().join(QLatin1Char('|')).toStdString(), "备注里有无效的字符(NUL),数据不能保存");
+        EXPECT_TRUE(card.CardQuery->Editing()) << "the row stays in edit";
+        shot(&card, "card-refused");
+    });
+    EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 1);
+}
+
 } // namespace

@@ -122,12 +122,7 @@ TEST_F(Register, AnEstateIsGeneratedVerifiedInBatchAndItsUnverifiedRowsDeleted)
     select("001");
     batch(1, {[&](QDialog& d) {
         auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
-        show(&b);
-        type(b.ZQDBComboEdit3, "2024年01月");
-        answers.onDialog(accept());
-        b.ZQDBComboEdit13->ButtonClick();
-        type(b.ZQDBComboEdit6, "2024-01-01");
-        type(b.ZQDBComboEdit14, "2024-01-31");
+        fillJanuary(b);
         type(b.ZQDBComboEdit2, "2024-02-15");
         EXPECT_EQ(b.ZQDBComboEdit13->text(), "水费");
         answers.onDialog(reject()); // the order of the new list, asked once the window is gone

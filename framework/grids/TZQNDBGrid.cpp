@@ -734,7 +734,9 @@ void TZQNDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, cons
     const QString text = ds_->CellText(index.row(), *field);
     const bool number = field->DataType() == zq::FieldType::Integer || field->DataType() == zq::FieldType::Float
                         || field->DataType() == zq::FieldType::Numeric;
-    p.drawText(opt.rect.adjusted(2, 2, -2, 0), int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop), text);
+    // An empty text draws nothing, but its layout would cost as much as a short one's.
+    if (!text.isEmpty())
+        p.drawText(opt.rect.adjusted(2, 2, -2, 0), int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop), text);
     const TFieldsData* rule = RuleOfColumn(index.column());
     if (rule && rule->DigitCells) {
         p.fillRect(opt.rect, opt.backgroundBrush);

@@ -164,6 +164,14 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
          "ZQEdit_PayDate"},
         {"less cash than paid", [](TPOSPayForm& f) { type(f.ZQEdit_Receive, "80"); }, "实收金额小于实交金额，不能结帐",
          "ZQEdit_Receive"},
+        // What the bill's columns cannot take is named with its width, once.
+        {"a payment method wider than its column", [](TPOSPayForm& f) { f.ZQEdit_PayModel->setText(QString(11, QChar(0x73B0))); },
+         "付款方式最多只能输入20个字符(一个汉字算两个字符),数据不能保存", "Button_Ok"},
+        {"a note wider than its column", [](TPOSPayForm& f) { f.ZQEdit_Note->setText(QString(81, QChar(0x6708))); },
+         "备注最多只能输入160个字符(一个汉字算两个字符),数据不能保存", "Button_Ok"},
+        {"a collector with a NUL", [](TPOSPayForm& f) { f.ZQEdit_Employee->setText(QStringLiteral("收费") + QChar(0) + QStringLiteral("员")); },
+         "收费人员里有无效的字符(NUL),数据不能保存", "Button_Ok"},
+        {"a database that takes no writes", [this](TPOSPayForm&) { t.takeNoWrites(true); }, nullptr, "Button_Ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +183,8 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
             QTest::mouseClick(f.Button_Ok, Qt::LeftButton);
             focus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
         }));
-        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        t.takeNoWrites(false);
+        EXPECT_EQ(answers.texts(), QStringList{c.refusal ? QString::fromUtf8(c.refusal) : t.noWritesText()});
         EXPECT_EQ(focus, c.focus);
         EXPECT_EQ(bill("STATUS"), "待收款");
     }

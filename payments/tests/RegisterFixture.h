@@ -8,6 +8,8 @@
 #include "framework/find/TFindFormDialog.h"
 #include "framework/windows/WindowRegistry.h"
 #include "framework/windows/tests/FormSupport.h"
+#include "charges/tests/ChargeRows.h"
+#include "core/Settings.h"
 #include "payments/tests/RegisterRows.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/Responders.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -148,6 +151,38 @@ protected:
     void shot(QWidget* w, const QString& name)
     {
         EXPECT_TRUE(w->grab().save(formtest::ShotPath(QStringLiteral("payments-%1.png").arg(name))));
+    }
+    // Room 101 with its fixed item 水费 and that month's verified charge due of `money`, cash
+    // as a payment method, bills numbered by the system and the room picker's stand-in on
+    // room 101: what a first bill is drawn up from.
+    void billableRoom(const QString& money)
+    {
+        feetest::AddCategory(t.db(), "001", "水电类");
+        feetest::AddItem(t.db(), "水费", "", "2");
+        feetest::AddFixedItem(t.db(), kRoom1, "水费");
+        chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .status = "已审核", .client = "张三", .money = money});
+        t.db().Exec("INSERT INTO ZQ_CLIENT_PAY_MODEL_TABLE (CLIENT_PAY_MODEL) VALUES ('现金')");
+        SetParameter("物业收费单据", "是");
+        windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
+            return std::unique_ptr<TModulePicker>(new StandInRowPicker(std::map<QString, QString>{
+                {"ROOM_RECORD_ID", kRoom1}, {"ROOM_ADD", "东区1栋"}, {"ROOM_ID", "101"}, {"CLIENT_NAME", "张三"}}));
+        });
+    }
+    // 物业收费单据录入编辑 from the menu, every bill by place, on the first estate.
+    QWidget* openBillRegister()
+    {
+        answers.onDialog(roomtest::FindAllData());
+        answers.onDialog(choose(1));
+        QWidget* form = CreateModuleWindow("ClientPayMoneyForm", {});
+        if (!form) return nullptr;
+        form->resize(1100, 640);
+        show(form);
+        auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("ZQTreeView"));
+        QTreeWidgetItem* root = tree ? tree->topLevelItem(0) : nullptr;
+        if (!root) return form;
+        root->setExpanded(true);
+        if (root->childCount() > 0) tree->setCurrentItem(root->child(0));
+        return form;
     }
 
     zqtest::TestDatabase t;

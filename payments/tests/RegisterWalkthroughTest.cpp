@@ -41,28 +41,11 @@ protected:
 
 TEST_F(RegisterWalkthrough, AnEstatesBillDrawnUpCollectedSetBackAndLookedAtFromItsChargeDueAndItsRoom)
 {
-    feetest::AddCategory(t.db(), "001", "水电类");
-    feetest::AddItem(t.db(), "水费", "", "2");
-    feetest::AddFixedItem(t.db(), kRoom1, "水费");
-    chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .status = "已审核", .client = "张三", .money = "30.5"});
-    t.db().Exec("INSERT INTO ZQ_CLIENT_PAY_MODEL_TABLE (CLIENT_PAY_MODEL) VALUES ('现金')");
-    SetParameter("物业收费单据", "是");
-    windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
-        return std::unique_ptr<TModulePicker>(new StandInRowPicker(std::map<QString, QString>{
-            {"ROOM_RECORD_ID", kRoom1}, {"ROOM_ADD", "东区1栋"}, {"ROOM_ID", "101"}, {"CLIENT_NAME", "张三"}}));
-    });
+    billableRoom("30.5");
 
     // 物业收费单据录入编辑 from the menu: every bill, by place.
-    answers.onDialog(roomtest::FindAllData());
-    answers.onDialog(choose(1));
-    form = static_cast<TClientPayMoneyForm*>(CreateModuleWindow("ClientPayMoneyForm", {}));
+    form = static_cast<TClientPayMoneyForm*>(openBillRegister());
     ASSERT_TRUE(form);
-    form->resize(1100, 640);
-    show(form);
-    QTreeWidgetItem* root = form->ZQTreeView->topLevelItem(0);
-    root->setExpanded(true);
-    ASSERT_GT(root->childCount(), 0);
-    form->ZQTreeView->setCurrentItem(root->child(0));
     EXPECT_EQ(form->CurrentName, "东区");
     shot(form, "1-estate");
 

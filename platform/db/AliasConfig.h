@@ -30,8 +30,13 @@ QString ConfigFilePath();
 // The alias's section of the configuration file; nothing when the file or the section is
 // missing. A section that cannot work is refused too, with `problem` (when given) naming
 // the file and the key: no Path= (the database would open in whatever folder the program
-// was started from) or a Driver other than SQLITE or POSTGRES (none given means SQLITE).
+// was started from), a Driver other than SQLITE or POSTGRES (none given means SQLITE) or,
+// for POSTGRES, a Port that is no port number (none given means 5432).
 std::optional<AliasConfig> ReadAlias(const QString& alias = kMainAlias, QString* problem = nullptr);
+// The user's text for an alias whose database does not open, naming the file and the
+// keys: the server of Host and Port that does not answer, the Path folder that is missing
+// or holds no database file; `nativeText` is the engine's own reason.
+QString AliasOpenProblem(const AliasConfig& config, const QString& nativeText, const QString& alias = kMainAlias);
 // Writes (or replaces) the alias section; returns false when the file cannot be written.
 bool WriteAlias(const AliasConfig& config, const QString& alias = kMainAlias);
 

@@ -342,6 +342,15 @@ qint64 Database::CopyRowsFrom(Database& source, const QString& select, const QSt
     return copied;
 }
 
+qint64 Database::ExecAlone(const QString& sql, const Params& params)
+{
+    if (dialect() != Dialect::Postgres || !InTransaction()) return Exec(sql, params);
+    Transaction t(*this);
+    const qint64 changed = Exec(sql, params);
+    t.commit();
+    return changed;
+}
+
 void Database::StartTransaction(bool exclusive)
 {
     if (depth_ == 0)
@@ -373,6 +382,13 @@ void Database::Rollback()
         Current().execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT zq_sp%1").arg(depth_));
         Current().execDirect(QStringLiteral("RELEASE SAVEPOINT zq_sp%1").arg(depth_));
     }
+}
+
+bool Database::Claim(const QString& name)
+{
+    if (dialect() != Dialect::Postgres) return true;
+    return SelectValue(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(:NAME))"), {{QStringLiteral("NAME"), name}})
+        .toInt() != 0;
 }
 
 QStringList Database::Tables() { return Conn().tables(); }

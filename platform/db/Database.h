@@ -105,6 +105,11 @@ public:
     qint64 Exec(const QString& sql, const Params& params = {});
     // Runs a text as it stands: no parameter parsing, colons are text.
     qint64 ExecRaw(const QString& sql);
+    // Exec of one write of a batch that may be refused alone (a row a constraint refuses):
+    // the write leaves nothing behind and the caller's transaction goes on. SQLite undoes
+    // a failed statement by itself; PostgreSQL, where a failure spoils the transaction,
+    // runs the write under a savepoint of its own.
+    qint64 ExecAlone(const QString& sql, const Params& params = {});
     ResultRows Select(const QString& sql, const Params& params = {});
     // First column of the first row, or a null Value.
     Value SelectValue(const QString& sql, const Params& params = {});
@@ -123,6 +128,10 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
+    // Inside a transaction: claims `name` for the rest of it, so that no other connection
+    // holds the same claim meanwhile; false when one does. On SQLite the transaction
+    // already keeps every other writer out, and the claim always succeeds.
+    bool Claim(const QString& name);
 
     QStringList Tables();
     bool HasTable(const QString& table);

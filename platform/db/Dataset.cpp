@@ -75,6 +75,7 @@ void Dataset::buildFields(detail::Statement& st)
 {
     for (auto& p : plans_) p.reset();
     fields_.clear();
+    byName_.clear();
     order_.clear();
     const int n = st.columnCount();
     QStringList used;
@@ -86,7 +87,11 @@ void Dataset::buildFields(detail::Statement& st)
         used << name;
         fields_.push_back(std::make_unique<Field>(*this, i, name, c.type, c.size, c.scale));
     }
-    for (auto& f : fields_) order_.push_back(f.get());
+    for (auto& f : fields_) {
+        order_.push_back(f.get());
+        const QString key = f->FieldName().toUpper();
+        if (!byName_.contains(key)) byName_.insert(key, f.get());
+    }
 }
 
 void Dataset::Open()
@@ -135,6 +140,7 @@ void Dataset::Open()
     } catch (...) {
         state_ = DatasetState::Inactive;
         fields_.clear();
+        byName_.clear();
         order_.clear();
         rows_.clear();
         deleted_.clear();
@@ -162,6 +168,7 @@ void Dataset::Close()
     deleted_.clear();
     if (store_) store_->clear();
     fields_.clear();
+    byName_.clear();
     order_.clear();
     edit_.clear();
     modified_ = false;
@@ -183,9 +190,12 @@ qint64 Dataset::ExecSQL()
 
 Field* Dataset::FindField(const QString& name) const
 {
-    for (const auto& f : fields_)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    // Field names are upper case: most look-ups name them so and need no copy.
+    if (const auto it = byName_.constFind(name); it != byName_.cend()) return *it;
+    const QString upper = name.toUpper();
+    if (upper == name) return nullptr;
+    const auto it = byName_.constFind(upper);
+    return it != byName_.cend() ? *it : nullptr;
 }
 
 Field& Dataset::FieldByName(const QString& name) const

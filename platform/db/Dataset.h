@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -205,6 +206,7 @@ private:
     Params params_;
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_; // by FieldNo
+    QHash<QString, Field*> byName_;              // by upper-case name, the first of a name
     std::vector<Field*> order_;                  // field order
     std::vector<Row> rows_;
     // Where the rows an open read keep their bytes (rows changed since own theirs); it is

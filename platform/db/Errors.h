@@ -19,6 +19,7 @@ enum class DbErrorKind {
     Locked,        // the table or row is in use by another user or window
     RowChanged,    // a write found its row changed or deleted by another user
     NotFound,      // a table, column, field, bookmark, alias or database that is not there
+    ReadOnly,      // the database takes no writes: a write-protected file, a read-only server
     Other,
 };
 

@@ -49,6 +49,7 @@ DbErrorKind kindOf(const QString& state, const QString& text)
         return text.contains(QLatin1String("zqsize_")) ? DbErrorKind::ValueTooLarge : DbErrorKind::Other;
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return DbErrorKind::Locked;
+    if (state == QLatin1String("25006")) return DbErrorKind::ReadOnly;
     return DbErrorKind::Other;
 }
 

@@ -28,6 +28,8 @@ DbErrorKind kindOf(int ext, const QString& text)
     const int primary = ext & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DbErrorKind::Locked;
+    if (primary == SQLITE_READONLY)
+        return DbErrorKind::ReadOnly;
     return DbErrorKind::Other;
 }
 

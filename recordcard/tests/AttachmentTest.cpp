@@ -6,6 +6,7 @@
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TShowPictureForm.h"
 #include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/ShellOpen.h"
 #include "recordcard/AttachmentStore.h"
@@ -529,6 +530,134 @@ TEST_F(Attachments, TheModulesOptionsNameTheListOrderItsColumnsAndWordItsRefusal
         QTest::mouseClick(form->button_edit, Qt::LeftButton);
         EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.emptyList)});
     }
+}
+
+// The card's "序号" input is the module's: its width and its most digits; what is typed
+// there over a row's order is stored.
+TEST_F(Attachments, TheCardsOrderInputIsTheModulesAndWritesTheRowsOrder)
+{
+    struct Case {
+        const char* name;
+        bool pictures;
+        int width;
+        int length;
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {
+        {"no input", false, 0, 0, "", 1},
+        {"documents, five digits", false, 158, 5, "1234567", 12345},
+        {"pictures, four digits", true, 102, 4, "37", 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordCardDescriptor d = Repairs();
+        TAttachmentOptions& options = c.pictures ? d.PictureOptions : d.FileOptions;
+        options.OrderInputWidth = c.width;
+        options.OrderInputLength = c.length;
+        const TAttachmentDescriptor store = c.pictures ? d.PictureStore() : d.FileStore();
+        t.db().Exec(QStringLiteral("DELETE FROM ") + store.Table);
+        zqtest::InsertRow(t.db(), store.Table,
+                          {{store.RowIdColumn(), QStringLiteral("Y1")},
+                           {QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("A1")},
+                           {store.TitleColumn(), QStringLiteral("门.jpg")},
+                           {store.OrderColumn(), qint64(1)}});
+        auto form = list(store, QStringLiteral("A1"));
+        ScopedResponder answers;
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            ASSERT_EQ(card.OrderEditor != nullptr, c.width > 0);
+            if (card.OrderEditor) {
+                EXPECT_EQ(card.OrderEditor->width(), c.width);
+                EXPECT_EQ(card.OrderEditor->text(), QStringLiteral("1"));
+                card.OrderEditor->setFocus();
+                card.OrderEditor->selectAll();
+                formtest::TypeText(card.OrderEditor, QString::fromLatin1(c.typed));
+            }
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->button_edit, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(store.OrderColumn(), store.Table)).toInt(), c.stored);
+    }
+}
+
+// Viewing on an empty list: the pictures say there are none, the documents do nothing.
+TEST_F(Attachments, OnAnEmptyListOnlyThePicturesSayThereIsNothingToView)
+{
+    for (bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "pictures" : "documents");
+        auto form = list(pictures ? Repairs().PictureStore() : Repairs().FileStore(), QStringLiteral("A1"));
+        ScopedResponder answers;
+        QTest::mouseClick(form->button_find, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), pictures ? QStringList{QStringLiteral("没有保存的图片")} : QStringList{});
+        EXPECT_TRUE(answers.dialogs().filter(QStringLiteral("操作选择")).isEmpty());
+    }
+}
+
+// A viewer's list: its own order, a column left out.
+TEST_F(Attachments, AListOrdersItsOwnWayAndLeavesOutWhatTheModuleSays)
+{
+    for (const auto& [id, title, order] : {std::tuple{"Y1", "乙.pdf", 1}, std::tuple{"Y2", "甲.pdf", 2}, std::tuple{"Y3", "丙.pdf", 3}})
+        zqtest::InsertRow(t.db(), kDocuments,
+                          {{QStringLiteral("FILE_RECORD_ID"), QString::fromLatin1(id)},
+                           {QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("A1")},
+                           {QStringLiteral("FILE_TITLE_NAME"), QString::fromUtf8(title)},
+                           {QStringLiteral("FILE_ORDER"), qint64(order)}});
+    TRecordCardDescriptor d = Repairs();
+    d.FileOptions.OrderText = QStringLiteral(" ORDER BY FILE_RECORD_ID DESC");
+    d.FileOptions.LeftOutColumns = {QStringLiteral("FILE_ORDER")};
+    auto form = list(d.FileStore(), QStringLiteral("A1"));
+    QStringList ids;
+    for (int row = 0; row < form->Query.RecordCount(); ++row)
+        ids << form->Query.CellText(row, form->Query.FieldByName(QStringLiteral("FILE_RECORD_ID")));
+    EXPECT_EQ(ids, QStringList({"Y3", "Y2", "Y1"}));
+    EXPECT_FALSE(form->Query.FieldByName(QStringLiteral("FILE_ORDER")).Visible);
+    EXPECT_TRUE(form->Query.FieldByName(QStringLiteral("FILE_TITLE_NAME")).Visible);
+}
+
+// With the opener's dataset the list walks it: each step shows the attachments of the record
+// reached, and the ends say so. Without one there are no walking buttons.
+TEST_F(Attachments, AListWalksItsOwnersDatasetAndSaysWhereItEnds)
+{
+    rctest::AddDemand(t.db(), QStringLiteral("A2"), QStringLiteral("R2"), QStringLiteral("K2"));
+    rctest::AddDemand(t.db(), QStringLiteral("A3"), QStringLiteral("R3"), QStringLiteral("K3"));
+    for (const char* owner : {"A1", "A2", "A3"})
+        zqtest::InsertRow(t.db(), kDocuments,
+                          {{QStringLiteral("FILE_RECORD_ID"), QStringLiteral("Y") + QString::fromLatin1(owner)},
+                           {QStringLiteral("DEMAND_RECORD_ID"), QString::fromLatin1(owner)},
+                           {QStringLiteral("FILE_TITLE_NAME"), QString::fromLatin1(owner) + QStringLiteral(".pdf")},
+                           {QStringLiteral("FILE_ORDER"), qint64(1)}});
+    EXPECT_EQ(list(Repairs().FileStore(), QStringLiteral("A1"))->findChild<QPushButton*>(QStringLiteral("button1_first")), nullptr);
+
+    std::unique_ptr<TZQQuery> demands = OpenRecords(Repairs());
+    demands->Next();
+    TSelectAttachmentForm form(Repairs().FileStore());
+    form.Create();
+    form.OwnerDataSet = demands.get();
+    ASSERT_TRUE(formtest::ShowActive(&form));
+    auto shown = [&] { return form.Query.FieldByName(QStringLiteral("FILE_TITLE_NAME")).AsString(); };
+    EXPECT_EQ(shown(), QStringLiteral("A2.pdf")) << "the opener's current record first";
+    struct Step {
+        QPushButton* button;
+        const char* shows;
+        const char* hint;
+    };
+    const Step steps[] = {{form.button1_last, "A3.pdf", ""},          {form.button1_next, "A3.pdf", "已到最后一个纪录"},
+                          {form.button1_first, "A1.pdf", ""},         {form.button1_prior, "A1.pdf", "已到第一个纪录"},
+                          {form.button1_next, "A2.pdf", ""}};
+    for (const Step& s : steps) {
+        ASSERT_NE(s.button, nullptr);
+        SCOPED_TRACE(s.button->text().toStdString());
+        ScopedResponder answers;
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(shown(), QString::fromLatin1(s.shows));
+        EXPECT_EQ(answers.texts(), *s.hint ? QStringList{QString::fromUtf8(s.hint)} : QStringList{});
+    }
+    EXPECT_EQ(form.OwnerRecordId, QStringLiteral("A2"));
+    EXPECT_EQ(demands->FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString(), QStringLiteral("A2")) << "the opener's dataset moved";
 }
 
 } // namespace

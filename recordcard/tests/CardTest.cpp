@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/TZQQuery.h"
+#include "framework/dialogs/TDateForm.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -145,6 +146,73 @@ TEST_F(Card, APickListOpensOnlyWhileTheRecordIsEdited)
     QTest::mouseClick(a.card->button_save, Qt::LeftButton);
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT DEMAND_TEXT_FIELD1 FROM ZQ_TEST_DEMAND_TABLE")).toString(),
               QStringLiteral("王师傅"));
+}
+
+// Enter in a date input (a spare date or a date-time's date) opens the calendar only while
+// editing and only when the input is empty; Enter in a pick-list input opens the list every
+// time while editing. A cancel keeps the focus in the input, a choice moves on.
+TEST_F(Card, EnterInADateOrPickListInputAsksForAValueOnlyWhileEditing)
+{
+    WriteFieldTable(Repairs(), {{"DEMAND_DATE_FIELD1", "D", 2, "回访日期"},
+                                {"DEMAND_DATE_TIME", "D", 3, "报修时间"},
+                                {"DEMAND_TEXT_FIELD1", "DT", 4, "维修人员"}});
+    t.db().Exec(QStringLiteral("INSERT INTO ZQ_TEST_DEMAND_TEXT_FIELD1_TABLE (DEMAND_TEXT_FIELD1) VALUES ('王师傅')"));
+    rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("2024001"));
+    Alone a = alone(false);
+    auto enter = [&](const char* name) {
+        auto* input = qobject_cast<TZQDBComboEdit*>(a.card->Editor(QString::fromLatin1(name)));
+        EXPECT_NE(input, nullptr) << name;
+        if (!input) return false;
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Return);
+        return QApplication::focusWidget() == input;
+    };
+    auto cancel = [](QDialog& d) { d.reject(); };
+    auto pickDate = [](QDialog& d) {
+        auto& calendar = dynamic_cast<TDateForm&>(d);
+        calendar.SetDate(QDate(2024, 5, 1));
+        calendar.button_ok->click();
+    };
+    auto pickFirst = [](QDialog& d) {
+        auto& list = dynamic_cast<TSelectEditForm&>(d);
+        list.Query.First();
+        QTest::mouseClick(list.button_Ok, Qt::LeftButton);
+    };
+    ScopedResponder answers;
+    for (const char* name : {"ZQDBComboEdit_DATE_FIELD1", "ZQDBComboEdit_DEMAND_DATE", "ZQDBComboEdit_TEXT_FIELD1"})
+        EXPECT_FALSE(enter(name)) << name << ": browsing moves on and asks nothing";
+    EXPECT_TRUE(answers.dialogs().isEmpty());
+
+    QTest::mouseClick(a.card->button_edit, Qt::LeftButton);
+    ASSERT_TRUE(a.records->Editing());
+    a.records->FieldByName(QStringLiteral("DEMAND_DATE")).Clear();
+    struct Step {
+        const char* input;
+        std::function<void(QDialog&)> answer; // empty: no window expected
+        bool staysInInput;
+    };
+    const Step steps[] = {
+        {"ZQDBComboEdit_DATE_FIELD1", cancel, true},
+        {"ZQDBComboEdit_DATE_FIELD1", pickDate, false},
+        {"ZQDBComboEdit_DATE_FIELD1", {}, false}, // it holds the date now
+        {"ZQDBComboEdit_DEMAND_DATE", cancel, true},
+        {"ZQDBComboEdit_DEMAND_DATE", pickDate, false},
+        {"ZQDBComboEdit_TEXT_FIELD1", cancel, true},
+        {"ZQDBComboEdit_TEXT_FIELD1", pickFirst, false},
+        {"ZQDBComboEdit_TEXT_FIELD1", cancel, true}, // the list opens whatever the input holds
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.input);
+        const qsizetype before = answers.dialogs().size();
+        if (s.answer) answers.onDialog(s.answer);
+        EXPECT_EQ(enter(s.input), s.staysInInput);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(answers.dialogs().size() - before, s.answer ? 1 : 0) << "one window for one Enter";
+    }
+    EXPECT_EQ(a.records->FieldByName(QStringLiteral("DEMAND_DATE_FIELD1")).AsString(), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(a.records->FieldByName(QStringLiteral("DEMAND_DATE")).AsString(), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(a.records->FieldByName(QStringLiteral("DEMAND_TEXT_FIELD1")).AsString(), QStringLiteral("王师傅"));
+    a.records->CancelRecord();
 }
 
 TEST_F(Card, ASpecialColumnIsFilledFromItsPickerOnlyWhileTheRecordIsEdited)

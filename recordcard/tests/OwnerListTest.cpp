@@ -55,6 +55,7 @@ TEST_F(OwnerList, FirstToLastStepThroughTheRoomsAndRebuildTheList)
         ASSERT_TRUE(formtest::ShowActive(&list));
     }
     EXPECT_EQ(list.windowTitle(), QStringLiteral("客户报修录入编辑窗口"));
+    EXPECT_EQ(list.button_edit->text(), QStringLiteral("编辑[F6]")) << "the title's caption is the opener's button's";
     EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区一号楼101"));
     EXPECT_EQ(keys(list), QStringList({"K1", "K2"}));
 
@@ -82,6 +83,34 @@ TEST_F(OwnerList, FirstToLastStepThroughTheRoomsAndRebuildTheList)
         const QString message = QString::fromUtf8(s.message);
         EXPECT_EQ(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
+}
+
+// A module's list with rules of its own: the grid takes them, also after "设置".
+TEST_F(OwnerList, AModulesOwnColumnsAreTheGrids)
+{
+    class OwnColumns : public TSelectRecordCardForm {
+    public:
+        OwnColumns() : TSelectRecordCardForm(Repairs(), TRecordListKind::OwnerList) {}
+        mutable int built = 0;
+
+    protected:
+        TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const override
+        {
+            ++built;
+            TRecordCardColumns c = TSelectRecordCardForm::BuildColumns(rows);
+            for (TFieldsData& r : *c.Rules)
+                if (r.FieldName == QLatin1String("DEMAND_ID")) r.Caption = QStringLiteral("单号");
+            return c;
+        }
+    };
+    OwnColumns list;
+    list.Create();
+    list.RoomDataSet = &rooms;
+    ScopedResponder answers;
+    answers.onDialog(rctest::SortBy(1));
+    ASSERT_TRUE(formtest::ShowActive(&list));
+    EXPECT_EQ(list.built, 1);
+    EXPECT_EQ(list.Query.FieldByName(QStringLiteral("DEMAND_ID")).DisplayLabel, QStringLiteral("单号"));
 }
 
 TEST_F(OwnerList, TheRoomRegisterOpensItByNameAndANewRecordTakesTheRoom)

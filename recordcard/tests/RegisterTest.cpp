@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "core/Colors.h"
+#include "recordcard/UnverifiedTint.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
@@ -10,6 +12,9 @@
 #include "recordcard/tests/RecordFixture.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,6 +73,68 @@ TEST_F(Register, ACancelledFindAtOpeningShowsNoRecords)
     EXPECT_EQ(form->Query.RecordCount(), 0);
     EXPECT_EQ(answers.dialogs().size(), 1) << "no sort is asked for a search that shows nothing";
     EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+// The register and the lists show the room's address alone; its parts are printed after
+// it, the room number and the resident also searched.
+TEST_F(Register, TheGridsShowTheRoomsAddressAloneAndPrintItsParts)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    auto form = open();
+    for (const auto& [field, shown] : {std::pair{"CLIENT_ROOM_ADD", true}, std::pair{"ROOM_ADD", false},
+                                       std::pair{"ROOM_ID", false}, std::pair{"CLIENT_NAME", false}})
+        EXPECT_EQ(form->Query.FieldByName(QString::fromLatin1(field)).Visible, shown) << field;
+
+    for (TRecordListKind kind : {TRecordListKind::Register, TRecordListKind::OwnerList, TRecordListKind::StatisticsList}) {
+        SCOPED_TRACE(int(kind));
+        const TRecordCardColumns columns =
+            kind == TRecordListKind::Register ? form->Columns : BuildRecordCardColumns(Repairs(), FieldRowsOf(form->QyFieldName), kind);
+        QStringList printed, searched;
+        for (const TPrintFields& f : *columns.PrintFields) printed << f.FieldName;
+        for (const TFieldsData& r : *columns.FindRules)
+            if (!r.FindKind.isEmpty()) searched << r.FieldName;
+        const qsizetype key = printed.indexOf(QStringLiteral("DEMAND_ID"));
+        ASSERT_GE(key, 0);
+        EXPECT_EQ(printed.mid(key, 5), QStringList({"DEMAND_ID", "CLIENT_ROOM_ADD", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"}));
+        EXPECT_TRUE(searched.contains(QStringLiteral("ROOM_ID")) && searched.contains(QStringLiteral("CLIENT_NAME")));
+        for (const TFieldsData& r : *columns.Rules)
+            if (r.FieldName == QLatin1String("ROOM_ADD") || r.FieldName == QLatin1String("ROOM_ID") || r.FieldName == QLatin1String("CLIENT_NAME"))
+                EXPECT_FALSE(r.Visible) << r.FieldName.toStdString();
+    }
+}
+
+// Unverified rows are tinted: the background of a plain cell, the text of a highlighted one;
+// the helper does the same on any grid (a module's picker).
+TEST_F(Register, UnverifiedRowsAreTintedOnTheRegisterAndOnAnyGrid)
+{
+    t.db().Exec(QStringLiteral("UPDATE ZQ_TEST_DEMAND_TABLE SET STATUS = '已审核' WHERE DEMAND_RECORD_ID = 'A2'"));
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    auto form = open();
+    ASSERT_EQ(shownKeys(*form).size(), 3);
+    TZQNDBGrid picker;
+    picker.SetDataSet(&form->Query);
+    TintUnverifiedRows(picker, form->Query);
+    const QColor tint = ColorFromBgr(0xFFD2FF);
+    for (TZQNDBGrid* grid : {form->DBGrid1, &picker}) {
+        SCOPED_TRACE(grid == &picker ? "a grid of its own" : "the register");
+        ASSERT_TRUE(grid->OnApplyCellAttr);
+        for (int row = 0; row < 3; ++row) {
+            const bool unverified = form->Query.CellText(row, form->Query.FieldByName(QStringLiteral("STATUS"))) == QStringLiteral("未审核");
+            for (bool selected : {false, true}) {
+                QPixmap pixmap(4, 4);
+                QPainter canvas(&pixmap);
+                canvas.setPen(Qt::black);
+                QStyleOptionViewItem state;
+                state.index = grid->model()->index(row, 0);
+                if (selected) state.state |= QStyle::State_Selected;
+                grid->OnApplyCellAttr(grid, form->Query.FieldByName(QStringLiteral("DEMAND_ID")), canvas, state);
+                EXPECT_EQ(state.backgroundBrush.color() == tint, unverified && !selected) << row << selected;
+                EXPECT_EQ(canvas.pen().color() == tint, unverified && selected) << row << selected;
+            }
+        }
+    }
 }
 
 TEST_F(Register, TheSameNodeTwiceRunsNoQueryAndANodeShowsItsSubtree)

@@ -108,7 +108,7 @@ TEST_F(SetFieldFormTest, OnAnEmptyTableOnlyTheKeyAndNoteButtonsOfferTheirColumns
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(order, QString::number(c.slot));
         EXPECT_EQ(kindEnabled, *c.column == 0) << "the key and the note keep their kind";
-        EXPECT_FALSE(form->Changed) << "关闭 changes nothing the caller must rebuild";
+        EXPECT_TRUE(form->Changed) << "a slot dialog closed with 关闭 still has the caller rebuild";
     }
 }
 

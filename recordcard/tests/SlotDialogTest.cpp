@@ -304,6 +304,19 @@ TEST_F(SlotDialogTest, ABlankCaptionClearsOnlyTheSlotsOwnRow)
     ASSERT_TRUE(rowOf(Repairs(), "DEMAND_DATE_TIME"));
     EXPECT_EQ(rowOf(Repairs(), "DEMAND_DATE_TIME")->Order, 10);
     EXPECT_EQ(rowIn(Repairs(), 2)->FieldName, QStringLiteral("DEMAND_TEXT_FIELD8"));
+
+    // A module that lets them go clears the name of slot 1 and the note of the last slot
+    // like any other (the refusal otherwise is among the refusals above).
+    TRecordCardDescriptor families = Families();
+    families.KeyAndNoteClearable = true;
+    for (const auto& [column, caption, slot] : {std::tuple{"FAMILY_NAME", "成员名称", 1}, std::tuple{"FAMILY_TEXT_FIELD13", "备注", 21}}) {
+        SCOPED_TRACE(column);
+        ASSERT_TRUE(rowOf(families, column));
+        o = run(families, {QString::fromLatin1(column), QString::fromUtf8(caption), QStringLiteral("T"), slot}, {QStringLiteral(" "), {}});
+        EXPECT_EQ(o.result, QDialog::Accepted);
+        EXPECT_TRUE(o.texts.isEmpty()) << o.texts.join(u'|').toStdString();
+        EXPECT_FALSE(rowOf(families, column));
+    }
 }
 
 TEST_F(SlotDialogTest, ASlotChangesItsColumnUnderItsCaptionAndTheNoteMovesToTheLastSlot)

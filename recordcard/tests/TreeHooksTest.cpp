@@ -17,6 +17,7 @@ class QueryWindow : public TRecordCardTreeForm {
 public:
     explicit QueryWindow(const TRecordCardDescriptor& d) : TRecordCardTreeForm(d, TRecordListKind::Register) {}
     QString statementTail; // added to the engine's statement
+    bool ownColumns = false; // the key captioned its own way, STATUS searched only
 
 protected:
     QString CaptionText() const override { return QStringLiteral("查询窗口"); }
@@ -24,6 +25,16 @@ protected:
     bool OpeningFind() const override { return false; }
     QString TreeRootCaption() const override { return QStringLiteral("物业名称"); }
     QString RootCondition() const override { return WholeTreeCondition(Rights); }
+    TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const override
+    {
+        TRecordCardColumns c = TRecordCardTreeForm::BuildColumns(rows);
+        if (!ownColumns) return c;
+        for (TFieldsData& r : *c.Rules) {
+            if (r.FieldName == QLatin1String("DEMAND_ID")) r.Caption = QStringLiteral("单号");
+            if (r.FieldName == QLatin1String("STATUS")) r.Visible = false;
+        }
+        return c;
+    }
     QString Statement() const override
     {
         QString sql = TRecordCardTreeForm::Statement();
@@ -85,6 +96,17 @@ TEST_F(TreeHooks, AWindowsOwnStatementIsTheOneOpened)
     form->statementTail = QStringLiteral(" AND A.DEMAND_ID <> 'K1'");
     ASSERT_TRUE(formtest::ShowActive(form.get()));
     EXPECT_EQ(keys(*form), QStringList{QStringLiteral("K2")});
+}
+
+TEST_F(TreeHooks, AWindowsOwnColumnsAreTheGrids)
+{
+    ScopedResponder answers;
+    auto form = std::make_unique<QueryWindow>(Repairs());
+    form->ownColumns = true;
+    form->Create();
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    EXPECT_EQ(form->Query.FieldByName(QStringLiteral("DEMAND_ID")).DisplayLabel, QStringLiteral("单号"));
+    EXPECT_FALSE(form->Query.FieldByName(QStringLiteral("STATUS")).Visible);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -82,9 +83,10 @@ protected:
             answers.onDialog(mapping(m));
             if (m.confirm) {
                 answers.answerYes();
-                answers.onDialog([failed](QDialog& e) {
+                answers.onDialog([failed, &w, this](QDialog& e) {
                     auto& list = dynamic_cast<TErrorMsgForm&>(e);
                     if (failed) *failed = list.Lines();
+                    barFullAtErrors = w.ProgressBar1->value() == w.ProgressBar1->maximum();
                     QTest::mouseClick(list.Button_Close, Qt::LeftButton);
                 });
             }
@@ -93,6 +95,7 @@ protected:
         press(Qt::Key_F8);
     }
     virtual void shot(QWidget*) {}
+    bool barFullAtErrors = false; // the progress bar stood at its end when the failed rows were shown
 
     QStringList imported(const char* columns = "ROOM_ID")
     {
@@ -169,7 +172,8 @@ TEST_F(RoomImport, RoomsArriveFromEitherKindOfWorkbook)
                                "102|李四|120|2024-02-01|0755-1234|001001002|阳光小区A栋|001001|未审核|测试员",
                                "104|赵六|60.25|2024-03-31||001001003|阳光小区A栋|001001|未审核|测试员"}));
         EXPECT_EQ(imported("ROOM_RECORD_ID"), (QStringList{"E2405060708090", "E2405060708091", "E2405060708092"}));
-        EXPECT_EQ(failed, (QStringList{"物业资料:103", "王五", "75", "该物业资料导入过程发生错误，没能导入到物业资料库中", QString(50, QLatin1Char('-'))}));
+        EXPECT_EQ(failed, (QStringList{"物业资料:103", "王五", "75", "该物业资料导入过程发生错误，没能导入到物业资料库中",
+                                       "Excel第6行 合同起日 “明年”：不是日期", QString(50, QLatin1Char('-'))}));
         EXPECT_FALSE(form->Query.Editing());
     }
     // The mapping stood as stored, and was saved again as the window showed it.
@@ -225,6 +229,60 @@ TEST_F(RoomImport, TwelveHundredRowsFillTheNodesOrderNumbers)
     EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(DISTINCT ROOM_ORDER) FROM ZQ_ROOM_TABLE")).toInt(), 999);
     EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ID = 'R0777' AND ROOM_BUILD_AREA = 57.77")), 1);
     EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_ORDER = '001001999' AND ROOM_ID = 'R0999'")), 1);
+}
+
+// A refused row is listed with the workbook's row, the room column, the value and the
+// reason; the rows around it are imported, and the bar stands at its end afterwards.
+TEST_F(RoomImport, ARefusedRowNamesItsRowFieldAndValue)
+{
+    const QString longName = QString(16, QChar(0x540D)); // 32 wide, the column takes 30
+    struct Row {
+        const char* room;
+        QString name;
+        const char* area;
+        const char* date;
+        QString refusal; // empty: imported
+    };
+    const Row rows[] = {
+        {"301", QStringLiteral("甲"), "80", "2024-01-01", {}},
+        {"302", QStringLiteral("乙"), "大约八十", "2024-01-01", QStringLiteral("Excel第3行 建筑面积 “大约八十”：不是数字")},
+        {"303", longName, "80", "2024-01-01", QStringLiteral("Excel第4行 租户名称 “") + longName + QStringLiteral("”：超出字段宽度30")},
+        {"304", QStringLiteral("丁"), "80", "2024-02-30", QStringLiteral("Excel第5行 合同起日 “2024-02-30”：不是日期")},
+        {"305", QStringLiteral("戊"), "90.5", "2024-03-01", {}},
+    };
+    const QString path = temp.filePath(QStringLiteral("refused.xlsx"));
+    {
+        zq::XlsxWriter sheet(path, QStringLiteral("物业"));
+        const char* heads[] = {"房号", "租户", "面积", "合同起日"};
+        for (int c = 0; c < 4; ++c) sheet.WriteText(0, c, QString::fromUtf8(heads[c]));
+        int r = 0;
+        for (const Row& row : rows) {
+            ++r;
+            sheet.WriteText(r, 0, QString::fromUtf8(row.room));
+            sheet.WriteText(r, 1, row.name);
+            sheet.WriteText(r, 2, QString::fromUtf8(row.area));
+            sheet.WriteText(r, 3, QString::fromUtf8(row.date));
+        }
+        ASSERT_TRUE(sheet.Close());
+    }
+    storeMapping({{"ROOM_ID", "房号"}, {"CLIENT_NAME", "租户"}, {"ROOM_BUILD_AREA", "面积"}, {"ROOM_DATE_FIELD1", "合同起日"}});
+    open();
+    QStringList failed;
+    importFile(path, {}, &failed);
+    QStringList expected, importedRooms;
+    for (const Row& row : rows) {
+        if (row.refusal.isEmpty()) {
+            importedRooms << QString::fromUtf8(row.room);
+            continue;
+        }
+        expected << QStringLiteral("物业资料:") + QString::fromUtf8(row.room) << row.name << QString::fromUtf8(row.area)
+                 << QStringLiteral("该物业资料导入过程发生错误，没能导入到物业资料库中") << row.refusal << QString(50, QLatin1Char('-'));
+    }
+    EXPECT_EQ(failed, expected);
+    EXPECT_EQ(imported(), importedRooms);
+    EXPECT_EQ(imported("ROOM_ORDER"), (QStringList{"001001001", "001001002"})) << "a refused row takes no order number";
+    EXPECT_TRUE(barFullAtErrors);
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("物业资料导入完成"));
 }
 
 TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)

@@ -67,17 +67,25 @@ TEST(StartUp, ABadAliasIsRefusedNamingTheFileAndTheKey)
         const char* section;
         const char* key; // what the message names
     };
+    // "%1" stands for the test's folder.
     const Case cases[] = {
         {"no Path", "[ZQARoomLink]\nDriver=SQLITE\n", "Path="},
         {"unknown Driver", "[ZQARoomLink]\nDriver=MYSQL\nPath=/nowhere\n", "Driver=MYSQL"},
+        {"a Port that is no number", "[ZQARoomLink]\nDriver=POSTGRES\nHost=127.0.0.1\nPort=abc\nDatabase=zq\nUser=zq\nPath=%1\n",
+         "Port=abc 不是端口号"},
+        {"a Path folder that is missing", "[ZQARoomLink]\nDriver=SQLITE\nPath=%1/gone/Database\n", "Database 的目录不存在"},
+        {"a Path folder without the database", "[ZQARoomLink]\nDriver=SQLITE\nPath=%1/empty\n", "没有数据库文件 ZQRoom.db"},
+        {"a Port no server listens on", "[ZQARoomLink]\nDriver=POSTGRES\nHost=127.0.0.1\nPort=1\nDatabase=zq\nUser=zq\nPath=%1\n",
+         "Host=127.0.0.1、Port=1 的数据库服务器连接不上"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("empty"));
         const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
         QFile f(conf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.section);
+        f.write(QString::fromUtf8(c.section).replace(QStringLiteral("%1"), dir.path()).toUtf8());
         f.close();
         QProcess p;
         p.setProcessEnvironment(environment(conf));
@@ -88,6 +96,7 @@ TEST(StartUp, ABadAliasIsRefusedNamingTheFileAndTheKey)
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_TRUE(err.contains(QDir::toNativeSeparators(conf))) << err.toStdString();
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.key))) << err.toStdString();
+        EXPECT_EQ(err.count(QStringLiteral("提示信息: ")), 1) << "said once: " << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("1.没有找到软件设置的数据库连接参数"))) << err.toStdString();
         // Nothing was opened in the folder the program was started from.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zqroom.conf")});
@@ -125,7 +134,7 @@ TEST(StartUp, AServerThatNeverAnswersEndsTheStartUp)
     ::close(listener);
     ASSERT_TRUE(ended) << "the start-up hung";
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("数据库打开过程发生错误"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Port=%1 的数据库服务器连接不上").arg(ntohs(addr.sin_port)))) << err.toStdString();
 }
 
 TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)

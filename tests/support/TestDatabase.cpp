@@ -83,6 +83,21 @@ zq::Database& TestDatabase::reopen()
 QString TestDatabase::programFolder() const { return dir_.path(); }
 QString TestDatabase::databaseFolder() const { return config_.path; }
 
+void TestDatabase::takeNoWrites(bool on)
+{
+    if (UsePostgres())
+        db().ExecRaw(on ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("SET default_transaction_read_only = off"));
+    else
+        db().ExecRaw(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
+QString TestDatabase::noWritesText()
+{
+    const zq::AliasConfig& c = db().Config();
+    return UsePostgres() ? QStringLiteral("数据库服务器%1:%2上的数据库%3是只读的,数据不能保存").arg(c.host).arg(c.port).arg(c.database)
+                         : QStringLiteral("数据库文件%1/ZQRoom.db是只读的,数据不能保存").arg(databaseFolder());
+}
+
 zq::Database& TestDatabase::openSecond(const QString& name)
 {
     extra_ << name;

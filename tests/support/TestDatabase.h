@@ -30,6 +30,11 @@ public:
     void close();
     zq::Database& reopen();
 
+    // The main connection takes no more writes (on) or takes them again (off), as on a
+    // write-protected file or a read-only server; and what the clerk is told then.
+    void takeNoWrites(bool on);
+    QString noWritesText();
+
     // Opens a second, independent connection to the same database under another name,
     // as another workstation would.
     zq::Database& openSecond(const QString& name = QStringLiteral("ZQSecondWorkstation"));
