@@ -97,6 +97,8 @@ TRecordCardDescriptor build()
     d.NoteRow = TNoteRowRule::FixedRowTests;
     d.KeyTabOrder = 1;
     d.KeyDesignCaption = QStringLiteral("档案编号");
+    // The name's and the note's slots are cleared by a blank caption like any other.
+    d.KeyAndNoteClearable = true;
     d.EmptyCard.KeyCaption = QStringLiteral("姓名");
     d.EmptyCard.NoteCaption = QStringLiteral("备注");
     d.EmptyCard.SpareTexts = false;
@@ -106,9 +108,13 @@ TRecordCardDescriptor build()
     d.FileOptions.ListName = QStringLiteral("SelectClientDetailFileForm");
     d.FileOptions.ColumnOrder = QStringList{QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER")} + audit;
     d.FileOptions.NoRecordText = [] { return noRecordText("电子文档"); };
+    d.FileOptions.OrderInputWidth = 158;
+    d.FileOptions.OrderInputLength = 5;
     d.PictureOptions.ListName = QStringLiteral("SelectFamilyPictureForm");
     d.PictureOptions.ColumnOrder = QStringList{QStringLiteral("PICTURE_TITLE_NAME"), QStringLiteral("PICTURE_ORDER")} + audit;
     d.PictureOptions.NoRecordText = [] { return noRecordText("图片"); };
+    d.PictureOptions.OrderInputWidth = 102;
+    d.PictureOptions.OrderInputLength = 4;
     d.PictureOptions.DeleteFailureText = [] {
         return QStringLiteral("该") + FamilyTitle + QStringLiteral("的图片记录删除过程发生错误");
     };
