@@ -49,7 +49,7 @@ protected:
     ~Attachments() override { zq::SetShellOpenHandler(previousShell_); }
 
     // Queues the list "相关图片" or "电子文档" opens, which adds one row through its card with
-    // `file` chosen (and `order` typed over the proposed serial), then runs `more` and closes.
+    // `order` typed over the proposed serial (when given) and `file` chosen, then runs `more` and closes.
     void addThroughList(ScopedResponder& answers, const QString& file,
                         const std::function<void(TSelectClientDetailFileForm&)>& more = {}, const QString& order = {})
     {
@@ -61,7 +61,6 @@ protected:
                     static_cast<QFileDialog&>(f).selectFile(file);
                     f.accept();
                 });
-                card.ZQDBComboEdit1->ButtonClick();
                 if (!order.isEmpty()) {
                     ASSERT_NE(card.OrderEditor, nullptr);
                     ASSERT_TRUE(rctest::Activate(&card));
@@ -69,6 +68,8 @@ protected:
                     card.OrderEditor->selectAll();
                     formtest::TypeText(card.OrderEditor, order);
                 }
+                // The file's choice saves the new row.
+                card.ZQDBComboEdit1->ButtonClick();
                 if (card.CardQuery->Editing()) QTest::mouseClick(card.button_save, Qt::LeftButton);
                 if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
             });
