@@ -7,13 +7,6 @@
 
 namespace {
 
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
 TRecordCardWindow window(const char* form, const char* layoutTable)
 {
     return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString()};
@@ -35,22 +28,7 @@ TRecordCardDescriptor build()
     d.Owner = TCardOwnerKind::Estate;
     d.OwnerLinkColumn = QStringLiteral("ROOM_TYPE_ID");
 
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_EDIFICE_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 4;
-    c.NumberColumns = 8;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = false;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
-    d.Catalogue = BuildCatalogue(c);
-    // The name's type-table widths are those of a short name, not of the 50-wide column.
-    for (TRecordCardKind& kind : d.Catalogue)
-        if (kind.Kind == TCardColumnKind::Key) {
-            kind.Width = 20;
-            kind.DisplayWidth = 13;
-        }
+    d.Catalogue = NameKeyCatalogue(d, QStringLiteral("ZQ_EDIFICE_TEXT_FIELD%1_TABLE"), 4, 8);
 
     d.HasStatus = true;
     d.StatusReRead = false;
@@ -96,21 +74,21 @@ TRecordCardDescriptor build()
     d.HasStatisticsWindow = false;
 
     d.DefaultRows = {
-        row("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1, "否"),
-        row("EDIFICE_TEXT_FIELD1", "楼体结构", "String", "DT", 50, 20, 2, "是"),
-        row("EDIFICE_TEXT_FIELD2", "建设年代", "String", "DT", 50, 20, 3, "是"),
-        row("EDIFICE_NUMBER_FIELD1", "楼层数", "Float", "T", 50, 20, 4, "是"),
-        row("EDIFICE_NUMBER_FIELD2", "单元数", "Float", "T", 50, 10, 5, "是"),
-        row("EDIFICE_NUMBER_FIELD3", "建筑面积", "Float", "T", 50, 10, 6, "是"),
-        row("EDIFICE_NUMBER_FIELD4", "户数", "Float", "T", 50, 10, 7, "是"),
-        row("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        FieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1, "否"),
+        FieldRow("EDIFICE_TEXT_FIELD1", "楼体结构", "String", "DT", 50, 20, 2, "是"),
+        FieldRow("EDIFICE_TEXT_FIELD2", "建设年代", "String", "DT", 50, 20, 3, "是"),
+        FieldRow("EDIFICE_NUMBER_FIELD1", "楼层数", "Float", "T", 50, 20, 4, "是"),
+        FieldRow("EDIFICE_NUMBER_FIELD2", "单元数", "Float", "T", 50, 10, 5, "是"),
+        FieldRow("EDIFICE_NUMBER_FIELD3", "建筑面积", "Float", "T", 50, 10, 6, "是"),
+        FieldRow("EDIFICE_NUMBER_FIELD4", "户数", "Float", "T", 50, 10, 7, "是"),
+        FieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // A free slot 2 offers the construction date; the key and the note are proposed should
     // their rows ever be missing.
     d.DesignerDefaults = {
-        {1, row("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1), true, true},
-        {2, row("EDIFICE_DATE_FIELD1", "建设日期", "Date", "D", 0, 10, 2), true, true},
-        {33, row("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, FieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1), true, true},
+        {2, FieldRow("EDIFICE_DATE_FIELD1", "建设日期", "Date", "D", 0, 10, 2), true, true},
+        {33, FieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
 
     d.Factories.Card = RecordCardFactory<TEditEdificeForm>();
@@ -125,6 +103,35 @@ TRecordCardDescriptor build()
 }
 
 } // namespace
+
+TRecordCardFieldRow FieldRow(const char* name, const char* caption, const char* type, const char* find, int width,
+                             int displayWidth, int order, const char* orderType)
+{
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
+            width, displayWidth, order, QString::fromUtf8(orderType)};
+}
+
+std::vector<TRecordCardKind> NameKeyCatalogue(const TRecordCardDescriptor& d, const QString& pickTablePattern, int dateColumns,
+                                              int numberColumns)
+{
+    TStandardCatalogue c;
+    c.Prefix = d.ColumnPrefix;
+    c.PickTablePattern = pickTablePattern;
+    c.DateColumns = dateColumns;
+    c.NumberColumns = numberColumns;
+    c.DateTimePairs = d.DateTimePairs;
+    c.KeyColumn = d.KeyColumn;
+    c.KeyIsNumber = false;
+    c.NoteColumn = d.NoteColumn;
+    c.SlotCount = d.SlotCount;
+    std::vector<TRecordCardKind> catalogue = BuildCatalogue(c);
+    for (TRecordCardKind& kind : catalogue)
+        if (kind.Kind == TCardColumnKind::Key) {
+            kind.Width = 20;
+            kind.DisplayWidth = 13;
+        }
+    return catalogue;
+}
 
 const TRecordCardDescriptor& EdificeDescriptor()
 {

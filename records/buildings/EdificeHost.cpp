@@ -82,16 +82,5 @@ bool RunEdificeFieldSetup(zq::Dataset& fieldQuery, QWidget* owner)
 
 void OpenEdificeAttachments(TZQQuery& query, bool pictures, const TUserRights& rights, QWidget* owner)
 {
-    const TRecordCardDescriptor& d = EdificeDescriptor();
-    const TAttachmentDescriptor store = pictures ? d.PictureStore() : d.FileStore();
-    if (!query.Active() || query.IsEmpty()) {
-        ShowHintBox(store.NoRecordText());
-        return;
-    }
-    const std::unique_ptr<TSelectAttachmentForm> made = MakeAttachmentList(d, store, owner);
-    auto* list = dynamic_cast<TSelectEdificeAttachmentForm*>(made.get());
-    if (!list) return;
-    list->OwnerQuery = &query;
-    list->Rights = rights;
-    ExecModal(*list);
+    OpenWalkingAttachments(EdificeDescriptor(), query, pictures, rights, owner);
 }

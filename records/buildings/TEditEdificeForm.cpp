@@ -7,6 +7,7 @@
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
+#include "records/buildings/CardComboEnter.h"
 #include "records/buildings/EdificeOrder.h"
 
 #include <QDialog>
@@ -47,13 +48,13 @@ TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWid
             Editor(QStringLiteral("ZQDBEdit_") + shortName)->setObjectName(QStringLiteral("ZQDBEdit_") + column);
             auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + shortName));
             combo->setObjectName(QStringLiteral("ZQDBComboEdit_") + column);
-            combo->OnSelect = [this, column](bool& stay) { stay = PickTextFieldSelect(column); };
+            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerPickListEnter(*this, combo, column); };
             break;
         }
         case TCardColumnKind::Date: {
             auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + shortName));
             combo->setObjectName(QStringLiteral("ZQDBComboEdit") + column);
-            combo->OnSelect = [this, column](bool& stay) { stay = DateFieldSelect(column); };
+            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerDateEnter(*this, combo, column); };
             break;
         }
         case TCardColumnKind::Number:
@@ -91,37 +92,6 @@ TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWid
 }
 
 TEditEdificeForm::~TEditEdificeForm() = default;
-
-namespace {
-
-// The focus comes back to the input after the window it opened: the Enter that opened it
-// then goes on from there (to the next input, or nowhere), and only once.
-void refocus(QWidget* input)
-{
-    if (input) input->setFocus(Qt::OtherFocusReason);
-}
-
-} // namespace
-
-bool TEditEdificeForm::DateFieldSelect(const QString& column)
-{
-    if (!CardQuery || !CardQuery->Editing()) return false;
-    // Only the input's own text decides: a date typed there moves on.
-    auto* combo = findChild<TZQDBComboEdit*>(QStringLiteral("ZQDBComboEdit") + column);
-    if (combo && !combo->text().trimmed().isEmpty()) return false;
-    PickDateField(column);
-    refocus(combo);
-    return CardQuery->Editing() && CardQuery->FieldByName(column).AsString().trimmed().isEmpty();
-}
-
-bool TEditEdificeForm::PickTextFieldSelect(const QString& column)
-{
-    if (!CardQuery || !CardQuery->Editing()) return false;
-    const QString before = CardQuery->FieldByName(column).AsString();
-    PickTextField(column);
-    refocus(findChild<TZQDBComboEdit*>(QStringLiteral("ZQDBComboEdit_") + column));
-    return CardQuery->Editing() && CardQuery->FieldByName(column).AsString() == before;
-}
 
 void TEditEdificeForm::FormShow()
 {

@@ -33,11 +33,6 @@ public:
     const TInsertDataArray& InsertRules() const { return insertRules_; }
 
     void Button_addClick(QObject* Sender) override;
-    // Enter in a date combo: an empty one opens the calendar; true (the focus stays) when the
-    // calendar was cancelled. Enter in a pick-list combo: its pick list; true when nothing was
-    // chosen. Both false, moving on, outside adding and editing.
-    bool DateFieldSelect(const QString& column);
-    bool PickTextFieldSelect(const QString& column);
 
 protected:
     void FormShow() override;

@@ -1,8 +1,12 @@
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 
+#include "core/MessageBoxes.h"
+#include "core/MessageHooks.h"
+#include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
+#include "recordcard/RecordCardFactories.h"
 #include "rooms/RoomRows.h"
 
 #include <QFrame>
@@ -11,9 +15,9 @@
 
 namespace {
 
-QString text(const zq::Dataset& ds, const char* column)
+QString text(const zq::Dataset& ds, const QString& column)
 {
-    const zq::Field* f = ds.FindField(QString::fromLatin1(column));
+    const zq::Field* f = ds.FindField(column);
     return f ? f->AsString() : QString();
 }
 
@@ -36,9 +40,9 @@ TSelectEdificeAttachmentForm::TSelectEdificeAttachmentForm(const TAttachmentDesc
 void TSelectEdificeAttachmentForm::readOwner()
 {
     const bool any = OwnerQuery && OwnerQuery->Active() && !OwnerQuery->IsEmpty();
-    OwnerRecordId = any ? text(*OwnerQuery, "EDIFICE_RECORD_ID") : QString();
-    // The header is the building's name; a blank keeps AttachmentHeader from composing one.
-    HeaderText = any ? text(*OwnerQuery, "EDIFICE_NAME") : QString();
+    OwnerRecordId = any ? text(*OwnerQuery, Store().OwnerIdColumn) : QString();
+    // The header is the record's name; a blank keeps AttachmentHeader from composing one.
+    HeaderText = any ? text(*OwnerQuery, HeaderColumn) : QString();
     if (HeaderText.isEmpty()) HeaderText = QStringLiteral(" ");
 }
 
@@ -99,4 +103,21 @@ TSelectEdiFiceFileForm::TSelectEdiFiceFileForm(const TAttachmentDescriptor& stor
 TSelectEdificePictureForm::TSelectEdificePictureForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TSelectEdificeAttachmentForm(store, parent)
 {
+}
+
+void OpenWalkingAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
+                            QWidget* owner)
+{
+    const TAttachmentDescriptor store = pictures ? d.PictureStore() : d.FileStore();
+    if (!store.Present()) return;
+    if (!query.Active() || query.IsEmpty()) {
+        ShowHintBox(store.NoRecordText());
+        return;
+    }
+    const std::unique_ptr<TSelectAttachmentForm> made = MakeAttachmentList(d, store, owner);
+    auto* list = dynamic_cast<TSelectEdificeAttachmentForm*>(made.get());
+    if (!list) return;
+    list->OwnerQuery = &query;
+    list->Rights = rights;
+    ExecModal(*list);
 }

@@ -5,22 +5,26 @@
 
 class QPushButton;
 class TZQDBEdit;
+class TZQQuery;
+struct TUserRights;
 
 namespace zq {
 class Dataset;
 }
 
-// The documents or pictures of one building: the engine's attachment list on the
-// building's store, over the current row of the opener's building query (OwnerQuery), whose
-// "首条" ... "末条" move that query and show the attachments of the building they reach.
-// The header shows the building's name. The opener sets OwnerQuery and Rights.Add (add,
-// edit and delete), shows the list through ExecModal and frees it.
+// The documents or pictures of one record (a building, a project): the engine's attachment
+// list on the record's store, over the current row of the opener's query (OwnerQuery), whose
+// "首条" ... "末条" move that query and show the attachments of the record they reach.
+// The header shows the record's HeaderColumn (the building's name). The opener sets
+// OwnerQuery and Rights.Add (add, edit and delete), shows the list through ExecModal and
+// frees it (OpenWalkingAttachments).
 class TSelectEdificeAttachmentForm : public TSelectAttachmentForm {
     Q_OBJECT
 public:
     TSelectEdificeAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent);
 
     zq::Dataset* OwnerQuery = nullptr;
+    QString HeaderColumn = QStringLiteral("EDIFICE_NAME");
 
     QPushButton* button1_first;
     QPushButton* button1_prior;
@@ -57,6 +61,13 @@ public:
 protected:
     void FormShow() override;
 };
+
+// The documents (pictures) of the query's current record, in the module's list (a
+// TSelectEdificeAttachmentForm): the store's "没有…记录,不能有…" hint on an empty query; else
+// the list, modal, whose walking buttons move the query. The add right enables add, edit and
+// delete.
+void OpenWalkingAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
+                            QWidget* owner);
 
 // "<title>电子文档保存浏览窗口".
 class TSelectEdiFiceFileForm : public TSelectEdificeAttachmentForm {

@@ -5,6 +5,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/buildings/EdificeDescriptor.h"
+#include "records/buildings/UnverifiedTint.h"
 
 #include <QPainter>
 #include <QShowEvent>
@@ -25,17 +26,7 @@ TSelectEdifictForm::TSelectEdifictForm(QWidget* parent) : TZQAppPopForm(parent)
     DBGrid->SetSumListActive(true);
     DBGrid->FormName = QStringLiteral("SelectEdifictForm");
     DBGrid->TableName = QStringLiteral("SYS_SELECT_EDIFICE_TABLE");
-    DBGrid->OnApplyCellAttr = [this](QObject*, zq::Field&, QPainter& canvas, QStyleOptionViewItem& state) {
-        const zq::Field* status = Query.FindField(QStringLiteral("STATUS"));
-        if (!status || state.index.row() < 0 || state.index.row() >= Query.RecordCount()) return;
-        if (Query.CellText(state.index.row(), *status) != QStringLiteral("未审核")) return;
-        if (state.state & QStyle::State_Selected) {
-            canvas.setPen(ColorFromBgr(0xFFD2FF));
-        } else {
-            state.backgroundBrush = ColorFromBgr(0xFFD2FF);
-            canvas.setPen(palette().color(QPalette::WindowText));
-        }
-    };
+    TintUnverifiedRows(*DBGrid, Query);
     Query.SetTableName(EdificeDescriptor().MainTable);
 }
 

@@ -218,16 +218,6 @@ QString BuildingFixture::SourceFile(const QString& relativePath, const QByteArra
     return path;
 }
 
-QByteArray BuildingFixture::Jpeg()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 void BuildingFixture::StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list,
                                        const QString& file)
@@ -245,15 +235,5 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body
     };
 }
 
-bool Activate(QWidget* window)
-{
-    if (!formtest::ShowActive(window)) return false;
-    for (int i = 0; i < 10 && !window->isActiveWindow(); ++i) {
-        QApplication::processEvents();
-        window->activateWindow();
-        QTest::qWait(10);
-    }
-    return window->isActiveWindow();
-}
 
 } // namespace bdtest

@@ -5,6 +5,7 @@
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/UpdateSql.h"
 #include "recordcard/RecordCardLists.h"
+#include "records/buildings/tests/CardSupport.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -95,7 +96,7 @@ protected:
     void WriteFieldTable(const std::vector<Slot>& rows, bool keyRow = true, bool noteRow = true);
     // A file to attach, below a folder of the test's own (sub-folders made on the way).
     QString SourceFile(const QString& relativePath, const QByteArray& content);
-    static QByteArray Jpeg();
+    static QByteArray Jpeg() { return JpegBytes(); }
     // Adds an attachment in an open list through its card, the file dialog answered with
     // `file`; a refused file is cancelled, an accepted one saved.
     static void StoreThroughCard(zqtest::ScopedResponder& answers, TSelectEdificeAttachmentForm& list, const QString& file);
@@ -113,8 +114,5 @@ private:
 // Answers the card a host shows: runs `body` on it, then leaves it (cancelling an open
 // edit first).
 std::function<void(QDialog&)> OnCard(std::function<void(TEditEdificeForm&)> body);
-// Makes the window the active one, waiting for the activations that windows which just
-// closed have queued, so that focus changes reach its inputs.
-bool Activate(QWidget* window);
 
 } // namespace bdtest

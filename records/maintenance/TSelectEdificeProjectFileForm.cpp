@@ -1,0 +1,7 @@
+#include "records/maintenance/TSelectEdificeProjectFileForm.h"
+
+TSelectEdificeProjectFileForm::TSelectEdificeProjectFileForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectEdificeAttachmentForm(store, parent)
+{
+    HeaderColumn = QStringLiteral("PROJECT_NAME");
+}

@@ -1,0 +1,285 @@
+// The manager window: seeding, the tree and the two grids, find, order, footers, the guard
+// of its commands, verify and the delete of a building or a project.
+#include "records/maintenance/TRoomProjectForm.h"
+
+#include "core/Globals.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/find/TFindFormDialog.h"
+#include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "recordcard/RecordCardFactories.h"
+#include "recordcard/TSelectRecordCardForm.h"
+#include "records/maintenance/ProjectDescriptor.h"
+#include "records/maintenance/TEditEdificeProjectForm.h"
+#include "records/maintenance/tests/ManagerFixture.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using mwtest::OnProjectCard;
+using zqtest::ScopedResponder;
+
+class Manager : public mwtest::ManagerFixture {
+protected:
+    void buildings()
+    {
+        AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("1号楼"), QStringLiteral("001001"));
+        AddBuilding(QStringLiteral("B2"), QStringLiteral("002"), QStringLiteral("2号楼"), QStringLiteral("002001"));
+        AddProject(QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("外墙"), QStringLiteral("2024-03-01"), QStringLiteral("1200.5"));
+        AddProject(QStringLiteral("P2"), QStringLiteral("B1"), QStringLiteral("屋面"), QString(), QStringLiteral("300"));
+        AddProject(QStringLiteral("P3"), QStringLiteral("B2"), QStringLiteral("电梯"), QStringLiteral("2024-01-01"));
+    }
+    QStringList fieldRows(const char* table)
+    {
+        QStringList out;
+        for (const auto& row : t.db().Select(QStringLiteral("SELECT FIELD_ORDER, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_ORDER_TYPE FROM %1 "
+                                                            "ORDER BY FIELD_ORDER").arg(QLatin1String(table)))
+                                   .rows)
+            out << row[0].toString() + QLatin1Char(' ') + row[1].toString() + QLatin1Char(' ') + row[2].toString() +
+                       QLatin1Char(' ') + row[3].toString();
+        return out;
+    }
+};
+
+TEST_F(Manager, TheFirstWindowToOpenSeedsEachFieldTableOnceMarksIncluded)
+{
+    const QStringList projectRows{
+        "1 PROJECT_NAME 工程项目 否",       "2 PROJECT_START_DATE_TIME 开工时间 是", "5 PROJECT_TEXT_FIELD11 施工内容 是",
+        "9 PROJECT_END_DATE_TIME 完工时间 ",  "10 PROJECT_TEXT_FIELD1 施工单位 是",     "11 PROJECT_TEXT_FIELD2 保修期限 否",
+        "12 PROJECT_NUMBER_FIELD1 工程费用 是", "33 PROJECT_TEXT_NOTE 备注 "};
+    struct Case {
+        const char* name;
+        bool listFirst;
+    };
+    for (const Case c : {Case{"the manager first", false}, Case{"the list of one building first", true}}) {
+        SCOPED_TRACE(c.name);
+        closeManager();
+        t.db().Exec(QStringLiteral("DELETE FROM SYS_EDIFICE_PROJECT_FIELD_TABLE"));
+        t.db().Exec(QStringLiteral("DELETE FROM SYS_EDIFICE_FIELD_TABLE"));
+        if (c.listFirst) MakeRecordList(ProjectDescriptor(), TRecordListKind::OwnerList, &main).reset();
+        manager();
+        EXPECT_EQ(fieldRows("SYS_EDIFICE_PROJECT_FIELD_TABLE"), projectRows);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYS_EDIFICE_FIELD_TABLE")), 8);
+    }
+    // A table holding any row, even without its key and note rows, is left as it is.
+    closeManager();
+    t.db().Exec(QStringLiteral("DELETE FROM SYS_EDIFICE_PROJECT_FIELD_TABLE WHERE FIELD_ORDER <> 12"));
+    manager();
+    EXPECT_EQ(fieldRows("SYS_EDIFICE_PROJECT_FIELD_TABLE"), QStringList{"12 PROJECT_NUMBER_FIELD1 工程费用 是"});
+}
+
+TEST_F(Manager, TheRootShowsEveryBuildingAndProjectAnEstateItsOwnWithTheirFooters)
+{
+    buildings();
+    TRoomProjectForm& m = manager();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("维修工程管理窗口"));
+    EXPECT_EQ(m.RadioButton1->text(), QStringLiteral("显示编辑物业资料"));
+    EXPECT_EQ(m.RadioButton2->text(), QStringLiteral("显示浏览维修工程资料"));
+    EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), (QStringList{"1号楼", "2号楼"}));
+    EXPECT_FALSE(m.QyProject.Active()) << "the projects are read when they are shown";
+
+    showProjects();
+    // By the start, the project without one last on either backend.
+    EXPECT_EQ(column(m.QyProject, "PROJECT_RECORD_ID"), (QStringList{"P3", "P1", "P2"}));
+    EXPECT_EQ(column(m.QyProject, "ROOM_TYPE_NAME"), (QStringList{"西区", "东区", "东区"}));
+    EXPECT_EQ(column(m.QyProject, "PROJECT_START_DATE_TIME"), (QStringList{"2024-01-01 ", "2024-03-01 ", " "}));
+    EXPECT_EQ(m.Views->currentWidget(), m.PanelProject);
+
+    selectNode(QStringLiteral("001"));
+    EXPECT_EQ(column(m.QyProject, "PROJECT_RECORD_ID"), (QStringList{"P1", "P2"})) << "whatever the current building";
+    EXPECT_EQ(footer(*m.DBGrid2, "STATUS"), QStringLiteral("合计"));
+    EXPECT_EQ(footer(*m.DBGrid2, "PROJECT_NAME"), QStringLiteral("2"));
+    EXPECT_EQ(footer(*m.DBGrid2, "PROJECT_NUMBER_FIELD1"), QStringLiteral("1500.5"));
+    QTest::mouseClick(m.RadioButton1, Qt::LeftButton);
+    EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), QStringList{"1号楼"});
+    EXPECT_EQ(m.Views->currentWidget(), m.PanelClient);
+}
+
+TEST_F(Manager, AFindOnTheStartSearchesItsDateAndAllDataClearsIt)
+{
+    buildings();
+    TRoomProjectForm& m = manager();
+    showProjects();
+    ScopedResponder answers;
+    answers.onDialog([](QDialog& d) {
+        auto& find = dynamic_cast<TZQFindForm&>(d);
+        find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(QStringLiteral("开工时间")));
+        ASSERT_GE(find.ComboBox1->currentIndex(), 0);
+        find.ComboBox2->setCurrentIndex(std::max(0, find.ComboBox2->findText(QStringLiteral("等于"))));
+        find.DateEdit->setText(QStringLiteral("2024-03-01"));
+        QTest::mouseClick(find.DownButton, Qt::LeftButton);
+        QTest::mouseClick(find.SureButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(m.button_find, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{});
+    EXPECT_EQ(column(m.QyProject, "PROJECT_RECORD_ID"), QStringList{"P1"});
+    EXPECT_TRUE(m.ProjectCondition.contains(QStringLiteral("A.PROJECT_START_DATE"))) << m.ProjectCondition.toStdString() << "/" << m.ProjectConditionText.toStdString();
+
+    answers.onDialog([](QDialog& d) { QTest::mouseClick(dynamic_cast<TZQFindForm&>(d).AllDataButton, Qt::LeftButton); });
+    QTest::mouseClick(m.button_find, Qt::LeftButton);
+    EXPECT_EQ(column(m.QyProject, "PROJECT_RECORD_ID").size(), 3);
+    EXPECT_TRUE(m.ProjectCondition.isEmpty());
+}
+
+TEST_F(Manager, TheBuildingSortIsAskedOverSortableRowsItsFirstChoiceTheOrderNumber)
+{
+    AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("乙楼"), QStringLiteral("001001"));
+    AddBuilding(QStringLiteral("B2"), QStringLiteral("001"), QStringLiteral("甲楼"), QStringLiteral("001002"));
+    ScopedResponder answers;
+    answers.onDialog([](QDialog& d) {
+        // Escape is no way out of the question: it takes the choice shown, the first.
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("排序方式选择"));
+        mwtest::ChooseFirstSort(d);
+    });
+    TRoomProjectForm& m = manager(false);
+    EXPECT_EQ(answers.dialogs().size(), 1) << "the default rows mark sortable columns";
+    EXPECT_EQ(m.EdificeOrderBy, QStringLiteral(" ORDER BY A.EDIFICE_ORDER,A.EDIFICE_NAME"));
+    EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), (QStringList{"乙楼", "甲楼"}));
+    selectNode(QStringLiteral("001"));
+    EXPECT_EQ(answers.dialogs().size(), 1) << "a tree change keeps the order";
+
+    // Without a sortable row nothing is asked.
+    closeManager();
+    t.db().Exec(QStringLiteral("UPDATE SYS_EDIFICE_FIELD_TABLE SET FIELD_ORDER_TYPE = '否'"));
+    ScopedResponder none;
+    EXPECT_EQ(manager(false).EdificeOrderBy, QStringLiteral(" ORDER BY A.EDIFICE_ORDER,A.EDIFICE_NAME"));
+    EXPECT_TRUE(none.dialogs().isEmpty());
+}
+
+TEST_F(Manager, TheCommandsNeedAnEstateAndASelectedNode)
+{
+    struct Case {
+        const char* name;
+        bool estates;
+        QString message;
+    };
+    const Case cases[] = {
+        {"only the root in the tree", false, QStringLiteral("必须先在物业资料录入编辑窗口录入房产项目资料")},
+        {"no node selected", true, QStringLiteral("必须选择一个物业项目节点")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeManager();
+        if (!c.estates) t.db().Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TYPE_TABLE"));
+        TRoomProjectForm& m = manager();
+        m.ZQTreeView->setCurrentItem(nullptr);
+        ScopedResponder answers;
+        for (QToolButton* b : {m.button_add, m.button_edit}) QTest::mouseClick(b, Qt::LeftButton);
+        m.DBGrid1DblClick();
+        EXPECT_EQ(answers.texts(), (QStringList{c.message, c.message, c.message}));
+        EXPECT_TRUE(answers.dialogs().isEmpty()) << "no card opened";
+        if (!c.estates) AddEstate(QStringLiteral("001"), QStringLiteral("东区"), 2);
+    }
+}
+
+TEST_F(Manager, OnTheProjectGridAddAndEditOpenTheCardBrowsingAlsoOnAnEmptyGrid)
+{
+    AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("1号楼"));
+    TRoomProjectForm& m = manager();
+    selectNode(QStringLiteral("001"));
+    showProjects();
+    ASSERT_TRUE(m.QyProject.IsEmpty());
+    ScopedResponder answers;
+    int cards = 0;
+    auto browsing = OnProjectCard([&](TEditEdificeProjectForm& card) {
+        ++cards;
+        EXPECT_EQ(card.CardQuery, &m.QyProject);
+        EXPECT_EQ(card.CardQuery->State(), zq::DatasetState::Browse);
+    });
+    answers.onDialog(browsing);
+    QTest::mouseClick(m.button_add, Qt::LeftButton);
+    answers.onDialog(browsing);
+    QTest::mouseClick(m.button_edit, Qt::LeftButton);
+    answers.onDialog(browsing);
+    m.DBGrid2DblClick();
+    EXPECT_EQ(cards, 3);
+    // A double click on the building grid opens the building card whichever grid is shown.
+    answers.onDialog([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("EditEdificeForm")); });
+    m.DBGrid1DblClick();
+    EXPECT_EQ(answers.dialogs().size(), 4);
+}
+
+TEST_F(Manager, AProjectVerifiedOrEditedHereIsStampedAndTheSameStatusWritesNothing)
+{
+    buildings();
+    TRoomProjectForm& m = manager();
+    showProjects();
+    ScopedResponder answers;
+    auto choose = [&answers](const char* status) {
+        answers.onDialog([status](QDialog& d) {
+            auto& s = dynamic_cast<TSetStatusForm&>(d);
+            s.ComboBox1->setCurrentIndex(s.ComboBox1->findText(QString::fromUtf8(status)));
+            QTest::mouseClick(s.Button_ok, Qt::LeftButton);
+        });
+    };
+    m.QyProject.First(); // P3
+    choose("未审核");
+    QTest::mouseClick(m.button_check, Qt::LeftButton);
+    EXPECT_EQ(stored("ZQ_EDIFICE_PROJECT_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P3"), "VERIFY_NAME"), QString());
+
+    // An edit through the card stamps the editor.
+    answers.onDialog(OnProjectCard([](TEditEdificeProjectForm& card) {
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        card.CardQuery->FieldByName(QStringLiteral("PROJECT_TEXT_FIELD1")).SetAsString(QStringLiteral("一建"));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_FALSE(card.CardQuery->Editing());
+    }));
+    QTest::mouseClick(m.button_edit, Qt::LeftButton);
+    EXPECT_EQ(stored("ZQ_EDIFICE_PROJECT_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P3"), "EDIT_NAME"), QStringLiteral("测试员"));
+
+    choose("已审核");
+    QTest::mouseClick(m.button_check, Qt::LeftButton);
+    EXPECT_EQ(stored("ZQ_EDIFICE_PROJECT_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P3"), "STATUS"), QStringLiteral("已审核"));
+    EXPECT_EQ(stored("ZQ_EDIFICE_PROJECT_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P3"), "VERIFY_NAME"), QStringLiteral("测试员"));
+}
+
+TEST_F(Manager, ABuildingWithAProjectStaysAndOneWithoutGoesWithItsAttachments)
+{
+    AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("1号楼"), QStringLiteral("001001"));
+    AddBuilding(QStringLiteral("B2"), QStringLiteral("001"), QStringLiteral("2号楼"), QStringLiteral("001002"));
+    AddProject(QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("外墙"));
+    for (const char* id : {"B1", "B2"}) {
+        const QString b = QString::fromLatin1(id);
+        AddAttachment("ZQ_EDIFICE_MASTER_FILE_TABLE", "EDIFICE_RECORD_ID", b, QStringLiteral("U1") + b);
+        AddAttachment("ZQ_EDIFICE_MASTER_FILE_TABLE", "EDIFICE_RECORD_ID", b, QStringLiteral("U2") + b);
+        AddAttachment("ZQ_EDIFICE_MASTER_PICTURE_TABLE", "EDIFICE_RECORD_ID", b, QStringLiteral("I1") + b, true);
+    }
+    TRoomProjectForm& m = manager();
+    ScopedResponder answers;
+    answers.answerYes();
+    m.Query.First(); // B1
+    QTest::mouseClick(m.button_delete, Qt::LeftButton);
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("有该物业的维修工程资料，该物业不能删除"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_TABLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_MASTER_FILE_TABLE WHERE EDIFICE_RECORD_ID = 'B1'")), 2);
+    EXPECT_TRUE(StoredFileExists(QStringLiteral("U1B1")) && StoredFileExists(QStringLiteral("I1B1"))) << "no file touched";
+
+    answers.clear();
+    answers.answerYes();
+    m.Query.Last(); // B2
+    QTest::mouseClick(m.button_delete, Qt::LeftButton);
+    EXPECT_EQ(column(m.Query, "EDIFICE_RECORD_ID"), QStringList{"B1"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_MASTER_FILE_TABLE WHERE EDIFICE_RECORD_ID = 'B2'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_MASTER_PICTURE_TABLE WHERE EDIFICE_RECORD_ID = 'B2'")), 0);
+    for (const char* id : {"U1B2", "U2B2", "I1B2"}) EXPECT_FALSE(StoredFileExists(QString::fromLatin1(id))) << id;
+
+    // A project goes with its documents, rows and files.
+    AddAttachment("ZQ_PROJECT_MASTER_FILE_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P1"), QStringLiteral("J1"));
+    showProjects();
+    answers.clear();
+    answers.answerYes();
+    QTest::mouseClick(m.button_delete, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_EDIFICE_PROJECT_TABLE")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_PROJECT_MASTER_FILE_TABLE")), 0);
+    EXPECT_FALSE(StoredFileExists(QStringLiteral("J1")));
+}
+
+} // namespace
