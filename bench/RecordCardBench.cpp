@@ -58,13 +58,7 @@ const TRecordCardDescriptor& repairs()
         d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
         d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
                            {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-        TStandardCatalogue c;
-        c.Prefix = d.ColumnPrefix;
-        c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
-        c.DateTimePairs = d.DateTimePairs;
-        c.KeyColumn = d.KeyColumn;
-        c.NoteColumn = d.NoteColumn;
-        d.Catalogue = BuildCatalogue(c);
+        d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE")));
         d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
         d.FieldTable = QStringLiteral("SYS_CLIENT_DEMAND_FIELD_TABLE");
         d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
@@ -104,13 +98,7 @@ const TRecordCardDescriptor& events()
                             QStringLiteral("SECURITY_START_TIME")},
                            {QStringLiteral("SECURITY_END_DATE_TIME"), QStringLiteral("SECURITY_END_DATE"),
                             QStringLiteral("SECURITY_END_TIME")}};
-        TStandardCatalogue c;
-        c.Prefix = d.ColumnPrefix;
-        c.PickTablePattern = QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE");
-        c.DateTimePairs = d.DateTimePairs;
-        c.KeyColumn = d.KeyColumn;
-        c.NoteColumn = d.NoteColumn;
-        d.Catalogue = BuildCatalogue(c);
+        d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE")));
         d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
         d.FieldTable = QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE");
         d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");
