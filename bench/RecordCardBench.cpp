@@ -1,8 +1,9 @@
 // The record-card register and statistics on a large office: 20,000 rooms in the first 20
-// of 200 estates, 200,000 repair records and 200,000 security events (records of an estate),
-// each statement as the windows build it, opened through the query component with the
-// column rules of the field table, beside the bare SQLite run of the same text (the
-// dialect's rewriting applied, every cell read as a value):
+// of 200 estates, 200,000 repair requests (on the repair module's descriptor) and 200,000
+// security events (records of an estate), each statement as the windows build it, opened
+// through the query component with the column rules of the field table, beside the bare
+// SQLite run of the same text (the dialect's rewriting applied, every cell read as a
+// value):
 //
 // - RegisterRoot: every record with its room, ordered by the default order;
 // - RegisterEstate: the records of one estate (a tree-code prefix on the rooms);
@@ -29,6 +30,7 @@
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardOwner.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
+#include "records/repairs/ClientDemandDescriptor.h"
 
 #include <QApplication>
 
@@ -44,43 +46,8 @@ constexpr int kEvents = 200000;
 constexpr int kParkingEstates = 50;
 constexpr int kSpaces = 20000;
 
-// The repair requests as their module describes them to the engine.
-const TRecordCardDescriptor& repairs()
-{
-    static const TRecordCardDescriptor d = [] {
-        TRecordCardDescriptor d;
-        d.Stem = QStringLiteral("ClientDemand");
-        d.ColumnPrefix = QStringLiteral("DEMAND_");
-        d.MainTable = QStringLiteral("ZQ_CLIENT_DEMAND_TABLE");
-        d.RecordIdColumn = QStringLiteral("DEMAND_RECORD_ID");
-        d.KeyColumn = QStringLiteral("DEMAND_ID");
-        d.NoteColumn = QStringLiteral("DEMAND_TEXT_NOTE");
-        d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
-        d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
-                           {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-        d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE")));
-        d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
-        d.FieldTable = QStringLiteral("SYS_CLIENT_DEMAND_FIELD_TABLE");
-        d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
-        d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
-        d.DefaultRows = {
-            CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
-            CardFieldRow("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
-            CardFieldRow("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
-            CardFieldRow("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
-            CardFieldRow("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
-            CardFieldRow("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
-            CardFieldRow("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
-            CardFieldRow("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
-            CardFieldRow("DEMAND_NUMBER_FIELD4", "其他费用", "Float", "T", 10, 10, 16),
-            CardFieldRow("DEMAND_NUMBER_FIELD5", "税费", "Float", "T", 10, 10, 17),
-            CardFieldRow("DEMAND_NUMBER_FIELD6", "调整", "Float", "T", 10, 10, 18),
-            CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
-        };
-        return d;
-    }();
-    return d;
-}
+// The repair requests: the module's own descriptor and default field rows.
+const TRecordCardDescriptor& repairs() { return ClientDemandDescriptor(); }
 
 // The security events as their module describes them to the engine.
 const TRecordCardDescriptor& events()

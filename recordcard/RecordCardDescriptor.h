@@ -256,8 +256,10 @@ struct TRecordCardDescriptor {
     std::vector<TDesignerDefault> DesignerDefaults;
     // On an empty field table the set-up window shows the designer defaults that apply then.
     bool PreviewDefaultsWhenEmpty = false;
-    // The red line under the set-up window's mock-up, or empty for none.
+    // The red line under the set-up window's mock-up, or empty for none, and its top
+    // (0: just under the note row).
     QString SetupHint;
+    int SetupHintTop = 0;
 
     // --- where the card's layout departs from the usual one
     // The first slot an editor of a spare column is placed in; the fixed slot-2 column
@@ -306,6 +308,14 @@ struct TRecordCardDescriptor {
     // register (and its card), in the lists.
     QString RegisterDateTimeGap = QStringLiteral(" ");
     QString ListDateTimeGap = QStringLiteral("  ");
+    // The list behind a statistics row; by default the lists' gap.
+    QString StatisticsListDateTimeGap = QStringLiteral("  ");
+    // The register's caption after a field set-up that changed something: title + this
+    // text ("资料管理窗口"); empty: the caption it opened with.
+    QString RegisterCaptionAfterSetup;
+    // A date-time pair (its calculated column, "TRUCK_DATE_TIME") whose date the card
+    // requires while the field table places the pair in a slot: "必须输入" + its caption.
+    QString RequiredDateTimeColumn;
     // The per-owner list: its "审核" first cancels a change of the list's query still open.
     bool VerifyCancelsEdit = false;
     // The list behind a statistics row shows only its documents, print and close buttons
@@ -377,7 +387,8 @@ struct TRecordCardDescriptor {
 
     const QString& DateTimeGap(TRecordListKind kind) const
     {
-        return kind == TRecordListKind::Register ? RegisterDateTimeGap : ListDateTimeGap;
+        if (kind == TRecordListKind::Register) return RegisterDateTimeGap;
+        return kind == TRecordListKind::StatisticsList ? StatisticsListDateTimeGap : ListDateTimeGap;
     }
 
     int LastSlot() const { return SlotCount; }

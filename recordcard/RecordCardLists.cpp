@@ -161,8 +161,12 @@ void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules)
 
 QString DisplayNameOf(const QString& roomColumn, const QString& fallback)
 {
-    const zq::ResultRows rows = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"))
-                                    .Select(QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"));
+    return DisplayNameOf(zq::Database::ByName(QStringLiteral("ZQRoomDataBase")), roomColumn, fallback);
+}
+
+QString DisplayNameOf(zq::Database& db, const QString& roomColumn, const QString& fallback)
+{
+    const zq::ResultRows rows = db.Select(QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"));
     const int name = rows.columnIndex(QStringLiteral("FIELD_NAME"));
     const int caption = rows.columnIndex(QStringLiteral("FIELD_DISPLAY_NAME"));
     if (name < 0 || caption < 0) return fallback;
@@ -280,13 +284,18 @@ TRecordCardColumns statisticsColumns(const TRecordCardDescriptor& d, const std::
 TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
                                           TRecordListKind kind)
 {
-    const QString roomId = DisplayNameOf(QStringLiteral("ROOM_ID"), d.RoomIdCaptionFallback);
-    const QString clientName = DisplayNameOf(QStringLiteral("CLIENT_NAME"), d.ClientNameCaptionFallback);
+    for (const TRecordCardFieldRow& row : rows) StoreDisplayNames(d, row.FieldName, row.DisplayName);
+    return BuildRecordCardColumns(zq::Database::ByName(QStringLiteral("ZQRoomDataBase")), d, rows, kind);
+}
+
+TRecordCardColumns BuildRecordCardColumns(zq::Database& db, const TRecordCardDescriptor& d,
+                                          const std::vector<TRecordCardFieldRow>& rows, TRecordListKind kind)
+{
+    const QString roomId = DisplayNameOf(db, QStringLiteral("ROOM_ID"), d.RoomIdCaptionFallback);
+    const QString clientName = DisplayNameOf(db, QStringLiteral("CLIENT_NAME"), d.ClientNameCaptionFallback);
     QString keyCaption;
-    for (const TRecordCardFieldRow& row : rows) {
+    for (const TRecordCardFieldRow& row : rows)
         if (row.FieldName.compare(d.KeyColumn, Qt::CaseInsensitive) == 0) keyCaption = row.DisplayName;
-        StoreDisplayNames(d, row.FieldName, row.DisplayName);
-    }
     if (kind == TRecordListKind::Statistics) {
         TRecordCardColumns out = statisticsColumns(d, rows, roomId, clientName);
         out.KeyCaption = keyCaption;

@@ -17,6 +17,7 @@ class TZQQuery;
 struct TUserRights;
 
 namespace zq {
+class Database;
 class Dataset;
 }
 
@@ -41,6 +42,10 @@ struct TRecordCardColumns {
 // caption table on the way.
 TRecordCardColumns BuildRecordCardColumns(const TRecordCardDescriptor& d, const std::vector<TRecordCardFieldRow>& rows,
                                           TRecordListKind kind);
+// The same on any database (the installer's), the room captions read there; leaves the
+// module's caption table alone.
+TRecordCardColumns BuildRecordCardColumns(zq::Database& db, const TRecordCardDescriptor& d,
+                                          const std::vector<TRecordCardFieldRow>& rows, TRecordListKind kind);
 // Puts the fields of an open dataset in the order of the rules that show them.
 void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules);
 // The rows of an open field-table query, from its first row, leaving it on its last.
@@ -50,6 +55,7 @@ std::vector<TRecordCardFieldRow> FieldRowsOf(zq::Dataset& fieldQuery);
 // SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"); `fallback` when the room field table has no
 // row for it.
 QString DisplayNameOf(const QString& roomColumn, const QString& fallback);
+QString DisplayNameOf(zq::Database& db, const QString& roomColumn, const QString& fallback);
 
 // The module's caption table: each column's caption as the field table last gave it, for
 // the card's pick lists and the print forms. Lives for the process.

@@ -396,6 +396,10 @@ QWidget* TEditRecordCardForm::LayoutDateField(const QString& column, const QStri
         const TRecordCardDateTime* pair = d_.DateTimeOfColumn(c);
         bind(combo, pair->DateColumn);
         place(combo, n, caption, firstSlotOf(c));
+        if (c.compare(d_.RequiredDateTimeColumn, Qt::CaseInsensitive) == 0 && n >= firstSlotOf(c) && n <= d_.LastGridSlot()) {
+            requiredDate_ = combo;
+            requiredDateCaption_ = caption;
+        }
         bind(time, pair->TimeColumn);
         time->setGeometry(combo->x() + combo->width(), combo->y(), 39, EditorHeight);
         time->setProperty("TabOrder", n);
@@ -681,6 +685,12 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
     if (KeyEditor->text().trimmed().isEmpty() && q.FieldByName(d_.KeyColumn).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
         KeyEditor->setFocus();
+        return;
+    }
+    if (requiredDate_ && requiredDate_->text().trimmed().isEmpty() &&
+        q.FieldByName(d_.DateTimeOfColumn(d_.RequiredDateTimeColumn)->DateColumn).IsNull()) {
+        ShowHintBox(QStringLiteral("必须输入") + requiredDateCaption_);
+        requiredDate_->setFocus();
         return;
     }
     // A room-owned record takes its room on the card only where the owner button shows; an

@@ -171,6 +171,9 @@ private:
     QHash<QString, TZQDBEdit*> times_;      // the pairs' calculated columns
     QHash<QString, TZQDBEdit*> numbers_;
     QHash<QString, QString> captions_;      // by column, from the field table
+    // The date of the descriptor's required pair while the layout placed it, and its caption.
+    TZQDBComboEdit* requiredDate_ = nullptr;
+    QString requiredDateCaption_;
     std::map<QString, std::unique_ptr<TModulePicker>> ownPickers_;
 };
 

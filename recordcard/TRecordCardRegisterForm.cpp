@@ -129,7 +129,7 @@ void TRecordCardRegisterForm::button_PictureClick(QObject*)
 void TRecordCardRegisterForm::Button_SetClick(QObject*)
 {
     if (!RunFieldSetup(d_, QyFieldName, this)) return;
-    setWindowTitle(CaptionText());
+    setWindowTitle(d_.RegisterCaptionAfterSetup.isEmpty() ? CaptionText() : d_.TitleText() + d_.RegisterCaptionAfterSetup);
     FindFormDialog1.Caption = d_.TitleText() + QStringLiteral("资料");
     Query.Close();
     DBGrid1->ClearAllLayouts();

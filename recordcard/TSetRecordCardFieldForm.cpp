@@ -40,7 +40,8 @@ TSetRecordCardFieldForm::TSetRecordCardFieldForm(const TRecordCardDescriptor& de
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const bool hint = !d_.SetupHint.isEmpty();
-    const int previewHeight = NoteTop() + 41 + (hint ? 23 : 0);
+    const int hintTop = d_.SetupHintTop > 0 ? d_.SetupHintTop : NoteTop() + 36;
+    const int previewHeight = std::max(NoteTop() + 41 + (hint ? 23 : 0), hint ? hintTop + 28 : 0);
     setFixedSize(809, previewHeight + 70);
 
     Panel2 = new QFrame(this);
@@ -65,7 +66,7 @@ TSetRecordCardFieldForm::TSetRecordCardFieldForm(const TRecordCardDescriptor& de
     Label10 = new QLabel(d_.SetupHint, Panel3);
     Label10->setObjectName(QStringLiteral("Label10"));
     // As wide as its text takes in the font at hand, from where the window places it.
-    Label10->setGeometry(147, NoteTop() + 36, std::max(516, Label10->sizeHint().width()), 16);
+    Label10->setGeometry(147, hintTop, std::max(516, Label10->sizeHint().width()), 16);
     Label10->setStyleSheet(QStringLiteral("color: red"));
     Label10->setVisible(hint);
 

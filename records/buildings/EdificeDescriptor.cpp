@@ -1,16 +1,12 @@
 #include "records/buildings/EdificeDescriptor.h"
 
 #include "core/Globals.h"
+#include "recordcard/DescriptorBuilders.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSetEdificeFieldForm.h"
 
 namespace {
-
-TRecordCardWindow window(const char* form, const char* layoutTable)
-{
-    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString()};
-}
 
 TRecordCardDescriptor build()
 {
@@ -50,9 +46,9 @@ TRecordCardDescriptor build()
 
     // The host's building grid keeps its users' layouts here; a change of the field table
     // empties it.
-    d.Register = window("RoomProjectForm", "SYS_EDIFICE_TABLE");
-    d.FileList = window("SelectRoomFileForm", "SYS_SELECT_EDIFICE_FILE_TABLE");
-    d.PictureList = window("SelectRoomPictureForm", "SYS_SELECT_EDIFICE_PICTURE_TABLE");
+    d.Register = CardWindow("RoomProjectForm", "SYS_EDIFICE_TABLE", "");
+    d.FileList = CardWindow("SelectRoomFileForm", "SYS_SELECT_EDIFICE_FILE_TABLE", "");
+    d.PictureList = CardWindow("SelectRoomPictureForm", "SYS_SELECT_EDIFICE_PICTURE_TABLE", "");
     auto attachments = [](bool pictures) {
         TAttachmentOptions o;
         o.ListName = pictures ? QStringLiteral("SelectEdificePictureForm") : QStringLiteral("SelectEdiFiceFileForm");
@@ -63,6 +59,9 @@ TRecordCardDescriptor build()
         o.EmptyListText = [pictures] {
             return pictures ? QStringLiteral("没有物业及设备图片资料") : QStringLiteral("没有物业及设备电子文档资料");
         };
+        // "序号": five digits for documents, four for pictures.
+        o.OrderInputWidth = pictures ? 102 : 158;
+        o.OrderInputLength = pictures ? 4 : 5;
         if (pictures)
             o.DeleteFailureText = [] { return QStringLiteral("该") + EdificeTitle + QStringLiteral("的电子图片记录删除过程发生错误"); };
         return o;
@@ -74,21 +73,21 @@ TRecordCardDescriptor build()
     d.HasStatisticsWindow = false;
 
     d.DefaultRows = {
-        FieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1, "否"),
-        FieldRow("EDIFICE_TEXT_FIELD1", "楼体结构", "String", "DT", 50, 20, 2, "是"),
-        FieldRow("EDIFICE_TEXT_FIELD2", "建设年代", "String", "DT", 50, 20, 3, "是"),
-        FieldRow("EDIFICE_NUMBER_FIELD1", "楼层数", "Float", "T", 50, 20, 4, "是"),
-        FieldRow("EDIFICE_NUMBER_FIELD2", "单元数", "Float", "T", 50, 10, 5, "是"),
-        FieldRow("EDIFICE_NUMBER_FIELD3", "建筑面积", "Float", "T", 50, 10, 6, "是"),
-        FieldRow("EDIFICE_NUMBER_FIELD4", "户数", "Float", "T", 50, 10, 7, "是"),
-        FieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1, "否"),
+        CardFieldRow("EDIFICE_TEXT_FIELD1", "楼体结构", "String", "DT", 50, 20, 2, "是"),
+        CardFieldRow("EDIFICE_TEXT_FIELD2", "建设年代", "String", "DT", 50, 20, 3, "是"),
+        CardFieldRow("EDIFICE_NUMBER_FIELD1", "楼层数", "Float", "T", 50, 20, 4, "是"),
+        CardFieldRow("EDIFICE_NUMBER_FIELD2", "单元数", "Float", "T", 50, 10, 5, "是"),
+        CardFieldRow("EDIFICE_NUMBER_FIELD3", "建筑面积", "Float", "T", 50, 10, 6, "是"),
+        CardFieldRow("EDIFICE_NUMBER_FIELD4", "户数", "Float", "T", 50, 10, 7, "是"),
+        CardFieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // A free slot 2 offers the construction date; the key and the note are proposed should
     // their rows ever be missing.
     d.DesignerDefaults = {
-        {1, FieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1), true, true},
-        {2, FieldRow("EDIFICE_DATE_FIELD1", "建设日期", "Date", "D", 0, 10, 2), true, true},
-        {33, FieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("EDIFICE_NAME", "楼号名称", "String", "T", 20, 13, 1), true, true},
+        {2, CardFieldRow("EDIFICE_DATE_FIELD1", "建设日期", "Date", "D", 0, 10, 2), true, true},
+        {33, CardFieldRow("EDIFICE_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
 
     d.Factories.Card = RecordCardFactory<TEditEdificeForm>();
@@ -103,13 +102,6 @@ TRecordCardDescriptor build()
 }
 
 } // namespace
-
-TRecordCardFieldRow FieldRow(const char* name, const char* caption, const char* type, const char* find, int width,
-                             int displayWidth, int order, const char* orderType)
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
 
 std::vector<TRecordCardKind> NameKeyCatalogue(const TRecordCardDescriptor& d, const QString& pickTablePattern, int dateColumns,
                                               int numberColumns)

@@ -11,11 +11,9 @@
 // the maintenance-works window hosts its windows (records/buildings/EdificeHost.h).
 const TRecordCardDescriptor& EdificeDescriptor();
 
-// What the building and the project descriptors share: one field-table row from texts, and
-// the catalogue of a 33-slot card named by a short name: the standard one on the
-// descriptor's prefix, key, note and date-time pairs, with the name's type-table widths
-// 20 / 13 (those of a short name, not of the wider column).
-TRecordCardFieldRow FieldRow(const char* name, const char* caption, const char* type, const char* find, int width,
-                             int displayWidth, int order, const char* orderType = "");
+// What the building and the project descriptors share: the catalogue of a 33-slot card
+// named by a short name: the standard one on the descriptor's prefix, key, note and
+// date-time pairs, with the name's type-table widths 20 / 13 (those of a short name, not of
+// the wider column).
 std::vector<TRecordCardKind> NameKeyCatalogue(const TRecordCardDescriptor& d, const QString& pickTablePattern, int dateColumns,
                                               int numberColumns);

@@ -4,10 +4,8 @@
 #include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
-#include "records/buildings/CardComboEnter.h"
 #include "records/buildings/EdificeOrder.h"
 
 #include <QDialog>
@@ -46,15 +44,11 @@ TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWid
         switch (kind.Kind) {
         case TCardColumnKind::Text: {
             Editor(QStringLiteral("ZQDBEdit_") + shortName)->setObjectName(QStringLiteral("ZQDBEdit_") + column);
-            auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + shortName));
-            combo->setObjectName(QStringLiteral("ZQDBComboEdit_") + column);
-            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerPickListEnter(*this, combo, column); };
+            Editor(QStringLiteral("ZQDBComboEdit_") + shortName)->setObjectName(QStringLiteral("ZQDBComboEdit_") + column);
             break;
         }
         case TCardColumnKind::Date: {
-            auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + shortName));
-            combo->setObjectName(QStringLiteral("ZQDBComboEdit") + column);
-            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerDateEnter(*this, combo, column); };
+            Editor(QStringLiteral("ZQDBComboEdit_") + shortName)->setObjectName(QStringLiteral("ZQDBComboEdit") + column);
             break;
         }
         case TCardColumnKind::Number:

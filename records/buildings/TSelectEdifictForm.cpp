@@ -3,11 +3,10 @@
 #include "core/Colors.h"
 #include "core/Globals.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "recordcard/UnverifiedTint.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/buildings/EdificeDescriptor.h"
-#include "records/buildings/UnverifiedTint.h"
 
-#include <QPainter>
 #include <QShowEvent>
 #include <QPushButton>
 

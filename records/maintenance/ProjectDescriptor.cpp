@@ -1,6 +1,7 @@
 #include "records/maintenance/ProjectDescriptor.h"
 
 #include "core/Globals.h"
+#include "recordcard/DescriptorBuilders.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/EdificeHost.h"
@@ -9,11 +10,6 @@
 #include "records/maintenance/TSelectEdificeProjectForm.h"
 
 namespace {
-
-TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey = "")
-{
-    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString::fromLatin1(printKey)};
-}
 
 TRecordCardDescriptor build()
 {
@@ -66,10 +62,12 @@ TRecordCardDescriptor build()
         return caption.isEmpty() ? QStringLiteral("楼号名称") : caption;
     };
 
-    d.Register = window("RoomProjectForm", "SYS_EDIFICE_PROJECT_TABLE", "RoomProjectForm2");
-    d.OwnerList = window("SelectEdificeProjectForm", "SYS_SELECT_EDIFICE_PROJECT_TABLE", "SelectEdificeProjectForm");
-    d.FileList = window("SelectEdificeProjectFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE");
+    d.Register = CardWindow("RoomProjectForm", "SYS_EDIFICE_PROJECT_TABLE", "RoomProjectForm2");
+    d.OwnerList = CardWindow("SelectEdificeProjectForm", "SYS_SELECT_EDIFICE_PROJECT_TABLE", "SelectEdificeProjectForm");
+    d.FileList = CardWindow("SelectEdificeProjectFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
     d.FileOptions.ListName = QStringLiteral("SelectEdificeProjectFileForm");
+    d.FileOptions.OrderInputWidth = 158;
+    d.FileOptions.OrderInputLength = 5;
     d.FileOptions.ColumnOrder = {QStringLiteral("FILE_ORDER"),  QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("NOTE"),
                                  QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),     QStringLiteral("EDIT_NAME"),
                                  QStringLiteral("EDIT_DATE")};
@@ -80,21 +78,21 @@ TRecordCardDescriptor build()
     d.HasOwnerList = true;
 
     d.DefaultRows = {
-        FieldRow("PROJECT_NAME", "工程项目", "String", "T", 20, 13, 1, "否"),
-        FieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2, "是"),
-        FieldRow("PROJECT_TEXT_FIELD11", "施工内容", "String", "DT", 50, 20, 5, "是"),
-        FieldRow("PROJECT_END_DATE_TIME", "完工时间", "String", "D", 17, 17, 9),
-        FieldRow("PROJECT_TEXT_FIELD1", "施工单位", "String", "DT", 50, 10, 10, "是"),
-        FieldRow("PROJECT_TEXT_FIELD2", "保修期限", "String", "DT", 50, 10, 11, "否"),
-        FieldRow("PROJECT_NUMBER_FIELD1", "工程费用", "Float", "T", 50, 10, 12, "是"),
-        FieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("PROJECT_NAME", "工程项目", "String", "T", 20, 13, 1, "否"),
+        CardFieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2, "是"),
+        CardFieldRow("PROJECT_TEXT_FIELD11", "施工内容", "String", "DT", 50, 20, 5, "是"),
+        CardFieldRow("PROJECT_END_DATE_TIME", "完工时间", "String", "D", 17, 17, 9),
+        CardFieldRow("PROJECT_TEXT_FIELD1", "施工单位", "String", "DT", 50, 10, 10, "是"),
+        CardFieldRow("PROJECT_TEXT_FIELD2", "保修期限", "String", "DT", 50, 10, 11, "否"),
+        CardFieldRow("PROJECT_NUMBER_FIELD1", "工程费用", "Float", "T", 50, 10, 12, "是"),
+        CardFieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // The set-up window proposes the name and the note for their slots whenever their rows
     // are missing, the start in slot 2 only over a table that has rows.
     d.DesignerDefaults = {
-        {1, FieldRow("PROJECT_NAME", "工程名称", "String", "T", 20, 13, 1), true, true},
-        {2, FieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2), true, false},
-        {33, FieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("PROJECT_NAME", "工程名称", "String", "T", 20, 13, 1), true, true},
+        {2, CardFieldRow("PROJECT_START_DATE_TIME", "开工时间", "String", "D", 17, 17, 2), true, false},
+        {33, CardFieldRow("PROJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
 

@@ -4,10 +4,8 @@
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Database.h"
-#include "records/buildings/CardComboEnter.h"
 #include "records/maintenance/BuildingClaim.h"
 
 #include <QLabel>
@@ -26,21 +24,9 @@ TEditEdificeProjectForm::TEditEdificeProjectForm(const TRecordCardDescriptor& de
     KeyEditor->setObjectName(QStringLiteral("ZQDBEdit41"));
     // The column is 100 wide whatever the type table says of the name.
     KeyEditor->SetMaxLength(100);
-    for (const TRecordCardKind& kind : descriptor.Catalogue) {
-        const QString column = kind.Column;
-        if (kind.Kind == TCardColumnKind::Text) {
-            auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + column));
-            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerPickListEnter(*this, combo, column); };
-        } else if (kind.Kind == TCardColumnKind::Date) {
-            auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + column));
-            combo->setObjectName(QStringLiteral("ZQDBComboEdit") + column);
-            combo->OnSelect = [this, combo, column](bool& stay) { stay = AnswerDateEnter(*this, combo, column); };
-        } else if (const TRecordCardDateTime* pair = kind.Kind == TCardColumnKind::DateTime ? descriptor.DateTimeOf(kind) : nullptr) {
-            const QString date = pair->DateColumn;
-            auto* combo = static_cast<TZQDBComboEdit*>(Editor(QStringLiteral("ZQDBComboEdit_") + date));
-            combo->OnSelect = [this, combo, date](bool& stay) { stay = AnswerDateEnter(*this, combo, date); };
-        }
-    }
+    for (const TRecordCardKind& kind : descriptor.Catalogue)
+        if (kind.Kind == TCardColumnKind::Date)
+            Editor(QStringLiteral("ZQDBComboEdit_") + kind.Column)->setObjectName(QStringLiteral("ZQDBComboEdit") + kind.Column);
     // No print, and the card's own verify button stands for "审核[F3]".
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);

@@ -5,11 +5,11 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "recordcard/UnverifiedTint.h"
 #include "recordcard/RecordCardOwner.h"
 #include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TSelectEdifictForm.h"
-#include "records/buildings/UnverifiedTint.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "rooms/TRegionPickerForm.h"
 

@@ -24,10 +24,7 @@ using namespace zq::reports;
 namespace {
 
 // The catalogue rows whose registers the program does not have yet.
-const QSet<QString> kWithoutRegister{
-    QStringLiteral("200100000006"), QStringLiteral("200100000007"),
-    QStringLiteral("200100000008"), QStringLiteral("200100000010"), QStringLiteral("200100000011"),
-    QStringLiteral("200100000012"), QStringLiteral("200100000014"), QStringLiteral("200100000015")};
+const QSet<QString> kWithoutRegister{};
 
 const QString kAmount = QStringLiteral("4321.75");
 

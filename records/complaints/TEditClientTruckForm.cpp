@@ -1,0 +1,6 @@
+#include "records/complaints/TEditClientTruckForm.h"
+
+TEditClientTruckForm::TEditClientTruckForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TEditRecordCardForm(descriptor, parent)
+{
+}

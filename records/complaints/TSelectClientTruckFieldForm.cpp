@@ -1,0 +1,6 @@
+#include "records/complaints/TSelectClientTruckFieldForm.h"
+
+TSelectClientTruckFieldForm::TSelectClientTruckFieldForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TSelectRecordCardFieldForm(descriptor, parent)
+{
+}

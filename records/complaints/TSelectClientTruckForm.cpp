@@ -1,0 +1,6 @@
+#include "records/complaints/TSelectClientTruckForm.h"
+
+TSelectClientTruckForm::TSelectClientTruckForm(const TRecordCardDescriptor& descriptor, TRecordListKind kind, QWidget* parent)
+    : TSelectRecordCardForm(descriptor, kind, parent)
+{
+}

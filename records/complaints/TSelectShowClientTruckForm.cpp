@@ -1,0 +1,6 @@
+#include "records/complaints/TSelectShowClientTruckForm.h"
+
+TSelectShowClientTruckForm::TSelectShowClientTruckForm(const TRecordCardDescriptor& descriptor, TRecordListKind kind, QWidget* parent)
+    : TSelectRecordCardForm(descriptor, kind, parent)
+{
+}

@@ -1,0 +1,130 @@
+#include "records/repairs/ClientDemandDescriptor.h"
+
+#include "core/Globals.h"
+#include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TClientDemandQueryForm.h"
+#include "records/repairs/TEditClientDemandForm.h"
+#include "records/repairs/TSelectClientDemandFileForm.h"
+#include "records/repairs/TSelectClientDemandForm.h"
+#include "records/repairs/TSelectShowClientDemandForm.h"
+#include "records/repairs/TSetClientDemandFieldForm.h"
+
+namespace {
+
+TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
+                        int displayWidth, int order, const char* orderType = "")
+{
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
+            width, displayWidth, order, QString::fromUtf8(orderType)};
+}
+
+TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey)
+{
+    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString::fromLatin1(printKey)};
+}
+
+TRecordCardDescriptor build()
+{
+    TRecordCardDescriptor d;
+    d.Stem = QStringLiteral("ClientDemand");
+    d.ColumnPrefix = QStringLiteral("DEMAND_");
+    d.MainTable = QStringLiteral("ZQ_CLIENT_DEMAND_TABLE");
+    d.RecordIdColumn = QStringLiteral("DEMAND_RECORD_ID");
+    d.KeyColumn = QStringLiteral("DEMAND_ID");
+    d.KeyIsNumber = true;
+    d.NoteColumn = QStringLiteral("DEMAND_TEXT_NOTE");
+    d.SlotCount = 33;
+    d.Owner = TCardOwnerKind::Room;
+    d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
+    d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
+                       {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
+    TStandardCatalogue c;
+    c.Prefix = d.ColumnPrefix;
+    c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
+    c.DateColumns = 2;
+    c.NumberColumns = 6;
+    c.DateTimePairs = d.DateTimePairs;
+    c.KeyColumn = d.KeyColumn;
+    c.KeyIsNumber = true;
+    c.NoteColumn = d.NoteColumn;
+    c.SlotCount = d.SlotCount;
+    d.Catalogue = BuildCatalogue(c);
+
+    d.HasStatus = true;
+    d.StatusReRead = true;
+    d.OwnerChosenOnCard = true;
+    d.Widening = true;
+    // The note takes the lowest free row that follows a used one, a gap between used rows too.
+    d.NoteRow = TNoteRowRule::FreeRowAfterUsedRow;
+
+    d.FieldTable = QStringLiteral("SYS_CLIENT_DEMAND_FIELD_TABLE");
+    d.FileTable = QStringLiteral("ZQ_DEMAND_MASTER_FILE_TABLE");
+    d.FilePrefix = QStringLiteral("B");
+    d.Title = TTitleSelector::Repair;
+    d.ComposeName = QStringLiteral("物业日常管理");
+    d.ProgramName = [] { return RepairTitle + QStringLiteral("管理"); };
+    d.StatisticsProgramName = [] { return RepairTitle + QStringLiteral("统计"); };
+
+    d.NumberingSetting = QStringLiteral("物业报修编号");
+    d.RecordIdPrefix = QStringLiteral("A");
+    d.NumberedPrefix = QStringLiteral("N");
+    d.OwnerListNumberedPrefix = QStringLiteral("M");
+    d.KeyNumberWidth = 10;
+
+    d.DefaultSort = QStringLiteral(" ORDER BY DEMAND_DATE,DEMAND_ID");
+    d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
+    d.StatisticsSort = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID");
+
+    d.Register = window("ClientDemandForm", "SYS_CLIENT_DEMAND_TABLE", "ClientDemandForm");
+    d.OwnerList = window("SelectClientDemandForm", "SYS_SELECT_CLIENT_DEMAND_TABLE", "SelectClientDemandForm");
+    // The list behind a statistics row shares the per-room list's layouts and templates.
+    d.StatisticsList = d.OwnerList;
+    d.Statistics = window("ClientDemandQueryForm", "SYS_CLIENT_DEMAND_QUERY_TABLE", "ClientDemandQueryForm");
+    d.FileList = window("SelectClientFileForm", "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE", "");
+    d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
+    // The documents list shows the file's name first.
+    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
+                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
+                                 QStringLiteral("CREATE_DATE")};
+    // The requests behind a statistics row are only looked at: documents, print, close.
+    d.StatisticsListBrowsesOnly = true;
+    // Without a row in the room field table the room number has no caption (and is not
+    // offered to the find dialog); the resident is "客户名称".
+    d.RoomIdCaptionFallback.clear();
+
+    d.DefaultRows = {
+        row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
+        row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
+        row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
+        row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
+        row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
+        row("DEMAND_TEXT_FIELD12", "处理结果", "String", "DT", 160, 60, 9),
+        row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
+        row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
+        row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
+        row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+    };
+    // Only the key's and the note's slots are proposed when their row is missing; a free
+    // slot between them opens empty.
+    d.DesignerDefaults = {
+        {1, row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
+        {33, row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+    };
+    d.Factories.Register = RecordCardFactory<TClientDemandForm>();
+    d.Factories.Statistics = RecordCardFactory<TClientDemandQueryForm>();
+    d.Factories.OwnerList = RecordCardFactory<TSelectClientDemandForm>();
+    d.Factories.StatisticsList = RecordCardFactory<TSelectShowClientDemandForm>();
+    d.Factories.Card = RecordCardFactory<TEditClientDemandForm>();
+    d.Factories.FieldSetup = RecordCardFactory<TSetClientDemandFieldForm>();
+    d.Factories.Attachments = RecordCardFactory<TSelectClientDemandFileForm>();
+    d.SetupHint = QStringLiteral("备注字段、字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
+    return d;
+}
+
+} // namespace
+
+const TRecordCardDescriptor& ClientDemandDescriptor()
+{
+    static const TRecordCardDescriptor d = build();
+    return d;
+}

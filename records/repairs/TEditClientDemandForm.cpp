@@ -1,0 +1,6 @@
+#include "records/repairs/TEditClientDemandForm.h"
+
+TEditClientDemandForm::TEditClientDemandForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TEditRecordCardForm(descriptor, parent)
+{
+}

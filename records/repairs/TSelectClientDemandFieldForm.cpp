@@ -1,0 +1,6 @@
+#include "records/repairs/TSelectClientDemandFieldForm.h"
+
+TSelectClientDemandFieldForm::TSelectClientDemandFieldForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
+    : TSelectRecordCardFieldForm(descriptor, parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "records/repairs/TSelectClientDemandFileForm.h"
+
+TSelectClientDemandFileForm::TSelectClientDemandFileForm(const TAttachmentDescriptor& store, QWidget* parent)
+    : TSelectAttachmentForm(store, parent)
+{
+}

@@ -1,0 +1,128 @@
+#include "core/TZQQuery.h"
+#include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/WindowRegistry.h"
+#include "platform/db/Dataset.h"
+#include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TSelectRecordCardForm.h"
+#include "records/repairs/TClientDemandForm.h"
+#include "records/repairs/TSelectClientDemandForm.h"
+#include "records/repairs/tests/RepairFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using zqtest::ScopedResponder;
+
+class RepairCard : public repairtest::RepairFixture {
+protected:
+    RepairCard()
+    {
+        Seed();
+        AddRequest(QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("BX001"));
+    }
+
+    // The card the register opens on its first request, handed to `check` while shown.
+    void onRegistersCard(const std::function<void(TEditRecordCardForm&)>& check)
+    {
+        ScopedResponder answers;
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+        auto form = Open<TClientDemandForm>(QStringLiteral("ClientDemandForm"));
+        ASSERT_TRUE(form);
+        form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(0));
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditRecordCardForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            check(card);
+        });
+        QTest::mouseClick(form->button_edit, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+    }
+};
+
+// The default field table as the card lays it out: the report and the completion time
+// as pairs in row 1, the two long texts over whole rows, three fees in row 4, the note
+// pulled up to row 5.
+TEST_F(RepairCard, TheDefaultRowsGiveTheWorkedExamplesLayoutAndTabOrder)
+{
+    struct Place {
+        const char* name; // an editor, or "Label<n>"
+        int x, y, width;  // -1: any
+        bool shown = true;
+    };
+    const Place places[] = {
+        {"ZQDBEdit_DEMAND_ID", 63, 10, 135},
+        {"ZQDBComboEdit_DEMAND_DATE", 264, 10, 96},
+        {"ZQDBEdit_DEMAND_TIME", 360, 10, 39},
+        {"ZQDBComboEdit_TRANSACT_DATE", 465, 10, 96},
+        {"ZQDBEdit_TRANSACT_TIME", 561, 10, 39},
+        {"ZQDBComboEdit_TEXT_FIELD1", 666, 10, 135},
+        {"ZQDBComboEdit_TEXT_FIELD11", 63, 30, 738},
+        {"ZQDBComboEdit_TEXT_FIELD12", 63, 50, 738},
+        {"ZQDBEdit_NUMBER_FIELD1", 63, 70, 135},
+        {"ZQDBEdit_NUMBER_FIELD2", 264, 70, 135},
+        {"ZQDBEdit_NUMBER_FIELD3", 465, 70, 135},
+        {"ZQDBEdit_TEXT_NOTE", 63, 90, 738},
+        {"Label33", -1, 94, -1},
+        {"Label16", -1, -1, -1, false},
+        {"Label17", -1, -1, -1, false},
+        {"Label32", -1, -1, -1, false},
+    };
+    onRegistersCard([&](TEditRecordCardForm& card) {
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("物业报修资料录入编辑窗口"));
+        EXPECT_EQ(card.KeyLabel->text(), QStringLiteral("报修编号"));
+        for (const Place& p : places) {
+            SCOPED_TRACE(p.name);
+            const QString name = QString::fromLatin1(p.name);
+            QWidget* w = name.startsWith(QLatin1String("Label")) ? static_cast<QWidget*>(card.SlotLabel(name.mid(5).toInt()))
+                                                                 : card.Editor(name);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->isVisibleTo(&card), p.shown);
+            const QRect g = w->geometry();
+            EXPECT_EQ(QRect(p.x < 0 ? g.x() : p.x, p.y < 0 ? g.y() : p.y, p.width < 0 ? g.width() : p.width, g.height()), g);
+        }
+        // Tab walks the placed editors in slot order, each time after its date.
+        QStringList walked;
+        card.KeyEditor->setFocus();
+        for (int i = 0; i < 12; ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(walked, (QStringList{"ZQDBEdit_DEMAND_ID", "ZQDBComboEdit_DEMAND_DATE", "ZQDBEdit_DEMAND_TIME",
+                                       "ZQDBComboEdit_TRANSACT_DATE", "ZQDBEdit_TRANSACT_TIME", "ZQDBComboEdit_TEXT_FIELD1",
+                                       "ZQDBComboEdit_TEXT_FIELD11", "ZQDBComboEdit_TEXT_FIELD12", "ZQDBEdit_NUMBER_FIELD1",
+                                       "ZQDBEdit_NUMBER_FIELD2", "ZQDBEdit_NUMBER_FIELD3", "ZQDBEdit_TEXT_NOTE"}));
+    });
+}
+
+// One room's requests, as the room register opens them: the room is the list's, so the
+// card has no room button and its verify button moves into the gap.
+TEST_F(RepairCard, FromOneRoomsListTheCardHasNoRoomButton)
+{
+    ScopedResponder answers;
+    ShowRoomList(repairtest::Repairs(), answers, [&](QDialog& d) {
+        auto& list = dynamic_cast<TSelectClientDemandForm&>(d);
+        answers.onDialog([](QDialog& c) {
+            auto& card = dynamic_cast<TEditRecordCardForm&>(c);
+            ASSERT_TRUE(rctest::Activate(&card));
+            EXPECT_FALSE(card.Button_Room->isVisible());
+            EXPECT_EQ(card.Button_Verify->x(), 359);
+            EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区一号楼101 张三"));
+            QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(list.button_add, Qt::LeftButton);
+    });
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Run on every module on the repair requests' pattern: each test program instantiates
+// ModuleVerify with its own descriptors.
+#include "records/repairs/tests/ModuleVerify.h"
+
+#include "core/TZQQuery.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/WindowRegistry.h"
+#include "recordcard/RecordCardLists.h"
+#include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TRecordCardRegisterForm.h"
+#include "recordcard/TSelectRecordCardForm.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace repairtest {
+
+using zqtest::ScopedResponder;
+
+ModuleVerify::ModuleVerify()
+{
+    Seed(d());
+    // Dated, so that a module that requires its date saves the edit.
+    AddRecord(d(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("BX001"), QStringLiteral("未审核"),
+              {{d().DateTimePairs.front().DateColumn, QStringLiteral("2024-05-01")}});
+}
+
+ModuleVerify::~ModuleVerify()
+{
+    RecordCardCaptions(d()).clear();
+    LayoutResetFlags(d()) = {};
+}
+
+void ModuleVerify::otherVerifies()
+{
+    if (!other_) other_ = &t.openSecond();
+    other_->Exec(QStringLiteral("UPDATE %1 SET STATUS = '已审核', VERIFY_NAME = '别人' WHERE %2 = 'A1'")
+                     .arg(d().MainTable, d().RecordIdColumn));
+}
+
+QStringList ModuleVerify::stored()
+{
+    const zq::ResultRows r = t.db().Select(QStringLiteral("SELECT STATUS, VERIFY_NAME, %1 FROM %2 WHERE %3 = 'A1'")
+                                               .arg(d().NoteColumn, d().MainTable, d().RecordIdColumn));
+    return {r.rows[0][0].toString(), r.rows[0][1].toString(), r.rows[0][2].toString()};
+}
+
+void ModuleVerify::reset()
+{
+    t.db().Exec(QStringLiteral("UPDATE %1 SET STATUS = '未审核', VERIFY_NAME = NULL").arg(d().MainTable));
+}
+
+void ModuleVerify::in(Window window, ScopedResponder& answers, const std::function<void(QWidget&)>& act)
+{
+    if (window == Window::RoomList) {
+        ShowRoomList(d(), answers, [&](QDialog& dialog) { act(dialog); });
+        return;
+    }
+    answers.onDialog(rctest::AllRecords).onDialog(SortBy(1));
+    auto form = Open<TRecordCardRegisterForm>(d().RegisterName());
+    ASSERT_TRUE(form);
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0)->child(0));
+    if (window == Window::Register) {
+        act(*form);
+        return;
+    }
+    answers.onDialog([&](QDialog& dialog) { act(dialog); });
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+}
+
+TEST_P(ModuleVerify, AVerifyAfterTheOtherWorkstationsIsRefusedAndWritesNothing)
+{
+    const QString refused = QStringLiteral("该记录的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核");
+    const struct {
+        const char* name;
+        Window window;
+    } cases[] = {{"register", Window::Register}, {"card", Window::Card}, {"one room's list", Window::RoomList}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        ScopedResponder answers;
+        in(c.window, answers, [&](QWidget& w) {
+            otherVerifies();
+            answers.onDialog(PickOtherStatus);
+            if (auto* reg = qobject_cast<TRecordCardRegisterForm*>(&w)) QTest::mouseClick(reg->button_check, Qt::LeftButton);
+            if (auto* list = qobject_cast<TSelectRecordCardForm*>(&w)) QTest::mouseClick(list->button_check, Qt::LeftButton);
+            if (auto* card = qobject_cast<TEditRecordCardForm*>(&w)) QTest::mouseClick(card->Button_Verify, Qt::LeftButton);
+        });
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(answers.texts(), QStringList{refused});
+        EXPECT_EQ(stored(), (QStringList{"已审核", "别人", ""})) << "the other workstation's verify stands";
+    }
+}
+
+TEST_P(ModuleVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
+{
+    for (Window window : {Window::Card, Window::RoomList}) {
+        SCOPED_TRACE(window == Window::Card ? "from the register" : "from one room's list");
+        reset();
+        ScopedResponder answers;
+        auto edit = [&](TEditRecordCardForm& card) {
+            ASSERT_TRUE(rctest::Activate(&card));
+            if (!card.CardQuery->Editing()) QTest::mouseClick(card.button_edit, Qt::LeftButton);
+            ASSERT_TRUE(card.CardQuery->Editing());
+            card.NoteEditor->setFocus();
+            formtest::TypeText(card.NoteEditor, QStringLiteral("改过"));
+            otherVerifies();
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+            EXPECT_TRUE(card.CardQuery->Editing()) << "the edit stays for the user to cancel";
+            QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        };
+        in(window, answers, [&](QWidget& w) {
+            if (auto* card = qobject_cast<TEditRecordCardForm*>(&w)) {
+                edit(*card);
+                return;
+            }
+            auto& list = dynamic_cast<TSelectRecordCardForm&>(w);
+            answers.onDialog([&](QDialog& dialog) { edit(dynamic_cast<TEditRecordCardForm&>(dialog)); });
+            QTest::mouseClick(list.button_edit, Qt::LeftButton);
+        });
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据")});
+        EXPECT_EQ(stored(), (QStringList{"已审核", "别人", ""}));
+    }
+}
+
+} // namespace repairtest
