@@ -1,6 +1,7 @@
 #include "records/repairs/ClientDemandDescriptor.h"
 
 #include "core/Globals.h"
+#include "recordcard/DescriptorBuilders.h"
 #include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/TClientDemandQueryForm.h"
 #include "records/repairs/TEditClientDemandForm.h"
@@ -10,18 +11,6 @@
 #include "records/repairs/TSetClientDemandFieldForm.h"
 
 namespace {
-
-TRecordCardFieldRow row(const char* name, const char* caption, const char* type, const char* find, int width,
-                        int displayWidth, int order, const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
-TRecordCardWindow window(const char* form, const char* layoutTable, const char* printKey)
-{
-    return {QString::fromLatin1(form), QString::fromLatin1(layoutTable), QString::fromLatin1(printKey)};
-}
 
 TRecordCardDescriptor build()
 {
@@ -38,17 +27,7 @@ TRecordCardDescriptor build()
     d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
     d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
                        {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.NumberColumns = 6;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = true;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
-    d.Catalogue = BuildCatalogue(c);
+    d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE")));
 
     d.HasStatus = true;
     d.StatusReRead = true;
@@ -75,17 +54,15 @@ TRecordCardDescriptor build()
     d.OwnerListSort = QStringLiteral(" ORDER BY A.DEMAND_DATE,A.DEMAND_ID");
     d.StatisticsSort = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID");
 
-    d.Register = window("ClientDemandForm", "SYS_CLIENT_DEMAND_TABLE", "ClientDemandForm");
-    d.OwnerList = window("SelectClientDemandForm", "SYS_SELECT_CLIENT_DEMAND_TABLE", "SelectClientDemandForm");
+    d.Register = CardWindow("ClientDemandForm", "SYS_CLIENT_DEMAND_TABLE", "ClientDemandForm");
+    d.OwnerList = CardWindow("SelectClientDemandForm", "SYS_SELECT_CLIENT_DEMAND_TABLE", "SelectClientDemandForm");
     // The list behind a statistics row shares the per-room list's layouts and templates.
     d.StatisticsList = d.OwnerList;
-    d.Statistics = window("ClientDemandQueryForm", "SYS_CLIENT_DEMAND_QUERY_TABLE", "ClientDemandQueryForm");
-    d.FileList = window("SelectClientFileForm", "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE", "");
+    d.Statistics = CardWindow("ClientDemandQueryForm", "SYS_CLIENT_DEMAND_QUERY_TABLE", "ClientDemandQueryForm");
+    d.FileList = CardWindow("SelectClientFileForm", "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE", "");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     // The documents list shows the file's name first.
-    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
-                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
-                                 QStringLiteral("CREATE_DATE")};
+    d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
     // The requests behind a statistics row are only looked at: documents, print, close.
     d.StatisticsListBrowsesOnly = true;
     // Without a row in the room field table the room number has no caption (and is not
@@ -93,22 +70,22 @@ TRecordCardDescriptor build()
     d.RoomIdCaptionFallback.clear();
 
     d.DefaultRows = {
-        row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
-        row("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
-        row("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
-        row("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
-        row("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
-        row("DEMAND_TEXT_FIELD12", "处理结果", "String", "DT", 160, 60, 9),
-        row("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
-        row("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
-        row("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
-        row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
+        CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow("DEMAND_DATE_TIME", "报修时间", "String", "D", 17, 17, 2, "是"),
+        CardFieldRow("TRANSACT_DATE_TIME", "完工时间", "String", "D", 17, 17, 3),
+        CardFieldRow("DEMAND_TEXT_FIELD1", "维修人员", "String", "DT", 50, 40, 4),
+        CardFieldRow("DEMAND_TEXT_FIELD11", "保修内容", "String", "DT", 160, 60, 5),
+        CardFieldRow("DEMAND_TEXT_FIELD12", "处理结果", "String", "DT", 160, 60, 9),
+        CardFieldRow("DEMAND_NUMBER_FIELD1", "材料费用", "Float", "T", 10, 10, 13),
+        CardFieldRow("DEMAND_NUMBER_FIELD2", "人工费用", "Float", "T", 10, 10, 14),
+        CardFieldRow("DEMAND_NUMBER_FIELD3", "应收费用", "Float", "T", 10, 10, 15),
+        CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     // Only the key's and the note's slots are proposed when their row is missing; a free
     // slot between them opens empty.
     d.DesignerDefaults = {
-        {1, row("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
-        {33, row("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("DEMAND_ID", "报修编号", "String", "T", 20, 13, 1), true, true},
+        {33, CardFieldRow("DEMAND_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.Factories.Register = RecordCardFactory<TClientDemandForm>();
     d.Factories.Statistics = RecordCardFactory<TClientDemandQueryForm>();
