@@ -13,13 +13,6 @@
 
 namespace {
 
-TRecordCardFieldRow row(const char* name, const char* caption, const char* find, int width, int displayWidth, int order,
-                        const char* orderType = "")
-{
-    return {QString::fromLatin1(name), QString::fromUtf8(caption), QStringLiteral("String"), QString::fromLatin1(find),
-            width, displayWidth, order, QString::fromUtf8(orderType)};
-}
-
 // Every setting the complaints do not name here is the repair requests': the same card,
 // note rule, status, room owner, numbering letters, set-up hint and list behaviour.
 TRecordCardDescriptor build()
@@ -46,13 +39,11 @@ TRecordCardDescriptor build()
     d.OwnerListSort = QStringLiteral(" ORDER BY A.TRUCK_DATE,A.TRUCK_ID");
 
     // The register keeps its layouts under the repair register's form name, in its own table.
-    d.Register = {QStringLiteral("ClientDemandForm"), QStringLiteral("SYS_CLIENT_TRUCK_TABLE"), QStringLiteral("ClientTruckForm")};
-    d.OwnerList = {QStringLiteral("SelectClientTruckForm"), QStringLiteral("SYS_SELECT_CLIENT_TRUCK_TABLE"),
-                   QStringLiteral("SelectClientTruckForm")};
+    d.Register = CardWindow("ClientDemandForm", "SYS_CLIENT_TRUCK_TABLE", "ClientTruckForm");
+    d.OwnerList = CardWindow("SelectClientTruckForm", "SYS_SELECT_CLIENT_TRUCK_TABLE", "SelectClientTruckForm");
     d.StatisticsList = d.OwnerList;
-    d.Statistics = {QStringLiteral("ClientTruckQueryForm"), QStringLiteral("SYS_CLIENT_TRUCK_QUERY_TABLE"),
-                    QStringLiteral("ClientTruckQueryForm")};
-    d.FileList = {QStringLiteral("SelectClientFileForm"), QStringLiteral("SYS_SELECT_CLIENT_TRUCK_FILE_TABLE"), QString()};
+    d.Statistics = CardWindow("ClientTruckQueryForm", "SYS_CLIENT_TRUCK_QUERY_TABLE", "ClientTruckQueryForm");
+    d.FileList = CardWindow("SelectClientFileForm", "SYS_SELECT_CLIENT_TRUCK_FILE_TABLE", "");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_TRUCK_TABLE");
 
     // Where the complaints depart from the repair requests.
@@ -69,15 +60,15 @@ TRecordCardDescriptor build()
     d.RequiredDateTimeColumn = QStringLiteral("TRUCK_DATE_TIME");
 
     d.DefaultRows = {
-        row("TRUCK_ID", "投诉编号", "T", 20, 13, 1, "是"),
-        row("TRUCK_DATE_TIME", "投诉时间", "D", 17, 17, 2, "是"),
-        row("TRUCK_TEXT_FIELD1", "投诉原因", "T", 50, 40, 3),
-        row("TRUCK_TEXT_FIELD2", "处理结果", "T", 50, 40, 5),
-        row("TRUCK_TEXT_NOTE", "备注", "T", 160, 80, 33),
+        CardFieldRow("TRUCK_ID", "投诉编号", "String", "T", 20, 13, 1, "是"),
+        CardFieldRow("TRUCK_DATE_TIME", "投诉时间", "String", "D", 17, 17, 2, "是"),
+        CardFieldRow("TRUCK_TEXT_FIELD1", "投诉原因", "String", "T", 50, 40, 3),
+        CardFieldRow("TRUCK_TEXT_FIELD2", "处理结果", "String", "T", 50, 40, 5),
+        CardFieldRow("TRUCK_TEXT_NOTE", "备注", "String", "T", 160, 80, 33),
     };
     d.DesignerDefaults = {
-        {1, row("TRUCK_ID", "投诉编号", "T", 20, 13, 1), true, true},
-        {33, row("TRUCK_TEXT_NOTE", "备注", "T", 160, 80, 33), true, true},
+        {1, CardFieldRow("TRUCK_ID", "投诉编号", "String", "T", 20, 13, 1), true, true},
+        {33, CardFieldRow("TRUCK_TEXT_NOTE", "备注", "String", "T", 160, 80, 33), true, true},
     };
     d.Factories.Register = RecordCardFactory<TClientTruckForm>();
     d.Factories.Statistics = RecordCardFactory<TClientTruckQueryForm>();

@@ -50,12 +50,7 @@ protected:
 // in 7 widened over the free slot 8, the note pulled up to row 3; Tab walks the slots.
 TEST_F(ParkingCard, TheDefaultRowsGiveTheEightRowLayoutAndTabOrder)
 {
-    struct Place {
-        const char* name; // an editor, or "Label<n>"
-        int x, y, width;  // -1: any
-        bool shown = true;
-    };
-    const Place places[] = {
+    const std::vector<moduletest::CardPlace> places = {
         {"ZQDBEdit_PARKING_ID", 63, 10, 135},
         {"ZQDBComboEdit_PARKING_TEXT_FIELD1", 264, 10, 135},
         {"ZQDBEdit_PARKING_TEXT_FIELD2", 465, 10, 135},
@@ -75,27 +70,13 @@ TEST_F(ParkingCard, TheDefaultRowsGiveTheEightRowLayoutAndTabOrder)
         EXPECT_EQ(card.windowTitle(), QStringLiteral("停车位资料录入编辑窗口"));
         EXPECT_EQ(card.KeyLabel->text(), QStringLiteral("车位号"));
         EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("东区"));
-        for (const Place& p : places) {
-            SCOPED_TRACE(p.name);
-            const QString name = QString::fromLatin1(p.name);
-            QWidget* w = name.startsWith(QLatin1String("Label")) ? static_cast<QWidget*>(card.SlotLabel(name.mid(5).toInt()))
-                                                                 : card.Editor(name);
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->isVisibleTo(&card), p.shown);
-            const QRect g = w->geometry();
-            EXPECT_EQ(QRect(p.x < 0 ? g.x() : p.x, p.y < 0 ? g.y() : p.y, p.width < 0 ? g.width() : p.width, g.height()), g);
-        }
-        QStringList walked;
+        moduletest::ExpectCardPlaces(card, places);
         QTest::mouseClick(card.button_edit, Qt::LeftButton);
         ASSERT_TRUE(card.KeyEditor->hasFocus());
-        for (int i = 0; i < 8; ++i) {
-            walked << QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        EXPECT_EQ(walked, (QStringList{"ZQDBEdit_PARKING_ID", "ZQDBComboEdit_PARKING_TEXT_FIELD1", "ZQDBEdit_PARKING_TEXT_FIELD2",
-                                       "ZQDBComboEdit_PARKING_TEXT_FIELD3", "ZQDBEdit_PARKING_TEXT_FIELD4",
-                                       "ZQDBEdit_PARKING_TEXT_FIELD5", "ZQDBComboEdit_PARKING_ROOM_ADD",
-                                       "ZQDBEdit_PARKING_TEXT_NOTE"}));
+        EXPECT_EQ(moduletest::TabWalk(8), (QStringList{"ZQDBEdit_PARKING_ID", "ZQDBComboEdit_PARKING_TEXT_FIELD1", "ZQDBEdit_PARKING_TEXT_FIELD2",
+                                                       "ZQDBComboEdit_PARKING_TEXT_FIELD3", "ZQDBEdit_PARKING_TEXT_FIELD4",
+                                                       "ZQDBEdit_PARKING_TEXT_FIELD5", "ZQDBComboEdit_PARKING_ROOM_ADD",
+                                                       "ZQDBEdit_PARKING_TEXT_NOTE"}));
         QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     });
 }

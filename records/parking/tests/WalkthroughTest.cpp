@@ -6,14 +6,12 @@
 #include "core/Globals.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSetStatusForm.h"
-#include "framework/grids/TZQStrGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQChild.h"
-#include "platform/os/ShellOpen.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectEditForm.h"
@@ -24,19 +22,15 @@
 #include "records/parking/TSetClientParkingSpaceFieldForm.h"
 #include "recordcard/tests/AttachThroughCard.h"
 #include "records/parking/tests/ParkingFixture.h"
+#include "records/tests/MainWindowHost.h"
 #include "rooms/TSelectRegionRoomForm.h"
-#include "shell/TDM.h"
 #include "shell/TMainForm.h"
-#include "shell/TZQMain.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -46,93 +40,20 @@ namespace {
 
 using zqtest::ScopedResponder;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 class ParkingWalkthrough : public parkingtest::ParkingFixture {
 protected:
-    ParkingWalkthrough()
-    {
-        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        previousShell_ = zq::SetShellOpenHandler([](const zq::ShellOpenRequest&) { return true; });
-    }
-    ~ParkingWalkthrough() override
-    {
-        // The module windows are the main window's: they go with it.
-        mainForm_.reset();
-        delete DM;
-        DM = nullptr;
-        zq::SetShellOpenHandler(previousShell_);
-        qputenv("XDG_CONFIG_HOME", savedConfig_);
-    }
-
-    TMainForm& openMain()
-    {
-        DM = new TDM;
-        mainForm_ = std::make_unique<TMainForm>();
-        mainForm_->show();
-        mainForm_->activateWindow();
-        settle();
-        return *mainForm_;
-    }
-
-    TClientParkingSpaceForm* opened() const
-    {
-        for (const TOpenWindowEntry& e : mainForm_->ZQMain->Entries())
-            if (e.Name == QLatin1String("ClientParkingSpaceForm")) return qobject_cast<TClientParkingSpaceForm*>(e.Handle.data());
-        return nullptr;
-    }
-
-    // A room of the picker's grid, picked as the mouse does it: over its cell, then a click
-    // on the button laid over it.
-    static void pickRoom(TSelectRegionRoomForm& picker, const QString& node, int column)
-    {
-        ASSERT_TRUE(formtest::ShowActive(&picker));
-        TZQTreeView* tree = picker.ZQTreeView1;
-        auto find = [tree](const QString& code) -> QTreeWidgetItem* {
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if (tree->NodeId(*it) == code) return *it;
-            return nullptr;
-        };
-        tree->setCurrentItem(tree->topLevelItem(0));
-        tree->topLevelItem(0)->setExpanded(true);
-        QTreeWidgetItem* n = find(node);
-        ASSERT_TRUE(n) << node.toStdString();
-        tree->setCurrentItem(n);
-        const QRect cell = picker.ZQStrGrid1->visualRect(picker.ZQStrGrid1->model()->index(0, column));
-        QTest::mouseMove(picker.ZQStrGrid1->viewport(), cell.center());
-        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker.ZQStrGrid1->viewport()->mapToGlobal(QPointF(cell.center())),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picker.ZQStrGrid1->viewport(), &move);
-        ASSERT_TRUE(picker.RoomButton->isVisible()) << "the grid takes the mouse while the card adds";
-        QTest::mouseClick(picker.RoomButton, Qt::LeftButton);
-    }
-
-private:
-    QTemporaryDir config_;
-    QByteArray savedConfig_;
-    std::unique_ptr<TMainForm> mainForm_;
-    zq::ShellOpenHandler previousShell_;
+    moduletest::MainWindowHost mainWindow;
 };
 
 TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
 {
-    TMainForm& mainForm = openMain();
+    TMainForm& mainForm = mainWindow.Open();
     ScopedResponder answers;
 
     // The register from the menu: no space yet; the estate 西区 chosen.
     answers.onDialog(rctest::AllRecords).onDialog(parkingtest::SortBy(1));
-    mainForm.RunCommand(QStringLiteral("N71"));
-    settle();
-    TClientParkingSpaceForm* spaces = opened();
+    auto* spaces = mainWindow.FromMenu<TClientParkingSpaceForm>(QStringLiteral("N71"), QStringLiteral("ClientParkingSpaceForm"));
     ASSERT_TRUE(spaces);
-    ASSERT_TRUE(formtest::ShowActive(spaces));
     EXPECT_EQ(spaces->Query.RecordCount(), 0);
     parkingtest::SelectEstate(*spaces, 1);
 
@@ -148,7 +69,7 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
         answers.onDialog([](QDialog& p) {
             auto& picker = dynamic_cast<TSelectRegionRoomForm&>(p);
             EXPECT_TRUE(picker.RoomOnly) << "only a room, never the estate's own cell";
-            pickRoom(picker, QStringLiteral("002"), 1);
+            moduletest::PickRoom(picker, QStringLiteral("002"), 1);
         });
         QTest::mouseClick(dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_ROOM_ADD")))->Button(),
                           Qt::LeftButton);

@@ -54,12 +54,7 @@ protected:
 // pulled up to row 5.
 TEST_F(RepairCard, TheDefaultRowsGiveTheWorkedExamplesLayoutAndTabOrder)
 {
-    struct Place {
-        const char* name; // an editor, or "Label<n>"
-        int x, y, width;  // -1: any
-        bool shown = true;
-    };
-    const Place places[] = {
+    const std::vector<moduletest::CardPlace> places = {
         {"ZQDBEdit_DEMAND_ID", 63, 10, 135},
         {"ZQDBComboEdit_DEMAND_DATE", 264, 10, 96},
         {"ZQDBEdit_DEMAND_TIME", 360, 10, 39},
@@ -80,27 +75,13 @@ TEST_F(RepairCard, TheDefaultRowsGiveTheWorkedExamplesLayoutAndTabOrder)
     onRegistersCard([&](TEditRecordCardForm& card) {
         EXPECT_EQ(card.windowTitle(), QStringLiteral("物业报修资料录入编辑窗口"));
         EXPECT_EQ(card.KeyLabel->text(), QStringLiteral("报修编号"));
-        for (const Place& p : places) {
-            SCOPED_TRACE(p.name);
-            const QString name = QString::fromLatin1(p.name);
-            QWidget* w = name.startsWith(QLatin1String("Label")) ? static_cast<QWidget*>(card.SlotLabel(name.mid(5).toInt()))
-                                                                 : card.Editor(name);
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->isVisibleTo(&card), p.shown);
-            const QRect g = w->geometry();
-            EXPECT_EQ(QRect(p.x < 0 ? g.x() : p.x, p.y < 0 ? g.y() : p.y, p.width < 0 ? g.width() : p.width, g.height()), g);
-        }
+        moduletest::ExpectCardPlaces(card, places);
         // Tab walks the placed editors in slot order, each time after its date.
-        QStringList walked;
         card.KeyEditor->setFocus();
-        for (int i = 0; i < 12; ++i) {
-            walked << QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        EXPECT_EQ(walked, (QStringList{"ZQDBEdit_DEMAND_ID", "ZQDBComboEdit_DEMAND_DATE", "ZQDBEdit_DEMAND_TIME",
-                                       "ZQDBComboEdit_TRANSACT_DATE", "ZQDBEdit_TRANSACT_TIME", "ZQDBComboEdit_TEXT_FIELD1",
-                                       "ZQDBComboEdit_TEXT_FIELD11", "ZQDBComboEdit_TEXT_FIELD12", "ZQDBEdit_NUMBER_FIELD1",
-                                       "ZQDBEdit_NUMBER_FIELD2", "ZQDBEdit_NUMBER_FIELD3", "ZQDBEdit_TEXT_NOTE"}));
+        EXPECT_EQ(moduletest::TabWalk(12), (QStringList{"ZQDBEdit_DEMAND_ID", "ZQDBComboEdit_DEMAND_DATE", "ZQDBEdit_DEMAND_TIME",
+                                                        "ZQDBComboEdit_TRANSACT_DATE", "ZQDBEdit_TRANSACT_TIME", "ZQDBComboEdit_TEXT_FIELD1",
+                                                        "ZQDBComboEdit_TEXT_FIELD11", "ZQDBComboEdit_TEXT_FIELD12", "ZQDBEdit_NUMBER_FIELD1",
+                                                        "ZQDBEdit_NUMBER_FIELD2", "ZQDBEdit_NUMBER_FIELD3", "ZQDBEdit_TEXT_NOTE"}));
     });
 }
 

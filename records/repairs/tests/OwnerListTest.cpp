@@ -73,6 +73,8 @@ TEST_F(RepairRoomList, AFirstOpeningSeedsTheRowsUnmarkedAndWalkingMovesTheRoomRe
         auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         EXPECT_EQ(list.windowTitle(), QStringLiteral("物业报修录入编辑窗口"));
         EXPECT_EQ(list.Label_Room->Caption(), QStringLiteral("东区一号楼101"));
+        // The title's caption is the launcher's; the list's own edit button keeps its text.
+        EXPECT_EQ(list.button_edit->text(), QStringLiteral("编辑[F6]"));
         // No row is sortable: no question, the report date and the number.
         EXPECT_EQ(repairtest::OrderOf(list.Query.SQL()), QStringLiteral("A.DEMAND_DATE,A.DEMAND_ID"));
         EXPECT_EQ(Column(list.Query, QStringLiteral("DEMAND_ID")), (QStringList{"BX002", "BX001"}));
@@ -109,6 +111,7 @@ TEST_F(RepairRoomList, AFirstOpeningSeedsTheRowsUnmarkedAndWalkingMovesTheRoomRe
     });
     QTest::mouseClick(register_.Button_Demand, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(register_.Button_Demand->text(), QStringLiteral("物业报修录入编辑"));
     EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_CLIENT_DEMAND_FIELD_TABLE")), QStringList{"10"});
     EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_CLIENT_DEMAND_FIELD_TABLE WHERE FIELD_ORDER_TYPE = '是'")),
               QStringList{"0"})

@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,14 +43,7 @@ protected:
     }
 
     // A file of the test's own to attach.
-    QString source(const QString& name)
-    {
-        const QString path = sources_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("scan of the gate");
-        return path;
-    }
+    QString source(const QString& name) { return SourceFile(name, "scan of the gate"); }
 
     QStringList files(const QString& event)
     {
@@ -64,8 +56,6 @@ protected:
             out << row[0].toString() + u':' + row[1].toString();
         return out;
     }
-
-    QTemporaryDir sources_;
 };
 
 TEST_F(SecurityDocuments, TheListOfAnEventIsHeadedByItsEstateAndNumberAndNumbersOnFromTheHighest)

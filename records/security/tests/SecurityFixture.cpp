@@ -1,15 +1,8 @@
 #include "records/security/tests/SecurityFixture.h"
 
 #include "core/Globals.h"
-#include "core/Settings.h"
-#include "framework/dialogs/TSelectItemForm.h"
-#include "framework/dialogs/TSetStatusForm.h"
-#include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
-#include "framework/windows/WindowRegistry.h"
 #include "platform/db/Dataset.h"
-#include "recordcard/RecordCardFieldTable.h"
-#include "recordcard/RecordCardLists.h"
 #include "records/security/ClientSecurityDescriptor.h"
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TEditClientSecurityForm.h"
@@ -18,10 +11,7 @@
 #include "staff/TSelectEmployeeForm.h"
 #include "staff/tests/StaffSupport.h"
 
-#include <QDir>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 namespace sectest {
@@ -32,7 +22,7 @@ QString savedTitle;
 
 const TRecordCardDescriptor& Security() { return ClientSecurityDescriptor(); }
 
-SecurityFixture::SecurityFixture()
+SecurityFixture::SecurityFixture() : ModuleFixture({&Security()})
 {
     savedTitle = SecurityTitle;
     SecurityTitle = QStringLiteral("保安事件");
@@ -48,54 +38,24 @@ SecurityFixture::SecurityFixture()
 SecurityFixture::~SecurityFixture()
 {
     SecurityTitle = savedTitle;
-    // The module's process-wide captions and flags start afresh with the next test.
-    RecordCardCaptions(Security()).clear();
-    LayoutResetFlags(Security()) = {};
 }
 
-void SecurityFixture::Seed() { ASSERT_TRUE(TRecordCardFieldTable(Security()).Seed(true)); }
+void SecurityFixture::Seed() { ModuleFixture::Seed(Security()); }
 
 void SecurityFixture::AddEvent(const QString& recordId, const QString& estate, const QString& key, const QString& status,
                                const QList<QPair<QString, zq::Value>>& more)
 {
-    QStringList columns{QStringLiteral("SECURITY_RECORD_ID"), QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("SECURITY_ID"),
-                        QStringLiteral("STATUS")};
-    zq::Params params{{QStringLiteral("P0"), recordId},
-                      {QStringLiteral("P1"), estate},
-                      {QStringLiteral("P2"), key},
-                      {QStringLiteral("P3"), status}};
-    for (const auto& [column, value] : more) {
-        params.ParamByName(QStringLiteral("P%1").arg(columns.size())).SetValue(value);
-        columns << column;
-    }
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-    t.db().Exec(QStringLiteral("INSERT INTO ZQ_CLIENT_SECURITY_TABLE (%1) VALUES (%2)")
-                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                params);
+    AddRecord(Security(), recordId, estate, key, status, more);
 }
 
 std::unique_ptr<TClientSecurityForm> SecurityFixture::OpenRegister(zqtest::ScopedResponder& answers, int sortEntry)
 {
     answers.onDialog(rctest::AllRecords);
     if (sortEntry) answers.onDialog(rctest::SortBy(sortEntry));
-    TWindowContext context;
-    context.Owner = &main;
-    QWidget* w = CreateModuleWindow(QStringLiteral("ClientSecurityForm"), context);
-    auto* form = qobject_cast<TClientSecurityForm*>(w);
-    EXPECT_TRUE(form) << "ClientSecurityForm";
-    if (!form) {
-        delete w;
-        return nullptr;
-    }
-    EXPECT_TRUE(formtest::ShowActive(form));
-    return std::unique_ptr<TClientSecurityForm>(form);
+    return Open<TClientSecurityForm>(QStringLiteral("ClientSecurityForm"));
 }
 
-void SecurityFixture::SetNumbering(bool on)
-{
-    ASSERT_TRUE(SetParameter(QStringLiteral("保安事件编号"), on ? QStringLiteral("是") : QStringLiteral("否")));
-}
+void SecurityFixture::SetNumbering(bool on) { SetSwitch(QStringLiteral("保安事件编号"), on); }
 
 QString SecurityFixture::Stored(const QString& recordId, const QString& column)
 {
@@ -138,16 +98,6 @@ std::function<void(QDialog&)> PickEmployee(const QString& department, const QStr
     };
 }
 
-QStringList SortChoices(QDialog& d)
-{
-    QStringList out;
-    for (const QRadioButton* b : dynamic_cast<TSelectItemQueryForm&>(d).RadioGroup->findChildren<QRadioButton*>())
-        out << b->text();
-    return out;
-}
-
-void PickOtherStatus(QDialog& d) { QTest::mouseClick(dynamic_cast<TSetStatusForm&>(d).Button_ok, Qt::LeftButton); }
-
 void SelectNode(TClientSecurityForm& form, const QString& code)
 {
     QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
@@ -162,26 +112,6 @@ void SelectNode(TClientSecurityForm& form, const QString& code)
             return;
         }
     ADD_FAILURE() << "no estate " << code.toStdString();
-}
-
-QStringList Column(const zq::Dataset& ds, const QString& field) { return roomtest::Column(ds, field); }
-
-QStringList ShownCaptions(const TZQNDBGrid& grid)
-{
-    QStringList out;
-    const QHeaderView* header = grid.horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (!grid.isColumnHidden(column))
-            out << grid.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    }
-    return out;
-}
-
-void Shot(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(formtest::ShotPath(QStringLiteral("security")));
-    EXPECT_TRUE(widget->grab().save(formtest::ShotPath(QStringLiteral("security/%1.png").arg(name))));
 }
 
 } // namespace sectest

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "recordcard/tests/RecordFixture.h"
-#include "platform/db/Value.h"
+#include "records/tests/ModuleFixture.h"
 
 #include <QList>
 #include <QPair>
@@ -10,26 +9,22 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 class QDialog;
 class TClientSecurityForm;
 class TEditClientSecurityForm;
-class TZQNDBGrid;
 struct TRecordCardDescriptor;
 
 namespace zq {
 class Dataset;
 }
 
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << l.size() << " [" << l.join(QStringLiteral("|")).toStdString() << ']';
-}
-
 namespace sectest {
+
+using moduletest::Column;
+using moduletest::PickOtherStatus;
+using moduletest::ShownCaptions;
+using moduletest::SortChoices;
 
 const TRecordCardDescriptor& Security();
 
@@ -39,7 +34,7 @@ const TRecordCardDescriptor& Security();
 // "保安事件管理" and the staff: company 金桥物业 with the departments 001 保安部 (E01 张强,
 // E02 李明) and 002 工程部 (E03 王工). The field table stays empty until a window or Seed()
 // fills it.
-class SecurityFixture : public rctest::RecordFixture {
+class SecurityFixture : public moduletest::ModuleFixture {
 protected:
     SecurityFixture();
     ~SecurityFixture() override;
@@ -64,19 +59,11 @@ std::function<void(QDialog&)> OnCard(std::function<void(TEditClientSecurityForm&
 // The employee picker: the department of that code clicked, the employee with that name
 // made current and confirmed.
 std::function<void(QDialog&)> PickEmployee(const QString& department, const QString& name);
-// The choices the sort question "排序方式选择" offers.
-QStringList SortChoices(QDialog& d);
-// The status dialog confirmed with the status it proposes (the other one).
-void PickOtherStatus(QDialog& d);
 
 // The node of the register's estate tree with that code made current ("G001": the root).
 void SelectNode(TClientSecurityForm& form, const QString& code);
-// The texts of one column of a dataset, in row order.
-QStringList Column(const zq::Dataset& ds, const QString& field);
-// The captions of the grid's shown columns, left to right.
-QStringList ShownCaptions(const TZQNDBGrid& grid);
 
 // Keeps a screenshot as a test artifact (tests/artifacts/security/<name>.png).
-void Shot(QWidget* widget, const QString& name);
+inline void Shot(QWidget* widget, const QString& name) { moduletest::Shot(widget, QStringLiteral("security"), name); }
 
 } // namespace sectest

@@ -46,7 +46,6 @@ protected:
     ~SecurityWalkthrough() override { DatabaseFolder = savedFolder_; }
 
     QTemporaryDir templates_;
-    QTemporaryDir sources_;
     QString savedFolder_;
 };
 
@@ -64,12 +63,7 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
     }
     t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID)"
                                " VALUES ('ClientSecurityForm', '事件清单', 'M', 'BX240101120000')"));
-    const QString scan = sources_.filePath(QStringLiteral("监控截图.png"));
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("png");
-    }
+    const QString scan = SourceFile(QStringLiteral("监控截图.png"), "png");
 
     ScopedResponder answers;
     auto form = OpenRegister(answers, 2);
