@@ -32,7 +32,9 @@ public:
         p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         p->setFont(option.font);
         p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
-        p->drawText(option.rect.adjusted(2, 2, -2, 0), alignments_.value(index.column()), index.data(Qt::DisplayRole).toString());
+        // An empty text is not laid out, as neither the grid nor Qt's own item drawing does.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) p->drawText(option.rect.adjusted(2, 2, -2, 0), alignments_.value(index.column()), text);
         p->restore();
     }
 
