@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -197,7 +198,14 @@ public:
         }
         view_.viewport()->repaint();
     }
-    int Rows() const { return rows_.rowCount(); }
+    // Both draw the same rows and as many columns.
+    bool Matches(const TZQNDBGrid& like) const
+    {
+        int shown = 0;
+        for (int c = 0; c < like.model()->columnCount(); ++c) shown += like.isColumnHidden(c) ? 0 : 1;
+        return rows_.rowCount() == like.model()->rowCount() &&
+               shown == int(std::count_if(widths_.begin(), widths_.end(), [](int w) { return w >= 0; }));
+    }
 
 private:
     sqlite3* db_;
@@ -250,7 +258,7 @@ void BM_NodeSwitch(benchmark::State& state)
             plain.Show(text);
         });
     state.counters["rows"] = form->Query.RecordCount();
-    if (plain.Rows() != form->Query.RecordCount()) state.SkipWithError("the plain view shows other rows");
+    if (!plain.Matches(*form->DBGrid1)) state.SkipWithError("the plain view shows other cells");
     sqlite3_close(bare);
     SetModalResponder({});
 }
@@ -280,7 +288,7 @@ void BM_PickerRootList(benchmark::State& state)
             plain.Show(text);
         });
     state.counters["rows"] = picker.EmployeeList.RecordCount();
-    if (plain.Rows() != picker.EmployeeList.RecordCount()) state.SkipWithError("the plain view shows other rows");
+    if (!plain.Matches(*picker.DBGrid)) state.SkipWithError("the plain view shows other cells");
     sqlite3_close(bare);
     picker.hide();
 }
