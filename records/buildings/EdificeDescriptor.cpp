@@ -106,16 +106,10 @@ TRecordCardDescriptor build()
 std::vector<TRecordCardKind> NameKeyCatalogue(const TRecordCardDescriptor& d, const QString& pickTablePattern, int dateColumns,
                                               int numberColumns)
 {
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = pickTablePattern;
+    TStandardCatalogue c = CatalogueLayout(d, pickTablePattern);
+    c.KeyIsNumber = false;
     c.DateColumns = dateColumns;
     c.NumberColumns = numberColumns;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = false;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
     std::vector<TRecordCardKind> catalogue = BuildCatalogue(c);
     for (TRecordCardKind& kind : catalogue)
         if (kind.Kind == TCardColumnKind::Key) {
