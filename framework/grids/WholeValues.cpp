@@ -33,7 +33,9 @@ bool ShowsWholeValues(const zq::Field& field)
     case zq::FieldType::Numeric:
         return true;
     default:
-        return field.FieldName().compare(QLatin1String("ROOM_ADD"), Qt::CaseInsensitive) == 0;
+        // The room's place, alone or with its number (the ledgers' 物业地址).
+        return field.FieldName().compare(QLatin1String("ROOM_ADD"), Qt::CaseInsensitive) == 0 ||
+               field.FieldName().compare(QLatin1String("CLIENT_ROOM_ADD"), Qt::CaseInsensitive) == 0;
     }
 }
 

@@ -8,7 +8,7 @@ namespace zq {
 class Field;
 }
 
-// A clerk reads a date, a number or the room's place whole: "2026-12-0(" or a cut-off
+// A clerk reads a date, a number or the room's place (with its number) whole: "2026-12-0(" or a cut-off
 // amount is a wrong value. Columns of those fields are widened to the widest value among
 // the first rows shown (a date column at least to a whole date) and to their caption;
 // a column is never narrowed, so the column rules' width stays where it is wider.

@@ -44,6 +44,7 @@ struct Window {
         layout->addWidget(grid);
         window.resize(900, 300);
         auto rules = MakeRules<TFieldsData>({rule("ROOM_ID", "房号", narrow), rule("ROOM_ADD", "物业位置", narrow),
+                                             rule("CLIENT_ROOM_ADD", "物业地址", narrow),
                                              rule("NOTE", "备注", narrow), rule("PAY_DATE", "收费日期", narrow),
                                              rule("AMOUNT", "金额", narrow)});
         if (ledger) {
@@ -53,7 +54,8 @@ struct Window {
             amount.DigitCells = true;
             amount.DigitCount = 4;
         }
-        query.SetSQL("SELECT ROOM_ID, ROOM_ADD, NOTE, PAY_DATE, AMOUNT FROM WHOLE_ROOM ORDER BY ROOM_ID");
+        query.SetSQL("SELECT ROOM_ID, ROOM_ADD, ROOM_ADD || ROOM_ID AS CLIENT_ROOM_ADD, NOTE, PAY_DATE, AMOUNT FROM WHOLE_ROOM "
+                      "ORDER BY ROOM_ID");
         query.SetFieldsData(rules);
         if constexpr (std::is_same_v<Grid, TZQNDBGrid>)
             query.DBNGride = grid;
@@ -83,7 +85,7 @@ struct Window {
 template <typename Grid>
 void expectWhole(Window<Grid>& w, int ruleWidth)
 {
-    for (const char* field : {"ROOM_ADD", "PAY_DATE", "AMOUNT"}) {
+    for (const char* field : {"ROOM_ADD", "CLIENT_ROOM_ADD", "PAY_DATE", "AMOUNT"}) {
         SCOPED_TRACE(field);
         EXPECT_GT(w.widest(field), 0);
         EXPECT_GT(w.width(field), w.widest(field)) << "the value and a margin";
