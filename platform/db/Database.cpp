@@ -393,9 +393,16 @@ bool Database::Claim(const QString& name)
 
 QStringList Database::Tables() { return Conn().tables(); }
 
+// One name looked up in the catalog, not the whole list read and sorted: a grid without a
+// saved layout asks for its layout table on every open.
 bool Database::HasTable(const QString& table)
 {
-    return Tables().contains(table, Qt::CaseInsensitive);
+    const QString sql = dialect() == Dialect::Postgres
+        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND table_type = 'BASE TABLE' AND upper(table_name) = upper(:NAME)")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :NAME COLLATE NOCASE "
+                         "AND lower(substr(name, 1, 7)) <> 'sqlite_'");
+    return !Select(sql, {{QStringLiteral("NAME"), table}}).rows.empty();
 }
 
 bool Database::HasColumn(const QString& table, const QString& column)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace zq;
 
 namespace {
@@ -223,6 +225,12 @@ TEST_F(DatabaseTest, TableUtilities)
     const QStringList tables = TableUtils::ListTables(t.db());
     EXPECT_TRUE(tables.contains(QStringLiteral("T_TREE"), Qt::CaseInsensitive));
     EXPECT_TRUE(tables.contains(QStringLiteral("SYS_ID_TABLE"), Qt::CaseInsensitive));
+    // A table by any spelling of its name; a view, a part of a name or a longer text is none.
+    t.db().ExecRaw(QStringLiteral("CREATE VIEW V_TREE AS SELECT CODE FROM T_TREE"));
+    const std::pair<const char*, bool> named[] = {{"T_TREE", true}, {"t_Tree", true}, {"V_TREE", false},
+                                                  {"T_TRE", false}, {"T_TREE%", false}, {"T_TREE; SELECT 1", false}};
+    for (const auto& [name, found] : named) EXPECT_EQ(t.db().HasTable(QString::fromLatin1(name)), found) << name;
+    t.db().ExecRaw(QStringLiteral("DROP VIEW V_TREE"));
     EXPECT_EQ(TableUtils::Verify(t.db(), QStringLiteral("T_TREE")), QString());
     TableUtils::Rebuild(t.db(), QStringLiteral("T_TREE"));
     TableUtils::Pack(t.db(), QStringLiteral("T_TREE"));
