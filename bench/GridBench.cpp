@@ -11,6 +11,7 @@
 // and their ratio. Run with --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
+#include "PlainView.h"
 
 #include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
@@ -18,11 +19,7 @@
 #include "platform/db/DatasetModel.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -98,46 +95,19 @@ std::unique_ptr<TZQNDBGrid> makeGrid(zq::Dataset& ds)
     return grid;
 }
 
-// Draws a cell of the plain view as the grid draws its own: the row's background, the
-// model's text in one line from the cell's top left (numbers to the right), cut at the
-// cell's edge; nothing of the style's item painting.
-class PlainCellDelegate : public QStyledItemDelegate {
-public:
-    PlainCellDelegate(zq::DatasetModel& model, QObject* parent) : QStyledItemDelegate(parent)
-    {
-        for (int c = 0; c < model.columnCount(); ++c) {
-            const zq::FieldType t = model.dataset().FieldAt(c).DataType();
-            const bool number = t == zq::FieldType::Integer || t == zq::FieldType::Float || t == zq::FieldType::Numeric;
-            alignments_.push_back(int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
-        }
-    }
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const bool selected = option.state & QStyle::State_Selected;
-        p->save();
-        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        p->setFont(option.font);
-        p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
-        p->drawText(option.rect.adjusted(2, 2, -2, 0), alignments_.value(index.column()), index.data(Qt::DisplayRole).toString());
-        p->restore();
-    }
-
-private:
-    QList<int> alignments_;
-};
-
 // A plain view of the same cells: the grid's row height, row header and column widths,
 // and its cells drawn as the grid draws them.
 std::unique_ptr<QTableView> makePlain(zq::DatasetModel& model, const TZQNDBGrid& like)
 {
     auto view = std::make_unique<QTableView>();
-    view->setItemDelegate(new PlainCellDelegate(model, view.get()));
+    std::vector<bool> numbers;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const zq::FieldType t = model.dataset().FieldAt(c).DataType();
+        numbers.push_back(t == zq::FieldType::Integer || t == zq::FieldType::Float || t == zq::FieldType::Numeric);
+    }
+    bench::ShapeLikeGrid(*view, numbers, like);
     view->setModel(&model);
-    view->verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setFixedWidth(like.verticalHeader()->width());
     for (int c = 0; c < model.columnCount(); ++c) view->setColumnWidth(c, like.columnWidth(c));
-    view->resize(like.size());
     return view;
 }
 

@@ -65,13 +65,7 @@ const TRecordCardDescriptor& events()
                             QStringLiteral("SECURITY_START_TIME")},
                            {QStringLiteral("SECURITY_END_DATE_TIME"), QStringLiteral("SECURITY_END_DATE"),
                             QStringLiteral("SECURITY_END_TIME")}};
-        TStandardCatalogue c;
-        c.Prefix = d.ColumnPrefix;
-        c.PickTablePattern = QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE");
-        c.DateTimePairs = d.DateTimePairs;
-        c.KeyColumn = d.KeyColumn;
-        c.NoteColumn = d.NoteColumn;
-        d.Catalogue = BuildCatalogue(c);
+        d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE")));
         d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
         d.FieldTable = QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE");
         d.FileTable = QStringLiteral("ZQ_SECURITY_MASTER_FILE_TABLE");

@@ -39,6 +39,13 @@ QString fixedSlotMessage(int fixedSlot, int lastSlot, const QString& label)
     return where + QLatin1Char('"') + label + QLatin1Char('"');
 }
 
+// The key's and the note's kinds are typed whichever instance's labels they are.
+const QStringList& typedOnlyLabels()
+{
+    static const QStringList labels{QStringLiteral("编号字段"), QStringLiteral("名称字段"), QStringLiteral("备注字段")};
+    return labels;
+}
+
 } // namespace
 
 TSelectRecordCardFieldForm::TSelectRecordCardFieldForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
@@ -175,7 +182,7 @@ void TSelectRecordCardFieldForm::ZQComboBox1Change()
     // A typed text that names no column still follows the words it carries.
     if (text.contains(QStringLiteral("日期字段")))
         applyMode(TInputModeRule::Pick);
-    else if (text.contains(QStringLiteral("数据字段")))
+    else if (text.contains(QStringLiteral("数据字段")) || typedOnlyLabels().contains(text))
         applyMode(TInputModeRule::Typed);
     else
         applyMode(TInputModeRule::Free);

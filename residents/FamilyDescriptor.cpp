@@ -1,6 +1,7 @@
 #include "residents/FamilyDescriptor.h"
 
 #include "core/Globals.h"
+#include "recordcard/DescriptorBuilders.h"
 #include "recordcard/RecordCardLists.h"
 #include "residents/TEditClientDetailForm.h"
 #include "residents/TSelectClientDetailFileForm.h"
@@ -9,13 +10,6 @@
 #include "residents/TSetClientDetailFieldForm.h"
 
 namespace {
-
-TRecordCardFieldRow row(const char* column, const char* caption, const char* type, const char* findType, int width,
-                        int displayWidth, int slot)
-{
-    return {QString::fromLatin1(column), QString::fromUtf8(caption), QString::fromLatin1(type), QString::fromLatin1(findType),
-            width, displayWidth, slot, QString()};
-}
 
 QString noRecordText(const char* what)
 {
@@ -39,15 +33,8 @@ TRecordCardDescriptor build()
     d.Owner = TCardOwnerKind::Room;
     d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
 
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_FAMILY_TEXT_FIELD%1_TABLE");
+    TStandardCatalogue c = CatalogueLayout(d, QStringLiteral("ZQ_FAMILY_TEXT_FIELD%1_TABLE"));
     c.DateColumns = 4;
-    c.NumberColumns = 6;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = false;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
     d.Catalogue = BuildCatalogue(c);
 
     d.FieldTable = QStringLiteral("SYS_CLIENT_FAMILY_FIELD_TABLE");
@@ -63,8 +50,8 @@ TRecordCardDescriptor build()
     // The query window is the module's one tree window; the members list its one list.
     d.Register = {residents::QueryName, QStringLiteral("SYS_QUERY_FAMILY_TABLE"), residents::QueryName};
     d.OwnerList = {residents::MemberListName, QStringLiteral("SYS_CLIENT_FAMILY_TABLE"), residents::MemberListName};
-    d.FileList = {QStringLiteral("SelectFamilyFileForm"), QStringLiteral("SYS_SELECT_FAMILY_PICTURE_TABLE"), {}};
-    d.PictureList = {QStringLiteral("SelectFamilyPictureForm"), QStringLiteral("SYS_SELECT_FAMILY_PICTURE_TABLE"), {}};
+    d.FileList = CardWindow("SelectFamilyFileForm", "SYS_SELECT_FAMILY_PICTURE_TABLE", "");
+    d.PictureList = CardWindow("SelectFamilyPictureForm", "SYS_SELECT_FAMILY_PICTURE_TABLE", "");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_QUERY_FAMILY_TABLE");
     d.HasRegisterWindow = false;
     d.HasStatisticsWindow = false;
@@ -72,43 +59,45 @@ TRecordCardDescriptor build()
     d.ProgramName = [] { return FamilyTitle + QStringLiteral("查询"); };
 
     d.DefaultRows = {
-        row("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1),
-        row("FAMILY_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 2),
-        row("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3),
-        row("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4),
-        row("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5),
-        row("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6),
-        row("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7),
-        row("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21),
+        CardFieldRow("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1),
+        CardFieldRow("FAMILY_TEXT_FIELD1", "性别", "String", "DT", 50, 4, 2),
+        CardFieldRow("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3),
+        CardFieldRow("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4),
+        CardFieldRow("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5),
+        CardFieldRow("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6),
+        CardFieldRow("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7),
+        CardFieldRow("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21),
     };
     // What a slot's dialog is offered without a row: the name and the note always, the
     // first seven slots only while the table was empty when the set-up window opened.
     d.DesignerDefaults = {
-        {1, row("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1), true, true},
-        {2, row("FAMILY_TEXT_FIELD1", "性别", "String", "T", 50, 20, 2), false, true},
-        {3, row("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3), false, true},
-        {4, row("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4), false, true},
-        {5, row("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5), false, true},
-        {6, row("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6), false, true},
-        {7, row("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7), false, true},
-        {21, row("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21), true, true},
+        {1, CardFieldRow("FAMILY_NAME", "成员名称", "String", "T", 50, 20, 1), true, true},
+        {2, CardFieldRow("FAMILY_TEXT_FIELD1", "性别", "String", "T", 50, 20, 2), false, true},
+        {3, CardFieldRow("FAMILY_DATE_FIELD1", "出生日期", "Date", "D", 0, 10, 3), false, true},
+        {4, CardFieldRow("FAMILY_TEXT_FIELD2", "与户主关系", "String", "DT", 50, 20, 4), false, true},
+        {5, CardFieldRow("FAMILY_TEXT_FIELD3", "工作职业", "String", "DT", 50, 20, 5), false, true},
+        {6, CardFieldRow("FAMILY_TEXT_FIELD4", "身份证号", "String", "T", 50, 20, 6), false, true},
+        {7, CardFieldRow("FAMILY_TEXT_FIELD5", "联系电话", "String", "T", 50, 20, 7), false, true},
+        {21, CardFieldRow("FAMILY_TEXT_FIELD13", "备注", "String", "T", 160, 80, 21), true, true},
     };
 
     d.NoteRow = TNoteRowRule::FixedRowTests;
     d.KeyTabOrder = 1;
     d.KeyDesignCaption = QStringLiteral("档案编号");
+    // The name's and the note's slots are cleared by a blank caption like any other.
+    d.KeyAndNoteClearable = true;
     d.EmptyCard.KeyCaption = QStringLiteral("姓名");
     d.EmptyCard.NoteCaption = QStringLiteral("备注");
     d.EmptyCard.SpareTexts = false;
 
-    const QStringList audit{QStringLiteral("NOTE"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
-                            QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
     d.FileOptions.ListName = QStringLiteral("SelectClientDetailFileForm");
-    d.FileOptions.ColumnOrder = QStringList{QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER")} + audit;
+    d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
     d.FileOptions.NoRecordText = [] { return noRecordText("电子文档"); };
+    AddSerialInput(d.FileOptions, false);
     d.PictureOptions.ListName = QStringLiteral("SelectFamilyPictureForm");
-    d.PictureOptions.ColumnOrder = QStringList{QStringLiteral("PICTURE_TITLE_NAME"), QStringLiteral("PICTURE_ORDER")} + audit;
+    d.PictureOptions.ColumnOrder = AttachmentColumnOrder(true);
     d.PictureOptions.NoRecordText = [] { return noRecordText("图片"); };
+    AddSerialInput(d.PictureOptions, true);
     d.PictureOptions.DeleteFailureText = [] {
         return QStringLiteral("该") + FamilyTitle + QStringLiteral("的图片记录删除过程发生错误");
     };

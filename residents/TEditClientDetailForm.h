@@ -23,9 +23,4 @@ public:
 protected:
     QString CaptionText() const override;
     QString KeyRequiredText() const override;
-
-private:
-    // Enter in a pick-list or date editor: its list or calendar while editing; `stay` when
-    // nothing was chosen.
-    void answerEnter(const QString& column, bool date, bool& stay);
 };

@@ -98,11 +98,11 @@ void TQueryClientFamilyForm::FormCreate()
     TRecordCardTreeForm::FormCreate();
     setObjectName(residents::QueryName);
     FindFormDialog1.Caption = FamilyTitle;
-    // TODO: the engine's column hook in place of this once it has one.
-    Columns = residents::BuildFamilyQueryColumns(FieldRowsOf(QyFieldName), statusValues_);
-    Query.SetFieldsData(Columns.Rules);
-    DBGrid1->SetFieldsData(Columns.Rules);
-    FindFormDialog1.SetFieldsData(Columns.FindRules);
+}
+
+TRecordCardColumns TQueryClientFamilyForm::BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const
+{
+    return residents::BuildFamilyQueryColumns(rows, statusValues_);
 }
 
 QString TQueryClientFamilyForm::CaptionText() const { return FamilyTitle + QStringLiteral("查询窗口"); }

@@ -36,6 +36,7 @@ protected:
     bool OpeningFind() const override { return false; }
     QString RootCondition() const override;
     QString TreeRootCaption() const override { return QStringLiteral("物业名称"); }
+    TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const override;
 
 private:
     // "没有" + title + "记录" on an empty list; else the viewer, modal, with the button off.

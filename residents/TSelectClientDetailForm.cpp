@@ -56,19 +56,9 @@ TSelectClientDetailForm::TSelectClientDetailForm(const TRecordCardDescriptor& de
     BindClick(Button_Print, [this](QObject* s) { Button_PrintClick(s); });
 }
 
-void TSelectClientDetailForm::FormCreate()
+TRecordCardColumns TSelectClientDetailForm::BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const
 {
-    TSelectRecordCardForm::FormCreate();
-    button_edit->setText(QStringLiteral("编辑[F6]"));
-    useFamilyColumns();
-}
-
-// TODO: the engine's column hook in place of this once it has one.
-void TSelectClientDetailForm::useFamilyColumns()
-{
-    Columns = residents::BuildMemberListColumns(FieldRowsOf(QyFieldName));
-    Query.SetFieldsData(Columns.Rules);
-    DBGrid->SetFieldsData(Columns.Rules);
+    return residents::BuildMemberListColumns(rows);
 }
 
 void TSelectClientDetailForm::FormShow()
@@ -108,9 +98,6 @@ void TSelectClientDetailForm::button_findClick(QObject* Sender) { button_Picture
 void TSelectClientDetailForm::button_OkClick(QObject* Sender)
 {
     Button_SetClick(Sender);
-    useFamilyColumns();
-    RefreshQuery();
-    button_edit->setText(QStringLiteral("编辑[F6]"));
     // The set-up window may have renamed the module.
     setWindowTitle(CaptionText());
     residents::ShowFamilyQueryTitle();

@@ -28,11 +28,8 @@ public:
     void Button_PrintClick(QObject* Sender);
 
 protected:
-    void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
     QString HeaderText() const override;
-
-private:
-    void useFamilyColumns();
+    TRecordCardColumns BuildColumns(const std::vector<TRecordCardFieldRow>& rows) const override;
 };

@@ -18,13 +18,6 @@ TSetClientDetailFieldForm::TSetClientDetailFieldForm(const TRecordCardDescriptor
     : TSetRecordCardFieldForm(descriptor, parent)
 {
     NoteEditor->move(63, 109);
-    // Every slot dialog counts as a change, confirmed or closed: the caller rebuilds.
-    // TODO: drop once the engine's slot button sets Changed whatever the result.
-    for (int n = 1; n <= descriptor.LastSlot(); ++n)
-        BindClick(SpeedButton(n), [this, n](QObject*) {
-            SpeedButtonClick(n);
-            Changed = true;
-        });
 }
 
 QString TSetClientDetailFieldForm::CaptionText() const { return QStringLiteral("字段设置窗口"); }

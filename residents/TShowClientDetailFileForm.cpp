@@ -2,7 +2,6 @@
 
 #include "core/TZQQuery.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/SqlText.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "residents/FamilyDescriptor.h"
 
@@ -28,6 +27,9 @@ TAttachmentDescriptor TShowClientDetailFileForm::ViewerStore(bool pictures)
     // Windows of their own, each with its own layout in the members' layout table.
     store.ListName = pictures ? QStringLiteral("ShowFamilyPictureForm") : QStringLiteral("ShowClientDetailFileForm");
     store.LayoutFormName = pictures ? QStringLiteral("ShowFamilyPictureForm") : QStringLiteral("SelectClientFileForm");
+    // By title; the documents without their serial number.
+    store.Options.OrderText = QStringLiteral(" ORDER BY ") + store.TitleColumn();
+    if (!pictures) store.Options.LeftOutColumns = QStringList{QStringLiteral("FILE_ORDER")};
     return store;
 }
 
@@ -37,14 +39,5 @@ void TShowClientDetailFileForm::FormShow()
         OwnerRecordId = MemberQuery->FieldByName(QStringLiteral("FAMILY_RECORD_ID")).AsString();
         OwnerNumber = MemberQuery->FieldByName(QStringLiteral("FAMILY_NAME")).AsString();
     }
-    // By title, and the documents without their serial number.
-    // TODO: the engine's attachment options in place of this once they have them.
-    if (const TFieldsDataArray& rules = Query.FieldsData())
-        for (TFieldsData& r : *rules)
-            if (r.FieldName == QLatin1String("FILE_ORDER")) r.Visible = false;
     TSelectClientDetailFileForm::FormShow();
-    Query.CloseQuery();
-    Query.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY %4")
-                     .arg(Store().Table, Store().OwnerIdColumn, zq::QuoteLiteral(OwnerRecordId), Store().TitleColumn()));
-    Query.OpenWithHooks();
 }

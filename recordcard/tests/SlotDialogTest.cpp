@@ -231,6 +231,41 @@ TEST_F(SlotDialogTest, OpensWithTheSlotsColumnAndLocksWhatItFixes)
     }
 }
 
+// A kind typed over a free slot that was picked: the other instance's key label is typed, a
+// date's words picked, any other text free.
+TEST_F(SlotDialogTest, ATypedKindSetsTheModeByItsWords)
+{
+    struct Case {
+        const char* name;
+        const TRecordCardDescriptor& d;
+        const char* kind;
+        bool modeEnabled;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"a name on a numbered instance", Repairs(), "名称字段", false, "直接输入"},
+        {"a number on a named instance", Families(), "编号字段", false, "直接输入"},
+        {"a date the instance lacks", Families(), "99日期字段", false, "选择输入"},
+        {"a label that only contains the key's words", Repairs(), "新名称字段", true, "选择输入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSelectRecordCardFieldForm dialog(c.d);
+        dialog.Create();
+        dialog.FieldOrder = QStringLiteral("20");
+        dialog.FieldFindType = QStringLiteral("DT");
+        zqtest::ScopedResponder answers;
+        answers.onDialog([&](QDialog& shown) {
+            ASSERT_TRUE(formtest::ShowActive(&shown));
+            ASSERT_LT(dialog.ZQComboBox1->findText(QString::fromUtf8(c.kind)), 0); // typed, no label of the instance
+            dialog.ZQComboBox1->setEditText(QString::fromUtf8(c.kind));
+            EXPECT_EQ(dialog.ZQComboBox2->isEnabled(), c.modeEnabled);
+            EXPECT_EQ(dialog.ZQComboBox2->currentText(), QString::fromUtf8(c.mode));
+        });
+        ExecModal(dialog);
+    }
+}
+
 TEST_F(SlotDialogTest, WritesTheSlotWithTheModeItsColumnTakes)
 {
     struct Case {

@@ -3,11 +3,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
-#include "core/MessageHooks.h"
 #include "framework/windows/WindowRegistry.h"
 #include "recordcard/RecordCardOwner.h"
-
-#include <QDialog>
 #include "tests/support/TestRows.h"
 
 namespace rctest {
@@ -29,15 +26,7 @@ TRecordCardDescriptor buildRepairs()
     d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
     d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
                        {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_TEST_DEMAND_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
-    d.Catalogue = BuildCatalogue(c);
+    d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_TEST_DEMAND_TEXT_FIELD%1_TABLE")));
     d.HasStatus = d.StatusReRead = d.OwnerChosenOnCard = d.Widening = true;
     d.FieldTable = QStringLiteral("SYS_TEST_DEMAND_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TEST_DEMAND_FILE_TABLE");
@@ -97,14 +86,8 @@ TRecordCardDescriptor buildFamilies()
     d.SlotCount = 21;
     d.Owner = TCardOwnerKind::Room;
     d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_TEST_FAMILY_TEXT_FIELD%1_TABLE");
+    TStandardCatalogue c = CatalogueLayout(d, QStringLiteral("ZQ_TEST_FAMILY_TEXT_FIELD%1_TABLE"));
     c.DateColumns = 4;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = false;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
     d.Catalogue = BuildCatalogue(c);
     d.FieldTable = QStringLiteral("SYS_TEST_FAMILY_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TEST_FAMILY_FILE_TABLE");
@@ -153,15 +136,7 @@ TRecordCardDescriptor ownedBy(TCardOwnerKind owner, const QString& stem, const Q
     d.Owner = owner;
     d.DateTimePairs = {{prefix + QStringLiteral("START_DATE_TIME"), prefix + QStringLiteral("START_DATE"),
                         prefix + QStringLiteral("START_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = prefix;
-    c.PickTablePattern = QStringLiteral("ZQ_TEST_%1_TEXT_FIELD%2_TABLE").arg(upper);
-    c.DateColumns = 2;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = keyColumn;
-    c.KeyIsNumber = keyIsNumber;
-    c.NoteColumn = d.NoteColumn;
-    d.Catalogue = BuildCatalogue(c);
+    d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_TEST_%1_TEXT_FIELD%2_TABLE").arg(upper)));
     d.HasStatus = d.OwnerChosenOnCard = d.Widening = true;
     d.FieldTable = QStringLiteral("SYS_TEST_%1_FIELD_TABLE").arg(upper);
     d.FileTable = QStringLiteral("ZQ_TEST_%1_FILE_TABLE").arg(upper);
@@ -192,24 +167,9 @@ TRecordCardDescriptor ownedBy(TCardOwnerKind owner, const QString& stem, const Q
 void addSpecial(TRecordCardDescriptor& d, const QString& label, const QString& column, const QString& picker,
                 std::function<QString(TRowPicker&)> value, bool neverWidens)
 {
-    TRecordCardKind k;
-    k.Label = label;
-    k.Column = column;
-    k.Kind = TCardColumnKind::Special;
-    k.FieldType = QStringLiteral("String");
-    k.Width = 50;
-    k.DisplayWidth = 20;
-    k.FindType = QStringLiteral("DT");
-    k.WhenChosen = k.WhenShown = TInputModeRule::Pick;
-    k.InputModes = {QStringLiteral("DT")};
+    TRecordCardKind k = PickedColumn(label, column, picker, std::move(value));
+    k.WhenShown = TInputModeRule::Pick;
     k.NeverWidens = neverWidens;
-    k.PickerName = picker;
-    k.PickValue = [value](TModulePicker& p, QString& out) {
-        auto* rows = dynamic_cast<TRowPicker*>(&p);
-        if (!rows || ExecModal(p.Window()) != QDialog::Accepted) return false;
-        out = value(*rows);
-        return true;
-    };
     d.Catalogue.insert(d.Catalogue.end() - 1, k);
 }
 

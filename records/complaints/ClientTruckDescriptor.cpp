@@ -26,13 +26,7 @@ TRecordCardDescriptor build()
     d.NoteColumn = QStringLiteral("TRUCK_TEXT_NOTE");
     d.DateTimePairs = {{QStringLiteral("TRUCK_DATE_TIME"), QStringLiteral("TRUCK_DATE"), QStringLiteral("TRUCK_TIME")},
                        {QStringLiteral("FINISH_DATE_TIME"), QStringLiteral("FINISH_DATE"), QStringLiteral("FINISH_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_TRUCK_TEXT_FIELD%1_TABLE");
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.NoteColumn = d.NoteColumn;
-    d.Catalogue = BuildCatalogue(c);
+    d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_TRUCK_TEXT_FIELD%1_TABLE")));
 
     d.FieldTable = QStringLiteral("SYS_CLIENT_TRUCK_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_TRUCK_MASTER_FILE_TABLE");

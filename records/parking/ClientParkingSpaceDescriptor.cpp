@@ -2,7 +2,6 @@
 #include "recordcard/DescriptorBuilders.h"
 
 #include "core/Globals.h"
-#include "core/MessageHooks.h"
 #include "framework/windows/WindowRegistry.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "records/parking/TEditClientParkingSpaceForm.h"
@@ -16,25 +15,15 @@ namespace {
 // rooms only; its editor widens like a text column's.
 TRecordCardKind roomColumn()
 {
-    TRecordCardKind k;
-    k.Label = QStringLiteral("物业位置字段");
-    k.Column = QStringLiteral("PARKING_ROOM_ADD");
-    k.Kind = TCardColumnKind::Special;
-    k.FieldType = QStringLiteral("String");
-    k.Width = 50;
-    k.DisplayWidth = 20;
-    k.FindType = QStringLiteral("DT");
-    k.WhenChosen = k.WhenShown = TInputModeRule::Pick;
-    k.InputModes = {QStringLiteral("DT")};
-    k.PickerName = QStringLiteral("SelectRegionRoomForm");
-    k.PickValue = [](TModulePicker& picker, QString& value) {
-        auto* rooms = dynamic_cast<TRowPicker*>(&picker);
-        if (!rooms) return false;
-        if (auto* form = dynamic_cast<TSelectRegionRoomForm*>(&picker)) form->RoomOnly = true;
-        if (ExecModal(picker.Window()) != QDialog::Accepted) return false;
-        value = ParkingRoomText(rooms->ChosenText(QStringLiteral("ROOM_ADD")), rooms->ChosenText(QStringLiteral("CLIENT_NAME")));
-        return true;
-    };
+    TRecordCardKind k = PickedColumn(
+        QStringLiteral("物业位置字段"), QStringLiteral("PARKING_ROOM_ADD"), QStringLiteral("SelectRegionRoomForm"),
+        [](TRowPicker& rooms) {
+            return ParkingRoomText(rooms.ChosenText(QStringLiteral("ROOM_ADD")), rooms.ChosenText(QStringLiteral("CLIENT_NAME")));
+        },
+        [](TModulePicker& picker) {
+            if (auto* form = dynamic_cast<TSelectRegionRoomForm*>(&picker)) form->RoomOnly = true;
+        });
+    k.WhenShown = TInputModeRule::Pick;
     return k;
 }
 
@@ -58,17 +47,8 @@ TRecordCardDescriptor build()
         {QStringLiteral("PARKING_END_DATE_TIME"), QStringLiteral("PARKING_END_DATE"), QStringLiteral("PARKING_END_TIME")}};
 
     // The columns carry PARKING_, their pick-list tables PARKING_SPACE.
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_PARKING_SPACE_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.NumberColumns = 6;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = true;
+    TStandardCatalogue c = CatalogueLayout(d, QStringLiteral("ZQ_PARKING_SPACE_TEXT_FIELD%1_TABLE"));
     c.Extra = {roomColumn()};
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
     d.Catalogue = BuildCatalogue(c);
     // A number column's dialog opens on "直接输入", locked, as it is when chosen.
     for (TRecordCardKind& kind : d.Catalogue)
@@ -94,9 +74,7 @@ TRecordCardDescriptor build()
     d.Register = CardWindow("ClientParkingSpaceForm", "SYS_CLIENT_PARKING_SPACE_TABLE", "ClientParkingSpaceForm");
     // The documents' layouts share the employees' documents table, under their own key.
     d.FileList = CardWindow("SelectClientParkingSpaceFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
-    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
-                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
-                                 QStringLiteral("CREATE_DATE")};
+    d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
     d.HasStatisticsWindow = false;
     d.HasOwnerList = false;
 

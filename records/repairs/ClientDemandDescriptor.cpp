@@ -27,17 +27,7 @@ TRecordCardDescriptor build()
     d.OwnerLinkColumn = QStringLiteral("ROOM_RECORD_ID");
     d.DateTimePairs = {{QStringLiteral("DEMAND_DATE_TIME"), QStringLiteral("DEMAND_DATE"), QStringLiteral("DEMAND_TIME")},
                        {QStringLiteral("TRANSACT_DATE_TIME"), QStringLiteral("TRANSACT_DATE"), QStringLiteral("TRANSACT_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.NumberColumns = 6;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = true;
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
-    d.Catalogue = BuildCatalogue(c);
+    d.Catalogue = BuildCatalogue(CatalogueLayout(d, QStringLiteral("ZQ_DEMAND_TEXT_FIELD%1_TABLE")));
 
     d.HasStatus = true;
     d.StatusReRead = true;
@@ -72,9 +62,7 @@ TRecordCardDescriptor build()
     d.FileList = CardWindow("SelectClientFileForm", "SYS_SELECT_CLIENT_DEMAND_FILE_TABLE", "");
     d.PrintTemplateTable = QStringLiteral("SYS_PRINT_CLIENT_DEMAND_TABLE");
     // The documents list shows the file's name first.
-    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
-                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
-                                 QStringLiteral("CREATE_DATE")};
+    d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
     // The requests behind a statistics row are only looked at: documents, print, close.
     d.StatisticsListBrowsesOnly = true;
     // Without a row in the room field table the room number has no caption (and is not

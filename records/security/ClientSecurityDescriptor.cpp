@@ -2,14 +2,11 @@
 #include "recordcard/DescriptorBuilders.h"
 
 #include "core/Globals.h"
-#include "core/MessageHooks.h"
 #include "framework/windows/WindowRegistry.h"
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TEditClientSecurityForm.h"
 #include "records/security/TSelectClientSecurityFileForm.h"
 #include "records/security/TSetClientSecurityFieldForm.h"
-
-#include <QDialog>
 
 namespace {
 
@@ -17,24 +14,10 @@ namespace {
 // (the picker's EMPLOYEE_NAME), never typed and never widened.
 TRecordCardKind employeeColumn()
 {
-    TRecordCardKind k;
-    k.Label = QStringLiteral("人员字段");
-    k.Column = QStringLiteral("SECURITY_EMPLOYEE_NAME");
-    k.Kind = TCardColumnKind::Special;
-    k.FieldType = QStringLiteral("String");
-    k.Width = 50;
-    k.DisplayWidth = 20;
-    k.FindType = QStringLiteral("DT");
-    k.WhenChosen = TInputModeRule::Pick;
-    k.InputModes = {QStringLiteral("DT")};
+    TRecordCardKind k = PickedColumn(QStringLiteral("人员字段"), QStringLiteral("SECURITY_EMPLOYEE_NAME"),
+                                     QStringLiteral("SelectEmployeeForm"),
+                                     [](TRowPicker& employees) { return employees.ChosenText(QStringLiteral("EMPLOYEE_NAME")); });
     k.NeverWidens = true;
-    k.PickerName = QStringLiteral("SelectEmployeeForm");
-    k.PickValue = [](TModulePicker& picker, QString& value) {
-        auto* employees = dynamic_cast<TRowPicker*>(&picker);
-        if (!employees || ExecModal(picker.Window()) != QDialog::Accepted) return false;
-        value = employees->ChosenText(QStringLiteral("EMPLOYEE_NAME"));
-        return true;
-    };
     return k;
 }
 
@@ -54,17 +37,8 @@ TRecordCardDescriptor build()
     d.DateTimePairs = {
         {QStringLiteral("SECURITY_START_DATE_TIME"), QStringLiteral("SECURITY_START_DATE"), QStringLiteral("SECURITY_START_TIME")},
         {QStringLiteral("SECURITY_END_DATE_TIME"), QStringLiteral("SECURITY_END_DATE"), QStringLiteral("SECURITY_END_TIME")}};
-    TStandardCatalogue c;
-    c.Prefix = d.ColumnPrefix;
-    c.PickTablePattern = QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE");
-    c.DateColumns = 2;
-    c.NumberColumns = 6;
-    c.DateTimePairs = d.DateTimePairs;
-    c.KeyColumn = d.KeyColumn;
-    c.KeyIsNumber = true;
+    TStandardCatalogue c = CatalogueLayout(d, QStringLiteral("ZQ_SECURITY_TEXT_FIELD%1_TABLE"));
     c.Extra = {employeeColumn()};
-    c.NoteColumn = d.NoteColumn;
-    c.SlotCount = d.SlotCount;
     d.Catalogue = BuildCatalogue(c);
     // The slot dialog opens with the input mode the slot's row has, free to change; only
     // choosing a kind locks it.
@@ -98,9 +72,7 @@ TRecordCardDescriptor build()
     // under a form key of its own.
     d.FileList = CardWindow("SelectClientSecurityFileForm", "SYS_SELECT_EMPLOYEE_PICTURE_TABLE", "");
     d.FileOptions.ListName = QStringLiteral("SelectClientSecurityFileForm");
-    d.FileOptions.ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("FILE_ORDER"), QStringLiteral("NOTE"),
-                                 QStringLiteral("EDIT_NAME"),       QStringLiteral("EDIT_DATE"),  QStringLiteral("CREATE_NAME"),
-                                 QStringLiteral("CREATE_DATE")};
+    d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
     d.HasStatisticsWindow = false;
     d.HasOwnerList = false;
 

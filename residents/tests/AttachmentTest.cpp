@@ -7,6 +7,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Database.h"
 #include "platform/os/ShellOpen.h"
 #include "recordcard/AttachmentStore.h"
@@ -48,9 +49,9 @@ protected:
     ~Attachments() override { zq::SetShellOpenHandler(previousShell_); }
 
     // Queues the list "相关图片" or "电子文档" opens, which adds one row through its card with
-    // `file` chosen, then runs `more` and closes.
+    // `order` typed over the proposed serial (when given) and `file` chosen, then runs `more` and closes.
     void addThroughList(ScopedResponder& answers, const QString& file,
-                        const std::function<void(TSelectClientDetailFileForm&)>& more = {})
+                        const std::function<void(TSelectClientDetailFileForm&)>& more = {}, const QString& order = {})
     {
         answers.onDialog([=, &answers](QDialog& d) {
             auto& attachments = dynamic_cast<TSelectClientDetailFileForm&>(d);
@@ -60,6 +61,14 @@ protected:
                     static_cast<QFileDialog&>(f).selectFile(file);
                     f.accept();
                 });
+                if (!order.isEmpty()) {
+                    ASSERT_NE(card.OrderEditor, nullptr);
+                    ASSERT_TRUE(rctest::Activate(&card));
+                    card.OrderEditor->setFocus();
+                    card.OrderEditor->selectAll();
+                    formtest::TypeText(card.OrderEditor, order);
+                }
+                // The file's choice saves the new row.
                 card.ZQDBComboEdit1->ButtonClick();
                 if (card.CardQuery->Editing()) QTest::mouseClick(card.button_save, Qt::LeftButton);
                 if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
@@ -114,8 +123,8 @@ TEST_F(Attachments, PicturesOfAMemberAreBmpOrJpeg)
     }
 }
 
-// Documents take the next serial of their member: 1 for the first, 6 after 1 and 5. The
-// list shows the file name first.
+// Documents take the next serial of their member: 1 for the first, 6 after 1 and 5; the
+// card's "序号" takes at most five digits. The list shows the file name first.
 TEST_F(Attachments, DocumentsTakeTheNextSerialOfTheirMember)
 {
     {
@@ -139,6 +148,13 @@ TEST_F(Attachments, DocumentsTakeTheNextSerialOfTheirMember)
     }
     EXPECT_EQ(column("SELECT FILE_ORDER FROM ZQ_FAMILY_MASTER_FILE_TABLE ORDER BY FILE_ORDER"),
               QStringList({"1", "5", "6"}));
+    {
+        ScopedResponder answers;
+        addThroughList(answers, SourceFile(QStringLiteral("房产证.pdf"), "deed"), {}, QStringLiteral("1234567"));
+        QTest::mouseClick(list->button_File, Qt::LeftButton);
+    }
+    EXPECT_EQ(column("SELECT FILE_ORDER FROM ZQ_FAMILY_MASTER_FILE_TABLE ORDER BY FILE_ORDER"),
+              QStringList({"1", "5", "6", "12345"}));
 }
 
 // The documents and pictures of an empty list of members, and of a member without any.
