@@ -70,13 +70,8 @@ StandInEstatePicker::StandInEstatePicker(QWidget* owner) : dialog_(owner)
 }
 
 RecordFixture::RecordFixture()
+    : saved_(CurrentUserId, CurrentUserName, CurrentUserIsAdmin, DataRootFolder, RepairTitle, FamilyTitle)
 {
-    savedUserId_ = CurrentUserId;
-    savedUserName_ = CurrentUserName;
-    savedAdmin_ = CurrentUserIsAdmin;
-    savedRoot_ = DataRootFolder;
-    savedRepairTitle_ = RepairTitle;
-    savedFamilyTitle_ = FamilyTitle;
     CurrentUserId = QStringLiteral("T01");
     CurrentUserName = QStringLiteral("测试员");
     CurrentUserIsAdmin = true;
@@ -99,12 +94,6 @@ RecordFixture::RecordFixture()
 
 RecordFixture::~RecordFixture()
 {
-    CurrentUserId = savedUserId_;
-    CurrentUserName = savedUserName_;
-    CurrentUserIsAdmin = savedAdmin_;
-    DataRootFolder = savedRoot_;
-    RepairTitle = savedRepairTitle_;
-    FamilyTitle = savedFamilyTitle_;
     // The module's state of the process starts afresh with the next test.
     for (const TRecordCardDescriptor* d : {&Repairs(), &Families(), &Events(), &Works(), &Notes()}) {
         RecordCardCaptions(*d).clear();

@@ -4,6 +4,7 @@
 #include "framework/windows/tests/FormSupport.h"
 #include "recordcard/tests/TestInstances.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -116,8 +117,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<zq::UpdateSql>> updates_;
-    QString savedUserId_, savedUserName_, savedRoot_, savedRepairTitle_, savedFamilyTitle_;
-    bool savedAdmin_ = false;
+    zqtest::SavedGlobals saved_;
 };
 
 } // namespace rctest

@@ -9,6 +9,7 @@
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Database.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QPushButton>
@@ -24,16 +25,6 @@ public:
     void SetUp() override
     {
         QObject::connect(&TProgramTitles::Instance(), &TProgramTitles::Changed, &listener, [this] { ++announced; });
-    }
-
-    void TearDown() override
-    {
-        RepairTitle = saved[0];
-        ComplaintTitle = saved[1];
-        SecurityTitle = saved[2];
-        ParkingTitle = saved[3];
-        MaintenanceTitle = saved[4];
-        EdificeTitle = saved[5];
     }
 
     QString program(int n) { return GetProgramName(QStringLiteral("3"), QString::number(n), QString()); }
@@ -80,7 +71,7 @@ public:
     formtest::MainWindowStub main;
     QObject listener;
     int announced = 0; // renames told to the main window
-    const QString saved[6] = {RepairTitle, ComplaintTitle, SecurityTitle, ParkingTitle, MaintenanceTitle, EdificeTitle};
+    zqtest::SavedGlobals saved{RepairTitle, ComplaintTitle, SecurityTitle, ParkingTitle, MaintenanceTitle, EdificeTitle};
 };
 
 TEST_F(TitleEditorTest, EachModuleWritesItsProgramRowsAndItsTitle)

@@ -52,16 +52,11 @@ TRecordCardDescriptor build()
     auto attachments = [](bool pictures) {
         TAttachmentOptions o;
         o.ListName = pictures ? QStringLiteral("SelectEdificePictureForm") : QStringLiteral("SelectEdiFiceFileForm");
-        const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
-        const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
-        o.ColumnOrder = {title, order, QStringLiteral("NOTE"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
-                         QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
+        o.ColumnOrder = AttachmentColumnOrder(pictures);
         o.EmptyListText = [pictures] {
             return pictures ? QStringLiteral("没有物业及设备图片资料") : QStringLiteral("没有物业及设备电子文档资料");
         };
-        // "序号": five digits for documents, four for pictures.
-        o.OrderInputWidth = pictures ? 102 : 158;
-        o.OrderInputLength = pictures ? 4 : 5;
+        AddSerialInput(o, pictures);
         if (pictures)
             o.DeleteFailureText = [] { return QStringLiteral("该") + EdificeTitle + QStringLiteral("的电子图片记录删除过程发生错误"); };
         return o;

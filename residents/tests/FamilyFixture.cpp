@@ -19,14 +19,9 @@
 
 namespace familytest {
 
-FamilyFixture::FamilyFixture() : rooms(nullptr)
+FamilyFixture::FamilyFixture()
+    : rooms(nullptr), saved_(CurrentUserId, CurrentUserName, CurrentUserIsAdmin, FamilyTitle, FamilyProgramName, WorkDate)
 {
-    savedUserId_ = CurrentUserId;
-    savedUserName_ = CurrentUserName;
-    savedAdmin_ = CurrentUserIsAdmin;
-    savedTitle_ = FamilyTitle;
-    savedProgram_ = FamilyProgramName;
-    savedWorkDate_ = WorkDate;
     CurrentUserId = QStringLiteral("T01");
     CurrentUserName = QStringLiteral("测试员");
     CurrentUserIsAdmin = true;
@@ -52,16 +47,6 @@ FamilyFixture::FamilyFixture() : rooms(nullptr)
     rooms.SetSQL(QStringLiteral("SELECT ROOM_RECORD_ID, ROOM_TYPE_ID, ROOM_ID, CLIENT_NAME, ROOM_ADD, STATUS, ROOM_ORDER"
                                 " FROM ZQ_ROOM_TABLE ORDER BY ROOM_ORDER"));
     rooms.Open();
-}
-
-FamilyFixture::~FamilyFixture()
-{
-    CurrentUserId = savedUserId_;
-    CurrentUserName = savedUserName_;
-    CurrentUserIsAdmin = savedAdmin_;
-    FamilyTitle = savedTitle_;
-    FamilyProgramName = savedProgram_;
-    WorkDate = savedWorkDate_;
 }
 
 void FamilyFixture::WriteFieldTable(const std::vector<Slot>& rows)

@@ -4,6 +4,7 @@
 #include "framework/windows/tests/FormSupport.h"
 #include "recordcard/RecordCardDescriptor.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -45,7 +46,6 @@ struct Slot {
 class FamilyFixture : public ::testing::Test {
 protected:
     FamilyFixture();
-    ~FamilyFixture() override;
 
     // The field table as these rows (empty: an empty table).
     void WriteFieldTable(const std::vector<Slot>& rows);
@@ -75,8 +75,7 @@ protected:
 
 private:
     QTemporaryDir sources_;
-    QString savedUserId_, savedUserName_, savedTitle_, savedProgram_, savedWorkDate_;
-    bool savedAdmin_ = false;
+    zqtest::SavedGlobals saved_;
 };
 
 // Answers: a window left without OK; "排序方式选择" with the entry counted from 1; the

@@ -11,6 +11,7 @@
 #include "rooms/RoomStatuses.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -36,9 +37,6 @@ class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedUser_ = CurrentUserId;
-        savedName_ = CurrentUserName;
-        savedInitial_ = InitialRoomStatus;
         CurrentUserId = QStringLiteral("T01");
         CurrentUserName = QStringLiteral("测试员");
         InitialRoomStatus = UnverifiedRoomStatus;
@@ -50,9 +48,6 @@ protected:
     void TearDown() override
     {
         delete board.data();
-        CurrentUserId = savedUser_;
-        CurrentUserName = savedName_;
-        InitialRoomStatus = savedInitial_;
     }
 
     // The user's layout row, as the layout dialog leaves it.
@@ -169,7 +164,7 @@ protected:
     QPointer<TRoomPictureForm> board;
 
 private:
-    QString savedUser_, savedName_, savedInitial_;
+    zqtest::SavedGlobals saved_{CurrentUserId, CurrentUserName, InitialRoomStatus};
 };
 
 } // namespace boardtest

@@ -8,6 +8,7 @@
 #include "rooms/TRegionPickerForm.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/RegisterFixture.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestRows.h"
 
 #include <QDir>
@@ -25,21 +26,11 @@ protected:
     void SetUp() override
     {
         RegisterFixture::SetUp();
-        savedRoot_ = DataRootFolder;
-        savedTitles_ = {FamilyTitle, RepairTitle, ComplaintTitle};
         DataRootFolder = t.programFolder();
         FamilyTitle = QStringLiteral("住户家庭成员");
         RepairTitle = QStringLiteral("住户报修");
         ComplaintTitle = QStringLiteral("住户投诉");
         QDir().mkpath(dataFile());
-    }
-    void TearDown() override
-    {
-        RegisterFixture::TearDown();
-        DataRootFolder = savedRoot_;
-        FamilyTitle = savedTitles_[0];
-        RepairTitle = savedTitles_[1];
-        ComplaintTitle = savedTitles_[2];
     }
 
     QString dataFile() const { return QDir(t.programFolder()).filePath(QStringLiteral("DataFile")); }
@@ -168,8 +159,7 @@ protected:
     }
 
 private:
-    QString savedRoot_;
-    QStringList savedTitles_;
+    zqtest::SavedGlobals savedFolderAndTitles_{DataRootFolder, FamilyTitle, RepairTitle, ComplaintTitle};
 };
 
 } // namespace roomtest

@@ -7,6 +7,7 @@
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
@@ -38,9 +39,6 @@ class RegisterFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedUser_ = CurrentUserId;
-        savedName_ = CurrentUserName;
-        savedAdmin_ = CurrentUserIsAdmin;
         CurrentUserId = QStringLiteral("T01");
         CurrentUserName = QStringLiteral("测试员");
         CurrentUserIsAdmin = false;
@@ -48,9 +46,6 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        CurrentUserId = savedUser_;
-        CurrentUserName = savedName_;
-        CurrentUserIsAdmin = savedAdmin_;
     }
 
     // Opens the register, answering the search dialog at its showing.
@@ -101,8 +96,7 @@ protected:
     QPointer<TRoomForm> form;
 
 private:
-    QString savedUser_, savedName_;
-    bool savedAdmin_ = false;
+    zqtest::SavedGlobals saved_{CurrentUserId, CurrentUserName, CurrentUserIsAdmin};
 };
 
 } // namespace roomtest

@@ -8,6 +8,7 @@
 #include "shell/TDM.h"
 #include "shell/TDataRebuildForm.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestRows.h"
 
@@ -57,8 +58,6 @@ class DeleteDataFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_[0] = DatabaseFolder;
-        saved_[1] = DataRootFolder;
         DatabaseFolder = t.databaseFolder();
         DataRootFolder = t.programFolder();
         DM = new TDM;
@@ -75,8 +74,6 @@ protected:
         form_.reset();
         delete DM;
         DM = nullptr;
-        DatabaseFolder = saved_[0];
-        DataRootFolder = saved_[1];
     }
 
     // One row in every table.
@@ -109,7 +106,7 @@ protected:
     zqtest::TestDatabase t;
     zqtest::ScopedResponder answers;
     std::unique_ptr<TDeleteDataForm> form_;
-    QString saved_[2];
+    zqtest::SavedGlobals saved_{DatabaseFolder, DataRootFolder};
 };
 
 TEST_F(DeleteDataFormTest, TheWindowOffersFiveOptionsNoneChosen)

@@ -19,6 +19,7 @@
 #include "reports/TSelectPrintTableForm.h"
 #include "shell/Enrolment.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SavedGlobals.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -36,9 +37,6 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        savedRoot_ = DataRootFolder;
-        savedFolder_ = DatabaseFolder;
-        savedCompany_ = CompanyName;
         DataRootFolder = t.programFolder();
         DatabaseFolder = t.databaseFolder();
         CompanyName = QStringLiteral("阳光物业管理公司");
@@ -51,9 +49,6 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        DataRootFolder = savedRoot_;
-        DatabaseFolder = savedFolder_;
-        CompanyName = savedCompany_;
         RegisterTest::TearDown();
     }
     void shot(QWidget* w, const char* name)
@@ -101,7 +96,7 @@ protected:
     QPointer<TClientPayMoneyForm> form;
 
 private:
-    QString savedRoot_, savedFolder_, savedCompany_;
+    zqtest::SavedGlobals saved_{DataRootFolder, DatabaseFolder, CompanyName};
 };
 
 TEST_F(FirstOfficeDay, ABillCollectedAndItsReceiptPrintedFromTheDefaultTemplates)

@@ -121,13 +121,8 @@ QString TestHost::Current(const char* column) const
     return f ? f->AsString() : QString();
 }
 
-BuildingFixture::BuildingFixture()
+BuildingFixture::BuildingFixture() : saved_(CurrentUserId, CurrentUserName, CurrentUserIsAdmin, DataRootFolder, EdificeTitle)
 {
-    savedUserId_ = CurrentUserId;
-    savedUserName_ = CurrentUserName;
-    savedAdmin_ = CurrentUserIsAdmin;
-    savedRoot_ = DataRootFolder;
-    savedTitle_ = EdificeTitle;
     CurrentUserId = QStringLiteral("T01");
     CurrentUserName = QStringLiteral("测试员");
     CurrentUserIsAdmin = true;
@@ -141,11 +136,6 @@ BuildingFixture::BuildingFixture()
 BuildingFixture::~BuildingFixture()
 {
     host_.reset();
-    CurrentUserId = savedUserId_;
-    CurrentUserName = savedUserName_;
-    CurrentUserIsAdmin = savedAdmin_;
-    DataRootFolder = savedRoot_;
-    EdificeTitle = savedTitle_;
     RecordCardCaptions(EdificeDescriptor()).clear();
     LayoutResetFlags(EdificeDescriptor()) = {};
 }

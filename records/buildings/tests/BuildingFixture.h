@@ -7,6 +7,7 @@
 #include "recordcard/RecordCardLists.h"
 #include "records/buildings/tests/CardSupport.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -107,8 +108,7 @@ protected:
 private:
     std::unique_ptr<TestHost> host_;
     QTemporaryDir sources_;
-    QString savedUserId_, savedUserName_, savedRoot_, savedTitle_;
-    bool savedAdmin_ = false;
+    zqtest::SavedGlobals saved_;
 };
 
 // Answers the card a host shows: runs `body` on it, then leaves it (cancelling an open

@@ -23,13 +23,8 @@
 namespace mwtest {
 
 ManagerFixture::ManagerFixture()
+    : saved_(CurrentUserId, CurrentUserName, CurrentUserIsAdmin, DataRootFolder, EdificeTitle, MaintenanceTitle)
 {
-    savedUserId_ = CurrentUserId;
-    savedUserName_ = CurrentUserName;
-    savedAdmin_ = CurrentUserIsAdmin;
-    savedRoot_ = DataRootFolder;
-    savedEdificeTitle_ = EdificeTitle;
-    savedTitle_ = MaintenanceTitle;
     CurrentUserId = QStringLiteral("T01");
     CurrentUserName = QStringLiteral("测试员");
     CurrentUserIsAdmin = true;
@@ -49,12 +44,6 @@ ManagerFixture::ManagerFixture()
 ManagerFixture::~ManagerFixture()
 {
     manager_.reset();
-    CurrentUserId = savedUserId_;
-    CurrentUserName = savedUserName_;
-    CurrentUserIsAdmin = savedAdmin_;
-    DataRootFolder = savedRoot_;
-    EdificeTitle = savedEdificeTitle_;
-    MaintenanceTitle = savedTitle_;
     for (const TRecordCardDescriptor* d : {&EdificeDescriptor(), &ProjectDescriptor()}) {
         RecordCardCaptions(*d).clear();
         LayoutResetFlags(*d) = {};

@@ -2,6 +2,7 @@
 
 #include "framework/windows/tests/FormSupport.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
@@ -63,8 +64,7 @@ protected:
 
 private:
     std::unique_ptr<TRoomProjectForm> manager_;
-    QString savedUserId_, savedUserName_, savedRoot_, savedEdificeTitle_, savedTitle_;
-    bool savedAdmin_ = false;
+    zqtest::SavedGlobals saved_;
 };
 
 // Answers the sort question with its first choice.
