@@ -250,4 +250,16 @@ TEST_F(MeterReading, APriceOverANoughtTotalIsTheAmountAndATotalWithoutPriceLeave
     press(form, Qt::Key_F9);
 }
 
+// In the program's typeface, with the reading options shown, every caption shows whole.
+TEST_F(MeterReading, EveryCaptionShowsWhole)
+{
+    const formtest::ProgramTypeface typeface;
+    addRead("R101", "水费", {{"PRIOR_START_DATE", "2023-12-01"}, {"PRIOR_END_DATE", "2023-12-31"}});
+    open();
+    press(form, Qt::Key_F6);
+    ASSERT_TRUE(readingShown());
+    EXPECT_EQ(formtest::CutCaptions(form), QStringList());
+    press(form, Qt::Key_F9);
+}
+
 } // namespace

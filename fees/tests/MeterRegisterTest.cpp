@@ -336,4 +336,12 @@ TEST_F(MeterRegister, TheFindFindsTheItemsUnpaidOrPaidOnADate)
     }
 }
 
+// In the program's typeface the register's captions and both lists' column captions show whole.
+TEST_F(MeterRegister, EveryCaptionShowsWhole)
+{
+    const formtest::ProgramTypeface typeface;
+    open(AllData);
+    EXPECT_EQ(formtest::CutCaptions(form), QStringList());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "fees/TSelectChargeItemCalculateExpForm.h"
 #include "fees/TSelectChargeItemPriceEditForm.h"
 #include "fees/TSelectRoomChargeItemEditForm.h"
+#include "fees/TShowRoomPayChargeItemForm.h"
 
 #include "fees/tests/FixedItemFixture.h"
 #include "framework/grids/TZQNDBGrid.h"
@@ -10,6 +11,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StandInWindows.h"
 
 #include <QDate>
@@ -413,11 +415,29 @@ TEST_F(RoomFixedItems, ARowDueForItsReminderIsPaintedUnlessSelected)
     EXPECT_NE(colourAt(2), QColor(0xFE, 0xD3, 0xCB)) << "selected: the highlight stays";
 }
 
+// In the program's typeface on either screen, the inputs' captions and the list's column
+// captions show whole, in the room's list and in the read-only view of one item.
 TEST_F(RoomFixedItems, EveryCaptionShowsWhole)
 {
+    const formtest::ProgramTypeface typeface;
     fixedtest::AddFixed(t.db(), "R01", "水费", {{"PRIOR_START_DATE", "2024-01-01"}, {"PRIOR_END_DATE", "2024-01-31"}});
-    open("R01");
-    EXPECT_EQ(formtest::CutCaptions(form), QStringList());
+    for (const QRect& screen : {zqtest::kScreen1280x1024, zqtest::kScreen1366x768}) {
+        SCOPED_TRACE(screen.width());
+        ASSERT_TRUE(rooms.Locate("ROOM_RECORD_ID", {"R01"}));
+        form = CreateForm<TSelectRoomChargeItemEditForm>();
+        form->RoomQuery = &rooms;
+        zqtest::PlaceOnScreen(form, screen);
+        show(form);
+        EXPECT_EQ(formtest::CutCaptions(form), QStringList());
+
+        std::unique_ptr<TShowRoomPayChargeItemForm> view(CreateForm<TShowRoomPayChargeItemForm>());
+        view->RoomQuery = &rooms;
+        view->SourceQuery = &form->Query;
+        zqtest::PlaceOnScreen(view.get(), screen);
+        show(view.get());
+        EXPECT_EQ(formtest::CutCaptions(view.get()), QStringList());
+        delete form.data();
+    }
 }
 
 TEST(FixedItemReminders, ARowIsDueOnItsReminderDateAndAfter)

@@ -1,13 +1,17 @@
 #include "framework/windows/tests/FormSupport.h"
 
 #include "core/Globals.h"
+#include "framework/inputs/Fonts.h"
 #include "platform/db/Database.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 
 namespace formtest {
@@ -113,7 +117,23 @@ QStringList CutCaptions(const QWidget* window)
         if (label->width() < needed)
             cut << QStringLiteral("%1: %2 < %3").arg(label->text()).arg(label->width()).arg(needed);
     }
+    for (const QTableView* grid : window->findChildren<QTableView*>()) {
+        const QHeaderView* header = grid->horizontalHeader();
+        if (!grid->isVisible() || !grid->model() || header->isHidden()) continue;
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const int needed = header->fontMetrics().horizontalAdvance(caption) + margins;
+            if (header->sectionSize(c) < needed)
+                cut << QStringLiteral("%1 (%2): %3 < %4").arg(caption).arg(c).arg(header->sectionSize(c)).arg(needed);
+        }
+    }
     return cut;
 }
+
+ProgramTypeface::ProgramTypeface() : before_(QApplication::font()) { UseOneTypeface(); }
+
+ProgramTypeface::~ProgramTypeface() { QApplication::setFont(before_); }
 
 } // namespace formtest

@@ -3,6 +3,7 @@
 #include "core/WindowMessages.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,6 +58,20 @@ void TypeText(QWidget* widget, const QString& text);
 QString ShotPath(const QString& name);
 // The one-line captions shown under `window` narrower than their text needs, each as
 // "caption: width < needed".
+// Grid column captions are checked too, "caption (column): width < needed".
 QStringList CutCaptions(const QWidget* window);
+
+// The program's typeface ("宋体" 9 pt, as the start-up sets it) while it lives; the
+// application font before it afterwards.
+class ProgramTypeface {
+public:
+    ProgramTypeface();
+    ~ProgramTypeface();
+    ProgramTypeface(const ProgramTypeface&) = delete;
+    ProgramTypeface& operator=(const ProgramTypeface&) = delete;
+
+private:
+    QFont before_;
+};
 
 } // namespace formtest
