@@ -67,6 +67,12 @@ Decimal Number(const QString& text) { return MoneyTextToNumber(text); }
 
 } // namespace
 
+void LimitChargeDueAmounts(TChargeDueInputs& in, const DecimalRule& rule)
+{
+    if (in.ZQDBEdit99) in.ZQDBEdit99->SetAmountDecimals(rule.decimals, QStringLiteral("收费金额"));
+    if (in.ZQDBEdit3) in.ZQDBEdit3->SetAmountDecimals(rule.decimals, QStringLiteral("未交金额"));
+}
+
 QGridLayout* BuildChargeDueInputs(TChargeDueInputs& in, QWidget* panel, zq::Dataset* ds, const QString& clientCaption)
 {
     auto* grid = new QGridLayout(panel);

@@ -53,6 +53,9 @@ struct TChargeDueInputs {
 // them. Returns the layout.
 QGridLayout* BuildChargeDueInputs(TChargeDueInputs& in, QWidget* panel, zq::Dataset* ds, const QString& clientCaption);
 
+// The amounts a clerk types (收费金额, 未交金额) take the rule's decimals, never finer than a fen.
+void LimitChargeDueAmounts(TChargeDueInputs& in, const DecimalRule& rule);
+
 // The entry logic of a charge due that the one-room list and the single-entry card share:
 // the period, item and category pickers, the amounts kept as the clerk types, the checks
 // of a save, the status change and the item's formula. The amounts react to the inputs'

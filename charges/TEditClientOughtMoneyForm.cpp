@@ -95,6 +95,7 @@ void TEditClientOughtMoneyForm::FormShow()
             e->SetDataSet(CardQuery);
         Entry = std::make_unique<TChargeDueEntry>(*this, *CardQuery, this);
         Entry->Rule = Money;
+        LimitChargeDueAmounts(*this, Money);
         Entry->ChargeTypePicker = ChargeTypePicker;
         Entry->ChargeItemPicker = ChargeItemPicker;
         Entry->MinimumAfterReadings = true;

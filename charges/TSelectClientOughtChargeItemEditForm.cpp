@@ -132,6 +132,7 @@ void TSelectClientOughtChargeItemEditForm::FormShow()
     Query.SetInsertData(ChargeDueInsertData());
     Query.SetEditData(ChargeDueEditData());
     Entry->Rule = Money;
+    LimitChargeDueAmounts(*this, Money);
     Entry->ChargeTypePicker = ChargeTypePicker;
     Entry->ChargeItemPicker = ChargeItemPicker;
     Entry->RoomRows = RoomQuery;

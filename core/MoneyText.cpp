@@ -95,3 +95,19 @@ QString FormatMoney(int decimals, bool withSign, double value)
     const int d = EffectiveDecimals(decimals);
     return FormatRounded(d, withSign, RoundByRule(d == 10 ? 2 : d, QString(), value));
 }
+
+int AmountInputDecimals(int feeDecimals)
+{
+    return feeDecimals < 0 ? 0 : (feeDecimals > 2 ? 2 : feeDecimals);
+}
+
+bool FinerThan(const Decimal& value, int decimals)
+{
+    return value.normalized().scale() > (decimals < 0 ? 0 : decimals);
+}
+
+QString AmountDecimalsRefusal(const QString& caption, int decimals)
+{
+    if (decimals <= 0) return caption + QStringLiteral("只能是整数");
+    return caption + QStringLiteral("最多只能有%1位小数").arg(decimals);
+}

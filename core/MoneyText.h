@@ -22,3 +22,15 @@ QString MoneyTextPlain(const QString& text);
 // "0.00"; 0 decimals of 0 give "0", and "￥0.00" with the sign.
 QString FormatMoney(int decimals, bool withSign, const Decimal& value);
 QString FormatMoney(int decimals, bool withSign, double value);
+
+// The decimals a clerk may type in an amount input of a fee name that keeps `feeDecimals`
+// decimals: that many, never fewer than 0 and never finer than a fen (2).
+int AmountInputDecimals(int feeDecimals);
+
+// True when the amount has a digit other than 0 past `decimals` decimals (1.50 is not
+// finer than two decimals, 1.505 is).
+bool FinerThan(const Decimal& value, int decimals);
+
+// The refusal of an amount with more decimals than its input takes, naming the input:
+// "实交金额最多只能有2位小数", or "实交金额只能是整数" where it takes none.
+QString AmountDecimalsRefusal(const QString& caption, int decimals);

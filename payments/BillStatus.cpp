@@ -536,6 +536,16 @@ bool inTransaction(zq::Database& db, const std::function<QString(QString* notice
 bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
 {
     if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty()) return false;
+    // Money is collected to the fen: an amount finer than that, however it got past the
+    // counter's inputs, is refused before anything is written.
+    const std::pair<const Decimal*, const char*> amounts[] = {
+        {&c.SumPayMoney, "应交金额"}, {&c.RealPayMoney, "实交金额"}, {&c.CurrentSurplus, "本次结存"}};
+    for (const auto& [amount, caption] : amounts) {
+        if (FinerThan(*amount, 2)) {
+            ShowHintBox(AmountDecimalsRefusal(QString::fromUtf8(caption), 2) + QStringLiteral(",不能结帐"));
+            return false;
+        }
+    }
     TZQQuery& q = *w.Bill;
     zq::Database& db = q.Db();
     const Bill b = billOf(q);

@@ -155,6 +155,9 @@ void TPOSPayForm::Prepare(const TBillStatusWindow& window)
     ZQEdit_PayDate->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ZQEdit_Employee->setText(fieldText(bill, "EMPLOYEE_NAME_PAY"));
     ZQEdit_PriorSurplus->setText(NumberForm(prior));
+    // What the cashier types is held to the fee name's decimals, never finer than a fen.
+    ZQEdit_RealPayMoney->SetAmountDecimals(window.Decimals.decimals, QStringLiteral("实交金额"));
+    ZQEdit_Receive->SetAmountDecimals(window.Decimals.decimals, QStringLiteral("实收金额"));
     showBillTotal();
 }
 
@@ -205,7 +208,8 @@ void TPOSPayForm::CalculateChange()
 
 void TPOSPayForm::showAsKept(TZQEdit* input)
 {
-    if (input->text().trimmed().isEmpty()) return;
+    // An amount finer than the input takes stays as typed, for its refusal.
+    if (input->text().trimmed().isEmpty() || !input->AmountFits()) return;
     const QString kept = NumberForm(number(input));
     if (input->text() != kept) input->setText(kept);
 }
@@ -238,6 +242,8 @@ void TPOSPayForm::Button_OkClick()
         ShowHintBox(text);
         focus->setFocus(Qt::OtherFocusReason);
     };
+    // Enter collects without leaving the input: what was typed there is checked here.
+    if (!ZQEdit_RealPayMoney->CheckTypedAmount() || !ZQEdit_Receive->CheckTypedAmount()) return;
     showAsKept(ZQEdit_RealPayMoney);
     showAsKept(ZQEdit_Receive);
     const Decimal surplus = number(ZQEdit_CurrentSurplus);

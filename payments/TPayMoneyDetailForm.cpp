@@ -35,6 +35,8 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kEmployeePicker = QStringLiteral("SelectEmployeeForm");
@@ -340,6 +342,12 @@ void TPayMoneyDetailForm::FormShow()
         BindDateInput(ZQDBComboEdit14, MasterQuery, ZQDBEdit79);
     }
     StampQueryFor(Query);
+    // The line's amounts a clerk types take the fee name's decimals, never finer than a fen.
+    const std::pair<TZQCustomEdit*, const char*> amounts[] = {
+        {ZQDBEdit99, "收费金额"}, {ZQDBEdit11, "未交金额"}, {ZQDBEdit1, "本次交费"},
+        {ZQDBComboEdit5, "滞纳金额"}, {ZQDBEdit14, "减免金额"},
+    };
+    for (const auto& [input, caption] : amounts) input->SetAmountDecimals(Money.decimals, QString::fromUtf8(caption));
     DSMaster.RightCheck = DSDetail.RightCheck = Rights.Verify;
     button_Ok->setEnabled(Rights.Verify);
     Button_Print->setEnabled(Rights.Print);

@@ -205,7 +205,11 @@ void TEditRecordCardForm::buildEditors()
                     e->OnButtonClick = [this, column](QObject*) { PickSpecialField(column); };
                 else {
                     e->OnButtonClick = [this, column](QObject*) { PickTextField(column); };
-                    e->OnSelect = [this, column, e](bool& stay) { stay = !keepsFocusOnCancel(e, PickTextField(column)); };
+                    // Enter opens the list of an empty slot; with a value it moves on, as in
+                    // every other input, and what is typed next goes to the next input.
+                    e->OnSelect = [this, column, e](bool& stay) {
+                        if (e->text().trimmed().isEmpty()) stay = !keepsFocusOnCancel(e, PickTextField(column));
+                    };
                 }
                 pick_.insert(column, e);
             }

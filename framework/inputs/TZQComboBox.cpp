@@ -59,6 +59,12 @@ void TZQComboBox::SelectAllText()
 void TZQComboBox::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit* le = lineEdit();
+    // Ctrl+A selects the whole text, whatever else the kind refuses.
+    if (le && event->matches(QKeySequence::SelectAll)) {
+        le->selectAll();
+        event->accept();
+        return;
+    }
     const QChar c = TypedChar(event);
     if (c.unicode() == KeyEscape) {
         if (HandleEscape()) {

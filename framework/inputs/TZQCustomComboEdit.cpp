@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -145,6 +146,16 @@ void TZQCustomComboEdit::focusInEvent(QFocusEvent* event)
 {
     layoutButton();
     TZQCustomEdit::focusInEvent(event);
+}
+
+void TZQCustomComboEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnButtonClick && shownWidth_ >= 1 && button_->isEnabled() && isEnabled()) {
+        event->accept();
+        ButtonClick();
+        return;
+    }
+    TZQCustomEdit::mouseDoubleClickEvent(event);
 }
 
 void TZQCustomComboEdit::changeEvent(QEvent* event)

@@ -71,6 +71,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A double click in the text opens what the button opens.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void layoutButton();

@@ -3,12 +3,16 @@
 #include "framework/inputs/InputMethods.h"
 
 #include "core/MessageBoxes.h"
+#include "core/MoneyText.h"
 #include "platform/db/Errors.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
+
+#include <stdexcept>
 
 namespace {
 
@@ -75,9 +79,91 @@ void TZQCustomEdit::SetLinkReadOnly(bool on)
     RefreshReadOnly();
 }
 
+void TZQCustomEdit::SetAmountDecimals(int decimals, const QString& caption)
+{
+    amountDecimals_ = decimals < 0 ? -1 : AmountInputDecimals(decimals);
+    amountCaption_ = caption;
+}
+
+bool TZQCustomEdit::AmountFits() const
+{
+    if (amountDecimals_ < 0 || text().trimmed().isEmpty()) return true;
+    return !FinerThan(MoneyTextToNumber(text()), amountDecimals_);
+}
+
+bool TZQCustomEdit::CheckTypedAmount()
+{
+    if (!isModified() || AmountFits()) return true;
+    refuseAmount();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
+}
+
+void TZQCustomEdit::refuseAmount()
+{
+    // The input is the box's owner: it keeps the focus, for the clerk to go on typing there.
+    ShowHintBoxFor(this, AmountDecimalsRefusal(amountCaption_, amountDecimals_));
+}
+
+bool TZQCustomEdit::typesPastDecimals(QChar key) const
+{
+    if (amountDecimals_ < 0) return false;
+    const QChar separator = QLocale().decimalPoint().at(0);
+    const bool isSeparator = key == separator || key == u'.' || key == u',';
+    if (!isSeparator && !key.isDigit()) return false;
+    QString t = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        t.remove(at, selectedText().size());
+    }
+    t.insert(at, key);
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < t.size() && point < 0; ++i)
+        if (t[i] == separator || t[i] == u'.' || t[i] == u',') point = i;
+    if (point < 0) return false;
+    // Only a key that adds decimals is refused: a digit typed before the point of an
+    // amount the window computed goes in as it would anywhere.
+    if (!isSeparator && at <= point) return false;
+    qsizetype decimals = 0;
+    for (qsizetype i = point + 1; i < t.size(); ++i)
+        if (t[i].isDigit()) ++decimals;
+    return decimals > amountDecimals_ || (isSeparator && amountDecimals_ == 0);
+}
+
+void TZQCustomEdit::CheckOnLeave()
+{
+    if (isModified() && !AmountFits())
+        throw std::runtime_error(AmountDecimalsRefusal(amountCaption_, amountDecimals_).toStdString());
+}
+
+void TZQCustomEdit::focusInEvent(QFocusEvent* event)
+{
+    // An amount is retyped whole far more often than mended: a click into one selects it,
+    // as Tab does in every input.
+    selectOnClick_ = event->reason() == Qt::MouseFocusReason && EditType() == etFloat;
+    TZQInput<QLineEdit>::focusInEvent(event);
+}
+
+void TZQCustomEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (!selectOnClick_) return;
+    selectOnClick_ = false;
+    // A drag that selected part of the text keeps what it selected.
+    if (!hasSelectedText()) selectAll();
+}
+
 void TZQCustomEdit::keyPressEvent(QKeyEvent* event)
 {
     if (HandleOwnKey(event)) {
+        event->accept();
+        return;
+    }
+    // Ctrl+A selects the whole text in every input, whatever else its kind refuses.
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
         event->accept();
         return;
     }
@@ -106,6 +192,11 @@ void TZQCustomEdit::keyPressEvent(QKeyEvent* event)
                                             MaxLength(), QLocale().decimalPoint().at(0));
     if (r.maxLength != MaxLength()) SetMaxLength(r.maxLength);
     if (!r.accepted) {
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && typesPastDecimals(r.key)) {
+        refuseAmount();
         event->accept();
         return;
     }

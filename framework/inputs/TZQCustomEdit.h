@@ -36,6 +36,21 @@ public:
     // Lets OnSelect answer an Enter; true when it handled it.
     bool Select();
 
+    // An amount input: it takes at most `decimals` decimals (0 to 2, never finer than a
+    // fen) and refuses more, naming itself by `caption` in the message. A digit typed past
+    // them is refused with that message; an amount typed or pasted otherwise is refused
+    // when the input is left, which keeps the focus. A negative count ends the limit.
+    void SetAmountDecimals(int decimals, const QString& caption);
+    int AmountDecimals() const { return amountDecimals_; }
+    const QString& AmountCaption() const { return amountCaption_; }
+    // False when this is an amount input whose text holds more decimals than it takes.
+    bool AmountFits() const;
+    // The check a window makes before it uses a typed amount (Enter may act without the
+    // input being left): an amount the clerk typed that does not fit is refused with the
+    // message, the input gets the focus with its text selected; false then. Text the
+    // window put there itself is not the clerk's and passes.
+    bool CheckTypedAmount();
+
     // FieldLinkTarget
     QString LinkText() const override { return text(); }
     // A value longer than the input shows its start, unless the clerk is typing in it.
@@ -48,7 +63,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void BeforeEntry() override;
+    void CheckOnLeave() override;
     void SelectAllText() override { selectAll(); }
 
     // A typed character or a key that changes the text (Delete, paste, cut) is about to
@@ -67,8 +85,16 @@ protected:
     void SetZQKind(const char* kind) { setProperty("ZQKind", QString::fromLatin1(kind)); }
 
 private:
+    // True when typing `key` over the selection would put more decimals in the amount
+    // than it takes.
+    bool typesPastDecimals(QChar key) const;
+    void refuseAmount();
+
     bool linkReadOnly_ = false;
     bool ownReadOnly_ = false;
+    int amountDecimals_ = -1;
+    QString amountCaption_;
+    bool selectOnClick_ = false;
 };
 
 // The character a key event types, as the key filter sees it: Ctrl with a letter gives

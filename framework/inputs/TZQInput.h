@@ -92,6 +92,9 @@ protected:
     // error box with its message.
     virtual void BeforeEntry() {}
     virtual void Entered() {}
+    // What must hold of the text before it is written on leaving; it throws as
+    // WriteOnLeave does.
+    virtual void CheckOnLeave() {}
     virtual void WriteOnLeave() {}
     virtual void Left() {}
     virtual void SelectAllText() {}
@@ -156,6 +159,7 @@ private:
         QString error;
         bool refused = false;
         try {
+            CheckOnLeave();
             WriteOnLeave();
         } catch (const zq::EAbort&) {
             refused = true;

@@ -502,18 +502,23 @@ bool TZQChild::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void TZQChild::moveFocus(bool next)
+bool TZQChild::moveFocus(bool next)
 {
-    QWidget* from = QApplication::focusWidget();
+    return moveFocusFrom(QApplication::focusWidget(), next);
+}
+
+bool TZQChild::moveFocusFrom(QWidget* from, bool next)
+{
     if (!from || from->window() != owner_) from = owner_;
     QWidget* w = from;
     for (;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return;
+        if (!w || w == from) return true;
         if (w->window() == owner_ && w != owner_ && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
             w->isVisibleTo(owner_) && !w->focusProxy()) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
+            // An input whose text is refused keeps the focus, and has told the clerk why.
+            return !(from != owner_ && w != from && QApplication::focusWidget() == from);
         }
     }
 }
@@ -525,22 +530,39 @@ bool TZQChild::handleKey(QWidget* receiver, QKeyEvent* event)
     if (!active || active->window() != owner_) active = receiver;
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Alt+Down is the combo edits' key for their button, no move.
+    const bool arrow = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
     // An Enter the input's select handler answered is done with here. The handler may have
     // shown a window whose controller put its filter in front of this one meanwhile; the
     // application would then bring the same key to this filter again.
     bool answered = false;
-    if (moving && ((key == Qt::Key_Down && (Options & moUpDn)) || (enter && (Options & moEnter)))) {
+    // An Enter whose move an input refused is spent on that refusal: it does not go on to
+    // the window's default button as well.
+    bool refused = false;
+    if (moving && ((key == Qt::Key_Down && arrow && (Options & moUpDn)) || (enter && (Options & moEnter)))) {
         bool handled = false;
+        bool moved = false;
         if (key == Qt::Key_Down) {
             handled = keepsArrows(active);
         } else if (auto* edit = qobject_cast<TZQCustomEdit*>(active)) {
             if (edit->OnSelect) {
+                QPointer<QWidget> input(edit);
                 handled = edit->Select();
                 answered = true;
+                // The handler may have shown a list or a calendar: when it closed, the focus
+                // went back to the window or to no one, not to this input, and the activation
+                // may still be on its way to the closed one. The move starts from the input all
+                // the same, and the window asks for the keys again, so that what is typed next
+                // goes to the next input.
+                if (owner_ && owner_->isVisible()) owner_->activateWindow();
+                if (!handled && input && owner_) {
+                    refused = !moveFocusFrom(input, true);
+                    moved = true;
+                }
             }
         }
-        if (!handled && !isDataMemo(active)) moveFocus(true);
-    } else if (moving && key == Qt::Key_Up && (Options & moUpDn)) {
+        if (!handled && !moved && !isDataMemo(active)) refused = !moveFocus(true);
+    } else if (moving && key == Qt::Key_Up && arrow && (Options & moUpDn)) {
         if (!keepsArrows(active)) moveFocus(false);
     }
     QPointer<QObject> alive(receiver);
@@ -548,7 +570,7 @@ bool TZQChild::handleKey(QWidget* receiver, QKeyEvent* event)
     if (own_.KeyDown) Guarded(owner_, [&] { consumed = own_.KeyDown(event); });
     if (!consumed && alive && own_.KeyPress && !event->text().isEmpty())
         Guarded(owner_, [&] { own_.KeyPress(event); });
-    return consumed || !alive || answered;
+    return consumed || !alive || answered || (refused && enter);
 }
 
 bool TZQChild::closeGuard()

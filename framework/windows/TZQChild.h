@@ -152,7 +152,10 @@ private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     bool closeGuard();
     void post(int type);
-    void moveFocus(bool next);
+    bool moveFocus(bool next);
+    // The move from a given control of the window; false when an input refused to be left
+    // (its text is wrong there, and it has said so).
+    bool moveFocusFrom(QWidget* from, bool next);
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> handle_;

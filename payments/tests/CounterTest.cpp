@@ -12,6 +12,8 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -254,8 +256,8 @@ TEST_F(Counter, ShowsTheAmountsItStores)
         const char* received; // 实收金额
         const char* sum, *real, *surplus, *change;
     } cases[] = {
-        {"one decimal, more typed than due", 1, "四舍五入", false, false, false, "483.75", "0.05", "483.7500", "500",
-         "483.7", "483.75", "0.05", "16.25"},
+        {"one decimal, more typed than due", 1, "四舍五入", false, false, false, "483.75", "0.05", "0483.8", "500",
+         "483.7", "483.8", "0.1", "16.2"},
         {"due rounded to fen half up", 3, "四舍五入", false, false, false, "10.125", "0", nullptr, "20", "10.13", "10.13", "0",
          "9.87"},
         {"due rounded to fen five down", 3, "五舍六入", false, false, false, "10.125", "0", nullptr, "20", "10.12", "10.12",
@@ -297,6 +299,126 @@ TEST_F(Counter, ShowsTheAmountsItStores)
         EXPECT_EQ(RoomBalance(t.db()), c.surplus);
         BillWindow back(t.db(), "B1");
         ASSERT_TRUE(ReverseBill(back.window, "待收款"));
+    }
+}
+
+// A cashier's fen at the counter, key by key: a click into 实交金额 selects what it holds,
+// so the amount typed replaces it; a third decimal is refused with a message naming the
+// input; Ctrl+A selects the whole text, and what is typed next replaces it; Tab into 实收金额
+// selects its text. What is collected is what was typed, to the fen.
+TEST_F(Counter, TakesTheAmountTypedToTheFen)
+{
+    BillWindow w(t.db(), "B1");
+    w.withRoom();
+    QStringList shown;
+    QString selectedOnClick, selectedOnTab, surplus;
+    EXPECT_TRUE(collect(w, [&](TPOSPayForm& f) {
+        ASSERT_TRUE(formtest::ShowActive(&f));
+        TZQEdit* real = f.ZQEdit_RealPayMoney;
+        QTest::mouseClick(real, Qt::LeftButton, Qt::NoModifier, real->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), real);
+        selectedOnClick = real->selectedText();
+        QTest::keyClicks(real, QStringLiteral("221.32"));
+        shown << real->text();
+        QTest::keyClick(real, Qt::Key_End);
+        QTest::keyClicks(real, QStringLiteral("3"));
+        shown << real->text();
+        QTest::keyClick(real, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(real, QStringLiteral("230"));
+        shown << real->text();
+        QTest::keyClick(real, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.ZQEdit_Receive);
+        f.ZQEdit_Receive->setText(QStringLiteral("100"));
+        QTest::keyClick(f.ZQEdit_Receive, Qt::Key_Tab);
+        QTest::keyClick(f.ZQEdit_Receive, Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), f.ZQEdit_Receive);
+        selectedOnTab = f.ZQEdit_Receive->selectedText();
+        QTest::keyClicks(f.ZQEdit_Receive, QStringLiteral("300"));
+        surplus = f.ZQEdit_CurrentSurplus->text();
+        shown << f.ZQEdit_Change->text();
+        QTest::keyClick(f.ZQEdit_Receive, Qt::Key_Return);
+    })) << answers.texts().join("\n").toStdString();
+    EXPECT_EQ(selectedOnClick, "86.45");
+    EXPECT_EQ(selectedOnTab, "100");
+    EXPECT_EQ(shown, (QStringList{"221.32", "221.32", "230", "70"}));
+    EXPECT_EQ(surplus, "143.55");
+    EXPECT_EQ(answers.texts(), QStringList{"实交金额最多只能有2位小数"});
+    EXPECT_EQ(bill("STATUS"), "已付款");
+    EXPECT_EQ(bill("CLIENT_REAL_PAY_MONEY"), "230");
+    EXPECT_EQ(bill("CLIENT_CURRENTLY_SURPLUS"), "143.55");
+    EXPECT_EQ(RoomBalance(t.db()), "143.55");
+    EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
+}
+
+// An amount finer than the input takes that did not come key by key (pasted over the whole
+// text) is refused when the counter collects, naming the input, with nothing written; one
+// decimal is all a fee name of one decimal takes, and the cash received follows the same rule.
+TEST_F(Counter, RefusesAPastedAmountFinerThanItsInputTakes)
+{
+    struct Case {
+        const char* name;
+        int decimals;
+        bool received; // pasted into 实收金额, else into 实交金额
+        const char* pasted;
+        const char* refusal;
+    } cases[] = {
+        {"a tenth of a fen", 2, false, "221.323", "实交金额最多只能有2位小数"},
+        {"fen where the fee name keeps jiao", 1, false, "86.45", "实交金额最多只能有1位小数"},
+        {"the cash received too", 2, true, "100.005", "实收金额最多只能有2位小数"},
+        {"no decimals at all", 0, false, "86.5", "实交金额只能是整数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillWindow w(t.db(), "B1");
+        w.window.Decimals = {c.decimals, QStringLiteral("四舍五入")};
+        const QString before = statustest::Picture(t.db());
+        answers.clear();
+        QString focus, kept;
+        EXPECT_FALSE(collect(w, [&](TPOSPayForm& f) {
+            ASSERT_TRUE(formtest::ShowActive(&f));
+            TZQEdit* input = c.received ? f.ZQEdit_Receive : f.ZQEdit_RealPayMoney;
+            input->setFocus(Qt::TabFocusReason);
+            if (c.received) QTest::keyClicks(input, QStringLiteral("100"));
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+            kept = input->text();
+            QTest::keyClick(input, Qt::Key_Return);
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(kept, c.pasted);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(focus, c.received ? "ZQEdit_Receive" : "ZQEdit_RealPayMoney");
+        EXPECT_EQ(statustest::Picture(t.db()), before);
+    }
+}
+
+// Whatever reaches the collection, it writes money to the fen or nothing.
+TEST_F(Counter, TheCollectionRefusesAnAmountFinerThanAFen)
+{
+    struct Case {
+        const char* name;
+        const char* real;
+        const char* refusal;
+    } cases[] = {
+        {"paid to a tenth of a fen", "221.323", "实交金额最多只能有2位小数,不能结帐"},
+        {"paid to the fen", "221.32", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillWindow w(t.db(), "B1");
+        const QString before = statustest::Picture(t.db());
+        answers.clear();
+        const bool collected = CollectBill(w.window, statustest::Counter("86.45", "0", QString::fromUtf8(c.real)));
+        EXPECT_EQ(collected, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(statustest::Picture(t.db()), before);
+        } else {
+            EXPECT_EQ(bill("CLIENT_CURRENTLY_SURPLUS"), "134.87");
+            EXPECT_EQ(RoomBalance(t.db()), "134.87");
+        }
     }
 }
 

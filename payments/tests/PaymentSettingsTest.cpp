@@ -101,8 +101,7 @@ TEST_F(LateFee, KeepsRatesAndFeesWhole)
     } cases[] = {
         {"a preset rate of eight decimals", 0.00033333, nullptr, nullptr, "0.00033333", "206.66"},
         {"the same rate typed", 0.003, "0.00033333", nullptr, "0.00033333", "206.66"},
-        {"a fee of twelve digits and eight decimals typed", 0.003, nullptr, "123456789012.12345678", "0.003",
-         "123456789012.12345678"},
+        {"a fee of twelve digits and fen typed", 0.003, nullptr, "123456789012.12", "0.003", "123456789012.12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "staff/TEmployeeForm.h"
 
 #include "core/Globals.h"
+#include "framework/dialogs/TDateForm.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -9,6 +10,7 @@
 #include "staff/tests/StaffSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -173,6 +175,59 @@ TEST_F(EmployeeCard, SlotsOfTheTwentyOneSlotCard)
         }
         shown->hide();
     }
+}
+
+// Enter on the employee card, as a clerk types: a filled pick-list slot moves on with no
+// list; an empty date opens the calendar, and the day taken there (today, as it opens) is
+// written and the focus moves on, so the number typed next lands in 身份证号. The stored row
+// has every value.
+TEST_F(EmployeeCard, EnterMovesOnAndNothingTypedIsLost)
+{
+    fields({{"EMPLOYEE_TEXT_FIELD1", "DT", 3, "性别"},
+            {"EMPLOYEE_DATE_FIELD1", "D", 4, "出生日期"},
+            {"EMPLOYEE_TEXT_FIELD2", "T", 5, "身份证号"}});
+    auto typeHere = [](QWidget* window, const QString& text) {
+        QTest::qWait(20);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == window ? focus : window;
+        formtest::TypeText(target, text);
+        return target->objectName();
+    };
+    auto enterHere = [](QWidget* window) {
+        QTest::qWait(20);
+        formtest::Press(window, Qt::Key_Return);
+        QTest::qWait(20);
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus->window() == window ? focus->objectName() : QString();
+    };
+    QStringList where;
+    QString today;
+    stafftest::ClickNode(*form->ZQTreeView, QStringLiteral("001"));
+    throughRegister(Qt::Key_F5, [&](TEditEmployeeForm& c) {
+        type(c.KeyEditor, QStringLiteral("00003"));
+        type(c.NameEditor, QStringLiteral("王出纳"));
+        QWidget* sex = c.Editor(QStringLiteral("ZQDBComboEdit_EMPLOYEE_TEXT_FIELD1"));
+        ASSERT_TRUE(sex);
+        QTest::mouseClick(sex, Qt::LeftButton, Qt::NoModifier, QPoint(5, sex->height() / 2));
+        where << typeHere(&c, QStringLiteral("男")) << enterHere(&c);
+        answers.onDialog([&](QDialog& d) {
+            auto& calendar = dynamic_cast<TDateForm&>(d);
+            today = calendar.Calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd"));
+            QTest::mouseClick(calendar.button_ok, Qt::LeftButton);
+        });
+        where << enterHere(&c);
+        where << typeHere(&c, QStringLiteral("110101199005010011"));
+        formtest::Press(&c, Qt::Key_F8);
+        EXPECT_FALSE(c.CardQuery->Editing());
+    });
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(where, (QStringList{"ZQDBComboEdit_EMPLOYEE_TEXT_FIELD1", "ZQDBComboEdit_EMPLOYEE_DATE_FIELD1",
+                                  "ZQDBEdit_EMPLOYEE_TEXT_FIELD2", "ZQDBEdit_EMPLOYEE_TEXT_FIELD2"}));
+    EXPECT_EQ(today, WorkDate);
+    EXPECT_EQ(employee("EMPLOYEE_TEXT_FIELD1", QStringLiteral("00003")), QStringLiteral("男"));
+    EXPECT_EQ(employee("EMPLOYEE_DATE_FIELD1", QStringLiteral("00003")).left(10), WorkDate);
+    EXPECT_EQ(employee("EMPLOYEE_TEXT_FIELD2", QStringLiteral("00003")), QStringLiteral("110101199005010011"));
 }
 
 TEST_F(EmployeeCard, AnEmployeeAddedTakesTheRegistersDepartment)

@@ -1,5 +1,8 @@
 #include "framework/inputs/EditTypes.h"
+#include "framework/inputs/TZQComboBox.h"
+#include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQEdit.h"
+#include "tests/support/Responders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -210,6 +213,148 @@ TEST_F(TypedEdit, EnterCallsOnlyTheSelectHookItIsGiven)
     EXPECT_EQ(calls, 1);
     other->OnSelect = nullptr;
     EXPECT_FALSE(other->Select());
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+A selects the whole text whatever the kind refuses of other control keys, and the
+// next key typed replaces it.
+TEST_F(TypedEdit, CtrlASelectsTheWholeTextOfEveryKind)
+{
+    struct Case {
+        const char* name;
+        TEditTypes kind;
+        const char* text;
+        const char* typed;
+    } const cases[] = {
+        {"amount", etFloat, "221.32", "230"},
+        {"integer", etInteger, "12", "7"},
+        {"date", etDate, "2026-12-01", "2027"},
+        {"text", etString, "Zhang San", "Li"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leave();
+        edit->SetEditType(c.kind);
+        edit->setText(QString::fromUtf8(c.text));
+        enter();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+    }
+    // The combo edit and the combo box as well.
+    auto* combo = new TZQComboEdit(window_.get());
+    combo->SetEditType(etFloat);
+    combo->setText("86.45");
+    combo->show();
+    combo->setFocus(Qt::OtherFocusReason);
+    combo->end(false);
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(combo->selectedText(), "86.45");
+    auto* box = new TZQComboBox(window_.get());
+    box->setEditable(true);
+    box->SetEditType(etFloat);
+    box->setEditText("12.5");
+    box->show();
+    box->setFocus(Qt::OtherFocusReason);
+    box->lineEdit()->end(false);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->lineEdit()->selectedText(), "12.5");
+}
+
+// An amount input takes its decimals, never finer than a fen: a decimal typed past them is
+// refused with a message naming the input; digits before the point, and an amount the
+// window put there itself, are left alone.
+TEST_F(TypedEdit, AnAmountTakesAtMostItsDecimals)
+{
+    struct Case {
+        const char* name;
+        int decimals;
+        const char* start; // put there by the window, the cursor at its end
+        const char* keys;
+        const char* text;
+        int refusals;
+    } const cases[] = {
+        {"two decimals typed", 2, "", "86.45", "86.45", 0},
+        {"a third refused", 2, "", "86.453", "86.45", 1},
+        {"a fee name of three decimals still stops at the fen", 3, "", "1.2345", "1.23", 2},
+        {"one decimal", 1, "", "86.45", "86.4", 1},
+        {"none: the point refused", 0, "", "86.5", "865", 1},
+        {"after the window's amount", 2, "221.32", "30", "221.32", 2},
+        {"a digit before the point of a finer amount goes in", 1, "86.45", "", "86.45", 0},
+        {"without a limit", -1, "", "1.23456", "1.23456", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder answers;
+        leave();
+        edit->SetEditType(etFloat);
+        edit->SetAmountDecimals(c.decimals, QStringLiteral("实交金额"));
+        edit->setText(QString::fromUtf8(c.start));
+        enter();
+        edit->end(false);
+        QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(answers.texts().size(), c.refusals);
+        for (const QString& text : answers.texts())
+            EXPECT_EQ(text, c.decimals == 0 ? QStringLiteral("实交金额只能是整数")
+                                            : QStringLiteral("实交金额最多只能有%1位小数").arg(std::min(c.decimals, 2)));
+        EXPECT_TRUE(edit->hasFocus());
+    }
+    edit->SetAmountDecimals(-1, QString());
+}
+
+// A pasted amount finer than the input takes keeps the focus when the input is left, with
+// the message; mended, the input is left.
+TEST_F(TypedEdit, APastedAmountFinerThanItsInputTakesIsNotLeft)
+{
+    zqtest::ScopedResponder answers;
+    edit->SetEditType(etFloat);
+    edit->SetAmountDecimals(2, QStringLiteral("滞纳金额"));
+    enter();
+    QApplication::clipboard()->setText("3.005");
+    edit->paste();
+    leave();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(answers.texts(), QStringList{"滞纳金额最多只能有2位小数"});
+    EXPECT_EQ(edit->selectedText(), "3.005");
+    QTest::keyClicks(edit, "3.01");
+    leave();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(edit->text(), "3.01");
+    edit->SetAmountDecimals(-1, QString());
+}
+
+// Entering an amount input by a click or by Tab selects its text, so what is typed replaces
+// it; a click into a text input places the cursor as usual.
+TEST_F(TypedEdit, EnteringAnAmountSelectsIt)
+{
+    struct Case {
+        const char* name;
+        TEditTypes kind;
+        bool click;
+        const char* selected;
+    } const cases[] = {
+        {"amount by click", etFloat, true, "86.45"},
+        {"amount by Tab", etFloat, false, "86.45"},
+        {"text by click", etString, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leave();
+        edit->SetEditType(c.kind);
+        edit->setText("86.45");
+        if (c.click)
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        else
+            QTest::keyClick(other, Qt::Key_Backtab);
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.selected));
+    }
 }
 
 } // namespace

@@ -219,6 +219,36 @@ TEST_F(ControllerWindow, AnEnterThatOpensAWindowIsAnsweredOnce)
     }
 }
 
+// The window the Enter opened takes the focus and the activation with it; when it has closed
+// the focus moves on from the input Enter was pressed in, and the next key typed goes to the
+// next input, never to the first of the window or to no one.
+TEST_F(ControllerWindow, AfterAWindowTheEnterOpenedTheFocusMovesOnFromItsInput)
+{
+    edits[1]->OnSelect = [](bool&) {
+        QWidget list;
+        list.show();
+        EXPECT_TRUE(formtest::ShowActive(&list));
+        list.hide();
+    };
+    attach();
+    edits[1]->setFocus();
+    formtest::Press(owner.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), edits[2]);
+    formtest::Press(owner.get(), Qt::Key_7);
+    EXPECT_EQ(edits[2]->text(), QStringLiteral("7"));
+    EXPECT_TRUE(edits[0]->text().isEmpty());
+}
+
+// Alt+Down opens a combo edit's list; it moves no focus.
+TEST_F(ControllerWindow, AltDownMovesNoFocus)
+{
+    attach();
+    edits[1]->setFocus();
+    formtest::Press(owner.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), edits[1]);
+}
+
 TEST_F(ControllerWindow, UpAndDownStayOnlyInGridsAndMemos)
 {
     auto* list = new TZQListBox(owner.get());

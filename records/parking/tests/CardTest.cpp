@@ -3,12 +3,15 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "recordcard/TSelectEditForm.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "records/parking/TEditClientParkingSpaceForm.h"
 #include "records/parking/tests/ParkingFixture.h"
+#include "framework/windows/tests/FormSupport.h"
+#include "recordcard/tests/RecordFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,6 +82,78 @@ TEST_F(ParkingCard, TheDefaultRowsGiveTheEightRowLayoutAndTabOrder)
                                                        "ZQDBEdit_PARKING_TEXT_NOTE"}));
         QTest::mouseClick(card.button_cancel, Qt::LeftButton);
     });
+}
+
+// What a clerk types after an Enter goes where the focus went: the key and the window take
+// the keys again once a list the Enter opened has closed, as a window manager gives them back.
+QString typeWhereTheFocusIs(QWidget* window, const QString& text)
+{
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && focus->window() == window ? focus : window;
+    formtest::TypeText(target, text);
+    return target->objectName();
+}
+
+QString enterWhereTheFocusIs(QWidget* window)
+{
+    QTest::qWait(20);
+    formtest::Press(window, Qt::Key_Return);
+    QTest::qWait(20);
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus->objectName() : QString();
+}
+
+// A new space typed key by key: Enter in a filled pick-list slot moves on with no list, the
+// plate typed next is the plate; Enter in an empty one opens its list, and the value chosen
+// there is written and the focus moves on, so the owner typed next is the owner. The list
+// opens from a double click and from its key as well. The stored row has every value.
+TEST_F(ParkingCard, EnterMovesOnAndNothingTypedIsLost)
+{
+    QStringList where;
+    int lists = 0;
+    onCard(true, [&](TEditRecordCardForm& card) {
+        ASSERT_TRUE(card.KeyEditor->hasFocus());
+        ScopedResponder answers;
+        where << typeWhereTheFocusIs(&card, QStringLiteral("P02")) << enterWhereTheFocusIs(&card);
+        where << typeWhereTheFocusIs(&card, QStringLiteral("B1")) << enterWhereTheFocusIs(&card);
+        where << typeWhereTheFocusIs(&card, QStringLiteral("粤A12345")) << enterWhereTheFocusIs(&card);
+        answers.onDialog([](QDialog& p) {
+            auto& list = dynamic_cast<TSelectEditForm&>(p);
+            ASSERT_TRUE(formtest::ShowActive(&list));
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("车身颜色数据选择编辑窗口"));
+            formtest::Press(&list, Qt::Key_F5);
+            list.ZQDBEdit1->setFocus();
+            formtest::TypeText(list.ZQDBEdit1, QStringLiteral("白色"));
+            formtest::Press(&list, Qt::Key_F8);
+            formtest::Press(&list, Qt::Key_F3);
+        });
+        where << enterWhereTheFocusIs(&card);
+        where << typeWhereTheFocusIs(&card, QStringLiteral("赵六"));
+        lists = answers.dialogs().size();
+        // The list of a filled slot from a double click and from Alt+Down; closed, the value stays.
+        auto* place = qobject_cast<TZQCustomComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_TEXT_FIELD1")));
+        ASSERT_TRUE(place);
+        answers.onDialog([](QDialog& d) { d.reject(); }).onDialog([](QDialog& d) { d.reject(); });
+        QTest::mouseDClick(place, Qt::LeftButton, Qt::NoModifier, place->rect().center());
+        ASSERT_TRUE(rctest::Activate(&card));
+        place->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(place, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(answers.dialogs(), (QStringList{"车身颜色数据选择编辑窗口", "车位位置数据选择编辑窗口", "车位位置数据选择编辑窗口"}));
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        ASSERT_TRUE(rctest::Activate(&card));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_FALSE(card.CardQuery->Editing());
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(where, (QStringList{"ZQDBEdit_PARKING_ID", "ZQDBComboEdit_PARKING_TEXT_FIELD1",
+                                  "ZQDBComboEdit_PARKING_TEXT_FIELD1", "ZQDBEdit_PARKING_TEXT_FIELD2",
+                                  "ZQDBEdit_PARKING_TEXT_FIELD2", "ZQDBComboEdit_PARKING_TEXT_FIELD3",
+                                  "ZQDBEdit_PARKING_TEXT_FIELD4", "ZQDBEdit_PARKING_TEXT_FIELD4"}));
+    EXPECT_EQ(lists, 1) << "only the empty slot opened its list";
+    EXPECT_EQ(Stored(QStringLiteral("SELECT PARKING_TEXT_FIELD1 || '|' || PARKING_TEXT_FIELD2 || '|' || PARKING_TEXT_FIELD3 "
+                                    "|| '|' || PARKING_TEXT_FIELD4 FROM ZQ_CLIENT_PARKING_SPACE_TABLE WHERE PARKING_ID = 'P02'")),
+              QStringList{"B1|粤A12345|白色|赵六"});
 }
 
 // The room column is picked or nothing: typed ("T") it has no editor on the card.
