@@ -112,6 +112,26 @@ TEST_F(EntryCard, ANewRowTakesTheCurrentRowsRoomAndPeriodAndTheStatusPanelFollow
     });
 }
 
+// The amounts a clerk types on the card take the fee name's decimals key by key: a third is
+// refused with a message naming the input, and the charge due is stored to the fen.
+TEST_F(EntryCard, ItsAmountsTakeTheFeeNamesDecimals)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .item = "电费", .month = "2024年03月", .client = "张三"});
+    t.db().Exec(QStringLiteral("UPDATE ZQ_DECIMAL_TABLE SET DECIMAL_NUMBER = 2 WHERE FORM_NAME = '物业收费管理'"));
+    open();
+    onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
+        press(&card, Qt::Key_F6);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        answers.clear();
+        type(card.ZQDBEdit99, "12.345");
+        EXPECT_EQ(card.ZQDBEdit99->text(), "12.34");
+        EXPECT_EQ(answers.texts(), QStringList{"收费金额最多只能有2位小数"});
+        press(&card, Qt::Key_F8);
+        EXPECT_FALSE(card.CardQuery->Editing());
+    });
+    EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'"), "12.34");
+}
+
 TEST_F(EntryCard, AFixedItemWantsARoomAndAnEmptyRegisterAsksForOne)
 {
     open();

@@ -59,6 +59,34 @@ TEST_F(BillEditorTest, AFreeLinesAmountsFollowTheTyping)
     EXPECT_TRUE(answers.texts().filter("最小用量是").isEmpty()) << "the hint belongs to the save";
 }
 
+// The line's amounts take the fee name's decimals key by key: the third is refused with a
+// message naming the input, and what the line keeps is the amount to the fen.
+TEST_F(BillEditorTest, TheLinesAmountsTakeTheFeeNamesDecimals)
+{
+    open();
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "10");
+    struct Case {
+        const char* name;
+        QLineEdit* input;
+        const char* column;
+        const char* refusal;
+    } cases[] = {
+        {"本次交费", form->ZQDBEdit1, "CURRENTLY_PAY_MONEY", "本次交费最多只能有2位小数"},
+        {"减免金额", form->ZQDBEdit14, "CHARGE_REDUCTION_MONEY", "减免金额最多只能有2位小数"},
+        {"滞纳金额", form->ZQDBComboEdit5, "CHARGE_AMERCEF_MONEY", "滞纳金额最多只能有2位小数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        type(c.input, "1.255");
+        EXPECT_EQ(c.input->text(), "1.25");
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        QTest::keyClick(c.input, Qt::Key_Tab);
+        EXPECT_EQ(num(c.column), "1.25");
+    }
+}
+
 // A tiered item below its minimum is priced on the minimum when the line is saved.
 TEST_F(BillEditorTest, ATieredLineBelowItsMinimumIsPricedOnTheMinimumAtTheSave)
 {

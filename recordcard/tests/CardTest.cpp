@@ -149,8 +149,8 @@ TEST_F(Card, APickListOpensOnlyWhileTheRecordIsEdited)
 }
 
 // Enter in a date input (a spare date or a date-time's date) opens the calendar only while
-// editing and only when the input is empty; Enter in a pick-list input opens the list every
-// time while editing. A cancel keeps the focus in the input, a choice moves on.
+// editing and only when the input is empty, and so does Enter in a pick-list input. A cancel
+// keeps the focus in the input, a choice moves on.
 TEST_F(Card, EnterInADateOrPickListInputAsksForAValueOnlyWhileEditing)
 {
     WriteFieldTable(Repairs(), {{"DEMAND_DATE_FIELD1", "D", 2, "回访日期"},
@@ -199,7 +199,7 @@ TEST_F(Card, EnterInADateOrPickListInputAsksForAValueOnlyWhileEditing)
         {"ZQDBComboEdit_DEMAND_DATE", pickDate, false},
         {"ZQDBComboEdit_TEXT_FIELD1", cancel, true},
         {"ZQDBComboEdit_TEXT_FIELD1", pickFirst, false},
-        {"ZQDBComboEdit_TEXT_FIELD1", cancel, true}, // the list opens whatever the input holds
+        {"ZQDBComboEdit_TEXT_FIELD1", {}, false}, // it holds a value now: Enter moves on
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.input);
