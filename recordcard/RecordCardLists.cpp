@@ -707,7 +707,9 @@ void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPri
     }
     select->setWindowTitle(select->MasterCaption);
     select->PrintIndex = printKey;
-    if (templatesInTable)
+    // A module without a template table of its own keeps its lists' templates in the
+    // database folder too.
+    if (templatesInTable && !d.PrintTemplateTable.isEmpty())
         select->TemplateTable = d.PrintTemplateTable;
     else
         select->TemplateFolder = DatabaseFolder;
