@@ -69,7 +69,12 @@ public:
     QWidget* PreviewTextField(const QString& column, const QString& findType, double slot, const QString& caption);
     QWidget* PreviewNumberField(const QString& column, const QString& findType, double slot, const QString& caption);
 
+    // A click on a slot's button opens the slot dialog for it; a free slot the card covers
+    // with the widened text editor to its left is not taken: the new column goes to the
+    // first free slot no editor covers, so that the editors on the card keep their widths.
     void SpeedButtonClick(int slot);
+    // True when `slot` is free and the card widens the text column to its left over it.
+    bool CoveredOnCard(int slot) const;
     void BitBtn1Click();
     void Button_CloseClick();
 
