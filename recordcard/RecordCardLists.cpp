@@ -161,7 +161,9 @@ void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules)
 
 QString DisplayNameOf(const QString& roomColumn, const QString& fallback)
 {
-    return DisplayNameOf(zq::Database::ByName(QStringLiteral("ZQRoomDataBase")), roomColumn, fallback);
+    // The installer lays out the default templates without the program's database open.
+    zq::Database* db = zq::Database::Find(QStringLiteral("ZQRoomDataBase"));
+    return db ? DisplayNameOf(*db, roomColumn, fallback) : fallback;
 }
 
 QString DisplayNameOf(zq::Database& db, const QString& roomColumn, const QString& fallback)

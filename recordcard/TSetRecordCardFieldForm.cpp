@@ -308,6 +308,11 @@ bool TSetRecordCardFieldForm::CoveredOnCard(int slot) const
             return false;
         }
         if (!row) return false;
+        // Only a text that has its row to itself (first in the row, the rest free) keeps it:
+        // beside any other a column may stand, and the text narrows as the card lays it out.
+        if ((k - 1) % 4 != 0) return false;
+        for (int n = k + 1; n < k + 4 && n <= d_.LastGridSlot(); ++n)
+            if (SpeedButton(n)->text() != Undefined) return false;
         // The card widens the text editors of its columns, not dates, numbers or the key.
         const QString c = row->FieldName.toUpper();
         const bool text = (row->FindType == QLatin1String("T") || row->FindType == QLatin1String("DT")) &&

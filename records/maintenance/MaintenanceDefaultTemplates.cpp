@@ -1,9 +1,7 @@
 // The default templates of the maintenance manager's catalogue rows: its building grid,
 // its project grid and the project list of one building.
 #include "recordcard/RecordCardDefaultTemplates.h"
-#include "recordcard/StoredFieldRows.h"
 #include "records/buildings/EdificeDescriptor.h"
-#include "records/buildings/EdificeHost.h"
 #include "records/maintenance/ProjectDescriptor.h"
 
 namespace {
@@ -15,16 +13,10 @@ const zq::reports::DefaultTemplateRegistrar maintenance([](zq::Database& db) {
         RecordCardDefaultTemplates(db, ProjectDescriptor(),
                                    {{QStringLiteral("200100000021"), TRecordListKind::Register},
                                     {QStringLiteral("200100000022"), TRecordListKind::OwnerList}});
-    const TRecordCardDescriptor& edifice = EdificeDescriptor();
-    const TRecordCardColumns buildings = EdificeColumns(StoredOrDefaultFieldRows(db, edifice, edifice.DefaultRows));
-    TDefaultTemplate t;
-    t.PrintId = QStringLiteral("200100000020");
-    t.Place = TDefaultTemplate::Store::DatabaseFolder;
-    if (buildings.PrintFields) t.Fields = *buildings.PrintFields;
-    NameRoomColumns(t.Fields);
-    t.Summed = zq::reports::SummedColumns(buildings.Rules);
-    t.ValueWidths = zq::reports::ValueWidthsOf(buildings.Rules);
-    out.push_back(std::move(t));
+    // The building grid's columns are the engine's register columns over the building table.
+    for (TDefaultTemplate& t :
+         RecordCardDefaultTemplates(db, EdificeDescriptor(), {{QStringLiteral("200100000020"), TRecordListKind::Register}}))
+        out.push_back(std::move(t));
     return out;
 });
 

@@ -218,7 +218,12 @@ TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
         preview.show();
         QTest::qWait(50);
         sectest::Shot(&preview, QStringLiteral("default-preview"));
-        preview.close();
+        // Every tool button says what it does; Esc closes the preview.
+        for (const QToolButton* b : preview.findChildren<QToolButton*>())
+            EXPECT_FALSE(b->text().isEmpty() && b->toolTip().isEmpty()) << b->objectName().toStdString();
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+        if (preview.isVisible()) preview.close();
     });
     QTest::mouseClick(form->button_print, Qt::LeftButton);
     EXPECT_TRUE(listed);
