@@ -291,8 +291,13 @@ void TZQNDBGrid::fillCache(bool byOrder)
     if (!isIdentifier(TableName)) throw zq::DbError(zq::DbErrorKind::NotFound, QString(), QStringLiteral("no layout table ") + TableName);
     zq::Database& db = zq::Database::ByName(DataBaseName);
     // A database not yet brought up to date may lack the layout table: the grid then opens
-    // with the rules' layout and keeps none.
-    if (!db.HasTable(TableName)) return;
+    // with the rules' layout and keeps none. A table found stays while the window is open:
+    // it is looked up once, not at every open.
+    const QString table = DataBaseName + QLatin1Char('/') + TableName;
+    if (layoutTableFound_ != table) {
+        if (!db.HasTable(TableName)) return;
+        layoutTableFound_ = table;
+    }
     const QString sql = QStringLiteral("SELECT FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME "
                                        "AND DBGRID_NAME = :DBGRID_NAME ORDER BY %3")
                             .arg(saveFieldOrder_ ? QStringLiteral(", FIELD_ORDER") : QString(), TableName,

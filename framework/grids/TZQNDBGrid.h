@@ -190,4 +190,5 @@ private:
     GridFooterBar* footerBar_ = nullptr;
     std::unique_ptr<WholeValueWidener> whole_;
     quint64 opensSeen_ = 0; // the dataset's opens at the last reset
+    QString layoutTableFound_; // "database/table" of the layout table once it was found
 };
