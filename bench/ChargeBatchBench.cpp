@@ -20,7 +20,6 @@
 #include "schema/SchemaTexts.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QTemporaryDir>
@@ -189,7 +188,6 @@ public:
             sqlite3_prepare_v2(bare_, insert, -1, &ins, nullptr);
             sqlite3_prepare_v2(bare_, items, -1, &st, nullptr);
             sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_STATIC);
-            const QString stamp = QStringLiteral("B%1").arg(i) + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
             int n = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const QString room = text(st, 0), client = text(st, 1).trimmed();
@@ -202,7 +200,8 @@ public:
                 const double minimum = sqlite3_column_double(st, 11);
                 const double sum = std::max(move + wear, minimum) * times;
                 const double money = cents(sum * price);
-                bindText(ins, 1, stamp + QString::number(n++));
+                // Sixteen characters, as the key column holds.
+                bindText(ins, 1, QStringLiteral("B%1%2").arg(i).arg(n++, 14, 10, QLatin1Char('0')));
                 bindText(ins, 2, room);
                 bindText(ins, 3, run.Month);
                 bindText(ins, 4, client);

@@ -145,9 +145,9 @@ protected:
         zq::Schema::Apply(t.db(), {kSchema});
         t.db().ExecRaw(QStringLiteral(
             "WITH RECURSIVE x(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM x WHERE n < 2000) "
-            "INSERT INTO WHOLE_ROOM SELECT printf('R%04d', n), '东湖', NULL, '2026-03-01', n % 10 FROM x"));
+            "INSERT INTO WHOLE_ROOM SELECT 'R' || CAST(n + 10000 AS VARCHAR(10)), '东湖', NULL, '2026-03-01', n % 10 FROM x"));
         t.db().ExecRaw(QStringLiteral("UPDATE WHOLE_ROOM SET ROOM_ADD = '东湖花园一期三栋二单元十八层东侧', "
-                                      "AMOUNT = 98765432.1 WHERE ROOM_ID = 'R1500'"));
+                                      "AMOUNT = 98765432.1 WHERE ROOM_ID = 'R11500'"));
     }
     zqtest::TestDatabase t;
 };
@@ -182,7 +182,7 @@ TEST_F(WholeValuesOfALongList, TheGridMeasuresTheRowsItShowsOnceAnOpening)
     EXPECT_GE(opening, 3 * shown);
     EXPECT_LE(opening, 3 * (shown + 1));
 
-    const int far = rowOf(grid, "R1500");
+    const int far = rowOf(grid, "R11500");
     const QFontMetrics fm(grid.font());
     const QString place = QString::fromUtf8("东湖花园一期三栋二单元十八层东侧");
     EXPECT_LT(w.width("ROOM_ADD"), fm.horizontalAdvance(place)) << "a row never shown is not read";
