@@ -286,7 +286,7 @@ void TEditChargeBatchForm::button_CheckClick(QObject*)
         ShowHintBox(QStringLiteral("%1的%2应收费用正在其它工作站生成,请等它生成完成后再生成").arg(run.Month, run.ItemName));
         return;
     case ChargeBatchOutcome::Generated:
-        ShowHintBox(QStringLiteral("应收费用批量生成完成"));
+        ShowInfoBox(QStringLiteral("应收费用批量生成完成"));
         break;
     }
     QyMonthMeter.Close();

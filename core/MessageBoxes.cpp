@@ -48,6 +48,16 @@ void ShowHintBoxFor(QWidget* owner, const QString& text)
     Show(MessageKind::Hint, HintCaption, text, owner);
 }
 
+void ShowInfoBox(const QString& text)
+{
+    Show(MessageKind::Info, HintCaption, text, ActiveOwner());
+}
+
+void ShowInfoBoxFor(QWidget* owner, const QString& text)
+{
+    Show(MessageKind::Info, HintCaption, text, owner);
+}
+
 void ShowErrorBoxFor(QWidget* owner, const QString& text)
 {
     Show(MessageKind::Error, ErrorCaption, text, owner);

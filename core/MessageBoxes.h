@@ -17,4 +17,8 @@ bool AskYesNo(const QString& text);
 void ShowHintBox(const QString& text);
 void ShowErrorBox(const QString& text);
 void ShowHintBoxFor(QWidget* owner, const QString& text);
+// A hint box with the information icon: what was done or found, nothing refused (a file
+// written, a restore done, the rows found).
+void ShowInfoBox(const QString& text);
+void ShowInfoBoxFor(QWidget* owner, const QString& text);
 void ShowErrorBoxFor(QWidget* owner, const QString& text);

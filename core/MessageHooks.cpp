@@ -1,6 +1,8 @@
 #include "core/MessageHooks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -29,6 +31,8 @@ MessageAnswer ShowRealBox(const MessageRequest& request)
         buttons = QMessageBox::Yes | QMessageBox::No;
     } else if (request.kind == MessageKind::Error) {
         icon = QMessageBox::Critical;
+    } else if (request.kind == MessageKind::Info) {
+        icon = QMessageBox::Information;
     }
     QMessageBox box(icon, request.caption, request.text, buttons, request.owner ? request.owner : CurrentOpener(nullptr));
     if (request.topmost)
@@ -91,6 +95,10 @@ int ExecModal(QDialog& dialog)
         QPointer<QWidget> opener;
         ~Forget()
         {
+            // A completer's list (a file dialog's name input) goes with its dialog, never
+            // left over the window behind it.
+            for (QCompleter* c : dialog.findChildren<QCompleter*>())
+                if (QWidget* popup = c->popup(); popup && popup->isVisible()) popup->hide();
             dialog.setProperty(kOpenerProperty, QVariant());
             if (opener && opener->isVisible() && !QApplication::activeWindow()) QApplication::setActiveWindow(opener);
         }

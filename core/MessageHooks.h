@@ -14,6 +14,7 @@ enum class MessageKind {
     Question, // Yes and No, question icon
     Hint,     // OK, exclamation icon
     Error,    // OK, stop icon
+    Info,     // OK, information icon: what was done, nothing refused
 };
 
 enum class MessageAnswer { Ok, Yes, No };

@@ -59,6 +59,8 @@ QGridLayout* BuildFixedItemInputs(TFixedItemInputs& in, QWidget* panel, zq::Data
         in.ZQDBComboBox1 = new TZQDBComboBox(panel);
         in.ZQDBComboBox1->setObjectName(QStringLiteral("ZQDBComboBox1"));
         in.ZQDBComboBox1->addItems(ChargeCycles());
+        // Only the cycles of the list: a text of one's own is no cycle.
+        in.ZQDBComboBox1->setEditable(false);
         in.ZQDBComboBox1->SetDataField(QStringLiteral("CHARGE_CYCLE"));
         in.ZQDBComboBox1->hide();
     }

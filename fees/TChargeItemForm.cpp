@@ -378,7 +378,7 @@ void TChargeItemForm::Button_OtherClick(QObject*)
             return;
         }
         progress.Stop();
-        ShowHintBox(item + QStringLiteral("收费项目添加完成"));
+        ShowInfoBox(item + QStringLiteral("收费项目添加完成"));
         return;
     }
     const int holding = CountRoomsHoldingItem(item, condition);
@@ -394,5 +394,5 @@ void TChargeItemForm::Button_OtherClick(QObject*)
         return;
     }
     progress.Stop();
-    ShowHintBox(item + QStringLiteral("收费项目删除完成"));
+    ShowInfoBox(item + QStringLiteral("收费项目删除完成"));
 }

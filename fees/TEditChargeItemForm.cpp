@@ -47,6 +47,8 @@ TEditChargeItemForm::TEditChargeItemForm(QWidget* parent) : TZQBasePopEditShowFo
     ZQDBComboBox1 = new TZQDBComboBox(Panel1);
     ZQDBComboBox1->setObjectName(QStringLiteral("ZQDBComboBox1"));
     ZQDBComboBox1->addItems(ChargeCycles());
+    // Only the cycles of the list: a text of one's own is no cycle.
+    ZQDBComboBox1->setEditable(false);
     ZQDBComboBox1->SetDataField(QStringLiteral("CHARGE_CYCLE"));
     ZQDBEdit2 = FeeEdit(Panel1, "ZQDBEdit2", nullptr, QStringLiteral("CHARGE_PRICE"));
     ZQDBEdit3 = FeeEdit(Panel1, "ZQDBEdit3", nullptr, QStringLiteral("CHARGE_EXPLAIN"), 0, 30);
@@ -189,8 +191,9 @@ void TEditChargeItemForm::Button_ExpClick(QObject*)
         return;
     }
     if (CardQuery->Editing()) return;
+    // The choice that changes nothing yet is preselected: Enter never deletes the formula.
     const int choice = PickOneOfThreeAt(QStringLiteral("操作选择窗口"), QStringLiteral("选择计算公式"),
-                                        QStringLiteral("删除计算公式"), QStringLiteral("编辑按用量分段定价记录"), 2);
+                                        QStringLiteral("删除计算公式"), QStringLiteral("编辑按用量分段定价记录"), 1);
     TZQQuery& q = card();
     const QString formula = q.FieldByName(QStringLiteral("CALCULATE_EXP")).AsString();
     if (choice == 1) {

@@ -43,6 +43,8 @@ TSelectChargeItemEditForm::TSelectChargeItemEditForm(QWidget* parent) : TZQAppPo
     ZQDBComboBox1 = new TZQDBComboBox(Panel3);
     ZQDBComboBox1->setObjectName(QStringLiteral("ZQDBComboBox1"));
     ZQDBComboBox1->addItems(ChargeCycles());
+    // Only the cycles of the list: a text of one's own is no cycle.
+    ZQDBComboBox1->setEditable(false);
     ZQDBComboBox1->SetDataSet(&Query);
     ZQDBComboBox1->SetDataField(QStringLiteral("CHARGE_CYCLE"));
     ZQDBEdit2 = FeeEdit(Panel3, "ZQDBEdit2", &Query, QStringLiteral("CHARGE_PRICE"));
@@ -167,8 +169,9 @@ void TSelectChargeItemEditForm::DBGridDblClick(QObject* Sender) { button_OkClick
 void TSelectChargeItemEditForm::Button_ExpClick(QObject*)
 {
     if (!Query.Editing()) return;
+    // The choice that changes nothing yet is preselected: Enter never deletes the formula.
     const int choice = PickOneOfTwoAt(QStringLiteral("操作选择窗口"), QStringLiteral("选择计算公式"),
-                                      QStringLiteral("删除计算公式"), 1);
+                                      QStringLiteral("删除计算公式"), 0);
     zq::Field& code = Query.FieldByName(QStringLiteral("CALCULATE_EXP"));
     if (choice == 1) {
         const std::optional<QString> chosen = ChooseChargeFormula(this, code.AsString());

@@ -80,7 +80,12 @@ const zq::reports::DefaultTemplateRegistrar payments([](zq::Database& db) {
         if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) summed << f.FieldName;
     }
     d.push_back({QStringLiteral("200700000018"), kProgramFolder, {}, WithRoom(lines), summed});
-    d.push_back({QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(db), zq::reports::SummedColumns(BillEditorLineFieldsData())});
+    TDefaultTemplate receipt{QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(db),
+                             zq::reports::SummedColumns(BillEditorLineFieldsData())};
+    // The bill's amount under its lines, in figures and in capitals.
+    receipt.TotalField = QStringLiteral("CLIENT_PAY_MONEY");
+    receipt.TotalCaption = QStringLiteral("交费金额");
+    d.push_back(std::move(receipt));
     return d;
 });
 

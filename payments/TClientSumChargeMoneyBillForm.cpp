@@ -177,6 +177,8 @@ void TClientSumChargeMoneyBillForm::RefreshLedger()
 {
     const int level = std::max(0, RegionLevel(ZQTreeView->currentItem()));
     RegionCondition = ReceiptRegionCondition(CurrentCode, level, CurrentUserIsAdmin, CurrentUserId);
+    // An administrator who searched at the root ("全部数据" included) asked for every room.
+    if (RegionCondition.isEmpty() && Searched) RegionCondition = QStringLiteral(" 1 = 1");
     Query.DisableControls();
     DBGrid1->SetSumListActive(false);
     struct Restore {
@@ -244,6 +246,7 @@ void TClientSumChargeMoneyBillForm::ArrangePrintColumns()
 void TClientSumChargeMoneyBillForm::button_findClick(QObject*)
 {
     if (!RunStatisticsSearch(FindFormDialog, FindCondition, ZQ3DLabel1)) return;
+    Searched = true;
     RefreshLedger();
 }
 

@@ -41,6 +41,8 @@ public:
     QString CurrentName = QStringLiteral("物业项目");
     QString RegionCondition;
     QString FindCondition;
+    // A search was run: at the root an administrator's ledger then covers every room.
+    bool Searched = false;
     QStringList Titles = ResetReceiptTitles();
     std::vector<ReceiptColumn> Columns;
     LedgerSlots Slots;

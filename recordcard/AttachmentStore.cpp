@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -36,6 +38,23 @@ bool replaceFile(const QString& from, const QString& to)
 }
 
 constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+// A file the clerk exports is one of the clerk's files: read and write as the user's mask
+// (umask) gives a new file, as any other program's.
+QFile::Permissions exportedPermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFile::Permissions p;
+    if (mode & S_IRUSR) p |= QFile::ReadOwner | QFile::ReadUser;
+    if (mode & S_IWUSR) p |= QFile::WriteOwner | QFile::WriteUser;
+    if (mode & S_IRGRP) p |= QFile::ReadGroup;
+    if (mode & S_IWGRP) p |= QFile::WriteGroup;
+    if (mode & S_IROTH) p |= QFile::ReadOther;
+    if (mode & S_IWOTH) p |= QFile::WriteOther;
+    return p;
+}
 
 QTemporaryDir* browseFolder()
 {
@@ -109,7 +128,7 @@ bool ExportTo(const QString& rowId, const QString& target)
         QFile::remove(temp);
         return false;
     }
-    QFile::setPermissions(temp, kPrivate);
+    QFile::setPermissions(temp, exportedPermissions());
     if (!replaceFile(temp, target)) {
         QFile::remove(temp);
         return false;

@@ -161,7 +161,9 @@ void OrderFieldsByRules(zq::Dataset& ds, const TFieldsDataArray& rules)
 
 QString DisplayNameOf(const QString& roomColumn, const QString& fallback)
 {
-    return DisplayNameOf(zq::Database::ByName(QStringLiteral("ZQRoomDataBase")), roomColumn, fallback);
+    // The installer lays out the default templates without the program's database open.
+    zq::Database* db = zq::Database::Find(QStringLiteral("ZQRoomDataBase"));
+    return db ? DisplayNameOf(*db, roomColumn, fallback) : fallback;
 }
 
 QString DisplayNameOf(zq::Database& db, const QString& roomColumn, const QString& fallback)
@@ -707,7 +709,9 @@ void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPri
     }
     select->setWindowTitle(select->MasterCaption);
     select->PrintIndex = printKey;
-    if (templatesInTable)
+    // A module without a template table of its own keeps its lists' templates in the
+    // database folder too.
+    if (templatesInTable && !d.PrintTemplateTable.isEmpty())
         select->TemplateTable = d.PrintTemplateTable;
     else
         select->TemplateFolder = DatabaseFolder;

@@ -224,7 +224,8 @@ void TEditAttachmentForm::StoreAttachmentFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (store_.Pictures)
-        dialog.setNameFilters({QStringLiteral("BMP,JPG,JPEG (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)"), QStringLiteral("* (*)")});
+        // Only the kinds the card keeps are offered.
+        dialog.setNameFilter(QStringLiteral("BMP,JPG,JPEG (*.bmp *.BMP *.Bmp *.jpg *.JPG *.Jpg *.jpeg *.JPEG *.Jpeg)"));
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().constFirst();
     const QString name = nameAfterFolder(path);

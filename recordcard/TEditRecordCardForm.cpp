@@ -701,7 +701,8 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
     // estate or a building is required wherever the record is saved.
     if (d_.OwnerChosenOnCard && (d_.Owner != TCardOwnerKind::Room || Button_Room->isVisibleTo(this)) &&
         OwnerMissing(d_, q)) {
-        ShowHintBox(OwnerRequiredText(d_));
+        // Over the card it refuses, whichever window the picker left active.
+        ShowHintBoxFor(this, OwnerRequiredText(d_));
         return;
     }
     if (d_.StatusReRead && q.State() == zq::DatasetState::Edit) {

@@ -242,19 +242,18 @@ void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& quer
     }
     bool exporting = false;
     if (ask) {
-        const int choice = store.Pictures
-                               ? PickOneOfTwo(QStringLiteral("操作选择窗口"), QStringLiteral("浏览图片"), QStringLiteral("导出图片"))
-                               : PickOneOfTwo(QStringLiteral("操作选择窗口"), QStringLiteral("导出电子文档"),
-                                              QStringLiteral("浏览电子文档"));
+        // Both kinds list the look first and the export second, the look preselected.
+        const int choice = PickOneOfTwo(QStringLiteral("操作选择窗口"), word(store, "浏览电子文档", "浏览图片"),
+                                        word(store, "导出电子文档", "导出图片"));
         if (choice == 0) return;
-        exporting = store.Pictures ? choice == 2 : choice == 1;
+        exporting = choice == 2;
     }
     const QString rowId = query.FieldByName(store.RowIdColumn()).AsString();
     if (!attachments::Exists(rowId)) {
         ShowHintBox(QStringLiteral("\"") + title + QStringLiteral("\"") + word(store, "电子文档不存在", "图片文件不存在"));
         return;
     }
-    if (exporting) {
+    auto exportIt = [&] {
         QFileDialog dialog(owner, word(store, "导出电子文档", "导出图片"));
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -264,12 +263,15 @@ void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& quer
         if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         const QString target = dialog.selectedFiles().constFirst();
         if (attachments::ExportTo(rowId, target)) {
-            ShowHintBox(word(store, "电子文档成功导出到：", "图片文件成功导出到：") + target);
+            ShowInfoBox(word(store, "电子文档成功导出到：", "图片文件成功导出到：") + target);
         } else if (store.Pictures) {
             ShowErrorBox(QStringLiteral("图片文件复制错误"));
         } else {
             ShowErrorBox(fromCard ? QStringLiteral("电子文档导出错误") : QStringLiteral("电子文档复制错误"));
         }
+    };
+    if (exporting) {
+        exportIt();
         return;
     }
     const QString copy = attachments::BrowseCopy(rowId, title);
@@ -277,8 +279,13 @@ void BrowseOrExportAttachment(const TAttachmentDescriptor& store, TZQQuery& quer
         ShowErrorBox(word(store, "电子文档复制错误", "图片文件复制错误"));
         return;
     }
-    if (store.Pictures)
+    if (store.Pictures) {
         ShowPictureFile(QStringLiteral("图片显示窗口"), copy, title);
-    else
-        zq::ShellOpen({owner, QStringLiteral("open"), copy, {}, {}});
+        return;
+    }
+    // Where the desktop has no program for the document, the clerk is told and may keep
+    // it as a file to open elsewhere.
+    if (!zq::ShellOpen({owner, QStringLiteral("open"), copy, {}, {}}) &&
+        AskYesNo(QStringLiteral("没有可以打开\"") + title + QStringLiteral("\"的程序,是否导出该电子文档")))
+        exportIt();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/InstallSteps.h"
+#include "platform/os/Cp936.h"
 #include "reports/ReportStream.h"
 #include "reports/TReportTemplate.h"
+#include "reports/TextMeasurer.h"
 #include "reports/TemplateStore.h"
 #include "shell/Enrolment.h"
 
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -26,6 +29,10 @@ constexpr int kA4Height = 1037;
 constexpr int kA4Code = 9;
 constexpr int kMostPortraitColumns = 8;
 constexpr int kMasterPairsPerLine = 3;
+constexpr int kLargestLetter = 15;
+constexpr int kSmallestLetter = 7;
+constexpr int kSampleLetters = 5;
+constexpr int kLongestSampleLetters = 6;
 
 std::vector<TDefaultTemplateSource>& sources()
 {
@@ -89,6 +96,61 @@ void AddLine(TReportTemplate& t, const QStringList& texts, const std::vector<int
 
 QString Code(QChar kind, const TPrintFields& f) { return kind + f.Alias.toUpper() + QLatin1Char('.') + f.FieldName.toUpper(); }
 
+// The width in page pixels `text` takes on one line in `font`.
+int OneLineWidth(const TLogFont& font, const QString& text)
+{
+    if (text.isEmpty()) return 0;
+    TextMeasurer& m = Measurer();
+    const int line = m.TextHeight(font, QStringLiteral("X"), 100000);
+    int low = 1, high = 8000;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (m.TextHeight(font, text, mid) <= line) high = mid;
+        else low = mid + 1;
+    }
+    return low;
+}
+
+bool Dated(const TPrintFields& f)
+{
+    const QString name = f.FieldName.toUpper();
+    return name.contains(QLatin1String("DATE")) || f.Caption.endsWith(QStringLiteral("日期")) ||
+           f.Caption.endsWith(QStringLiteral("时间"));
+}
+
+bool Timed(const TPrintFields& f)
+{
+    const QString name = f.FieldName.toUpper();
+    return name.contains(QLatin1String("DATE_TIME")) || f.Caption.endsWith(QStringLiteral("时间"));
+}
+
+// A value of the column's kind as wide as its values come: a date, a date and a time, an
+// amount of eight digits, or a text as wide as its column shows them (a name of five
+// letters where the column does not say, at most eight letters; a longer one takes
+// further lines).
+QString SampleValue(const TDefaultTemplate& d, const TPrintFields& f)
+{
+    if (d.Summed.contains(f.FieldName, Qt::CaseInsensitive)) return QStringLiteral("9999999.99");
+    const int shown = d.ValueWidths.value(f.FieldName.toUpper(), 0);
+    if (Timed(f)) return QStringLiteral("2026-12-31 23:59");
+    if (Dated(f) || shown == kDateValues) return QStringLiteral("2026-12-31");
+    // A charge item's name has at most six letters.
+    if (f.FieldName.endsWith(QLatin1String("ITEM_NAME"), Qt::CaseInsensitive)) return QString(6, QChar(0x7269));
+    const int letters = shown > 0 ? qBound(4, (shown + 1) / 2, kLongestSampleLetters) : kSampleLetters;
+    return QString(letters, QChar(0x7269)); // 物
+}
+
+// Each column's width at that letter: its caption in the heading's bold letter and its
+// sample value, whichever is wider, on one line between the insets.
+std::vector<int> ColumnWidths(const TPrintFieldList& columns, const std::vector<QString>& samples, int letter, int inset)
+{
+    const TLogFont bold = Font(letter, true), plain = Font(letter, false);
+    std::vector<int> widths;
+    for (size_t i = 0; i < columns.size(); ++i)
+        widths.push_back(qMax(OneLineWidth(bold, columns[i].Caption), OneLineWidth(plain, samples[i])) + 2 * inset + 4);
+    return widths;
+}
+
 } // namespace
 
 QStringList SummedColumns(const TFieldsDataArray& rules)
@@ -97,6 +159,17 @@ QStringList SummedColumns(const TFieldsDataArray& rules)
     for (const TFieldsData& r : *rules)
         if (r.Footer == QLatin1String("@Sum")) summed << r.FieldName;
     return summed;
+}
+
+QHash<QString, int> ValueWidthsOf(const TFieldsDataArray& rules)
+{
+    QHash<QString, int> widths;
+    if (!rules) return widths;
+    for (const TFieldsData& r : *rules) {
+        if (r.Kind == QLatin1String("D")) widths.insert(r.FieldName.toUpper(), kDateValues);
+        else if (r.Width > 0) widths.insert(r.FieldName.toUpper(), r.Width);
+    }
+    return widths;
 }
 
 DefaultTemplateRegistrar::DefaultTemplateRegistrar(TDefaultTemplateSource source) { sources().push_back(std::move(source)); }
@@ -133,10 +206,50 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
     into.RightMarginPx = MarginPixels(into.RightMarginMm);
     into.BottomMarginPx = MarginPixels(into.BottomMarginMm);
 
-    // Many columns take a smaller letter and a narrower inset, so that their captions and
-    // amounts still fit.
-    const int letter = count > 24 ? 8 : count > 16 ? 9 : count > 12 ? 11 : count > 8 ? 13 : 15;
-    const int inset = count > 16 ? 2 : 5;
+    const int width = into.PageWidth - into.LeftMarginPx - into.RightMarginPx;
+    // Each column as wide as its caption and a value of its kind on one line: the largest
+    // letter at which they all fit the page (many columns take a smaller one). A list
+    // that does not fit even in the smallest letter leaves out the audit columns, then its
+    // last columns that are not summed, until it does: a value is never broken over two
+    // lines. The designer adds what the office wants beyond that.
+    int letter = kLargestLetter;
+    int inset = 5;
+    std::vector<int> weights;
+    auto widthsAt = [&](int at) {
+        std::vector<QString> samples;
+        for (const TPrintFields& f : columns) samples.push_back(SampleValue(d, f));
+        return ColumnWidths(columns, samples, at, at <= 9 ? 2 : 5);
+    };
+    auto total = [](const std::vector<int>& w) {
+        qint64 sum = 0;
+        for (int x : w) sum += x;
+        return sum;
+    };
+    auto fitLetter = [&]() -> int {
+        for (int at = kLargestLetter; at >= kSmallestLetter; --at)
+            if (total(widthsAt(at)) <= width) return at;
+        return 0;
+    };
+    letter = fitLetter();
+    if (letter == 0 && !columns.empty()) {
+        const QStringList audit{QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"), QStringLiteral("EDIT_NAME"),
+                                QStringLiteral("EDIT_DATE"),   QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")};
+        columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                     [&](const TPrintFields& f) { return audit.contains(f.FieldName, Qt::CaseInsensitive); }),
+                      columns.end());
+        letter = fitLetter();
+        while (letter == 0 && columns.size() > 1) {
+            auto last = std::find_if(columns.rbegin(), columns.rend(), [&](const TPrintFields& f) {
+                return !d.Summed.contains(f.FieldName, Qt::CaseInsensitive);
+            });
+            if (last == columns.rend()) last = columns.rbegin();
+            columns.erase(std::next(last).base());
+            letter = fitLetter();
+        }
+        if (letter == 0) letter = kSmallestLetter;
+    }
+    inset = letter <= 9 ? 2 : 5;
+    weights = widthsAt(letter);
     const CellLook plain{Font(letter, false), false};
     const CellLook ruled{Font(letter, false), true, inset};
     const CellLook heading{Font(letter, true), true, inset};
@@ -151,11 +264,14 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
         }
         std::vector<int> aligns;
         for (int k = 0; k < kMasterPairsPerLine; ++k) aligns.insert(aligns.end(), {Right, Left});
-        AddLine(into, texts, aligns, plain);
+        // A caption on one line, its value in the rest.
+        std::vector<int> pairWeights;
+        for (int k = 0; k < kMasterPairsPerLine; ++k) pairWeights.insert(pairWeights.end(), {2, 3});
+        AddLine(into, texts, aligns, plain, pairWeights);
     }
     if (!columns.empty()) {
         QStringList captions, codes, sums;
-        std::vector<int> centred, detailAligns, weights;
+        std::vector<int> centred, detailAligns;
         bool summed = false;
         for (size_t i = 0; i < columns.size(); ++i) {
             const TPrintFields& f = columns[i];
@@ -166,9 +282,6 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
             sums << (sum ? QStringLiteral("`SUM(%1)").arg(i + 1) : QString());
             centred.push_back(Centre);
             detailAligns.push_back(sum ? Right : Left);
-            // A column as wide as its caption, a summed one as eight digits and a point
-            // (half a letter each), whichever is more.
-            weights.push_back(qMax(int(f.Caption.size()) * 2, sum ? 9 : 0) + 1);
         }
         AddLine(into, captions, centred, heading, weights);
         AddLine(into, codes, detailAligns, ruled, weights);
@@ -176,6 +289,13 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
             if (sums.first().isEmpty()) sums.first() = QStringLiteral("合计");
             AddLine(into, sums, detailAligns, ruled, weights);
         }
+    }
+    if (!d.TotalField.isEmpty()) {
+        // The total in figures and in capitals beside them.
+        const TPrintFields total{d.TotalField, d.TotalCaption, QStringLiteral("M"), true, false};
+        AddLine(into, {d.TotalCaption + QStringLiteral("："), Code(QLatin1Char('@'), total), QStringLiteral("大写："), Code(QLatin1Char('@'), total)},
+                {Right, Left, Right, Left}, plain, {2, 3, 1, 6});
+        into.LineList.back()->Cell(3)->SetDisplayFormat(zq::ToCp936(QStringLiteral("大写金额")));
     }
     AddLine(into, {QStringLiteral("`PageNum/")}, {Centre}, plain);
     into.LayoutLines();

@@ -3,6 +3,7 @@
 #include "reports/TPrintFields.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,19 @@ struct TDefaultTemplate {
     TPrintFieldList Fields;
     // The columns whose sums the register shows under its grid.
     QStringList Summed;
+    // How wide the register shows each column's values (upper-case field name: width in
+    // halves of a letter, as the grid's column rules give it; kDateValues a date); a column
+    // not named takes a width of its kind.
+    QHash<QString, int> ValueWidths;
+    // A master's amount shown under the lines in figures and in capitals (empty: none).
+    QString TotalField;
+    QString TotalCaption;
 };
+
+constexpr int kDateValues = -1;
+
+// The widths of the register's column rules' values (ValueWidths).
+QHash<QString, int> ValueWidthsOf(const TFieldsDataArray& rules);
 
 // The columns a register's grid sums under itself (footer "@Sum").
 QStringList SummedColumns(const TFieldsDataArray& rules);

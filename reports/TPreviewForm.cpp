@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,7 +70,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, TReportRunTime* engine) : TZQWindow(o
     auto* bar = new QHBoxLayout(top);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(1);
-    PrintBtn = ToolButton(top, "PrintBtn", QString(), QStyle::SP_DialogSaveButton);
+    PrintBtn = ToolButton(top, "PrintBtn", QStringLiteral("打印"), QStyle::SP_DialogSaveButton);
     SpeedButton1 = ToolButton(top, "SpeedButton1", QStringLiteral("打印设置"), QStyle::SP_FileDialogDetailedView);
     SpeedButton2 = ToolButton(top, "SpeedButton2", QStringLiteral("中止打印"), QStyle::SP_BrowserStop);
     Bevel(top);
@@ -383,6 +384,16 @@ void TPreviewForm::changeEvent(QEvent* event)
         SetEditButtonVisible(editButtonVisible_);
     }
     TZQWindow::changeEvent(event);
+}
+
+void TPreviewForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the preview, as its close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseBtn->click();
+        return;
+    }
+    TZQWindow::keyPressEvent(event);
 }
 
 bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)

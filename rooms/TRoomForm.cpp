@@ -707,8 +707,8 @@ void TRoomForm::button_checkClick(QObject* Sender)
 
 void TRoomForm::SpeedButton1Click()
 {
-    const QPoint at = Panel2->mapToGlobal(QPoint(SpeedButton1->x() + 30, 60));
-    PopupMenu1->popup(at);
+    // Under the button that opens it, wherever the button's panel lies.
+    PopupMenu1->popup(SpeedButton1->mapToGlobal(QPoint(0, SpeedButton1->height())));
 }
 
 void TRoomForm::RefreshRoomTypeQuery()

@@ -273,7 +273,7 @@ void TSelectRoomExcelIntoForm::Button_IntoClick()
     }
     if (!AskYesNo(QStringLiteral("是否开始导入"))) return;
     runImport();
-    ShowHintBox(QStringLiteral("物业资料导入完成"));
+    ShowInfoBox(QStringLiteral("物业资料导入完成"));
     accept();
 }
 

@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -372,6 +375,17 @@ bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
 
 namespace {
 
+// The file types the restore dialog shows.
+class BackupFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile() && info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
+        if (info.isFile() && info.fileName().endsWith(QStringLiteral("备份文件"))) return QStringLiteral("备份文件");
+        return QFileIconProvider::type(info);
+    }
+};
+
 bool runBackup(TMainForm& main, bool checkWindows)
 {
     if (checkWindows && main.ZQMain && main.ZQMain->HasOpenWindows()) {
@@ -413,14 +427,14 @@ bool runBackup(TMainForm& main, bool checkWindows)
     const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
     thread.Stop();
     if (DataRootFolder.isEmpty() || !QFileInfo(attachments).isDir() || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
-        ShowHintBox(done);
+        ShowInfoBox(done);
         return true;
     }
     thread.Start();
     const bool copied = CopyFolder(attachments, AttachmentCopyName(folder, CompanyName, now));
     thread.Stop();
     if (copied)
-        ShowHintBox(done);
+        ShowInfoBox(done);
     else
         ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他地方保存起来"));
     return true;
@@ -436,6 +450,13 @@ QString BackupFileName(const QString& folder, const QString& companyName, const 
 QString AttachmentCopyName(const QString& folder, const QString& companyName, const QDateTime& at)
 {
     return stamped(folder, companyName, at, QStringLiteral("电子文档备份文件"));
+}
+
+QString AttachmentCopyOf(const QString& backupFile)
+{
+    const QString suffix = QStringLiteral("备份文件");
+    if (!backupFile.endsWith(suffix)) return {};
+    return backupFile.left(backupFile.size() - suffix.size()) + QStringLiteral("电子文档备份文件");
 }
 
 bool BackupDatabase(TMainForm& main) { return runBackup(main, true); }
@@ -456,9 +477,20 @@ bool RestoreDatabase(TMainForm& main)
     {
         QFileDialog dialog(&main);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setDirectory(DefaultBackupFolder(kFolderValue));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setViewMode(QFileDialog::Detail);
+        // A backup's name has no extension: its type reads "备份文件", not the tail of its
+        // time stamp, and the date column shows the whole date.
+        BackupFileTypes types;
+        dialog.setIconProvider(&types);
+        for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+            view->header()->setMinimumSectionSize(60);
+            view->header()->resizeSection(3, view->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + 24);
+            view->header()->resizeSection(2, view->fontMetrics().horizontalAdvance(QStringLiteral("电子文档备份文件")) + 24);
+        }
         if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         chosen = dialog.selectedFiles().constFirst();
     }
@@ -478,7 +510,13 @@ bool RestoreDatabase(TMainForm& main)
         ShowHintBox(QStringLiteral("备份的数据库文件恢复失败"));
         return false;
     }
-    ShowHintBox(QStringLiteral("备份的数据库文件已成功恢复,请关闭软件后再打开软件"));
+    // The documents are not in the container: a copy made with the backup is named for it.
+    QString restoredText = QStringLiteral("备份的数据库文件已成功恢复,请关闭软件后再打开软件");
+    const QString copy = AttachmentCopyOf(chosen);
+    if (!copy.isEmpty() && QFileInfo(copy).isDir())
+        restoredText += QStringLiteral("\r\n与该备份同时备份的电子文档在：") + QDir::toNativeSeparators(copy) +
+                        QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到软件安装目录下的DataFile目录");
+    ShowInfoBox(restoredText);
     CurrentUserId = kNoUserAfterRestore;
     CurrentUserName = kNoUserAfterRestore;
     CurrentUserIsAdmin = false;

@@ -28,6 +28,9 @@ class Database;
 QString BackupFileName(const QString& folder, const QString& companyName, const QDateTime& at);
 // The same with "电子文档备份文件": the folder the attachments are copied to.
 QString AttachmentCopyName(const QString& folder, const QString& companyName, const QDateTime& at);
+// The attachment copy made with the backup `backupFile` ("…备份文件" → "…电子文档备份文件");
+// empty for a file not named as a backup.
+QString AttachmentCopyOf(const QString& backupFile);
 
 // The table work of both commands, on any database: writes a container of every table of
 // `db` under `fileName` (false, and no file of that name, when it could not be made), and

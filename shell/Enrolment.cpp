@@ -2,9 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/InstallSteps.h"
 #include "shell/PasswordRule.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,37 @@ bool writeCatalogue(zq::Database& db, const TCatalogueProgress& progress, QStrin
     return true;
 }
 
+// The first catalogue row of the registers that came later: a database enrolled before them
+// gets their rows when the installer brings it up to date.
+const QString kFirstLaterRow = QStringLiteral("200100000016");
+
+QStringList addLaterCatalogueRows(zq::Database& db)
+{
+    QStringList written;
+    const std::vector<TCatalogueRow>& rows = EnrolCatalogueRows();
+    const auto later = std::find_if(rows.begin(), rows.end(), [](const TCatalogueRow& r) { return r.PrintId == kFirstLaterRow; });
+    // Not enrolled yet: the enrolment writes every row.
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = :PRINT_ID"),
+                       {{QStringLiteral("PRINT_ID"), rows.front().PrintId}})
+            .toInt() == 0)
+        return written;
+    for (auto row = later; row != rows.end(); ++row) {
+        const zq::Params id{{QStringLiteral("PRINT_ID"), row->PrintId}};
+        if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = :PRINT_ID"), id).toInt() > 0)
+            continue;
+        db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
+                               "VALUES (:PRINT_INDEX, :PRINT_NAME, :PRINT_TYPE, :PRINT_ID)"),
+                {{QStringLiteral("PRINT_INDEX"), row->PrintIndex},
+                 {QStringLiteral("PRINT_NAME"), row->PrintName},
+                 {QStringLiteral("PRINT_TYPE"), row->PrintType},
+                 {QStringLiteral("PRINT_ID"), row->PrintId}});
+        written << QStringLiteral("Catalogue row %1 of %2 added").arg(row->PrintName, row->PrintIndex);
+    }
+    return written;
+}
+
+const zq::InstallStepRegistrar laterRows(addLaterCatalogueRows);
+
 } // namespace
 
 QString EnrolFailureText(TEnrolStage stage)
@@ -226,6 +260,14 @@ const std::vector<TCatalogueRow>& EnrolCatalogueRows()
         {"200100000012", "ClientTruckQueryForm", "客户投诉统计报表", "M"},
         {"200100000014", "SelectClientDemandForm", "客户报修资料报表", "M"},
         {"200100000015", "SelectClientTruckForm", "客户投诉资料报表", "M"},
+        // The registers that came later, one row for each print key they hand their catalogue.
+        {"200100000016", "ClientSecurityForm", "保安事件资料报表", "M"},
+        {"200100000017", "QueryClientFamilyForm", "家庭成员资料报表", "M"},
+        {"200100000018", "SelectClientDetailForm", "家庭成员表", "MD"},
+        {"200100000019", "ClientParkingSpaceForm", "停车位资料报表", "M"},
+        {"200100000020", "RoomProjectForm1", "楼宇资料报表", "M"},
+        {"200100000021", "RoomProjectForm2", "维修工程资料报表", "M"},
+        {"200100000022", "SelectEdificeProjectForm", "楼宇维修工程报表", "M"},
     };
     return rows;
 }

@@ -129,7 +129,7 @@ bool TDataRebuildForm::BackupBeforeRepair()
         ShowHintBox(QStringLiteral("数据库文件备份失败"));
         return false;
     }
-    ShowHintBox(QStringLiteral("数据库文件成功备份到：") + target);
+    ShowInfoBox(QStringLiteral("数据库文件成功备份到：") + target);
     return true;
 }
 
@@ -161,7 +161,7 @@ void TDataRebuildForm::RepairTables()
             messages.raise();
             ExecModal(messages);
         } else if (!stopped) {
-            ShowHintBox(QStringLiteral("数据库文件修复完成"));
+            ShowInfoBox(QStringLiteral("数据库文件修复完成"));
         }
     } catch (...) {
         if (!stopped) stopped = std::current_exception();

@@ -241,14 +241,15 @@ void TEnrolForm::Button_OkClick()
 
     // The catalogue rows are counted on the progress window: 1 when it opens, 2 after the
     // first row and one more after each further row.
-    ZQThread.SetMax(26);
+    const int last = int(EnrolCatalogueRows().size()) + 1;
+    ZQThread.SetMax(last);
     ZQThread.SetProgressBar1(true);
     ZQThread.SetProgress(0);
     ZQThread.Start();
     ZQThread.SetProgress(1);
     const TEnrolResult result =
         RunEnrolment(zq::Database::ByName(zq::kMainDatabase), in, variant,
-                     [this](int written) { ZQThread.SetProgress(qMin(written == 1 ? 2 : written + 2, 26)); });
+                     [this, last](int written) { ZQThread.SetProgress(qMin(written == 1 ? 2 : written + 2, last)); });
     ZQThread.Stop();
     if (!result.Ok) {
         show();

@@ -138,7 +138,12 @@ bool TLogonForm::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key)) return true;
         QWidget* w = qobject_cast<QWidget*>(watched);
-        const bool onInput = w && (w == UserIDBox || w == PasswordEdit || w->parentWidget() == UserIDBox);
+        // Enter in the password logs on, as OK does.
+        if (w == PasswordEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            ButtonOK->click();
+            return true;
+        }
+        const bool onInput = w && (w == UserIDBox || w->parentWidget() == UserIDBox);
         if (onInput && UserIDBoxKeyDown(key)) return true;
     }
     return QDialog::eventFilter(watched, event);

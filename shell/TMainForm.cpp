@@ -770,6 +770,11 @@ void TMainForm::ShowReminders()
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // The module windows take their size from the area below the menu and tool bars.
+    if (Panel1 && Panel1->height() > 0) {
+        MainClientHeight = Panel1->height();
+        MainClientWidth = Panel1->width();
+    }
     LayoutShortcutPanels();
 }
 

@@ -153,7 +153,7 @@ void TPasswordChangeForm::Button_okClick(QObject*)
         ZQEdit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ShowHintBox(QStringLiteral("口令改变成功"));
+    ShowInfoBox(QStringLiteral("口令改变成功"));
     ZQEdit1->clear();
     ZQEdit2->clear();
     close();

@@ -498,7 +498,7 @@ void TUserForm::ButtonInitialPasswordClick()
 {
     const QString password = askInitialPassword(this);
     if (password.isEmpty()) return;
-    if (SetParameter(InitialPasswordSetting, PasswordStoredForm(password))) ShowHintBox(QStringLiteral("口令改变成功"));
+    if (SetParameter(InitialPasswordSetting, PasswordStoredForm(password))) ShowInfoBox(QStringLiteral("口令改变成功"));
 }
 
 void TUserForm::PageControl1Change()

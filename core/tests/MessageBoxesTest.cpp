@@ -20,6 +20,7 @@ TEST(MessageBoxes, CaptionsKindsAndTexts)
     EXPECT_TRUE(AskYesNo(QStringLiteral("是否备份数据")));
     ShowHintBox(QStringLiteral("必须有一个查找的值"));
     ShowErrorBox(QStringLiteral("数据库操作错误"));
+    ShowInfoBox(QStringLiteral("数据成功导出到：/tmp/a.xlsx"));
 
     struct Expected {
         MessageKind kind;
@@ -31,6 +32,7 @@ TEST(MessageBoxes, CaptionsKindsAndTexts)
         {MessageKind::Question, "提示信息", "是否备份数据 ?"},
         {MessageKind::Hint, "提示信息", "必须有一个查找的值"},
         {MessageKind::Error, "错误信息", "数据库操作错误"},
+        {MessageKind::Info, "提示信息", "数据成功导出到：/tmp/a.xlsx"},
     };
     ASSERT_EQ(responder.messages().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

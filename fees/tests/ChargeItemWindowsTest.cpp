@@ -172,7 +172,8 @@ TEST_F(ChargeItemWindows, TheCardSetsTheFormulaAndTheBands)
             EXPECT_FALSE(card.CardQuery->Editing()) << "the formula is saved at once";
             press(&card, Qt::Key_F12);
         });
-        answers.onDialog(Choose(s.option, 2));
+        // "选择计算公式" preselected: Enter never deletes the formula.
+        answers.onDialog(Choose(s.option, 1));
         if (s.option == 3)
             answers.onDialog([&](QDialog& d) {
                 auto& tiers = dynamic_cast<TSelectChargeItemPriceEditForm&>(d);
@@ -421,7 +422,7 @@ TEST_F(ChargeItemWindows, ThePickersFormulaButtonAndItsRefusals)
             press(&p, Qt::Key_F8);
             press(&p, Qt::Key_F12);
         });
-        answers.onDialog(Choose(c.option, 2));
+        answers.onDialog(Choose(c.option, 1)); // "选择计算公式" preselected
         if (c.option == 1)
             answers.onDialog([&](QDialog& d) {
                 auto& chooser = dynamic_cast<TDefineSelectFieldForm&>(d);

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 using fixedtest::Click;
 
@@ -170,6 +171,11 @@ TEST_F(RoomFixedItems, APickedItemBringsItsCatalogueValuesAndFormula)
     for (const Expect& e : shown) EXPECT_EQ(e.input->text(), QString::fromUtf8(e.text)) << e.input->objectName().toStdString();
     EXPECT_EQ(form->ZQDBComboEdit9->text(), "水电类");
     EXPECT_EQ(form->ZQDBComboEdit13->text(), "面积费");
+    // The cycle is one of the list's: a text typed into it is no cycle and joins no list.
+    form->ZQDBComboBox1->setFocus();
+    QTest::keyClicks(form->ZQDBComboBox1, QStringLiteral("x"));
+    EXPECT_EQ(form->ZQDBComboBox1->currentText(), "1个月");
+    EXPECT_EQ(form->ZQDBComboBox1->findText(QStringLiteral("x")), -1);
 
     press(form, Qt::Key_F8);
     ASSERT_FALSE(form->Query.Editing()) << answers.texts().join(' ').toStdString();

@@ -44,7 +44,7 @@ void SearchWithProgress(TZQQuery& query, const QString& sql)
         }
     }
     if (found > 0)
-        ShowHintBoxFor(nullptr, QStringLiteral("共找到 ") + QString::number(found) + QStringLiteral(" 个符合条件的纪录"));
+        ShowInfoBoxFor(nullptr, QStringLiteral("共找到 ") + QString::number(found) + QStringLiteral(" 个符合条件的纪录"));
     else
         ShowHintBoxFor(nullptr, QStringLiteral("没有找到符合条件的纪录"));
 }

@@ -44,6 +44,8 @@ TZQComboBox::TZQComboBox(QWidget* parent) : TZQInput<QComboBox>(parent)
     view()->setProperty("ZQKind", QStringLiteral("part"));
     setProperty("ZQKind", QStringLiteral("combobox"));
     setEditable(true);
+    // A typed text goes to the field, never into the list it is picked from.
+    setInsertPolicy(QComboBox::NoInsert);
     ApplyImeAttribute();
 }
 

@@ -96,6 +96,7 @@ void TZQExcel::ExportDataSet(const TExcelFieldArray& columns, const TExcelFieldA
     if (path.isEmpty()) return;
     if (!WriteFile(path, columns, header, footer)) return ShowHintBox(QStringLiteral("Excel打开过程发生错误"));
     lastFile_ = path;
+    ShowInfoBox(QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(path));
 }
 
 bool TZQExcel::WriteFile(const QString& path, const TExcelFieldArray& columns, const TExcelFieldArray& header,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -112,4 +113,25 @@ void FitOnScreen(QWidget* window)
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     if (at != window->frameGeometry().topLeft()) window->move(at);
+}
+
+QRect ModuleWorkArea(const QWidget* mainWindow)
+{
+    const QRect screen = AvailableArea(mainWindow);
+    const auto* main = qobject_cast<const QMainWindow*>(mainWindow);
+    const QWidget* client = main ? main->centralWidget() : nullptr;
+    if (!client || !mainWindow->isVisible()) return screen;
+    const QRect work(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect on = screen.isEmpty() ? work : work.intersected(screen);
+    return on.isEmpty() ? screen : on;
+}
+
+void KeepInWorkArea(QWidget* window, const QRect& work)
+{
+    if (!window || work.isEmpty() || window->isMaximized() || window->isFullScreen()) return;
+    const QRect frame = window->frameGeometry();
+    QPoint at = frame.topLeft();
+    at.setX(std::clamp(at.x(), work.left(), std::max(work.left(), work.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft()) window->move(at);
 }

@@ -16,3 +16,11 @@ void FitOnScreen(QWidget* window);
 
 // The available area of the screen the window is on, or of the primary screen.
 QRect AvailableArea(const QWidget* window);
+
+// Where module windows open: the main window's area below its menu bar and tool bars (its
+// central widget), on the screen's available area; without a main window, that area.
+QRect ModuleWorkArea(const QWidget* mainWindow);
+
+// Moves a shown window into the work area: its top not above the area's top, its left not
+// left of the area's; one taller or wider than the area keeps the area's top or left.
+void KeepInWorkArea(QWidget* window, const QRect& work);

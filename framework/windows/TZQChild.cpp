@@ -410,9 +410,11 @@ QWidget* TZQChild::ShowCentred(int showMode)
     try {
         QSize mainSize;
         int clientWidth = 0;
+        QRect work;
         if (auto* main = qobject_cast<QWidget*>(ApplicationMainWindow())) {
             mainSize = main->frameGeometry().size();
             clientWidth = main->width();
+            work = ModuleWorkArea(main);
         } else if (QScreen* screen = owner_->screen()) {
             mainSize = screen->availableGeometry().size();
             clientWidth = mainSize.width();
@@ -427,12 +429,14 @@ QWidget* TZQChild::ShowCentred(int showMode)
                 owner_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             owner_->show();
             if (TagOf(owner_) == 10)
-                owner_->move(-4, -4);
+                owner_->move(work.isEmpty() ? QPoint(-4, -4) : work.topLeft());
             else
                 owner_->move(at);
         }
-        // The places above are those of a large screen: the window stays on this one.
+        // The places above are those of a large screen: the window stays on this one, and
+        // below the main window's menu and tool bars, never over them.
         FitOnScreen(owner_);
+        if (!placed) KeepInWorkArea(owner_, work);
         return result;
     } catch (...) {
         post(closeMessage_);

@@ -130,6 +130,10 @@ TEST_F(Ledger, AnAdministratorChoosesAnEstateAndEveryTypeOfANameFillsOneColumn)
     EXPECT_EQ(form->Query.RecordCount(), 0) << "an administrator at the root sees nothing";
     EXPECT_EQ(form->Titles.value(0), "     ");
     EXPECT_EQ(form->ZQ3DLabel1->text(), "查找条件：");
+    // Until the search: "全部数据" at the root is every room of every estate.
+    answers.onDialog(roomtest::FindAllData());
+    click(form->button_find);
+    EXPECT_EQ(form->Query.RecordCount(), 5) << "全部数据 at the root";
 
     select("001");
     EXPECT_EQ(shownTitles(), (QStringList{"水电类金额", "物业类金额", "009金额"}))

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Guarded.h"
 #include "core/TZQQuery.h"
+#include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TShowPictureForm.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -21,10 +22,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +46,7 @@ protected:
         rctest::AddDemand(t.db(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("K1"));
         previousShell_ = zq::SetShellOpenHandler([this](const zq::ShellOpenRequest& r) {
             opened << r.file;
-            return true;
+            return desktopOpens;
         });
     }
     ~Attachments() override { zq::SetShellOpenHandler(previousShell_); }
@@ -124,6 +128,7 @@ protected:
     }
 
     QStringList opened;
+    bool desktopOpens = true; // whether the desktop has a program for what is opened
 
 private:
     QTemporaryDir sources_;
@@ -201,7 +206,7 @@ TEST_F(Attachments, ViewingOrExportingAMissingFileSaysSoWithItsTitle)
 
     // Present: viewed with the desktop's program, as a copy under its own name.
     answers.clear();
-    answers.onDialog(rctest::SortBy(2));
+    answers.onDialog(rctest::SortBy(1));
     QTest::mouseClick(form->button_find, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).fileName(), QStringLiteral("合同.doc"));
@@ -210,7 +215,7 @@ TEST_F(Attachments, ViewingOrExportingAMissingFileSaysSoWithItsTitle)
     QTemporaryDir out;
     const QString target = QDir(out.path()).filePath(QStringLiteral("副本.doc"));
     answers.clear();
-    answers.onDialog(rctest::SortBy(1)).onDialog([&](QDialog& d) {
+    answers.onDialog(rctest::SortBy(2)).onDialog([&](QDialog& d) {
         EXPECT_EQ(static_cast<QFileDialog&>(d).selectedFiles().value(0).section(u'/', -1), QStringLiteral("合同.doc"));
         static_cast<QFileDialog&>(d).selectFile(target);
         d.accept();
@@ -221,7 +226,7 @@ TEST_F(Attachments, ViewingOrExportingAMissingFileSaysSoWithItsTitle)
 
     ASSERT_TRUE(QFile::remove(attachments::PathOf(rows[0].first)));
     for (int choice : {1, 2}) {
-        SCOPED_TRACE(choice == 1 ? "export" : "view");
+        SCOPED_TRACE(choice == 2 ? "export" : "view");
         answers.clear();
         opened.clear();
         answers.onDialog(rctest::SortBy(choice));
@@ -413,7 +418,7 @@ TEST_F(Attachments, BrowsingCopiesUnderTheTitlesOwnNameIntoAPrivateFolder)
         form->RefreshQuery();
         opened.clear();
         answers.clear();
-        answers.onDialog(rctest::SortBy(2));
+        answers.onDialog(rctest::SortBy(1));
         QTest::mouseClick(form->button_find, Qt::LeftButton);
         ASSERT_EQ(opened.size(), 1);
         const QFileInfo copy(opened[0]);
@@ -658,6 +663,67 @@ TEST_F(Attachments, AListWalksItsOwnersDatasetAndSaysWhereItEnds)
     }
     EXPECT_EQ(form.OwnerRecordId, QStringLiteral("A2"));
     EXPECT_EQ(demands->FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString(), QStringLiteral("A2")) << "the opener's dataset moved";
+}
+
+// 浏览电子文档 where the desktop has no program for the document: the clerk is told and may
+// export it instead; the export is readable as the clerk's other files are. The choice
+// window lists the look first and the export second for documents as for pictures, the
+// look preselected; the picture card's file dialog lists only the kinds it keeps.
+TEST_F(Attachments, ADocumentTheDesktopCannotOpenIsOfferedForExport)
+{
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    ScopedResponder answers;
+    storeThroughCard(answers, true, source(QStringLiteral("平面图.dwg"), "drawing"));
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    ASSERT_EQ(rowsOf(Repairs().FileStore()).size(), 1);
+
+    desktopOpens = false;
+    const mode_t mask = ::umask(022);
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("平面图.dwg"));
+    QStringList choices;
+    int preselected = -1;
+    answers.clear();
+    answers.onDialog([&](QDialog& d) {
+        auto& pick = dynamic_cast<TSelectItemQueryForm&>(d);
+        for (const QRadioButton* b : pick.findChildren<QRadioButton*>()) choices << b->text();
+        preselected = pick.RadioGroup->ItemIndex();
+        QTest::keyClick(&pick, Qt::Key_Return);
+        if (pick.isVisible()) QTest::mouseClick(pick.Button_ok, Qt::LeftButton);
+    });
+    answers.answerYes();
+    answers.onDialog([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(target);
+        d.accept();
+    });
+    QTest::mouseClick(form->button_find, Qt::LeftButton);
+    ::umask(mask);
+    EXPECT_EQ(choices, (QStringList{"浏览电子文档", "导出电子文档"}));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(opened.size(), 1) << "the desktop was asked first";
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("没有可以打开\"平面图.dwg\"的程序,是否导出该电子文档 ?"),
+                                            QStringLiteral("电子文档成功导出到：") + target}));
+    EXPECT_EQ(read(target), QByteArray("drawing"));
+    EXPECT_EQ(QFileInfo(target).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+        << "as a new file of the clerk's under the mask 022";
+
+    // The pictures list their choices in the same order.
+    auto pictures = list(Families().PictureStore(), QStringLiteral("F1"));
+    answers.clear();
+    QStringList filters;
+    answers.onDialog([&](QDialog& d) {
+        auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+        ASSERT_TRUE(rctest::Activate(&card));
+        answers.onDialog([&](QDialog& f) {
+            filters = static_cast<QFileDialog&>(f).nameFilters();
+            f.reject();
+        });
+        card.ZQDBComboEdit1->ButtonClick();
+        if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(pictures->button_add, Qt::LeftButton);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("BMP,JPG,JPEG (*.bmp *.BMP *.Bmp *.jpg *.JPG *.Jpg *.jpeg *.JPEG *.Jpeg)")});
 }
 
 } // namespace

@@ -72,7 +72,7 @@ void TRoomProjectForm::openEdificeCard(bool add)
     OpenEdificeCard(Query, Rights, how, this);
 }
 
-void TRoomProjectForm::openProjectCard()
+void TRoomProjectForm::openProjectCard(bool add)
 {
     if (!buildingPicker_) buildingPicker_.reset(CreateForm<TSelectEdifictForm>(this));
     TRecordCardOpening how;
@@ -84,6 +84,7 @@ void TRoomProjectForm::openProjectCard()
         how.PresetRoomTypeId = NodeId;
         how.PresetRoomTypeName = NodeName;
     }
+    how.StartAdd = add;
     OpenRecordCard(ProjectDescriptor(), QyProject, Rights, how, this);
 }
 
@@ -91,15 +92,15 @@ void TRoomProjectForm::button_addClick(QObject*)
 {
     if (!treeGuard()) return;
     if (RadioButton1->isChecked()) openEdificeCard(true);
-    // A project starts with the card's own add: the card opens on the current one.
-    if (RadioButton2->isChecked()) openProjectCard();
+    // A new project: the card opens adding one, as the building card does.
+    if (RadioButton2->isChecked()) openProjectCard(true);
 }
 
 void TRoomProjectForm::button_editClick(QObject*)
 {
     if (!treeGuard()) return;
     if (RadioButton1->isChecked()) openEdificeCard(false);
-    if (RadioButton2->isChecked()) openProjectCard();
+    if (RadioButton2->isChecked()) openProjectCard(false);
 }
 
 void TRoomProjectForm::DBGrid1DblClick()
@@ -109,7 +110,7 @@ void TRoomProjectForm::DBGrid1DblClick()
 
 void TRoomProjectForm::DBGrid2DblClick()
 {
-    if (treeGuard() && ProjectsShown()) openProjectCard();
+    if (treeGuard() && ProjectsShown()) openProjectCard(false);
 }
 
 void TRoomProjectForm::button_checkClick(QObject* Sender)

@@ -104,7 +104,7 @@ private:
     // Add, edit and the double clicks need an estate in the tree and a node selected.
     bool treeGuard() const;
     void openEdificeCard(bool add);
-    void openProjectCard();
+    void openProjectCard(bool add);
     // A building that has projects stays ("有该…的…资料，该…不能删除").
     void refuseBuildingWithProjects(zq::Dataset& ds);
     QString nodeCondition(const QString& alias) const;

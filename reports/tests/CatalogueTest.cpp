@@ -645,7 +645,9 @@ TEST_F(CatalogueWindow, ARegisterPrintsAsANewUserWould)
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], QStringLiteral("第1／3页"));
     EXPECT_EQ(seen[1], QStringLiteral("第2／3页"));
-    EXPECT_EQ(answers.texts(), PrinterInstalled() ? QStringList() : QStringList({"未安装打印机"}));
+    // The export named the file it wrote.
+    const QString exported = QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(workbook);
+    EXPECT_EQ(answers.texts(), PrinterInstalled() ? QStringList{exported} : QStringList({exported, "未安装打印机"}));
     EXPECT_EQ(PdfPages(pdf), 2);
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                    QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),

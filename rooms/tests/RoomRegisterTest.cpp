@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -475,6 +476,20 @@ TEST_F(RoomRegister, CommandsFollowTheRightsAndTheRegisteredCard)
         EXPECT_EQ(form->button_set->isVisibleTo(form), c.admin);
         delete form.data();
     }
+}
+
+// The region tree's menu opens under the button that opens it.
+TEST_F(RoomRegister, TheRegionMenuOpensAtItsButton)
+{
+    open(roomtest::FindAllData(), "YYYYYYY");
+    ASSERT_TRUE(form->SpeedButton1->isEnabled());
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(form->PopupMenu1->isVisible());
+    const QPoint under = form->SpeedButton1->mapToGlobal(QPoint(0, form->SpeedButton1->height()));
+    EXPECT_LE((form->PopupMenu1->pos() - under).manhattanLength(), 4)
+        << form->PopupMenu1->pos().x() << "," << form->PopupMenu1->pos().y() << " for " << under.x() << "," << under.y();
+    form->PopupMenu1->hide();
+    delete form.data();
 }
 
 TEST_F(RoomRegister, ClosingStoresTheBillLineSource)

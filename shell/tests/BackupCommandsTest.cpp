@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -505,6 +506,48 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
     EXPECT_EQ(responder.texts().last(), QStringLiteral("数据备份失败"));
     EXPECT_EQ(QDir(blocked.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_FALSE(main().ZQMain->BackupWindowOpen);
+}
+
+// The documents are not in the container: a restore names the copy made with its backup
+// and says to copy it into DataFile. The file dialog calls a backup a backup.
+TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
+{
+    const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
+    ASSERT_TRUE(QDir().mkpath(attachments));
+    {
+        QFile f(QDir(attachments).filePath(QStringLiteral("合同.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contract");
+    }
+    QString file;
+    {
+        zqtest::ScopedResponder responder;
+        responder.answerYes().answerYes();
+        ASSERT_TRUE(BackupDatabase(main()));
+        file = responder.texts().last().mid(kDone.size());
+        EXPECT_EQ(responder.messages().back().kind, MessageKind::Info);
+    }
+    const QString copy = AttachmentCopyOf(file);
+    ASSERT_TRUE(QFileInfo(copy).isDir());
+
+    zqtest::ScopedResponder responder;
+    QString type, copyType;
+    responder.onDialog([&](QDialog& d) {
+        auto& dialog = static_cast<QFileDialog&>(d);
+        ASSERT_TRUE(dialog.iconProvider());
+        type = dialog.iconProvider()->type(QFileInfo(file));
+        dialog.selectFile(file);
+        d.accept();
+    });
+    responder.answerYes();
+    main().RunCommand(QStringLiteral("N54"));
+    EXPECT_EQ(type, QStringLiteral("备份文件"));
+    const QStringList texts = responder.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[1], kRestored + QStringLiteral("\r\n与该备份同时备份的电子文档在：") + QDir::toNativeSeparators(copy) +
+                            QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到软件安装目录下的DataFile目录"));
+    EXPECT_EQ(responder.messages().back().kind, MessageKind::Info);
+    EXPECT_EQ(AttachmentCopyOf(QStringLiteral("/b/x.db")), QString());
 }
 
 TEST_F(BackupCommandsTest, ATableHeldElsewhereStopsTheBackupBeforeAnyFileIsWritten)

@@ -4,6 +4,7 @@
 #include "core/TSetAutoIDForm.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/inputs/TZQEdit.h"
+#include "platform/db/InstallSteps.h"
 #include "shell/Enrolment.h"
 #include "shell/PasswordRule.h"
 #include "shell/ShellState.h"
@@ -171,7 +172,7 @@ TEST_F(EnrolmentTest, FreshDatabaseHoldsExactlyTheEnrolledRows)
             EXPECT_EQ(count(db(), QStringLiteral("SYS_ROOM_FIELD_TABLE"), QStringLiteral("FIELD_ORDER = 3")), 0);
         }
         EXPECT_EQ(ClientNameCaption, c.caption);
-        EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE")), 25);
+        EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE")), qint64(EnrolCatalogueRows().size()));
 
         EXPECT_TRUE(CurrentUserIsAdmin);
         EXPECT_EQ(CurrentUserId, QStringLiteral("ADM"));
@@ -314,7 +315,7 @@ TEST_F(EnrolmentTest, SecondEnrolmentReplacesAndKeeps)
     EXPECT_EQ(count(db(), QStringLiteral("SYS_RIGHT_TABLE"), QStringLiteral("USE_ID = 'U01'")), 0);
     EXPECT_EQ(count(db(), QStringLiteral("SYS_ROOM_FIELD_TABLE")), 1);
     EXPECT_EQ(ClientNameCaption, QStringLiteral("租户名称"));
-    EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE")), 25);
+    EXPECT_EQ(count(db(), QStringLiteral("SYS_PRINT_NAME_TABLE")), qint64(EnrolCatalogueRows().size()));
     EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '200700000011'")).toString(), QStringLiteral("自己的"));
 }
 
@@ -326,6 +327,37 @@ TEST_F(EnrolmentTest, EnterMovesOnAndCloseRejects)
     QTest::keyClick(form->ZQEdit6, Qt::Key_F4);
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_FALSE(form->isVisible());
+}
+
+// A database enrolled before the later registers gets their catalogue rows when the
+// installer brings it up to date; a row the office renamed stays as it is, and a database
+// not yet enrolled gets none (its enrolment writes them all).
+TEST(LaterCatalogueRows, TheInstallerAddsWhatAnEarlierEnrolmentLacks)
+{
+    zqtest::TestDatabase t;
+    zq::Database& db = t.db();
+    auto rows = [&] { return int(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")).toInt()); };
+    zq::RunInstallSteps(db);
+    EXPECT_EQ(rows(), 0);
+    int earlier = 0;
+    for (const TCatalogueRow& r : EnrolCatalogueRows()) {
+        if (r.PrintId == QLatin1String("200100000016")) break;
+        ++earlier;
+        db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES (:I, :N, :T, :P)"),
+                {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName}, {QStringLiteral("T"), r.PrintType},
+                 {QStringLiteral("P"), r.PrintId}});
+    }
+    ASSERT_LT(earlier, int(EnrolCatalogueRows().size()));
+    db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES "
+                           "('ClientSecurityForm', '本处的事件表', 'M', '200100000016')"));
+    const QStringList laidOut = zq::RunInstallSteps(db);
+    EXPECT_EQ(rows(), int(EnrolCatalogueRows().size()));
+    EXPECT_EQ(laidOut.filter(QStringLiteral("Catalogue row")).size(), int(EnrolCatalogueRows().size()) - earlier - 1);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '200100000016'")).toString(),
+              QStringLiteral("本处的事件表"));
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT PRINT_INDEX FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '200100000020'")).toString(),
+              QStringLiteral("RoomProjectForm1"));
+    EXPECT_TRUE(zq::RunInstallSteps(db).filter(QStringLiteral("Catalogue row")).isEmpty());
 }
 
 } // namespace

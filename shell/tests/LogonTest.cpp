@@ -257,6 +257,25 @@ TEST_F(LogonTest, KeysMoveConfirmAndCancel)
     QTest::keyClick(form.UserIDBox->lineEdit(), Qt::Key_F3); // F3 from the user input too
     EXPECT_EQ(form.result(), QDialog::Accepted);
 
+    // Enter in the password logs on, as OK does; a wrong one is refused as OK refuses it.
+    {
+        TLogonForm entered;
+        entered.show();
+        QApplication::setActiveWindow(&entered);
+        typeText(entered.UserIDBox->lineEdit(), QStringLiteral("B02"));
+        QTest::keyClick(entered.UserIDBox->lineEdit(), Qt::Key_Return);
+        typeText(entered.PasswordEdit, QStringLiteral("wrong"));
+        QTest::keyClick(entered.PasswordEdit, Qt::Key_Return);
+        EXPECT_TRUE(entered.isVisible());
+        EXPECT_EQ(responder.texts().value(0), kRetry);
+        responder.clear();
+        entered.PasswordEdit->clear();
+        typeText(entered.PasswordEdit, QStringLiteral("pass2"));
+        QTest::keyClick(entered.PasswordEdit, Qt::Key_Enter);
+        EXPECT_EQ(entered.result(), QDialog::Accepted);
+        EXPECT_EQ(CurrentUserId, QStringLiteral("B02"));
+    }
+
     for (QWidget* (*input)(TLogonForm&) : {+[](TLogonForm& f) -> QWidget* { return f.UserIDBox->lineEdit(); },
                                            +[](TLogonForm& f) -> QWidget* { return f.PasswordEdit; }}) {
         TLogonForm other;

@@ -661,7 +661,8 @@ TEST_F(UserFormFindPrintTest, ExportHoldsTheCaptionsAndRowsAndNoPassword)
         dlg.accept();
     });
     QTest::mouseClick(preview->Button_Excel, Qt::LeftButton);
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(path)})
+        << answers.texts().join(u'|').toStdString();
 
     const sheettest::ReadBack r = sheettest::readXlsx(path);
     ASSERT_TRUE(r.ok);

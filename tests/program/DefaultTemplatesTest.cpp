@@ -2,9 +2,14 @@
 // prints, and a template a user saved is never replaced.
 #include "platform/db/Dataset.h"
 #include "platform/db/InstallSteps.h"
+#include "platform/os/Cp936.h"
 #include "reports/DefaultTemplates.h"
 #include "reports/TReportRunTime.h"
+#include "reports/TReportCell.h"
+#include "reports/TReportLine.h"
+#include "reports/TReportTemplate.h"
 #include "reports/TemplateStore.h"
+#include "reports/TextMeasurer.h"
 #include "shell/Enrolment.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Responders.h"
@@ -94,7 +99,8 @@ TEST_F(DefaultTemplates, EveryCatalogueRowOfARegisterPrintsFromItsDefault)
             QPdfWriter writer(pdf);
             ASSERT_TRUE(engine.PrintToDevice(writer));
         }
-        const QString text = zqtest::PdfText(pdf);
+        // The CJK font's ToUnicode map writes 车 as its radical (U+2ECB), which looks the same.
+        const QString text = zqtest::PdfText(pdf).replace(QChar(0x2ECB), QChar(0x8F66));
         EXPECT_TRUE(text.contains(row.PrintName)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("阳光物业管理公司"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("第1/1页"))) << text.toStdString();
@@ -124,6 +130,66 @@ TEST_F(DefaultTemplates, ASecondInstallerRunKeepsWhatIsThere)
     EXPECT_EQ(f.readAll(), QByteArray("a receipt of the office's own"));
     EXPECT_EQ(ReadTemplateRow(t.db(), QStringLiteral("SYS_PRINT_EMPLOYEE_TABLE"), QStringLiteral("200700000007")),
               QByteArray("a list of the office's own"));
+}
+
+// Each default's columns are as wide as their captions and their values: no caption, date,
+// time, item name or amount is broken over two lines, and no column goes without its
+// caption. The receipt shows the bill's address and collector, and its total in figures
+// and in capitals.
+TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
+{
+    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
+    TextMeasurer& m = Measurer();
+    auto oneLine = [&](const TReportCell& c, const QString& text) {
+        const int width = c.CellWidth - 2 * c.LeftMargin;
+        return m.TextHeight(c.LogFont, text, width) <= m.TextHeight(c.LogFont, QStringLiteral("X"), 100000);
+    };
+    for (const TCatalogueRow& row : EnrolCatalogueRows()) {
+        SCOPED_TRACE((row.PrintId + QLatin1Char(' ') + row.PrintName).toStdString());
+        const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == row.PrintId; });
+        ASSERT_NE(d, defaults.end());
+        TReportTemplate tmpl;
+        LayOutDefaultTemplate(*d, row.PrintName, row.PrintType, tmpl);
+        int detail = -1;
+        for (int i = 0; i < tmpl.LineCount() && detail < 0; ++i)
+            if (tmpl.Line(i)->CellCount() > 0 && tmpl.Line(i)->Cell(0)->Text().startsWith(u'#')) detail = i;
+        ASSERT_GT(detail, 0);
+        const TReportLine* captions = tmpl.Line(detail - 1);
+        const TReportLine* values = tmpl.Line(detail);
+        ASSERT_EQ(captions->CellCount(), values->CellCount());
+        SCOPED_TRACE(QStringLiteral("%1 columns, letter %2, page %3").arg(values->CellCount()).arg(values->Cell(0)->LogFont.lfHeight).arg(tmpl.PageWidth).toStdString());
+        for (int i = 0; i < values->CellCount(); ++i) {
+            const TReportCell& head = *captions->Cell(i);
+            const TReportCell& cell = *values->Cell(i);
+            const QString field = cell.Text().section(u'.', 1);
+            const QString caption = head.Text();
+            SCOPED_TRACE((field + QLatin1Char(' ') + caption).toStdString());
+            EXPECT_FALSE(caption.trimmed().isEmpty()) << "a column without its caption";
+            EXPECT_TRUE(oneLine(head, caption)) << "caption over two lines, width " << cell.CellWidth;
+            EXPECT_TRUE(oneLine(cell, QStringLiteral("1101"))) << "a room number over two lines, width " << cell.CellWidth;
+            const bool timed = field.contains(QLatin1String("DATE_TIME")) || caption.endsWith(QStringLiteral("时间"));
+            if (timed)
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01 21:30")));
+            else if (field.contains(QLatin1String("DATE")) || caption.endsWith(QStringLiteral("日期")))
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01")));
+            if (field.endsWith(QLatin1String("ITEM_NAME"))) EXPECT_TRUE(oneLine(cell, QStringLiteral("物业管理费")));
+            if (d->Summed.contains(field, Qt::CaseInsensitive)) EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
+        }
+        if (row.PrintId == QLatin1String("200700000023")) {
+            QStringList codes, formats;
+            for (int i = 0; i < tmpl.LineCount(); ++i)
+                for (int c = 0; c < tmpl.Line(i)->CellCount(); ++c) {
+                    codes << tmpl.Line(i)->Cell(c)->Text();
+                    if (!tmpl.Line(i)->Cell(c)->DisplayFormat.isEmpty())
+                        formats << tmpl.Line(i)->Cell(c)->Text() + QLatin1Char(' ') +
+                                       zq::FromCp936(tmpl.Line(i)->Cell(c)->DisplayFormat);
+                }
+            EXPECT_TRUE(codes.contains(QStringLiteral("@M.CLIENT_ROOM_ADD"))) << codes.join(u'|').toStdString();
+            EXPECT_TRUE(codes.contains(QStringLiteral("@M.EMPLOYEE_NAME_PAY"))) << codes.join(u'|').toStdString();
+            EXPECT_GE(codes.count(QStringLiteral("@M.CLIENT_PAY_MONEY")), 2) << "the total in figures and in capitals";
+            EXPECT_EQ(formats, QStringList{QStringLiteral("@M.CLIENT_PAY_MONEY 大写金额")});
+        }
+    }
 }
 
 } // namespace

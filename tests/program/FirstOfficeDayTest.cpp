@@ -165,6 +165,10 @@ TEST_F(FirstOfficeDay, ABillCollectedAndItsReceiptPrintedFromTheDefaultTemplates
         answers.onDialog([&](QDialog& s) {
             const QString page = previewAndPrint(s, QStringLiteral("物业收费单据"), "6-receipt-preview", pdfs.filePath("receipt.pdf"));
             EXPECT_TRUE(page.contains(QStringLiteral("水费"))) << page.toStdString();
+            // The bill's place and collector above its lines, its amount in capitals under them.
+            EXPECT_TRUE(page.contains(QStringLiteral("物业地址：|东区"))) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("收费人员："))) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("大写：|捌拾陆元"))) << page.toStdString();
         });
         formtest::Press(&counter, Qt::Key_F5);
         click(counter.Button_Ok);

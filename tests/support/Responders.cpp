@@ -48,7 +48,7 @@ void ScopedResponder::clear()
 
 MessageAnswer ScopedResponder::respond(const MessageRequest& request)
 {
-    messages_.push_back({request.kind, request.caption, request.text, request.topmost});
+    messages_.push_back({request.kind, request.caption, request.text, request.topmost, request.owner});
     if (request.kind != MessageKind::Question)
         return MessageAnswer::Ok;
     if (answers_.empty()) {

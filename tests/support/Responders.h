@@ -2,7 +2,9 @@
 
 #include "core/MessageHooks.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <deque>
@@ -18,6 +20,7 @@ struct RecordedMessage {
     QString caption;
     QString text;
     bool topmost;
+    QPointer<QWidget> owner; // the window the box opens over (null: the application's)
 };
 
 // Answers every message box and modal window while it lives, records them, and puts the

@@ -12,6 +12,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -187,7 +188,8 @@ TEST_F(Export, TheUserNamesTheFileOrCancels)
     excel.ExportDataSet({{"CODE", {}, "房号"}}, {}, {});
     EXPECT_EQ(excel.LastFile(), file("rooms.xlsx")) << "the extension is added";
     EXPECT_EQ(sheettest::readXlsx(file("rooms.xlsx")).at(QStringLiteral("A3")), QStringLiteral("12345678"));
-    EXPECT_TRUE(answers.texts().isEmpty());
+    // The export ends naming the file it wrote.
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(file("rooms.xlsx"))});
 }
 
 class Preview : public ::testing::Test {

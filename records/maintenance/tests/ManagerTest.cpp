@@ -180,7 +180,7 @@ TEST_F(Manager, TheCommandsNeedAnEstateAndASelectedNode)
     }
 }
 
-TEST_F(Manager, OnTheProjectGridAddAndEditOpenTheCardBrowsingAlsoOnAnEmptyGrid)
+TEST_F(Manager, OnTheProjectGridAddOpensTheCardAddingAndEditBrowsingAlsoOnAnEmptyGrid)
 {
     AddBuilding(QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("1号楼"));
     TRoomProjectForm& m = manager();
@@ -189,16 +189,19 @@ TEST_F(Manager, OnTheProjectGridAddAndEditOpenTheCardBrowsingAlsoOnAnEmptyGrid)
     ASSERT_TRUE(m.QyProject.IsEmpty());
     ScopedResponder answers;
     int cards = 0;
-    auto browsing = OnProjectCard([&](TEditEdificeProjectForm& card) {
-        ++cards;
-        EXPECT_EQ(card.CardQuery, &m.QyProject);
-        EXPECT_EQ(card.CardQuery->State(), zq::DatasetState::Browse);
-    });
-    answers.onDialog(browsing);
+    auto opened = [&](zq::DatasetState state) {
+        return OnProjectCard([&, state](TEditEdificeProjectForm& card) {
+            ++cards;
+            EXPECT_EQ(card.CardQuery, &m.QyProject);
+            EXPECT_EQ(card.CardQuery->State(), state);
+        });
+    };
+    // 增加F5 begins a new project, as the building grid's add begins a new building.
+    answers.onDialog(opened(zq::DatasetState::Insert));
     QTest::mouseClick(m.button_add, Qt::LeftButton);
-    answers.onDialog(browsing);
+    answers.onDialog(opened(zq::DatasetState::Browse));
     QTest::mouseClick(m.button_edit, Qt::LeftButton);
-    answers.onDialog(browsing);
+    answers.onDialog(opened(zq::DatasetState::Browse));
     m.DBGrid2DblClick();
     EXPECT_EQ(cards, 3);
     // A double click on the building grid opens the building card whichever grid is shown.

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,29 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
     EXPECT_EQ(mainForm.MenuItem(QStringLiteral("N71"))->text(), QStringLiteral("车位管理"));
     EXPECT_EQ(spaces->windowTitle(), QStringLiteral("车位管理窗口"));
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
+// Module windows open inside the main window's work area: below its menu and tool bar,
+// never over them, and within its width (the register and the room register, each sized
+// from that area).
+TEST_F(ParkingWalkthrough, ModuleWindowsOpenBelowTheMainWindowsMenuAndToolBar)
+{
+    TMainForm& mainForm = mainWindow.Open();
+    ScopedResponder answers;
+    const int barsBottom = mainForm.ToolBar1->mapToGlobal(QPoint(0, mainForm.ToolBar1->height())).y();
+    const QRect work(mainForm.centralWidget()->mapToGlobal(QPoint(0, 0)), mainForm.centralWidget()->size());
+    ASSERT_GT(barsBottom, mainForm.geometry().top());
+
+    answers.onDialog(rctest::AllRecords).onDialog(parkingtest::SortBy(1));
+    auto* spaces = mainWindow.FromMenu<TClientParkingSpaceForm>(QStringLiteral("N71"), QStringLiteral("ClientParkingSpaceForm"));
+    ASSERT_TRUE(spaces);
+    moduletest::Settle();
+    EXPECT_GE(spaces->frameGeometry().top(), barsBottom) << "over the tool bar";
+    EXPECT_GE(spaces->frameGeometry().left(), work.left());
+    EXPECT_LE(spaces->frameGeometry().right(), work.right());
+    EXPECT_LE(spaces->frameGeometry().bottom(), work.bottom());
+    spaces->close();
+    moduletest::Settle();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -139,8 +140,13 @@ TEST_F(SecurityCard, ANewEventNeedsAnEstateAndTakesTheSelectedOne)
         EXPECT_EQ(card.CardQuery->FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QString());
         EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择"));
         formtest::TypeText(card.KeyEditor, QStringLiteral("BA100"));
+        // The refusal opens over the card, whichever window the desktop holds active.
+        QApplication::setActiveWindow(form.get());
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_TRUE(card.CardQuery->Editing());
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_EQ(answers.messages().back().owner.data(), &card);
+        QApplication::setActiveWindow(&card);
         QTest::mouseClick(card.Button_Room, Qt::LeftButton);
         EXPECT_EQ(card.ZQ3DLabel1->Caption(), QStringLiteral("西区"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);

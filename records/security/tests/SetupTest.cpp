@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TSetClientSecurityFieldForm.h"
+#include "records/security/TEditClientSecurityForm.h"
 #include "records/security/tests/SecurityFixture.h"
 
 #include <QCheckBox>
@@ -178,6 +179,56 @@ TEST_F(SecuritySetup, ASlotWithoutARowProposesWhatTheTableCallsFor)
         });
         EXPECT_EQ(Count(QStringLiteral("SYS_CLIENT_SECURITY_FIELD_TABLE")), rows) << "a proposal is never stored";
     }
+}
+
+// A column added in a slot the card covers with the widened text to its left goes to the
+// first free slot: the text keeps its width on the card and its value shows whole.
+TEST_F(SecuritySetup, ASlotAddedBesideAWidenedTextTakesAFreeCell)
+{
+    Seed();
+    AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("BA001"), QStringLiteral("未审核"),
+             {{QStringLiteral("SECURITY_TEXT_FIELD9"), QStringLiteral("东门车辆剐蹭，车主已联系物业")}});
+    ScopedResponder answers;
+    auto form = OpenRegister(answers, 1);
+    ASSERT_TRUE(form);
+    int proposed = 0;
+    answers.onDialog([&](QDialog& d) {
+        auto& setup = dynamic_cast<TSetClientSecurityFieldForm&>(d);
+        EXPECT_TRUE(setup.CoveredOnCard(6));
+        EXPECT_FALSE(setup.CoveredOnCard(13));
+        answers.onDialog([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<TSelectClientSecurityFieldForm&>(shown);
+            proposed = dialog.FieldOrder.toInt();
+            dialog.ZQEdit1->clear();
+            formtest::TypeText(dialog.ZQEdit1, QStringLiteral("地点"));
+            dialog.ZQComboBox1->setCurrentIndex(dialog.ZQComboBox1->findText(QStringLiteral("3字符字段")));
+            dialog.ZQComboBox2->setCurrentIndex(0);
+            QTest::mouseClick(dialog.Button_ok, Qt::LeftButton);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        // The slot to the right of 事件说明, which the card covers.
+        QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
+        EXPECT_EQ(setup.SpeedButton(6)->text(), QStringLiteral("未定义"));
+        EXPECT_EQ(setup.SpeedButton(13)->text(), QStringLiteral("地点"));
+        setup.reject();
+    });
+    QTest::mouseClick(form->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(proposed, 13);
+    EXPECT_TRUE(table().contains(QStringLiteral("SECURITY_TEXT_FIELD3:T:13:地点"))) << table().join(u'|').toStdString();
+
+    answers.onDialog(sectest::OnCard([&](TEditClientSecurityForm& card) {
+        QWidget* text = card.Editor(QStringLiteral("ZQDBComboEdit_SECURITY_TEXT_FIELD9"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->width(), 738) << "事件说明 keeps the width of its free row";
+        QWidget* added = card.Editor(QStringLiteral("ZQDBEdit_SECURITY_TEXT_FIELD3"));
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(added->isVisible());
+        EXPECT_EQ(added->y(), card.SlotGeometry(13).top());
+        sectest::Shot(&card, QStringLiteral("card-slot-added"));
+    }));
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
 } // namespace

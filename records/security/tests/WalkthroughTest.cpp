@@ -18,7 +18,11 @@
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
+#include "platform/db/InstallSteps.h"
+#include "platform/sheet/SheetReader.h"
+#include "shell/Enrolment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -167,6 +171,103 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
     });
     QTest::mouseClick(form->Button_Set, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+// On a fresh installation the register's print button lists the default template the
+// installer laid out for it, and the preview shows the register's events under the
+// register's captions, every value on one line of its cell.
+TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
+{
+    DatabaseFolder = t.databaseFolder();
+    for (const TCatalogueRow& r : EnrolCatalogueRows())
+        t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES (:I, :N, :T, :P)"),
+                    {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName}, {QStringLiteral("T"), r.PrintType},
+                     {QStringLiteral("P"), r.PrintId}});
+    zq::RunInstallSteps(t.db());
+    Seed();
+    AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("2026000001"), QStringLiteral("未审核"),
+             {{QStringLiteral("SECURITY_START_DATE"), QStringLiteral("2026-12-01")},
+              {QStringLiteral("SECURITY_START_TIME"), QStringLiteral("21:30")},
+              {QStringLiteral("SECURITY_END_DATE"), QStringLiteral("2026-12-01")},
+              {QStringLiteral("SECURITY_END_TIME"), QStringLiteral("23:05")},
+              {QStringLiteral("SECURITY_EMPLOYEE_NAME"), QStringLiteral("张强")},
+              {QStringLiteral("SECURITY_TEXT_FIELD9"), QStringLiteral("东门车辆剐蹭")}});
+
+    ScopedResponder answers;
+    auto form = OpenRegister(answers, 2);
+    ASSERT_TRUE(form);
+    form->resize(1000, 600);
+    QStringList page;
+    bool listed = false;
+    answers.onDialog([&](QDialog& d) {
+        auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
+        listed = select.TemplateNames().contains(QStringLiteral("保安事件资料报表"));
+        select.SetItemIndex(int(select.TemplateNames().indexOf(QStringLiteral("保安事件资料报表"))));
+        QTest::mouseClick(select.Button_Pre, Qt::LeftButton);
+        select.reject();
+    });
+    answers.onDialog([&](QDialog& d) {
+        auto& preview = dynamic_cast<TPreviewForm&>(d);
+        preview.resize(1000, 720);
+        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
+            QStringList cells;
+            const TReportLine* l = preview.ReportControl1->Line(line);
+            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
+            page << cells.join(u'|');
+        }
+        preview.show();
+        QTest::qWait(50);
+        sectest::Shot(&preview, QStringLiteral("default-preview"));
+        // Every tool button says what it does; Esc closes the preview.
+        for (const QToolButton* b : preview.findChildren<QToolButton*>())
+            EXPECT_FALSE(b->text().isEmpty() && b->toolTip().isEmpty()) << b->objectName().toStdString();
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+        if (preview.isVisible()) preview.close();
+    });
+    QTest::mouseClick(form->button_print, Qt::LeftButton);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    const QString all = page.join(u'/');
+    EXPECT_TRUE(all.contains(QStringLiteral("保安事件资料报表"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("事件时间"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("2026-12-01 21:30"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("东门车辆剐蹭"))) << all.toStdString();
+}
+
+// The register's list exported to .xlsx from its print catalogue ends with a message that
+// names the file written, and the file holds the register's event.
+TEST_F(SecurityWalkthrough, AnExportToASpreadsheetNamesTheFileItWrote)
+{
+    Seed();
+    AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("2026000001"), QStringLiteral("未审核"),
+             {{QStringLiteral("SECURITY_TEXT_FIELD9"), QStringLiteral("东门车辆剐蹭")}});
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("保安事件报表.xlsx"));
+    ScopedResponder answers;
+    auto form = OpenRegister(answers, 2);
+    ASSERT_TRUE(form);
+    answers.onDialog([&](QDialog& d) {
+        auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
+        answers.onDialog([&](QDialog& f) {
+            static_cast<QFileDialog&>(f).selectFile(target);
+            f.accept();
+        });
+        QTest::mouseClick(select.Button_Excel, Qt::LeftButton);
+        select.reject();
+    });
+    QTest::mouseClick(form->button_print, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(target)});
+    EXPECT_EQ(answers.messages().back().kind, MessageKind::Info);
+    const zq::SheetResult sheet = zq::ReadFirstSheet(target);
+    ASSERT_TRUE(sheet.Ok()) << sheet.reason.toStdString();
+    QStringList cells;
+    for (const zq::SheetRow& row : sheet.sheet.rows)
+        for (const zq::SheetCell& c : row) cells << c.AsString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("2026000001"))) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("东门车辆剐蹭"))) << cells.join(u'|').toStdString();
 }
 
 } // namespace
