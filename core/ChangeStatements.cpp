@@ -292,8 +292,49 @@ bool TZQQuery::takenUniqueReported()
     return false;
 }
 
+std::optional<bool> TZQQuery::writeEdit(const KeyCondition& key)
+{
+    if (!shadowUpdate_->Shape().plain) return std::nullopt;
+    const bool conditional = statusConditional();
+    QStringList alsoCompared;
+    if (conditional) alsoCompared << kStatusField;
+    QStringList stamps;
+    if (editData_)
+        for (const TEditData& e : *editData_) stamps << e.FieldName;
+    try {
+        if (windowBeforePost_) windowBeforePost_(*this);
+        InPost = true;
+        // A status change owns the columns it writes: only the status it was allowed under
+        // is compared.
+        if (!WriteEdit(*shadowUpdate_, alsoCompared, stamps, !statusWrite_)) return std::nullopt;
+        return true;
+    } catch (const zq::EAbort&) {
+        throw;
+    } catch (const zq::DbError& e) {
+        if (e.kind() == zq::DbErrorKind::RowChanged) {
+            bool exists = false;
+            statusStored_ = storedStatus(key, &exists);
+            if (!exists && !conditional && SkipChecks) CancelRecord();
+            if (!(statusWrite_ && statusQuiet_)) ShowHintBox(exists ? kChangedByOther : kDeletedByOther);
+            return false;
+        }
+        if (e.kind() == zq::DbErrorKind::KeyViolation && takenUniqueReported()) return false;
+        const QString refusal = refusedWriteText(e);
+        ShowHintBox(refusal.isEmpty() ? kSaveError : refusal);
+        return false;
+    } catch (const std::exception& e) {
+        const QString refusal = refusedWriteText(e);
+        ShowHintBox(refusal.isEmpty() ? kSaveError : refusal);
+        return false;
+    }
+}
+
 bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
 {
+    // An edit sends the clerk's changes only, over the values as read; a row that must be
+    // stored if it is missing takes the whole write below.
+    if (editing && !AppendIfMissing)
+        if (const std::optional<bool> written = writeEdit(firstKey)) return *written;
     zq::Dataset& sq = *shadowQuery_;
     const bool conditional = editing && statusConditional();
     const QString loaded = loadedStatus();

@@ -40,6 +40,14 @@ void TZQQuery::SetTableName(const QString& name)
     tableName_ = name;
 }
 
+void TZQQuery::SetEditData(TEditDataArray rules)
+{
+    editData_ = std::move(rules);
+    StampColumns.clear();
+    if (editData_)
+        for (const TEditData& e : *editData_) StampColumns << e.FieldName;
+}
+
 void TZQQuery::SetStatusEditValue(const QString& status)
 {
     if (!editList_) editList_.emplace();

@@ -89,7 +89,9 @@ public:
     void SetFieldsData(TFieldsDataArray rules) { fieldsData_ = std::move(rules); }
     void SetCheckData(TCheckDataArray rules) { checkData_ = std::move(rules); }
     void SetInsertData(TInsertDataArray rules) { insertData_ = std::move(rules); }
-    void SetEditData(TEditDataArray rules) { editData_ = std::move(rules); }
+    // The columns the edit rules stamp (who edited, when) are written with an edit but never
+    // compared with what another workstation stored.
+    void SetEditData(TEditDataArray rules);
     const TFieldsDataArray& FieldsData() const { return fieldsData_; }
     const TCheckDataArray& CheckData() const { return checkData_; }
     const TInsertDataArray& InsertData() const { return insertData_; }
@@ -160,6 +162,9 @@ public:
     };
     CheckStatement BuildCheckCondition(int index);
     KeyCondition BuildChangeSql();
+    // Writes the current row. An edit sends only the columns the clerk changed, and is
+    // refused ("数据已被其它用户修改…", nothing written) when another workstation changed
+    // one of them since the row was read, or, under the status guard, its status.
     bool ApplyChangeSql(const KeyCondition& key, bool editing);
     bool ExecDeleteSql(const KeyCondition& key);
 
@@ -196,6 +201,9 @@ private:
     QString loadedStatus() const;
     QString storedStatus(const KeyCondition& key, bool* exists);
     bool refuseChanged(const KeyCondition& key);
+    // The edit written by its changed columns; nullopt when its update text is not of the
+    // plain form (it is then written as it stands).
+    std::optional<bool> writeEdit(const KeyCondition& key);
     void setActiveColor(bool on);
     bool runCheck(const CheckStatement& st, int* rows, zq::ResultRows* found);
     void focusCheck(const TCheckData& c);

@@ -135,6 +135,10 @@ void SetUpBillQuery(TZQQuery& bill, const BillNumbering& numbering, QWidget* num
     if (bill.UpdateObject) *bill.UpdateObject = BillUpdateSql();
     bill.SetInsertData(BillInsertData(numbering));
     bill.SetEditData(BillEditData());
+    // The totals are the sum of the stored lines, written again from them at the end of
+    // every write under the bill: a save sends them but never finds them changed.
+    bill.StampColumns << QStringLiteral("CLIENT_PAY_MONEY") << QStringLiteral("CLIENT_SUM_PAY_MONEY")
+                      << QStringLiteral("CLIENT_REAL_PAY_MONEY") << QStringLiteral("CLIENT_CURRENTLY_SURPLUS");
     bill.SetCheckData(BillCheckData(numberInput));
     SetBillRenumbering(bill, numbering.On);
     bill.SetStatusEditValue(BillUnverified);

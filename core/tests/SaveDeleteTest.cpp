@@ -49,17 +49,47 @@ TEST_F(SaveDeleteTest, EditOfARowDeletedElsewhereIsReportedAndStaysInEdit)
     EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 0); // never re-created
 }
 
-TEST_F(SaveDeleteTest, LastSaveWinsForOrdinaryEdits)
+// An edit writes only what the clerk changed: another workstation's change of another
+// column stays, a change of the same column refuses the save with nothing written, and
+// the edit stamps are written but never compared.
+TEST_F(SaveDeleteTest, AnEditKeepsAnotherWorkstationsChangeAndIsRefusedOverTheSameColumn)
 {
-    addDoc(QStringLiteral("R1"), QStringLiteral("1"));
-    q.OpenWithHooks();
-    q.EditRecord();
-    setName(QStringLiteral("mine"));
-    t.openSecond().Exec(QStringLiteral("UPDATE ZQ_DOC_TABLE SET DOC_NAME = 'theirs'"));
-    zqtest::ScopedResponder answers;
-    q.SaveRecord();
-    EXPECT_TRUE(q.Saved);
-    EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QStringLiteral("mine"));
+    const QString changed = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    struct Case {
+        const char* name;
+        const char* meanwhile; // stored by the other workstation after the row was read
+        bool refused;
+        const char* name_;     // DOC_NAME stored afterwards
+        const char* id;        // DOC_ID stored afterwards
+    } cases[] = {
+        {"another column changed meanwhile", "UPDATE ZQ_DOC_TABLE SET DOC_ID = '9', CREATE_NAME = '李四'", false, "mine", "9"},
+        {"the same column changed meanwhile", "UPDATE ZQ_DOC_TABLE SET DOC_NAME = 'theirs', DOC_ID = '9'", true, "theirs", "9"},
+        {"nothing changed meanwhile", nullptr, false, "mine", "1"},
+    };
+    TEditData stamp;
+    stamp.FieldName = QStringLiteral("CREATE_NAME");
+    stamp.Value = QStringLiteral("张三");
+    q.SetEditData(MakeRules<TEditData>({stamp}));
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"), {}, QStringLiteral("stored"));
+        q.CloseQuery();
+        q.OpenWithHooks();
+        q.EditRecord();
+        setName(QStringLiteral("mine"));
+        if (c.meanwhile) other.Exec(QString::fromUtf8(c.meanwhile));
+        zqtest::ScopedResponder answers;
+        q.SaveRecord();
+        EXPECT_EQ(q.Saved, !c.refused);
+        EXPECT_EQ(answers.texts(), c.refused ? QStringList{changed} : QStringList{});
+        EXPECT_EQ(q.State(), c.refused ? zq::DatasetState::Edit : zq::DatasetState::Browse);
+        EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QStringLiteral("R1")), QString::fromUtf8(c.name_));
+        EXPECT_EQ(stored(QStringLiteral("DOC_ID"), QStringLiteral("R1")), QString::fromUtf8(c.id));
+        EXPECT_EQ(stored(QStringLiteral("CREATE_NAME"), QStringLiteral("R1")), c.refused ? QString() : QStringLiteral("张三"));
+        if (q.Editing()) q.CancelRecord();
+    }
 }
 
 TEST_F(SaveDeleteTest, RowPutIntoEditByItsInputIsSavedUnderItsOwnKey)

@@ -189,6 +189,54 @@ TEST_F(RoomFixedItems, APickedItemBringsItsCatalogueValuesAndFormula)
     EXPECT_TRUE(form->ZQDBEdit3->isVisible());
 }
 
+// Another workstation verifies a charge due of the item while the list is open, which moves
+// the item's paid-up period and reminder date; the clerk's price change keeps them. A price
+// stored meanwhile refuses the clerk's, with nothing written.
+TEST_F(RoomFixedItems, APriceChangeKeepsThePeriodAVerifyMovedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        bool refused;
+        const char* price;
+        const char* priorStart;
+        const char* priorEnd;
+        const char* reminder;
+    } cases[] = {
+        {"the period moved by a verify elsewhere",
+         "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET PRIOR_START_DATE = '2024-02-01', PRIOR_END_DATE = '2024-02-29', "
+         "CHARGE_AWAKE_DATE = '2024-03-01' WHERE ROOM_RECORD_ID = 'R01'",
+         false, "2.8", "2024-02-01", "2024-02-29", "2024-03-01"},
+        {"the price changed elsewhere", "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_PRICE = 3 WHERE ROOM_RECORD_ID = 'R01'",
+         true, "3", "2024-01-01", "2024-01-31", "2024-02-01"},
+    };
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        t.db().Exec("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE");
+        fixedtest::AddFixed(t.db(), "R01", "水费",
+                            {{"CHARGE_CYCLE", QStringLiteral("1个月")}, {"CHARGE_TYPE_ID", "001"}, {"CHARGE_PRICE", 2.5},
+                             {"CHARGE_MONTH_NUMBER", 1}, {"PRIOR_START_DATE", "2024-01-01"}, {"PRIOR_END_DATE", "2024-01-31"},
+                             {"CHARGE_AWAKE_DATE", "2024-02-01"}});
+        open("R01");
+        press(form, Qt::Key_F6);
+        ASSERT_TRUE(form->Query.Editing());
+        retype(form->ZQDBEdit83, QStringLiteral("2.8"));
+        other.Exec(QString::fromUtf8(c.meanwhile));
+        press(form, Qt::Key_F8);
+        EXPECT_EQ(form->Query.Editing(), c.refused);
+        EXPECT_EQ(answers.texts(), c.refused ? QStringList{QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据")}
+                                             : QStringList{});
+        EXPECT_EQ(fixed("CHARGE_PRICE", "R01", "水费"), QString::fromUtf8(c.price));
+        EXPECT_EQ(fixed("PRIOR_START_DATE", "R01", "水费"), QString::fromUtf8(c.priorStart));
+        EXPECT_EQ(fixed("PRIOR_END_DATE", "R01", "水费"), QString::fromUtf8(c.priorEnd));
+        EXPECT_EQ(fixed("CHARGE_AWAKE_DATE", "R01", "水费"), QString::fromUtf8(c.reminder));
+        if (form->Query.Editing()) press(form, Qt::Key_F9);
+        delete form.data();
+    }
+}
+
 TEST_F(RoomFixedItems, RefusalsKeepTheRowBeingTyped)
 {
     fixedtest::AddFixed(t.db(), "R01", "水费", {{"CHARGE_CYCLE", QStringLiteral("1个月")}, {"CHARGE_TYPE_ID", "001"}});

@@ -4,6 +4,8 @@
 #include "platform/db/ExactTotal.h"
 #include "platform/db/RowCodec.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,11 +29,93 @@ struct Dataset::UpdatePlan {
     detail::StatementLease lease; // kept between the changes of one apply
 };
 
+// The plain modify text of one update object as this dataset's fields meet it, and the
+// narrowed statements made from it, one for each set of columns sent and compared.
+struct Dataset::Narrowed {
+    const Database* db = nullptr;
+    const UpdateSql* object = nullptr;
+    QStringList lines;
+    ModifyShape shape;
+    std::vector<int> fieldNo; // of each column set, -1 for a column the dataset lacks
+    QStringList stamps;       // StampColumns as `stamp` was worked out from
+    std::vector<bool> stamp;  // of each column set: one of StampColumns
+    std::vector<std::pair<QByteArray, std::unique_ptr<UpdatePlan>>> plans;
+};
+
 namespace {
 
 const QStringList& linesOf(const UpdateSql& u, UpdateKind kind)
 {
     return kind == UpdateKind::Insert ? u.InsertSQL : kind == UpdateKind::Modify ? u.ModifySQL : u.DeleteSQL;
+}
+
+bool emptyCell(const detail::CellView& c) { return c.tag == detail::TagNull || (c.tag == detail::TagText && c.size == 0); }
+
+// A number cell in units of 10^-8; false for a text that is no plain number.
+bool numberUnits(const detail::CellView& c, __int128* units)
+{
+    if (c.tag == detail::TagInt || c.tag == detail::TagDouble) return detail::ExactUnits(c, FieldType::Numeric, units);
+    if (c.tag != detail::TagText) return false;
+    bool ok = false;
+    QString::fromUtf8(c.data, c.size).trimmed().toDouble(&ok);
+    return ok && detail::ExactUnits(c, FieldType::Numeric, units);
+}
+
+__int128 roundedToScale(__int128 units, int scale)
+{
+    __int128 step = 1;
+    for (int i = scale; i < detail::kTotalScale; ++i) step *= 10;
+    const __int128 half = step / 2;
+    const __int128 q = (units >= 0 ? units + half : units - half) / step;
+    return q * step;
+}
+
+// Date and date-time texts by their value: "2008-03-01" and "2008-03-01 00:00:00" are one
+// day, fractions of a second do not count.
+QString dayText(const QString& t) { return t.trimmed().left(10); }
+QString momentText(QString t)
+{
+    t = t.trimmed();
+    if (t.size() > 10 && t[10] == QLatin1Char('T')) t[10] = QLatin1Char(' ');
+    if (t.size() == 10) t += QStringLiteral(" 00:00:00");
+    return t.left(19);
+}
+
+// Whether two cells of a field hold the same value as a clerk reads it. `byScale`: numbers
+// are also the same when they round alike to the field's decimals (a server that keeps a
+// NUMERIC of two decimals stores 12.345 as 12.35).
+bool sameCell(const Field& f, const detail::CellView& a, const detail::CellView& b, bool byScale)
+{
+    if (a.tag == b.tag && a.size == b.size && (a.size == 0 || std::memcmp(a.data, b.data, std::size_t(a.size)) == 0))
+        return true;
+    if (a.tag == b.tag && (a.tag == detail::TagInt || a.tag == detail::TagDouble))
+        return a.tag == detail::TagInt ? a.asInt() == b.asInt() : a.asDouble() == b.asDouble();
+    const bool ea = emptyCell(a), eb = emptyCell(b);
+    if (ea || eb) return ea && eb;
+    switch (f.DataType()) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Numeric: {
+        __int128 ua = 0, ub = 0;
+        if (numberUnits(a, &ua) && numberUnits(b, &ub)) {
+            if (byScale && f.DataType() == FieldType::Numeric && f.Scale() >= 0 && f.Scale() < detail::kTotalScale) {
+                ua = roundedToScale(ua, f.Scale());
+                ub = roundedToScale(ub, f.Scale());
+            }
+            return ua == ub;
+        }
+        break;
+    }
+    case FieldType::Date:
+        return dayText(detail::ValueOf(a).toString()) == dayText(detail::ValueOf(b).toString());
+    case FieldType::DateTime:
+        return momentText(detail::ValueOf(a).toString()) == momentText(detail::ValueOf(b).toString());
+    case FieldType::Blob:
+        return false;
+    default:
+        break;
+    }
+    return detail::ValueOf(a).toString() == detail::ValueOf(b).toString();
 }
 
 } // namespace
@@ -74,6 +158,7 @@ void Dataset::registerWithDb()
 void Dataset::buildFields(detail::Statement& st)
 {
     for (auto& p : plans_) p.reset();
+    narrowed_.clear();
     fields_.clear();
     byName_.clear();
     order_.clear();
@@ -467,11 +552,18 @@ Dataset::UpdatePlan& Dataset::planFor(UpdateKind kind)
     Database& db = Db();
     if (plan && plan->db == &db && plan->object == UpdateObject && plan->lines == lines) return *plan;
     plan.reset();
-    auto made = std::make_unique<UpdatePlan>();
-    made->db = &db;
+    auto made = makePlan(UpdateObject->Text(kind));
     made->object = UpdateObject;
     made->lines = lines;
-    const QString text = UpdateObject->Text(kind);
+    plan = std::move(made);
+    return *plan;
+}
+
+std::unique_ptr<Dataset::UpdatePlan> Dataset::makePlan(const QString& text)
+{
+    Database& db = Db();
+    auto made = std::make_unique<UpdatePlan>();
+    made->db = &db;
     const ParsedSql parsed = ParseParams(text);
     made->marked = parsed.text;
     for (const QString& name : parsed.names) {
@@ -485,21 +577,11 @@ Dataset::UpdatePlan& Dataset::planFor(UpdateKind kind)
         made->marks.push_back({f->FieldNo(), isOld && f->FieldName() != name});
     }
     made->prepared = db.Prepared(text);
-    plan = std::move(made);
-    return *plan;
+    return made;
 }
 
-void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+void Dataset::bindPlan(UpdatePlan& plan, const QByteArray& now, const QByteArray& old)
 {
-    if (!UpdateObject)
-        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
-                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
-    UpdatePlan& plan = planFor(kind);
-    struct Release {
-        UpdatePlan& plan;
-        bool keep;
-        ~Release() { if (!keep) plan.lease = {}; }
-    } release{plan, applying_};
     if (!plan.lease) plan.lease = Db().Lease(plan.prepared);
     detail::Statement& st = *plan.lease;
     const int n = int(fields_.size());
@@ -509,6 +591,187 @@ void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArr
         if (src.isEmpty() || s.fieldNo >= n) st.bindNull(i);
         else detail::BindCell(st, i, detail::CellAt(src, s.fieldNo));
     }
+}
+
+Dataset::Narrowed* Dataset::narrowedFor(const UpdateSql& u)
+{
+    Database& db = Db();
+    for (auto& n : narrowed_)
+        if (n->object == &u && n->db == &db && n->lines == u.ModifySQL) return n->shape.plain ? n.get() : nullptr;
+    if (narrowed_.size() >= 4) narrowed_.erase(narrowed_.begin());
+    auto made = std::make_unique<Narrowed>();
+    made->db = &db;
+    made->object = &u;
+    made->lines = u.ModifySQL;
+    made->shape = u.Shape();
+    for (const QString& column : made->shape.columns) {
+        const Field* f = FindField(column);
+        made->fieldNo.push_back(f ? f->FieldNo() : -1);
+    }
+    narrowed_.push_back(std::move(made));
+    return narrowed_.back()->shape.plain ? narrowed_.back().get() : nullptr;
+}
+
+bool Dataset::writeNarrowed(const UpdateSql& u, const QByteArray& now, const QByteArray& old,
+                            const QStringList& alsoCompared, const QStringList& unchecked, bool compareSent)
+{
+    Narrowed* nw = narrowedFor(u);
+    if (!nw || now.isEmpty() || old.isEmpty()) return false;
+    const ModifyShape& shape = nw->shape;
+    const int columns = int(shape.columns.size());
+    if (nw->stamps != StampColumns || int(nw->stamp.size()) != columns) {
+        nw->stamps = StampColumns;
+        nw->stamp.assign(std::size_t(columns), false);
+        for (int i = 0; i < columns; ++i) nw->stamp[std::size_t(i)] = StampColumns.contains(shape.columns[i], Qt::CaseInsensitive);
+    }
+
+    // What is sent and what is compared, one code a column: 1 sent, 2 compared, 3 both;
+    // then the further columns compared that the text does not set.
+    QByteArray key(columns, '\0');
+    QVarLengthArray<int, 64> sent, compared;
+    QVarLengthArray<bool, 64> strict; // of each compared column: compared as asked, even when unchanged
+    for (int i = 0; i < columns; ++i) {
+        const int fno = nw->fieldNo[std::size_t(i)];
+        if (fno < 0) continue;
+        const bool changed = !sameCell(*fields_[fno], detail::CellAt(now, fno), detail::CellAt(old, fno), false);
+        const bool also = !alsoCompared.isEmpty() && alsoCompared.contains(shape.columns[i], Qt::CaseInsensitive);
+        const bool check = also || (changed && compareSent && !nw->stamp[std::size_t(i)]
+                                    && !(!unchecked.isEmpty() && unchecked.contains(shape.columns[i], Qt::CaseInsensitive)));
+        if (changed) sent.append(i);
+        if (check) {
+            compared.append(fno);
+            strict.append(also);
+        }
+        key[i] = char((changed ? 1 : 0) | (check ? 2 : 0));
+    }
+    for (const QString& name : alsoCompared) {
+        if (shape.columns.contains(name, Qt::CaseInsensitive)) continue;
+        if (const Field* f = FindField(name); f && !compared.contains(f->FieldNo())) {
+            compared.append(f->FieldNo());
+            strict.append(true);
+            key += ';' + QByteArray::number(f->FieldNo());
+        }
+    }
+
+    auto condition = [this](int fno) {
+        const Field& f = *fields_[fno];
+        const QString& c = f.FieldName();
+        // Text null and empty text are one to the clerk; everything else null-safe and by
+        // the column's own type (a NUMERIC by value, a date as a date).
+        if (f.DataType() == FieldType::String || f.DataType() == FieldType::Memo)
+            return QStringLiteral("COALESCE(%1, '') = COALESCE(:OLD_%1, '')").arg(c);
+        return QStringLiteral("%1 IS NOT DISTINCT FROM :OLD_%1").arg(c);
+    };
+    auto setList = [&] {
+        QStringList items;
+        for (int i : sent) items << QStringLiteral("%1 = :%1").arg(shape.columns[i]);
+        return items.join(QStringLiteral(", "));
+    };
+
+    Database& db = Db();
+    if (!sent.isEmpty()) {
+        UpdatePlan* plan = nullptr;
+        for (auto& [k, p] : nw->plans)
+            if (k == key) { plan = p.get(); break; }
+        if (!plan) {
+            QString text = QStringLiteral("UPDATE %1 SET %2 WHERE (%3)").arg(shape.table, setList(), shape.where);
+            for (int fno : compared) text += QStringLiteral(" AND ") + condition(fno);
+            if (nw->plans.size() >= 16) nw->plans.erase(nw->plans.begin());
+            nw->plans.emplace_back(key, makePlan(text));
+            plan = nw->plans.back().second.get();
+        }
+        struct Release {
+            UpdatePlan& plan;
+            bool keep;
+            ~Release() { if (!keep) plan.lease = {}; }
+        } release{*plan, applying_};
+        bindPlan(*plan, now, old);
+        plan->lease->execute();
+        if (plan->lease->rowsAffected() > 0) return true;
+        if (compared.isEmpty()) {
+            // Keyed alone, as the text stands: a row that is gone.
+            if (CheckRowsAffected)
+                throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"),
+                              QStringLiteral("The row was changed or deleted by another user"), plan->marked);
+            return true;
+        }
+    } else if (compared.isEmpty() && !CheckRowsAffected) {
+        return true; // nothing to send, nothing to find out
+    }
+
+    // Nothing was written: the row is gone, changed, or holds the values as read in another
+    // form (a NUMERIC's scale, a time's fraction of a second). Its stored values decide,
+    // read under the row's lock, and a row that still holds them is then written by its
+    // key alone.
+    Transaction t(db);
+    QStringList names;
+    for (int fno : compared) names << fields_[fno]->FieldName();
+    if (names.isEmpty()) names << QStringLiteral("1");
+    QString select = QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(names.join(QStringLiteral(", ")), shape.table, shape.where);
+    if (db.dialect() == Dialect::Postgres) select += QStringLiteral(" FOR UPDATE");
+    const std::unique_ptr<UpdatePlan> read = makePlan(select);
+    bindPlan(*read, now, old);
+    detail::Statement& st = *read->lease;
+    st.execute();
+    if (!st.next())
+        throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"), QStringLiteral("The row was deleted by another user"),
+                      read->marked);
+    detail::RowBuilder b(int(names.size()));
+    st.readRow(b);
+    const QByteArray stored = b.finish();
+    read->lease = {};
+    for (int i = 0; i < int(compared.size()); ++i) {
+        const int fno = compared[i];
+        // A changed column stored meanwhile as this edit has it (the same change made
+        // elsewhere, or a write of this program's own) is no conflict; a status asked for
+        // is compared with the status as read alone.
+        const detail::CellView cell = detail::CellAt(stored, i);
+        if (!sameCell(*fields_[fno], cell, detail::CellAt(old, fno), true)
+            && (strict[i] || !sameCell(*fields_[fno], cell, detail::CellAt(now, fno), true)))
+            throw DbError(DbErrorKind::RowChanged, QStringLiteral("changed"),
+                          QStringLiteral("%1 was changed by another user").arg(fields_[fno]->FieldName()), read->marked);
+    }
+    if (!sent.isEmpty()) {
+        const std::unique_ptr<UpdatePlan> write =
+            makePlan(QStringLiteral("UPDATE %1 SET %2 WHERE (%3)").arg(shape.table, setList(), shape.where));
+        bindPlan(*write, now, old);
+        write->lease->execute();
+        write->lease = {};
+    }
+    t.commit();
+    return true;
+}
+
+bool Dataset::WriteEdit(const UpdateSql& update, const QStringList& alsoCompared, const QStringList& unchecked, bool compareSent)
+{
+    if (state_ != DatasetState::Edit || rows_.empty()) return false;
+    if (!narrowedFor(update)) return false;
+    const Row& r = rows_[cur_];
+    const QByteArray& asRead = r.change == UpdateStatus::Modified && !r.old.isEmpty() ? r.old : r.data;
+    // The row edited must still be stored, whatever the edit changed.
+    struct Keep {
+        bool& flag;
+        bool was;
+        ~Keep() { flag = was; }
+    } keep{CheckRowsAffected, CheckRowsAffected};
+    CheckRowsAffected = true;
+    return writeNarrowed(update, detail::Pack(edit_), asRead, alsoCompared, unchecked, compareSent);
+}
+
+void Dataset::applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old)
+{
+    if (!UpdateObject)
+        throw DbError(DbErrorKind::Other, QStringLiteral("readonly"),
+                      QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    if (kind == UpdateKind::Modify && writeNarrowed(*UpdateObject, now, old, {}, {}, true)) return;
+    UpdatePlan& plan = planFor(kind);
+    struct Release {
+        UpdatePlan& plan;
+        bool keep;
+        ~Release() { if (!keep) plan.lease = {}; }
+    } release{plan, applying_};
+    bindPlan(plan, now, old);
+    detail::Statement& st = *plan.lease;
     st.execute();
     const qint64 changed = st.rowsAffected();
     if (CheckRowsAffected && kind != UpdateKind::Insert && changed == 0)
@@ -649,6 +912,8 @@ void Dataset::ApplyUpdates()
             ds.applying_ = false;
             for (auto& p : ds.plans_)
                 if (p) p->lease = {};
+            for (auto& n : ds.narrowed_)
+                for (auto& entry : n->plans) entry.second->lease = {};
         }
     } applying(*this);
     for (const Pending& p : pending) {

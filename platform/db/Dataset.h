@@ -63,6 +63,14 @@ public:
     // A cached modify or delete that changes no stored row throws DbError(RowChanged): the
     // row was changed or deleted by another user after it was read.
     bool CheckRowsAffected = false;
+    // A modify of the plain form ("update T set C = :C, ... where ...") sends only the
+    // columns whose values differ from the row as read, and only over a stored row whose
+    // sent columns still hold the values as read: null and empty text alike, numbers by
+    // value, dates by day. When another user changed one of them, DbError(RowChanged) is
+    // thrown and nothing of the row is written. Columns named here are sent when they
+    // differ but never compared: who changed the row last, and when. A modify text of any
+    // other form runs as it stands.
+    QStringList StampColumns;
     int Tag = 0;
     QString Name; // component name, for lookups by name
 
@@ -111,6 +119,15 @@ public:
     void Delete();
     // Posts a pending edit when the row was modified, else cancels it.
     void CheckBrowseMode();
+    // Writes the pending edit of the current row at once through `update`'s modify text,
+    // narrowed as for a cached modify (see StampColumns). `alsoCompared` are compared even
+    // when unchanged (the status the edit was allowed under); `unchecked` are sent but never
+    // compared; with `compareSent` off only `alsoCompared` are. Throws DbError(RowChanged)
+    // when the stored row is gone or changed, with nothing written; other errors pass on.
+    // The edit stays pending: the caller posts it. False, with nothing sent, when the edit
+    // cannot be narrowed (not in edit state, or a modify text of another form).
+    bool WriteEdit(const UpdateSql& update, const QStringList& alsoCompared = {}, const QStringList& unchecked = {},
+                   bool compareSent = true);
 
     // --- cached updates
     // Applies every cached change through UpdateObject in one transaction, in the order
@@ -186,6 +203,13 @@ private:
 
     struct UpdatePlan;
     UpdatePlan& planFor(UpdateKind kind);
+    std::unique_ptr<UpdatePlan> makePlan(const QString& text);
+    void bindPlan(UpdatePlan& plan, const QByteArray& now, const QByteArray& old);
+    // A modify narrowed to the columns that changed; false when the text is not plain.
+    struct Narrowed;
+    Narrowed* narrowedFor(const UpdateSql& u);
+    bool writeNarrowed(const UpdateSql& u, const QByteArray& now, const QByteArray& old, const QStringList& alsoCompared,
+                       const QStringList& unchecked, bool compareSent);
     // Column totals: what a packed row adds (sign 1) or takes away (sign -1).
     void countRow(const QByteArray& data, int sign) const;
     void recountTotals();
@@ -227,6 +251,7 @@ private:
     };
     mutable std::vector<Total> totals_; // by FieldNo
     std::unique_ptr<UpdatePlan> plans_[3]; // by UpdateKind
+    std::vector<std::unique_ptr<Narrowed>> narrowed_; // by update object, a few
     bool applying_ = false; // within ApplyUpdates: the plans keep their statements
     bool modified_ = false;
     quint64 nextId_ = 1;

@@ -69,6 +69,38 @@ TEST_F(ParkingTwoWorkstations, AVerifyOrAStaleEditAfterTheOtherVerifiedIsRefused
     EXPECT_EQ(StoredOf(QStringLiteral("A1"), "VERIFY_NAME"), QString()) << "nothing written";
 }
 
+// B saves the owner (field 3) while A has the space's card open; A's save of the plate
+// (field 2) keeps B's owner. A second edit of the plate over a plate B stored meanwhile is
+// refused, nothing written.
+TEST_F(ParkingTwoWorkstations, AFieldTheOtherSavedMeanwhileIsKeptAndTheSameFieldRefused)
+{
+    auto form = OpenAt(0);
+    ASSERT_TRUE(form);
+    ScopedResponder answers;
+    answers.onDialog(OnCard([&](TEditRecordCardForm& card) {
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        other.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PARKING_SPACE_TABLE SET PARKING_TEXT_FIELD3 = '王车主' WHERE PARKING_RECORD_ID = 'A1'"));
+        card.CardQuery->FieldByName(QStringLiteral("PARKING_TEXT_FIELD2")).SetAsString(QStringLiteral("京A12345"));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_FALSE(card.CardQuery->Editing()) << "saved";
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(' ').toStdString();
+
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        other.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PARKING_SPACE_TABLE SET PARKING_TEXT_FIELD2 = '京B00001' WHERE PARKING_RECORD_ID = 'A1'"));
+        card.CardQuery->FieldByName(QStringLiteral("PARKING_TEXT_FIELD2")).SetAsString(QStringLiteral("京A54321"));
+        card.CardQuery->FieldByName(QStringLiteral("PARKING_TEXT_FIELD4")).SetAsString(QStringLiteral("备注"));
+        QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_TRUE(card.CardQuery->Editing()) << "refused";
+        QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    }));
+    QTest::mouseClick(form->button_edit, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据")});
+    EXPECT_EQ(StoredOf(QStringLiteral("A1"), "PARKING_TEXT_FIELD2"), QStringLiteral("京B00001"));
+    EXPECT_EQ(StoredOf(QStringLiteral("A1"), "PARKING_TEXT_FIELD3"), QStringLiteral("王车主"));
+    EXPECT_EQ(StoredOf(QStringLiteral("A1"), "PARKING_TEXT_FIELD4"), QString()) << "nothing of the refused save";
+}
+
 // Both save one number at the same moment: the checks of each pass, the table's unique
 // index lets one in and the other is refused with the duplicate text.
 TEST_F(ParkingTwoWorkstations, OneNumberSavedFromBothAtOnceLeavesOneSpace)
