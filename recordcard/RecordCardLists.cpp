@@ -608,7 +608,9 @@ void refuseVerify(const QString& stored, bool found)
 
 bool VerifyRecord(const TRecordCardDescriptor& d, TZQQuery& query, bool reReadFirst)
 {
-    if (!query.Active() || query.IsEmpty()) return false;
+    // A record being added or edited is not stored as it shows: its verify would write it
+    // past every check of its card. Only a stored record, browsed, is verified.
+    if (!query.Active() || query.IsEmpty() || query.Editing()) return false;
     const QString loaded = query.FieldByName(QStringLiteral("STATUS")).AsString();
     TSetStatusForm picker;
     picker.ComboBox1->addItems({kUnverified, kVerified});
