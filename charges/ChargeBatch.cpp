@@ -4,6 +4,7 @@
 #include "core/RefusedWrite.h"
 #include "core/Globals.h"
 #include "core/MoneyText.h"
+#include "core/OneTransaction.h"
 #include "core/TreeCodes.h"
 #include "fees/TotalMeterApportionment.h"
 #include "platform/db/AliasConfig.h"
@@ -266,114 +267,116 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
         return out;
     }
     try {
-        zq::Transaction t(db);
-        if (!db.Claim(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE ") + run.Month + QLatin1Char('/') + run.ItemName)) {
-            out.kind = ChargeBatchOutcome::Busy;
-            return out;
-        }
-        if (plan.apportion &&
-            !WriteApportionment(plan, monthMeter, run.Month, run.ItemName, run.NodeCode, run.NodeName)) {
-            out.kind = ChargeBatchOutcome::Refused;
-            return out;
-        }
-
-        QString itemsSql = kItemsSelect;
-        const QString subtree = RoomTypeCodeCondition(run.NodeCode, QStringLiteral("B"));
-        if (!subtree.isEmpty()) itemsSql += QStringLiteral(" AND") + subtree;
-        const zq::ResultRows items = db.Select(itemsSql + kItemsOrder, {{QStringLiteral("ITEM"), run.ItemName}});
-        out.Rooms = int(items.rows.size());
-        if (items.isEmpty()) {
-            out.kind = ChargeBatchOutcome::NoItems;
-            return out;
-        }
-        if (progress) progress(0, out.Rooms);
-
-        std::vector<UsageBand> bands;
-        if (ChargeFormulaOf(formula) == QLatin1String("106")) {
-            for (const auto& r : db.Select(QStringLiteral("SELECT START_DATA, END_DATA, CHARGE_PRICE FROM ZQ_CHARGE_ITEM_PRICE_TABLE "
-                                                          "WHERE CHARGE_ITEM_RECORD_ID IN (SELECT CHARGE_ITEM_RECORD_ID FROM "
-                                                          "ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = :ITEM) ORDER BY START_DATA"),
-                                           {{QStringLiteral("ITEM"), run.ItemName}})
-                                     .rows)
-                bands.push_back({Number(r[0].toString()), Number(r[1].toString()), Number(r[2].toString())});
-        }
-
-        // The period's charges due of the item, by room and trimmed resident: read inside
-        // the run's transaction, so that a run waiting for another one sees its rows.
-        QHash<QString, Stored> stored;
-        for (const auto& r : db.Select(QStringLiteral("SELECT CHARGE_OUGHT_ID, ROOM_RECORD_ID, CLIENT_NAME, STATUS, "
-                                                      "CHARGE_PAY_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "
-                                                      "WHERE CHARGE_MONTH = :MONTH AND CHARGE_ITEM_NAME = :ITEM "
-                                                      "ORDER BY CHARGE_OUGHT_ID"),
-                                       {{QStringLiteral("MONTH"), run.Month}, {QStringLiteral("ITEM"), run.ItemName}})
-                                 .rows) {
-            const QString client = TextCell(r[2]);
-            const QString key = Key(r[1].toString(), client);
-            const bool exact = client == client.trimmed();
-            auto it = stored.find(key);
-            // Of two rows that differ only in blanks, the one stored trimmed is the row.
-            if (it != stored.end() && (it->exactName || !exact)) continue;
-            stored.insert(key, {r[0].toString(), r[3].toString().trimmed(), Number(TextCell(r[4])), exact});
-        }
-
-        StampSource stamps(db, clock ? clock() : QDateTime::currentDateTime());
-        const RunTerms terms = TermsOf(run, formula);
-        zq::Params p;
-        p.ParamByName(QStringLiteral("MONTH")).SetAsString(run.Month);
-        p.ParamByName(QStringLiteral("ITEM")).SetAsString(run.ItemName);
-        p.ParamByName(QStringLiteral("USER")).SetAsString(CurrentUserName);
-        p.ParamByName(QStringLiteral("TODAY")).SetValue(Nullable(WorkDate));
-        p.ParamByName(QStringLiteral("STATUS")).SetAsString(ChargeDueUnverified);
-        zq::Params up = p;
-        up.ParamByName(QStringLiteral("VERIFIED")).SetAsString(ChargeDueVerified);
-
-        int n = 0;
-        int done = 0;
-        for (const auto& r : items.rows) {
-            BatchFixedItem item;
-            item.RoomRecordId = r[0].toString();
-            item.ClientName = TextCell(r[1]);
-            item.TypeId = TextCell(r[2]);
-            item.StartDate = DateCell(r[3]);
-            item.StartData = NumberCell(r[4]);
-            item.EndDate = DateCell(r[5]);
-            item.EndData = NumberCell(r[6]);
-            item.MoveData = NumberCell(r[7]);
-            item.Wear = NumberCell(r[8]);
-            item.MonthNumber = NumberCell(r[9]);
-            item.SumData = NumberCell(r[10]);
-            item.Price = NumberCell(r[11]);
-            item.Modulus = NumberCell(r[12]);
-            item.MinNumber = NumberCell(r[13]);
-            item.Money = NumberCell(r[14]);
-            item.Explain = TextCell(r[15]);
-            item.Note = TextCell(r[16]);
-
-            const auto found = stored.constFind(Key(item.RoomRecordId, item.ClientName));
-            if (found != stored.constEnd() && found->status == ChargeDueVerified) {
-                ++out.Kept;
-            } else {
-                const bool refresh = found != stored.constEnd();
-                const BatchChargeDue d = WorkOut(run, terms, bands, item, refresh ? found->paid : Decimal());
-                if (refresh) {
-                    BindChargeDue(up, d);
-                    up.ParamByName(QStringLiteral("ID")).SetAsString(found->id);
-                    // Verified meanwhile by another workstation: that row stands.
-                    if (db.Exec(kUpdate, up) == 1)
-                        ++out.Updated;
-                    else
-                        ++out.Kept;
-                } else {
-                    BindChargeDue(p, d);
-                    p.ParamByName(QStringLiteral("ID")).SetAsString(stamps.idFor(n));
-                    db.Exec(kInsert, p);
-                    ++out.Inserted;
-                }
-                ++n;
+        // The apportionment's refusal is told once the run's transaction is over.
+        InOneTransaction(db, [&](zq::Transaction& t) {
+            if (!db.Claim(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE ") + run.Month + QLatin1Char('/') + run.ItemName)) {
+                out.kind = ChargeBatchOutcome::Busy;
+                return;
             }
-            if (progress) progress(++done, out.Rooms);
-        }
-        t.commit();
+            if (plan.apportion &&
+                !WriteApportionment(plan, monthMeter, run.Month, run.ItemName, run.NodeCode, run.NodeName)) {
+                out.kind = ChargeBatchOutcome::Refused;
+                return;
+            }
+
+            QString itemsSql = kItemsSelect;
+            const QString subtree = RoomTypeCodeCondition(run.NodeCode, QStringLiteral("B"));
+            if (!subtree.isEmpty()) itemsSql += QStringLiteral(" AND") + subtree;
+            const zq::ResultRows items = db.Select(itemsSql + kItemsOrder, {{QStringLiteral("ITEM"), run.ItemName}});
+            out.Rooms = int(items.rows.size());
+            if (items.isEmpty()) {
+                out.kind = ChargeBatchOutcome::NoItems;
+                return;
+            }
+            if (progress) progress(0, out.Rooms);
+
+            std::vector<UsageBand> bands;
+            if (ChargeFormulaOf(formula) == QLatin1String("106")) {
+                for (const auto& r : db.Select(QStringLiteral("SELECT START_DATA, END_DATA, CHARGE_PRICE FROM ZQ_CHARGE_ITEM_PRICE_TABLE "
+                                                              "WHERE CHARGE_ITEM_RECORD_ID IN (SELECT CHARGE_ITEM_RECORD_ID FROM "
+                                                              "ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = :ITEM) ORDER BY START_DATA"),
+                                               {{QStringLiteral("ITEM"), run.ItemName}})
+                                         .rows)
+                    bands.push_back({Number(r[0].toString()), Number(r[1].toString()), Number(r[2].toString())});
+            }
+
+            // The period's charges due of the item, by room and trimmed resident: read inside
+            // the run's transaction, so that a run waiting for another one sees its rows.
+            QHash<QString, Stored> stored;
+            for (const auto& r : db.Select(QStringLiteral("SELECT CHARGE_OUGHT_ID, ROOM_RECORD_ID, CLIENT_NAME, STATUS, "
+                                                          "CHARGE_PAY_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "
+                                                          "WHERE CHARGE_MONTH = :MONTH AND CHARGE_ITEM_NAME = :ITEM "
+                                                          "ORDER BY CHARGE_OUGHT_ID"),
+                                           {{QStringLiteral("MONTH"), run.Month}, {QStringLiteral("ITEM"), run.ItemName}})
+                                     .rows) {
+                const QString client = TextCell(r[2]);
+                const QString key = Key(r[1].toString(), client);
+                const bool exact = client == client.trimmed();
+                auto it = stored.find(key);
+                // Of two rows that differ only in blanks, the one stored trimmed is the row.
+                if (it != stored.end() && (it->exactName || !exact)) continue;
+                stored.insert(key, {r[0].toString(), r[3].toString().trimmed(), Number(TextCell(r[4])), exact});
+            }
+
+            StampSource stamps(db, clock ? clock() : QDateTime::currentDateTime());
+            const RunTerms terms = TermsOf(run, formula);
+            zq::Params p;
+            p.ParamByName(QStringLiteral("MONTH")).SetAsString(run.Month);
+            p.ParamByName(QStringLiteral("ITEM")).SetAsString(run.ItemName);
+            p.ParamByName(QStringLiteral("USER")).SetAsString(CurrentUserName);
+            p.ParamByName(QStringLiteral("TODAY")).SetValue(Nullable(WorkDate));
+            p.ParamByName(QStringLiteral("STATUS")).SetAsString(ChargeDueUnverified);
+            zq::Params up = p;
+            up.ParamByName(QStringLiteral("VERIFIED")).SetAsString(ChargeDueVerified);
+
+            int n = 0;
+            int done = 0;
+            for (const auto& r : items.rows) {
+                BatchFixedItem item;
+                item.RoomRecordId = r[0].toString();
+                item.ClientName = TextCell(r[1]);
+                item.TypeId = TextCell(r[2]);
+                item.StartDate = DateCell(r[3]);
+                item.StartData = NumberCell(r[4]);
+                item.EndDate = DateCell(r[5]);
+                item.EndData = NumberCell(r[6]);
+                item.MoveData = NumberCell(r[7]);
+                item.Wear = NumberCell(r[8]);
+                item.MonthNumber = NumberCell(r[9]);
+                item.SumData = NumberCell(r[10]);
+                item.Price = NumberCell(r[11]);
+                item.Modulus = NumberCell(r[12]);
+                item.MinNumber = NumberCell(r[13]);
+                item.Money = NumberCell(r[14]);
+                item.Explain = TextCell(r[15]);
+                item.Note = TextCell(r[16]);
+
+                const auto found = stored.constFind(Key(item.RoomRecordId, item.ClientName));
+                if (found != stored.constEnd() && found->status == ChargeDueVerified) {
+                    ++out.Kept;
+                } else {
+                    const bool refresh = found != stored.constEnd();
+                    const BatchChargeDue d = WorkOut(run, terms, bands, item, refresh ? found->paid : Decimal());
+                    if (refresh) {
+                        BindChargeDue(up, d);
+                        up.ParamByName(QStringLiteral("ID")).SetAsString(found->id);
+                        // Verified meanwhile by another workstation: that row stands.
+                        if (db.Exec(kUpdate, up) == 1)
+                            ++out.Updated;
+                        else
+                            ++out.Kept;
+                    } else {
+                        BindChargeDue(p, d);
+                        p.ParamByName(QStringLiteral("ID")).SetAsString(stamps.idFor(n));
+                        db.Exec(kInsert, p);
+                        ++out.Inserted;
+                    }
+                    ++n;
+                }
+                if (progress) progress(++done, out.Rooms);
+            }
+            t.commit();
+        });
     } catch (const zq::DbError& e) {
         // Another run holding the database (SQLite keeps one writer at a time).
         out.kind = e.kind() == zq::DbErrorKind::Locked ? ChargeBatchOutcome::Busy : ChargeBatchOutcome::Failed;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/MoneyText.h"
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "fees/FeeRules.h"
 #include "recordcard/RecordCardLists.h"
@@ -347,18 +348,31 @@ StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status
 
     // The period and the status go together or not at all, and only over the status this
     // window loaded: a row another workstation changed meanwhile keeps what it holds.
-    zq::Transaction t(db);
-    bool exists = false;
-    const QString stored = StoredStatus(db, id, &exists);
-    if (!exists) return refuse(kDeletedByOther);
-    if (stored != loaded) return refuse(ChangedByOther(stored));
-    if (status != ChargeDueVerified && BillLinesOf(db, id) > 0)
-        return refuse(QStringLiteral("有该应收费用的收费记录，该应收费用不能取消审核"));
-    if (!UpdateRoomChargeItemPeriod(db, sources, roomText)) return StatusChangeOutcome::Refused;
-    const TZQQuery::StatusResult result = query.ChangeStatus({status, true, {}, true});
-    if (!result.written) return refuse(result.stored.isEmpty() ? kDeletedByOther : ChangedByOther(result.stored));
-    t.commit();
-    return StatusChangeOutcome::Written;
+    // A refusal is told once the transaction is rolled back.
+    const bool written = InOneTransaction(db, [&](zq::Transaction& t) {
+        bool exists = false;
+        const QString stored = StoredStatus(db, id, &exists);
+        if (!exists) {
+            refuse(kDeletedByOther);
+            return;
+        }
+        if (stored != loaded) {
+            refuse(ChangedByOther(stored));
+            return;
+        }
+        if (status != ChargeDueVerified && BillLinesOf(db, id) > 0) {
+            refuse(QStringLiteral("有该应收费用的收费记录，该应收费用不能取消审核"));
+            return;
+        }
+        if (!UpdateRoomChargeItemPeriod(db, sources, roomText)) return;
+        const TZQQuery::StatusResult result = query.ChangeStatus({status, true, {}, true});
+        if (!result.written) {
+            refuse(result.stored.isEmpty() ? kDeletedByOther : ChangedByOther(result.stored));
+            return;
+        }
+        t.commit();
+    });
+    return written ? StatusChangeOutcome::Written : StatusChangeOutcome::Refused;
 }
 
 bool DeleteChargeDue(TZQQuery& query)
@@ -369,7 +383,8 @@ bool DeleteChargeDue(TZQQuery& query)
     const QString loaded = query.FieldByName(QStringLiteral("STATUS")).AsString();
     KeepEvent keep(query.BeforeDelete);
     const zq::DatasetEvent window = keep.saved;
-    // After the guard and the question, inside the delete's transaction: the row goes by one
+    // After the guard and the question (asked before the transaction opens), inside the
+    // delete's transaction: the row goes by one
     // conditional statement, and the query's own delete by key then finds nothing left.
     query.BeforeDelete = [&](zq::Dataset& ds) {
         if (window) window(ds);
@@ -389,10 +404,13 @@ bool DeleteChargeDue(TZQQuery& query)
         }
         zq::Abort();
     };
-    zq::Transaction t(db);
-    query.DeleteRecord();
-    if (!query.Saved) zq::Abort();
-    t.commit();
+    query.ConfirmDelete();
+    if (!InOneTransaction(db, [&](zq::Transaction& t) {
+            query.NoConfirm = true;
+            query.DeleteRecord();
+            if (query.Saved) t.commit();
+        }))
+        zq::Abort();
     return true;
 }
 

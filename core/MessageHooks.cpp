@@ -4,9 +4,20 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVariant>
+
+#include <vector>
+
+struct MessageHold::Kept {
+    struct One {
+        MessageRequest request;
+        QPointer<QWidget> owner; // the owner may go while the message waits
+    };
+    std::vector<One> messages;
+};
 
 namespace {
 
@@ -20,6 +31,37 @@ ModalResponder& CurrentModalResponder()
 {
     static ModalResponder responder;
     return responder;
+}
+
+const char* const kRunningModal = "ZQRunningModal";
+
+int& ModalDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+QList<QPointer<QWidget>>& WaitingForDeletion()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+MessageHold::Kept*& CurrentHold()
+{
+    static MessageHold::Kept* hold = nullptr;
+    return hold;
+}
+
+ShowWatcher& CurrentShowWatcher()
+{
+    static ShowWatcher watcher;
+    return watcher;
+}
+
+void TellWatcher(const QString& what)
+{
+    if (ShowWatcher watcher = CurrentShowWatcher()) watcher(what);
 }
 
 MessageAnswer ShowRealBox(const MessageRequest& request)
@@ -75,16 +117,70 @@ ModalResponder SetModalResponder(ModalResponder responder)
     return previous;
 }
 
+ShowWatcher SetShowWatcher(ShowWatcher watcher)
+{
+    ShowWatcher previous = std::move(CurrentShowWatcher());
+    CurrentShowWatcher() = std::move(watcher);
+    return previous;
+}
+
+MessageHold::MessageHold()
+{
+    if (CurrentHold()) return;
+    kept_ = new Kept;
+    CurrentHold() = kept_;
+}
+
+MessageHold::~MessageHold()
+{
+    if (!kept_) return;
+    if (CurrentHold() == kept_) CurrentHold() = nullptr;
+    delete kept_;
+}
+
+void MessageHold::ShowKept()
+{
+    if (!kept_) return;
+    CurrentHold() = nullptr;
+    std::vector<Kept::One> messages = std::move(kept_->messages);
+    kept_->messages.clear();
+    for (Kept::One& m : messages) {
+        m.request.owner = m.owner;
+        ShowMessage(m.request);
+    }
+}
+
 MessageAnswer ShowMessage(const MessageRequest& request)
 {
+    if (MessageHold::Kept* hold = CurrentHold(); hold && request.kind != MessageKind::Question) {
+        hold->messages.push_back({request, request.owner});
+        return MessageAnswer::Ok;
+    }
+    TellWatcher(request.caption + QStringLiteral(": ") + request.text);
     // A copy, so that a responder may install another while it runs.
     if (MessageResponder responder = CurrentMessageResponder())
         return responder(request);
     return ShowRealBox(request);
 }
 
+int RunningModals() { return ModalDepth(); }
+
+bool RunsModally(const QWidget& window) { return window.property(kRunningModal).toBool(); }
+
+void DeleteAfterModals(QWidget* window)
+{
+    if (!window) return;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (ModalDepth() == 0) {
+        window->deleteLater();
+        return;
+    }
+    if (!WaitingForDeletion().contains(window)) WaitingForDeletion() << window;
+}
+
 int ExecModal(QDialog& dialog)
 {
+    TellWatcher(dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle());
     StayInFrontOfOpener(dialog);
     // The opener is named for this showing only: a kept window may outlive it. When the
     // dialog is done the opener is the active window again, as a window manager makes the
@@ -103,6 +199,26 @@ int ExecModal(QDialog& dialog)
             if (opener && opener->isVisible() && !QApplication::activeWindow()) QApplication::setActiveWindow(opener);
         }
     } forget{dialog, qobject_cast<QWidget*>(dialog.property(kOpenerProperty).value<QObject*>())};
+    // Marked as run by this frame until it returns; the windows closed meanwhile go after
+    // the last run.
+    struct Running {
+        QPointer<QDialog> dialog;
+        const QVariant was;
+        explicit Running(QDialog& d) : dialog(&d), was(d.property(kRunningModal))
+        {
+            d.setProperty(kRunningModal, true);
+            ++ModalDepth();
+        }
+        ~Running()
+        {
+            if (dialog) dialog->setProperty(kRunningModal, was);
+            if (--ModalDepth() > 0) return;
+            const QList<QPointer<QWidget>> waiting = std::move(WaitingForDeletion());
+            WaitingForDeletion().clear();
+            for (const QPointer<QWidget>& w : waiting)
+                if (w) w->deleteLater();
+        }
+    } running{dialog};
     ModalResponder responder = CurrentModalResponder();
     if (!responder)
         return dialog.exec();

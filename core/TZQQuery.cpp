@@ -1,6 +1,7 @@
 #include "core/TZQQuery.h"
 
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQDataSource.h"
 #include "platform/db/Database.h"
 
@@ -463,6 +464,16 @@ void TZQQuery::deleteDetailRows(const QString& detailKey)
     }
 }
 
+void TZQQuery::ConfirmDelete()
+{
+    if (!Active() || IsEmpty()) zq::Abort();
+    if (ActiveStatus && !NoApply && !SkipChecks) guardOwn(GuardOp::Delete);
+    if (QyMaster && QyMaster->ActiveStatus) guardMaster(GuardOp::Delete);
+    if (!NoConfirm) {
+        if (!AskYesNo(QStringLiteral("请确认是否删除"))) zq::Abort();
+    }
+}
+
 void TZQQuery::DeleteRecord()
 {
     // The flags were set for this one delete: a declined question or a refusal must not
@@ -479,12 +490,7 @@ void TZQQuery::DeleteRecord()
     } clearFlags{this};
     Saved = false;
     InPost = false;
-    if (!Active() || IsEmpty()) zq::Abort();
-    if (ActiveStatus && !NoApply && !SkipChecks) guardOwn(GuardOp::Delete);
-    if (QyMaster && QyMaster->ActiveStatus) guardMaster(GuardOp::Delete);
-    if (!NoConfirm) {
-        if (!AskYesNo(QStringLiteral("请确认是否删除"))) zq::Abort();
-    }
+    ConfirmDelete();
     NoConfirm = false;
     fillOldValues();
     const KeyCondition key = BuildChangeSql();
@@ -497,25 +503,26 @@ void TZQQuery::DeleteRecord()
         try {
             if (BeforeDelete) BeforeDelete(*this);
             // The detail rows and the row go together or not at all; the dataset gives up
-            // the row only once the table has.
-            zq::Transaction t(db);
-            deleteDetailRows(detailKey);
-            if (!tableName_.isEmpty() && !key.isEmpty()) {
-                ExecDeleteSql(key);
-                t.commit();
-                deleteFromDataset();
-                MarkLastDeletionApplied();
-            } else {
-                deleteFromDataset();
-                try {
-                    ApplyUpdates();
-                } catch (...) {
-                    // The table kept the row: so does the dataset.
-                    RevertLastDeletion();
-                    throw;
+            // the row only once the table has. A refusal decided inside is told after.
+            InOneTransaction(db, [&](zq::Transaction& t) {
+                deleteDetailRows(detailKey);
+                if (!tableName_.isEmpty() && !key.isEmpty()) {
+                    ExecDeleteSql(key);
+                    t.commit();
+                    deleteFromDataset();
+                    MarkLastDeletionApplied();
+                } else {
+                    deleteFromDataset();
+                    try {
+                        ApplyUpdates();
+                    } catch (...) {
+                        // The table kept the row: so does the dataset.
+                        RevertLastDeletion();
+                        throw;
+                    }
+                    t.commit();
                 }
-                t.commit();
-            }
+            });
         } catch (...) {
             CancelRecord();
             throw;
@@ -525,10 +532,11 @@ void TZQQuery::DeleteRecord()
         // The dataset's own delete removes the table row at once: the detail rows go first,
         // in the same transaction, so that a failure of either leaves both stored and the
         // row still shown.
-        zq::Transaction t(Db());
-        deleteDetailRows(detailKey);
-        deleteFromDataset();
-        t.commit();
+        InOneTransaction(Db(), [&](zq::Transaction& t) {
+            deleteDetailRows(detailKey);
+            deleteFromDataset();
+            t.commit();
+        });
     } else {
         if (BeforeDelete) BeforeDelete(*this);
         deleteFromDataset();

@@ -106,6 +106,11 @@ public:
     // Every way out clears SkipChecks, NoApply, InternalAppend and NoConfirm, a refused
     // or declined delete included.
     void DeleteRecord();
+    // What DeleteRecord asks before it writes: the status guards and, unless NoConfirm,
+    // "请确认是否删除"; aborts when refused or declined. A caller that deletes inside a
+    // transaction of its own runs it before that transaction opens, then DeleteRecord with
+    // NoConfirm set inside it, so that no question waits while the transaction is open.
+    void ConfirmDelete();
 
     // A status change of the current row, written only when the stored STATUS still equals
     // the status as loaded (one conditional UPDATE): no module writes a status over another

@@ -3,6 +3,7 @@
 #include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAttachments.h"
@@ -195,12 +196,14 @@ void DeleteChargeItem(TZQQuery& query)
             }
         }
     };
-    {
-        zq::Transaction t(db);
-        query.DeleteRecord();
-        if (!query.Saved) zq::Abort();
-        t.commit();
-    }
+    // The question before the transaction; what the delete refuses inside it is told after.
+    query.ConfirmDelete();
+    if (!InOneTransaction(db, [&](zq::Transaction& t) {
+            query.NoConfirm = true;
+            query.DeleteRecord();
+            if (query.Saved) t.commit();
+        }))
+        zq::Abort();
     // Only now that the rows are gone for good; a file that cannot go stays behind unused.
     for (const QString& rowId : files) attachments::Remove(rowId);
 }

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/FeeRules.h"
@@ -325,25 +326,27 @@ void TSelectEditTotalMeterForm::button_saveClick(QObject* Sender)
     }
     // The row is taken as it was loaded, still to be verified, before anything is written:
     // a verification by another workstation meanwhile refuses the save.
+    // The refusal, and what the save itself tells, wait for the rollback.
     zq::Database& db = Query.Db();
-    zq::Transaction t(db);
-    zq::Params key;
-    const QString where = loadedKey(key);
-    zq::Params taken = key;
-    taken.ParamByName(QStringLiteral("LOADED")).SetAsString(loadedStatus());
-    if (db.Exec(QStringLiteral("UPDATE ZQ_MONTH_TOTAL_METER_TABLE SET STATUS = STATUS WHERE ") + where +
-                    QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"),
-                taken) == 0) {
-        const QString stored =
-            db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where, key).toString();
-        ShowHintBox(stored.trimmed() == kVerified
-                        ? QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据")
-                        : kGone);
-        zq::Abort();
-    }
-    TZQAppPopForm::button_saveClick(Sender);
-    if (Query.Editing()) zq::Abort();
-    t.commit();
+    InOneTransaction(db, [&](zq::Transaction& t) {
+        zq::Params key;
+        const QString where = loadedKey(key);
+        zq::Params taken = key;
+        taken.ParamByName(QStringLiteral("LOADED")).SetAsString(loadedStatus());
+        if (db.Exec(QStringLiteral("UPDATE ZQ_MONTH_TOTAL_METER_TABLE SET STATUS = STATUS WHERE ") + where +
+                        QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"),
+                    taken) == 0) {
+            const QString stored =
+                db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where, key).toString();
+            ShowHintBox(stored.trimmed() == kVerified
+                            ? QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据")
+                            : kGone);
+            zq::Abort();
+        }
+        TZQAppPopForm::button_saveClick(Sender);
+        if (Query.Editing()) zq::Abort();
+        t.commit();
+    });
 }
 
 void TSelectEditTotalMeterForm::deleteLoaded()

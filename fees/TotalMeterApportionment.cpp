@@ -3,6 +3,7 @@
 #include "core/DbHelpers.h"
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "core/OneTransaction.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeCalculation.h"
 #include "platform/db/AliasConfig.h"
@@ -175,8 +176,8 @@ bool WriteApportionment(const ApportionmentPlan& plan, zq::Dataset& monthMeterQu
     if (plan.refused) return false;
     if (!plan.apportion) return true;
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
-    {
-        zq::Transaction t(db);
+    // A refusal is told once the transaction is rolled back.
+    const bool written = InOneTransaction(db, [&](zq::Transaction& t) {
         try {
             QString rooms = QStringLiteral("SELECT B.ROOM_RECORD_ID FROM ZQ_ROOM_TABLE B");
             const QString c = RoomTypeCodeCondition(roomTypeId, QStringLiteral("B"));
@@ -187,19 +188,19 @@ bool WriteApportionment(const ApportionmentPlan& plan, zq::Dataset& monthMeterQu
                     {{QStringLiteral("MODULUS"), NumberText(plan.coefficient)}, {QStringLiteral("ITEM"), itemName}});
         } catch (const std::exception&) {
             ShowHintBox(QStringLiteral("将依据计算公式算出的分摊系数写入的该收费项目的分摊系数里时发生错误，不能生成应收费用"));
-            return false;
+            return;
         }
         try {
             if (!WriteMonthRow(db, plan, month, itemName, roomTypeId)) {
                 ShowHintBox(VerifiedMonthText(nodeName));
-                return false;
+                return;
             }
             t.commit();
         } catch (const std::exception&) {
             ShowHintBox(QStringLiteral("将总表数据写入的该收费项目的总表数据库时发生错误，不能生成应收费用"));
-            return false;
         }
-    }
+    });
+    if (!written) return false;
     monthMeterQuery.Close();
     monthMeterQuery.SetSQL(QStringLiteral("SELECT * FROM ") + kMonthTable + kMonthWhere);
     monthMeterQuery.GetParams() = MonthKey(month, itemName, roomTypeId);

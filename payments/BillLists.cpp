@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "payments/BillStatus.h"
@@ -291,7 +292,8 @@ bool DeleteUnverifiedBill(TZQQuery& query)
         zq::DatasetEvent saved;
         ~Restore() { q.BeforeDelete = std::move(saved); }
     } restore{query, window};
-    // After the guard and the question, inside the delete's transaction: the bill goes by
+    // After the guard and the question (asked before the transaction opens), inside the
+    // delete's transaction, whose refusals are told after the rollback: the bill goes by
     // one statement conditional on its stored status, its lines with it, and the query's
     // own delete by key then finds nothing left.
     query.BeforeDelete = [&](zq::Dataset& ds) {
@@ -316,10 +318,13 @@ bool DeleteUnverifiedBill(TZQQuery& query)
             zq::Abort();
         }
     };
-    zq::Transaction t(db);
-    query.DeleteRecord();
-    if (!query.Saved) zq::Abort();
-    t.commit();
+    query.ConfirmDelete();
+    if (!InOneTransaction(db, [&](zq::Transaction& t) {
+            query.NoConfirm = true;
+            query.DeleteRecord();
+            if (query.Saved) t.commit();
+        }))
+        zq::Abort();
     return true;
 }
 
@@ -371,41 +376,42 @@ bool ChangeListedBillStatus(TBillStatusWindow& w)
     zq::Database& db = q.Db();
     const zq::Params key{{QStringLiteral("PAY"), CurrentText(&q, QStringLiteral("PAY_RECORD_ID"))},
                          {QStringLiteral("ROOM"), CurrentText(&q, QStringLiteral("ROOM_RECORD_ID"))}};
-    zq::Transaction t(db);
-    if (db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '已付款' WHERE PAY_RECORD_ID = :PAY "
-                               "AND ROOM_RECORD_ID = :ROOM AND STATUS = '已对账'"),
-                key) != 1) {
-        const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE "
-                                                             "WHERE PAY_RECORD_ID = :PAY AND ROOM_RECORD_ID = :ROOM"),
-                                              key)
-                                   .toString();
-        ShowHintBox(w.ChangedByOtherText + stored + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-        return false;
-    }
-    ShowStatus(q, BillPaid);
-    // The lists hand their lines dataset closed: the bill's lines, as the change reads them.
-    struct Lines {
-        zq::Dataset* ds;
-        explicit Lines(zq::Dataset* d, const QString& pay) : ds(d)
-        {
-            if (!ds) return;
-            ds->Close();
-            ds->SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY "
-                                      "ORDER BY DETAIL_RECORD_ID"));
-            ds->ParamByName(QStringLiteral("PAY")).SetAsString(pay);
-            ds->Open();
+    // What the reversal tells the clerk is told once its transaction is over.
+    return InOneTransaction(db, [&](zq::Transaction& t) {
+        if (db.Exec(QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = '已付款' WHERE PAY_RECORD_ID = :PAY "
+                                   "AND ROOM_RECORD_ID = :ROOM AND STATUS = '已对账'"),
+                    key) != 1) {
+            const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE "
+                                                                 "WHERE PAY_RECORD_ID = :PAY AND ROOM_RECORD_ID = :ROOM"),
+                                                  key)
+                                       .toString();
+            ShowHintBox(w.ChangedByOtherText + stored + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+            return;
         }
-        ~Lines()
-        {
-            if (ds) ds->Close();
+        ShowStatus(q, BillPaid);
+        // The lists hand their lines dataset closed: the bill's lines, as the change reads them.
+        struct Lines {
+            zq::Dataset* ds;
+            explicit Lines(zq::Dataset* d, const QString& pay) : ds(d)
+            {
+                if (!ds) return;
+                ds->Close();
+                ds->SetSQL(QStringLiteral("SELECT * FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY "
+                                          "ORDER BY DETAIL_RECORD_ID"));
+                ds->ParamByName(QStringLiteral("PAY")).SetAsString(pay);
+                ds->Open();
+            }
+            ~Lines()
+            {
+                if (ds) ds->Close();
+            }
+        } lines(w.LoadLines ? w.Lines : nullptr, CurrentText(&q, QStringLiteral("PAY_RECORD_ID")));
+        if (!ReverseBill(w, target)) {
+            ShowStatus(q, BillReconciled);
+            return;
         }
-    } lines(w.LoadLines ? w.Lines : nullptr, CurrentText(&q, QStringLiteral("PAY_RECORD_ID")));
-    if (!ReverseBill(w, target)) {
-        ShowStatus(q, BillReconciled);
-        return false;
-    }
-    t.commit();
-    return true;
+        t.commit();
+    });
 }
 
 void RunListStatusButton(QWidget* owner, const TBillEditorSetup& s, zq::Dataset& lines,

@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/MoneyText.h"
+#include "core/OneTransaction.h"
 #include "core/RefusedWrite.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSetStatusForm.h"
@@ -516,9 +517,11 @@ bool inTransaction(zq::Database& db, const std::function<QString(QString* notice
         return why.isEmpty() ? kSaveError : why;
     };
     try {
-        zq::Transaction t(db);
-        failure = change(&notice);
-        if (failure.isEmpty()) t.commit();
+        // What the change's own steps tell is held for the end of the transaction too.
+        InOneTransaction(db, [&](zq::Transaction& t) {
+            failure = change(&notice);
+            if (failure.isEmpty()) t.commit();
+        });
     } catch (const zq::DbError& e) {
         failure = refused(e);
     } catch (const zq::ConvertError& e) {

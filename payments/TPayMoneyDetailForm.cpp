@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/MoneyText.h"
+#include "core/OneTransaction.h"
 #include "core/TZQDataSource.h"
 #include "fees/ChargeCalculation.h"
 #include "fees/FeeRules.h"
@@ -511,19 +512,21 @@ bool TPayMoneyDetailForm::writeUnderBill(const QString& what, const std::functio
         refreshButtons();
     };
     try {
-        zq::Transaction t(db);
-        if (k.stored) {
-            // Claimed first: from here on no other workstation changes the bill's status
-            // until this commits, and one that did before is seen.
-            const qint64 rows = db.Exec(
-                QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = :BILL "
-                               "AND ROOM_RECORD_ID = :ROOM AND COALESCE(STATUS, '') = :LOADED"),
-                {{QStringLiteral("BILL"), k.bill}, {QStringLiteral("ROOM"), k.room}, {QStringLiteral("LOADED"), k.loadedStatus}});
-            if (rows == 0) throw BillRefused{};
-        }
-        write();
-        storeTotal(db);
-        t.commit();
+        // What the writes tell the clerk (a save's refusal) waits for the commit or rollback.
+        InOneTransaction(db, [&](zq::Transaction& t) {
+            if (k.stored) {
+                // Claimed first: from here on no other workstation changes the bill's status
+                // until this commits, and one that did before is seen.
+                const qint64 rows = db.Exec(
+                    QStringLiteral("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = STATUS WHERE PAY_RECORD_ID = :BILL "
+                                   "AND ROOM_RECORD_ID = :ROOM AND COALESCE(STATUS, '') = :LOADED"),
+                    {{QStringLiteral("BILL"), k.bill}, {QStringLiteral("ROOM"), k.room}, {QStringLiteral("LOADED"), k.loadedStatus}});
+                if (rows == 0) throw BillRefused{};
+            }
+            write();
+            storeTotal(db);
+            t.commit();
+        });
     } catch (const BillRefused&) {
         undoLines();
         bool exists = false;

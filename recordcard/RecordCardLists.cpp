@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
@@ -610,7 +611,9 @@ void refuseVerify(const QString& stored, bool found)
 
 bool VerifyRecord(const TRecordCardDescriptor& d, TZQQuery& query, bool reReadFirst)
 {
-    if (!query.Active() || query.IsEmpty()) return false;
+    // A record being added or edited is not stored as it shows: its verify would write it
+    // past every check of its card. Only a stored record, browsed, is verified.
+    if (!query.Active() || query.IsEmpty() || query.Editing()) return false;
     const QString loaded = query.FieldByName(QStringLiteral("STATUS")).AsString();
     TSetStatusForm picker;
     picker.ComboBox1->addItems({kUnverified, kVerified});
@@ -662,12 +665,16 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
             }
         }
     };
+    // Asked before anything is held: the question waits for the clerk.
+    query.ConfirmDelete();
     // The attachment rows and the record go in one transaction; the files only once it is
     // committed, so that a refused delete keeps every file its rows name.
-    zq::Transaction tx(db);
-    query.DeleteRecord();
-    if (!query.Saved) return false;
-    tx.commit();
+    const bool deleted = InOneTransaction(db, [&](zq::Transaction& tx) {
+        query.NoConfirm = true;
+        query.DeleteRecord();
+        if (query.Saved) tx.commit();
+    });
+    if (!deleted) return false;
     for (const QString& id : files) attachments::Remove(id);
     return true;
 }

@@ -127,7 +127,8 @@ QString WholeTreeCondition(const TUserRights& rights);
 // be read.
 QString StoredStatus(const TRecordCardDescriptor& d, TZQQuery& query, bool* found = nullptr);
 
-// "审核": the status picker with "未审核" and "已审核", then, for a different choice (and,
+// "审核" on a stored record the query browses (while it adds or edits a record nothing is
+// asked or written): the status picker with "未审核" and "已审核", then, for a different choice (and,
 // with `reReadFirst`, a stored status still the loaded one), one conditional write of the
 // status with the verifier. Another user's change since the row
 // was read is refused with "该记录的状态已经被其他用户审核成 " + stored status +

@@ -105,6 +105,9 @@ TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor
 
     BindClick(Button_Room, [this](QObject*) { Button_RoomClick(); });
     BindClick(Button_Verify, [this](QObject*) { Button_VerifyClick(); });
+    // The data source enables the verify button by the record's state and the verify right:
+    // only a stored record, browsed, is verified.
+    DS.Button_Check = Button_Verify;
     DS.OnStateChange = [this](TZQDataSource*) { stateChanged(); };
 }
 
@@ -246,7 +249,6 @@ void TEditRecordCardForm::FormShow()
     const bool choosesRoom = d_.OwnerChosenOnCard && Button_Room->isVisibleTo(this);
     if (!Button_Room->isVisibleTo(this)) Button_Verify->move(359, Button_Verify->y());
     Button_Room->setEnabled(choosesRoom ? RoomPicker != nullptr || RoomCardAvailable() : RoomCardAvailable());
-    Button_Verify->setEnabled(Rights.Verify);
     if (d_.CardSetsInsertRules && CardQuery) CardQuery->SetInsertData(CardInsertRules());
     if (StartAdd) ClickIfUsable(Button_add);
     if (StartEdit) ClickIfUsable(button_edit);
@@ -646,7 +648,7 @@ bool TEditRecordCardForm::PickOwner()
 
 void TEditRecordCardForm::Button_VerifyClick()
 {
-    if (!d_.HasStatus || !CardQuery || !CardQuery->Active() || CardQuery->IsEmpty()) return;
+    if (!d_.HasStatus || !CardQuery || !CardQuery->Active() || CardQuery->IsEmpty() || CardQuery->Editing()) return;
     VerifyRecord(d_, *CardQuery, d_.StatusReRead);
     ShowVerifyState();
 }

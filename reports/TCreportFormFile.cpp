@@ -6,6 +6,7 @@
 #include "core/Guarded.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/inputs/TZQEdit.h"
 #include "platform/db/Database.h"
@@ -249,9 +250,9 @@ bool TCreportForm::SaveAsCatalogued()
     const QString oldId = PrintId;
     bool rowSaved = true;
     std::exception_ptr failure;
-    {
-        // The catalogue row and its template are written together or not at all.
-        zq::Transaction t(db);
+    // The catalogue row and its template are written together or not at all; what the
+    // query's save tells is told once the transaction is over.
+    InOneTransaction(db, [&](zq::Transaction& t) {
         try {
             if (!Query.Active())
                 ReopenQuery(QString());
@@ -282,7 +283,7 @@ bool TCreportForm::SaveAsCatalogued()
                 failure = std::current_exception();
             }
         }
-    }
+    });
     if (!rowSaved || failure) {
         // Nothing was kept (the transaction is over): the window goes back to the row it
         // held before.

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQDBComboBox.h"
@@ -280,10 +281,12 @@ void TEditRoomStatusForm::button_saveClick(QObject* Sender)
     // the transaction of its own row, so that no room is left matching no status.
     zq::Database& db = zq::Database::ByName(Query.DatabaseName());
     std::exception_ptr failure;
-    {
-        zq::Transaction tx(db);
+    bool saved = false;
+    // What the save tells is told once the transaction is over.
+    InOneTransaction(db, [&](zq::Transaction& tx) {
         TZQBasePopForm::button_saveClick(Sender);
         if (!Query.Saved) return;
+        saved = true;
         const QString newName = Query.FieldByName(QStringLiteral("ROOM_STATUS")).AsString();
         try {
             if (newName != oldName)
@@ -293,7 +296,8 @@ void TEditRoomStatusForm::button_saveClick(QObject* Sender)
         } catch (...) {
             failure = std::current_exception();
         }
-    }
+    });
+    if (!saved) return;
     if (!failure) {
         AnnounceRoomStatusesSaved();
         return;

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -465,106 +466,108 @@ void TRoomForm::BatchCopy()
     }
 
     // One transaction: a copy that breaks off on an error keeps what it copied, as the
-    // clerk is told, but a copy cut short by a crash leaves nothing half made.
-    zq::Transaction t(db);
-    const QString newCode = SaveNewRoomType(editor, parent);
-    if (newCode.isEmpty()) return;
-    QyRoomType.SetInsertData(RegionNodeInsertRules(QString()));
+    // clerk is told once it is committed, but a copy cut short by a crash leaves nothing
+    // half made.
+    InOneTransaction(db, [&](zq::Transaction& t) {
+        const QString newCode = SaveNewRoomType(editor, parent);
+        if (newCode.isEmpty()) return;
+        QyRoomType.SetInsertData(RegionNodeInsertRules(QString()));
 
-    const int cut = 3 * sourceLevel;
-    const QString subtree = RoomTypeChildCondition(source, sourceLevel, QString());
-    const zq::ResultRows nodes = db.Select(
-        QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,PRIOR_ID,ORDER_ID,NOTE FROM ZQ_ROOM_TYPE_TABLE WHERE ") + subtree +
-        QStringLiteral(" ORDER BY ROOM_TYPE_ID"));
+        const int cut = 3 * sourceLevel;
+        const QString subtree = RoomTypeChildCondition(source, sourceLevel, QString());
+        const zq::ResultRows nodes = db.Select(
+            QStringLiteral("SELECT ROOM_TYPE_ID,ROOM_TYPE_NAME,PRIOR_ID,ORDER_ID,NOTE FROM ZQ_ROOM_TYPE_TABLE WHERE ") + subtree +
+            QStringLiteral(" ORDER BY ROOM_TYPE_ID"));
 
-    ProgressShown shown(ZQThread1, QStringLiteral("正在复制....."), crCopy, false, int(nodes.rows.size()));
-    // Whether it ran through or broke off: what was copied is kept and shown.
-    auto finish = [&](const char* failure) {
-        t.commit();
-        ZQThread1.Stop();
-        if (failure) ShowHintBox(QString::fromUtf8(failure));
-        ClearPickerTree();
-        if (QTreeWidgetItem* added = ZQTreeView->AddNode(parentNode, editor.RoomTypeName, newCode)) {
-            if (nodes.rows.size() > 1) ZQTreeView->AddPlaceholder(added);
-        } else {
-            // Its children were never read: opening it reads the new node with them.
-            parentNode->setExpanded(true);
+        ProgressShown shown(ZQThread1, QStringLiteral("正在复制....."), crCopy, false, int(nodes.rows.size()));
+        // Whether it ran through or broke off: what was copied is kept and shown.
+        auto finish = [&](const char* failure) {
+            t.commit();
+            ZQThread1.Stop();
+            if (failure) ShowHintBox(QString::fromUtf8(failure));
+            ClearPickerTree();
+            if (QTreeWidgetItem* added = ZQTreeView->AddNode(parentNode, editor.RoomTypeName, newCode)) {
+                if (nodes.rows.size() > 1) ZQTreeView->AddPlaceholder(added);
+            } else {
+                // Its children were never read: opening it reads the new node with them.
+                parentNode->setExpanded(true);
+            }
+            LastCode.clear();
+            QueryRooms();
+        };
+
+        int position = 0;
+        for (const auto& row : nodes.rows) {
+            shown.Step(++position);
+            const QString code = row[0].toString();
+            if (code == source) continue;
+            try {
+                QyRoomType.AppendRecord();
+                QyRoomType.FieldByName(QStringLiteral("NOTE")).SetValue(row[4]);
+                QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetValue(row[3]);
+                QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetValue(row[1]);
+                QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(newCode + row[2].toString().mid(cut).trimmed());
+                QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(newCode + code.mid(cut).trimmed());
+                QyRoomType.SaveRecord();
+                if (!QyRoomType.Saved) zq::Abort();
+            } catch (...) {
+                if (QyRoomType.Editing()) QyRoomType.CancelRecord();
+                return finish("物业项目复制过程发生错误");
+            }
         }
-        LastCode.clear();
-        QueryRooms();
-    };
 
-    int position = 0;
-    for (const auto& row : nodes.rows) {
-        shown.Step(++position);
-        const QString code = row[0].toString();
-        if (code == source) continue;
-        try {
-            QyRoomType.AppendRecord();
-            QyRoomType.FieldByName(QStringLiteral("NOTE")).SetValue(row[4]);
-            QyRoomType.FieldByName(QStringLiteral("ORDER_ID")).SetValue(row[3]);
-            QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_NAME")).SetValue(row[1]);
-            QyRoomType.FieldByName(QStringLiteral("PRIOR_ID")).SetAsString(newCode + row[2].toString().mid(cut).trimmed());
-            QyRoomType.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(newCode + code.mid(cut).trimmed());
-            QyRoomType.SaveRecord();
-            if (!QyRoomType.Saved) zq::Abort();
-        } catch (...) {
-            if (QyRoomType.Editing()) QyRoomType.CancelRecord();
-            return finish("物业项目复制过程发生错误");
+        std::unique_ptr<zq::Dataset> rooms = OpenSqlQuery(
+            kDb, QStringLiteral("SELECT  * FROM ZQ_ROOM_TABLE WHERE ") + subtree + QStringLiteral(" ORDER BY ROOM_ORDER,ROOM_ID"));
+        QyInto.CloseQuery();
+        QyInto.SetSQL(QStringLiteral("SELECT * FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID IS NULL"));
+        QyInto.OpenWithHooks();
+        // The copies take the identifier and the creation stamps from the rules, every other
+        // column but their own ones from their originals.
+        QyInto.SetInsertData(rulesWithout(RoomInsertData, QStringLiteral("ROOM_ORDER")));
+        struct RestoreRules {
+            TRoomForm* f;
+            ~RestoreRules() { f->QyInto.SetInsertData(f->RoomInsertData); }
+        } restoreRules{this};
+        static const QStringList kOwnColumns = {"STATUS",      "VERIFY_NAME", "VERIFY_DATE",    "EDIT_NAME", "EDIT_DATE",
+                                                "CREATE_NAME", "CREATE_DATE", "ROOM_RECORD_ID", "ROOM_ADD",  "ROOM_TYPE_ID"};
+        // Which column of an original goes into which of its copy, worked out once.
+        std::vector<std::pair<int, zq::Field*>> copied;
+        for (const zq::Field* f : rooms->Fields()) {
+            if (kOwnColumns.contains(f->FieldName())) continue;
+            if (zq::Field* target = QyInto.FindField(f->FieldName())) copied.emplace_back(f->FieldNo(), target);
         }
-    }
-
-    std::unique_ptr<zq::Dataset> rooms = OpenSqlQuery(
-        kDb, QStringLiteral("SELECT  * FROM ZQ_ROOM_TABLE WHERE ") + subtree + QStringLiteral(" ORDER BY ROOM_ORDER,ROOM_ID"));
-    QyInto.CloseQuery();
-    QyInto.SetSQL(QStringLiteral("SELECT * FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID IS NULL"));
-    QyInto.OpenWithHooks();
-    // The copies take the identifier and the creation stamps from the rules, every other
-    // column but their own ones from their originals.
-    QyInto.SetInsertData(rulesWithout(RoomInsertData, QStringLiteral("ROOM_ORDER")));
-    struct RestoreRules {
-        TRoomForm* f;
-        ~RestoreRules() { f->QyInto.SetInsertData(f->RoomInsertData); }
-    } restoreRules{this};
-    static const QStringList kOwnColumns = {"STATUS",      "VERIFY_NAME", "VERIFY_DATE",    "EDIT_NAME", "EDIT_DATE",
-                                            "CREATE_NAME", "CREATE_DATE", "ROOM_RECORD_ID", "ROOM_ADD",  "ROOM_TYPE_ID"};
-    // Which column of an original goes into which of its copy, worked out once.
-    std::vector<std::pair<int, zq::Field*>> copied;
-    for (const zq::Field* f : rooms->Fields()) {
-        if (kOwnColumns.contains(f->FieldName())) continue;
-        if (zq::Field* target = QyInto.FindField(f->FieldName())) copied.emplace_back(f->FieldNo(), target);
-    }
-    zq::Field& node = QyInto.FieldByName(QStringLiteral("ROOM_TYPE_ID"));
-    zq::Field& address = QyInto.FieldByName(QStringLiteral("ROOM_ADD"));
-    zq::Field& status = QyInto.FieldByName(QStringLiteral("STATUS"));
-    zq::Field* balance = QyInto.FindField(QStringLiteral("CLIENT_PAY_SURPLUS"));
-    const zq::Field& originalNode = rooms->FieldByName(QStringLiteral("ROOM_TYPE_ID"));
-    QHash<QString, QString> addresses;
-    int counter = 1;
-    shown.SetMax(rooms->RecordCount());
-    position = 0;
-    TRoomBatchWriter writer(QyInto);
-    for (int r = 0; r < rooms->RecordCount(); ++r) {
-        shown.Step(++position);
-        try {
-            writer.Append(counter);
-            for (const auto& [from, target] : copied) target->SetValue(rooms->CellValue(r, from));
-            // A balance belongs to the room it was paid for: a copy starts without one.
-            if (balance) balance->SetAsString(QStringLiteral("0"));
-            const QString code = newCode + rooms->CellValue(r, originalNode.FieldNo()).toString().mid(cut).trimmed();
-            node.SetAsString(code);
-            if (!addresses.contains(code)) addresses.insert(code, RoomTypeNamePath(code));
-            address.SetAsString(addresses.value(code));
-            status.SetAsString(InitialRoomStatus);
-            counter = NextRoomCounter(counter);
-            if (!writer.Save()) zq::Abort();
-        } catch (...) {
-            writer.Cancel();
-            return finish("物业资料复制过程发生错误");
+        zq::Field& node = QyInto.FieldByName(QStringLiteral("ROOM_TYPE_ID"));
+        zq::Field& address = QyInto.FieldByName(QStringLiteral("ROOM_ADD"));
+        zq::Field& status = QyInto.FieldByName(QStringLiteral("STATUS"));
+        zq::Field* balance = QyInto.FindField(QStringLiteral("CLIENT_PAY_SURPLUS"));
+        const zq::Field& originalNode = rooms->FieldByName(QStringLiteral("ROOM_TYPE_ID"));
+        QHash<QString, QString> addresses;
+        int counter = 1;
+        shown.SetMax(rooms->RecordCount());
+        position = 0;
+        TRoomBatchWriter writer(QyInto);
+        for (int r = 0; r < rooms->RecordCount(); ++r) {
+            shown.Step(++position);
+            try {
+                writer.Append(counter);
+                for (const auto& [from, target] : copied) target->SetValue(rooms->CellValue(r, from));
+                // A balance belongs to the room it was paid for: a copy starts without one.
+                if (balance) balance->SetAsString(QStringLiteral("0"));
+                const QString code = newCode + rooms->CellValue(r, originalNode.FieldNo()).toString().mid(cut).trimmed();
+                node.SetAsString(code);
+                if (!addresses.contains(code)) addresses.insert(code, RoomTypeNamePath(code));
+                address.SetAsString(addresses.value(code));
+                status.SetAsString(InitialRoomStatus);
+                counter = NextRoomCounter(counter);
+                if (!writer.Save()) zq::Abort();
+            } catch (...) {
+                writer.Cancel();
+                return finish("物业资料复制过程发生错误");
+            }
         }
-    }
-    QyInto.CloseQuery();
-    finish(nullptr);
+        QyInto.CloseQuery();
+        finish(nullptr);
+    });
 }
 
 // --- deleting the listed rooms
@@ -608,9 +611,8 @@ void TRoomForm::BatchDelete()
         TAttachmentFiles familyFiles;
         bool deleted = false;
         bool familyFailed = false;
-        {
-            // The room, its family members and every attachment row go together or stay.
-            zq::Transaction t(db);
+        // The room, its family members and every attachment row go together or stay.
+        InOneTransaction(db, [&](zq::Transaction& t) {
             try {
                 // What is stored decides: another workstation may have changed the room.
                 const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
@@ -629,7 +631,7 @@ void TRoomForm::BatchDelete()
             } catch (const zq::EAbort&) {
             } catch (const std::exception&) {
             }
-        }
+        });
         if (deleted) {
             const QString folder = AttachmentFolder();
             familyFiles.Remove(folder);

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 
@@ -186,9 +187,9 @@ void TSelectRoomExcelFieldForm::Button_okClick()
         return;
     }
     zq::Database& db = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"));
-    {
-        // The old mapping goes only together with the new one's arrival.
-        zq::Transaction t(db);
+    // The old mapping goes only together with the new one's arrival; a failure is told once
+    // the transaction is rolled back.
+    const bool written = InOneTransaction(db, [&](zq::Transaction& t) {
         try {
             db.Exec(QStringLiteral("DELETE FROM ZQ_INTO_ROOM_FIELD_TABLE  "));
         } catch (const std::exception&) {
@@ -212,7 +213,8 @@ void TSelectRoomExcelFieldForm::Button_okClick()
             }
         }
         t.commit();
-    }
+    });
+    if (!written) return;
     if (IntoFieldQuery) {
         IntoFieldQuery->CloseQuery();
         IntoFieldQuery->SetSQL(kMappingSelect);

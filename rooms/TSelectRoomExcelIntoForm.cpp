@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
 #include "core/TreeCodes.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "platform/db/Database.h"
@@ -342,55 +343,57 @@ void TSelectRoomExcelIntoForm::runImport()
     int blanks = 0;
     {
         TRoomBatchWriter writer(rooms);
-        zq::Transaction t(db);
-        TProgressPace pace(rowCount);
-        for (int r = 1; r <= rowCount; ++r) {
-            if (pace.Due(r - 1)) ProgressBar1->setValue(r - 1);
-            const zq::SheetRow& row = sheet_.rows[r];
-            if (blankRow(row)) {
-                if (++blanks >= kBlankRowsToStop) break;
-                continue;
-            }
-            TRoomRefusal refusal;
-            try {
-                writer.Append(counter);
-                rooms.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(RoomTypeId);
-                for (const auto& [column, f] : targets) {
-                    const QString cell = cellText(sheet_.Cell(r, column), *f);
-                    try {
-                        f->SetAsString(cell);
-                    } catch (const zq::ConvertError& e) {
-                        refusal = {f->FieldName(), cell, conversionReason(e)};
-                        throw;
+        // What a refused room tells is told once the import's transaction is over.
+        InOneTransaction(db, [&](zq::Transaction& t) {
+            TProgressPace pace(rowCount);
+            for (int r = 1; r <= rowCount; ++r) {
+                if (pace.Due(r - 1)) ProgressBar1->setValue(r - 1);
+                const zq::SheetRow& row = sheet_.rows[r];
+                if (blankRow(row)) {
+                    if (++blanks >= kBlankRowsToStop) break;
+                    continue;
+                }
+                TRoomRefusal refusal;
+                try {
+                    writer.Append(counter);
+                    rooms.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(RoomTypeId);
+                    for (const auto& [column, f] : targets) {
+                        const QString cell = cellText(sheet_.Cell(r, column), *f);
+                        try {
+                            f->SetAsString(cell);
+                        } catch (const zq::ConvertError& e) {
+                            refusal = {f->FieldName(), cell, conversionReason(e)};
+                            throw;
+                        }
                     }
+                    counter = NextRoomCounter(counter);
+                    rooms.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(namePath);
+                    // A node that has given out serial 999 takes no more rooms.
+                    if (!writer.DrawOrder(RoomTypeId, orderPath)) {
+                        refusal = {QStringLiteral("ROOM_ORDER"), {}, RoomOrderFullText()};
+                        zq::Abort();
+                    }
+                    zq::Field& status = rooms.FieldByName(QStringLiteral("STATUS"));
+                    if (status.AsString().isEmpty()) status.SetAsString(InitialRoomStatus);
+                    if (!writer.Save()) {
+                        refusal = writer.Refusal();
+                        zq::Abort();
+                    }
+                    ++Imported;
+                } catch (...) {
+                    writer.Cancel();
+                    const int shown = names.size() > 3 ? 3 : names.size() > 1 ? 2 : 1;
+                    QString line = QStringLiteral("物业资料:");
+                    for (int c = 0; c < shown; ++c) {
+                        if (c > 0) line += QLatin1Char('\n');
+                        line += sheet_.Cell(r, c).AsString();
+                    }
+                    line += QStringLiteral("\n") + QStringLiteral("该物业资料导入过程发生错误，没能导入到物业资料库中");
+                    refused << line << refusalLine(r, refusal, captions) << QString(50, QLatin1Char('-'));
                 }
-                counter = NextRoomCounter(counter);
-                rooms.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(namePath);
-                // A node that has given out serial 999 takes no more rooms.
-                if (!writer.DrawOrder(RoomTypeId, orderPath)) {
-                    refusal = {QStringLiteral("ROOM_ORDER"), {}, RoomOrderFullText()};
-                    zq::Abort();
-                }
-                zq::Field& status = rooms.FieldByName(QStringLiteral("STATUS"));
-                if (status.AsString().isEmpty()) status.SetAsString(InitialRoomStatus);
-                if (!writer.Save()) {
-                    refusal = writer.Refusal();
-                    zq::Abort();
-                }
-                ++Imported;
-            } catch (...) {
-                writer.Cancel();
-                const int shown = names.size() > 3 ? 3 : names.size() > 1 ? 2 : 1;
-                QString line = QStringLiteral("物业资料:");
-                for (int c = 0; c < shown; ++c) {
-                    if (c > 0) line += QLatin1Char('\n');
-                    line += sheet_.Cell(r, c).AsString();
-                }
-                line += QStringLiteral("\n") + QStringLiteral("该物业资料导入过程发生错误，没能导入到物业资料库中");
-                refused << line << refusalLine(r, refusal, captions) << QString(50, QLatin1Char('-'));
             }
-        }
-        t.commit();
+            t.commit();
+        });
     }
     // The run is over, whatever stopped it: the bar stays full while its outcome is shown.
     ProgressBar1->setValue(ProgressBar1->maximum());

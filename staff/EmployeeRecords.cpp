@@ -1,6 +1,7 @@
 #include "staff/EmployeeRecords.h"
 
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 #include "recordcard/AttachmentStore.h"
@@ -46,10 +47,14 @@ bool DeleteEmployee(TZQQuery& query)
             }
         }
     };
-    zq::Transaction transaction(db);
-    query.DeleteRecord();
-    if (!query.Saved) return false;
-    transaction.commit();
+    // The question before the transaction; a refusal inside it is told after the rollback.
+    query.ConfirmDelete();
+    const bool deleted = InOneTransaction(db, [&](zq::Transaction& transaction) {
+        query.NoConfirm = true;
+        query.DeleteRecord();
+        if (query.Saved) transaction.commit();
+    });
+    if (!deleted) return false;
     for (const QString& id : copies) attachments::Remove(id);
     return true;
 }

@@ -21,7 +21,6 @@ TShowPictureForm::TShowPictureForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("图片浏览"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel2 = new QWidget(this);

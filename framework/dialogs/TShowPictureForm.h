@@ -6,7 +6,8 @@
 
 class QLabel;
 
-// The picture viewer: the picture fitted into the window, dragged with the mouse.
+// The picture viewer: the picture fitted into the window, dragged with the mouse. The
+// opener sizes the window (ShowPictureFile: over the whole screen).
 class TShowPictureForm : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Guarded.h"
+#include "core/MessageHooks.h"
 #include "core/TZQDataSource.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/DateFormat.h"
@@ -47,8 +48,15 @@ void TZQBaseForm::FormShow()
 
 void TZQBaseForm::FormClose()
 {
-    setAttribute(Qt::WA_DeleteOnClose, true);
     messageFilter_ = false;
+    // A window run modally belongs to the code that runs it, which frees it. Any other is
+    // freed once closed, but not under a modal window still running: that run may stand on
+    // this window's own handler, or on a window this one owns.
+    if (RunsModally(*this)) return;
+    if (RunningModals() > 0)
+        DeleteAfterModals(this);
+    else
+        setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 void TZQBaseForm::FormCloseQuery(bool&) {}

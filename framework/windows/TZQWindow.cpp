@@ -2,6 +2,7 @@
 #include "framework/windows/WindowKeeper.h"
 
 #include "core/Guarded.h"
+#include "core/MessageHooks.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -74,10 +75,32 @@ void TZQWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// A window a frame still runs modally, or one that owns such a window.
+bool holdsRunningModal(QWidget* w)
+{
+    if (!w->isWindow()) return false;
+    if (RunsModally(*w)) return true;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (holdsRunningModal(child)) return true;
+    return false;
+}
+
+} // namespace
+
 void DeleteControls(QWidget* window)
 {
     const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
+    for (QWidget* child : children) {
+        // Owned by the frame that runs it, not by this window: let go of it (which ends its
+        // run) and leave it to that frame.
+        if (RunningModals() > 0 && holdsRunningModal(child)) {
+            child->setParent(nullptr, child->windowFlags());
+            continue;
+        }
+        delete child;
+    }
 }
 
 QPushButton* TZQWindow::AddButton(QWidget* panel, const char* name, const QString& caption)

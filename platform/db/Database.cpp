@@ -146,6 +146,13 @@ Database* Database::Find(const QString& databaseName)
     return it == registry().end() ? nullptr : it->second.get();
 }
 
+QList<Database*> Database::Opened()
+{
+    QList<Database*> out;
+    for (const auto& [name, db] : registry()) out << db.get();
+    return out;
+}
+
 Database& Database::ByName(const QString& databaseName)
 {
     if (Database* db = Find(databaseName)) return *db;

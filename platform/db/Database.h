@@ -82,6 +82,8 @@ public:
     static Database* Find(const QString& databaseName);
     // Throws DbError(NotFound) when no database of that name is open.
     static Database& ByName(const QString& databaseName);
+    // Every database open now, by name.
+    static QList<Database*> Opened();
     // Closes and forgets the database of that name (its datasets are closed first).
     static void Remove(const QString& databaseName);
 
@@ -189,6 +191,7 @@ public:
         }
     }
     void commit() { db_.Commit(); done_ = true; }
+    bool committed() const { return done_; }
 
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

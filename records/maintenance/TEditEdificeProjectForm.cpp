@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -10,8 +11,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
-#include <optional>
 
 TEditEdificeProjectForm::TEditEdificeProjectForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
     : TEditRecordCardForm(descriptor, parent)
@@ -62,13 +61,15 @@ void TEditEdificeProjectForm::button_saveClick(QObject* Sender)
         return;
     }
     zq::Database& db = q->Db();
-    std::optional<zq::Transaction> tx(std::in_place, db);
-    if (!ClaimBuilding(db, building)) {
-        tx.reset(); // nothing held while the message shows
-        ShowHintBox(QStringLiteral("该") + EdificeTitle + QStringLiteral("已被删除,不能保存") + MaintenanceTitle +
-                    QStringLiteral("资料"));
-        return;
-    }
-    TEditRecordCardForm::button_saveClick(Sender);
-    if (q->Saved && !q->Editing()) tx->commit();
+    // What the save tells the clerk (a refusal, a check's message) waits until the claim on
+    // the building is let go.
+    InOneTransaction(db, [&](zq::Transaction& tx) {
+        if (!ClaimBuilding(db, building)) {
+            ShowHintBox(QStringLiteral("该") + EdificeTitle + QStringLiteral("已被删除,不能保存") + MaintenanceTitle +
+                        QStringLiteral("资料"));
+            return;
+        }
+        TEditRecordCardForm::button_saveClick(Sender);
+        if (q->Saved && !q->Editing()) tx.commit();
+    });
 }

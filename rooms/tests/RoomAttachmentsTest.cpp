@@ -1,6 +1,10 @@
 #include "rooms/TSelectRoomAttachmentForm.h"
 
+#include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
+#include "framework/dialogs/TSelectItemForm.h"
+#include "framework/dialogs/TShowPictureForm.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -13,7 +17,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QPushButton>
+#include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +241,60 @@ TEST_F(RoomAttachments, TheListsWalkTheRegistersRooms)
     QTest::mouseClick(form->Button_Picture, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("没有物业记录,不能有物业电子文档"),
                                             QStringLiteral("没有物业记录,不能有物业图片资料")}));
+}
+
+// 浏览图片 on a room's picture: the picture window is shown over the opener's screen with the
+// picture fitted into it, and the register closes afterwards, also when it was closed while
+// the picture was still up (its list and the picture run on its own handler's frame).
+TEST_F(RoomAttachments, APictureShowsFittedToTheScreenAndTheRegisterClosesAfterwards)
+{
+    const QString file = source(QStringLiteral("门厅.jpg"), jpeg());
+    for (bool closedUnder : {false, true}) {
+        SCOPED_TRACE(closedUnder ? "the register closed while the picture is shown" : "closed in turn");
+        openOn(QStringLiteral("001"));
+        const QPointer<TRoomForm> shownOn = form.data();
+        bool pictureShown = false;
+        onList([&](TSelectRoomAttachmentForm& list) {
+            if (list.Query.IsEmpty()) {
+                storeThroughCard(file);
+                QTest::mouseClick(list.button_add, Qt::LeftButton);
+            }
+            ASSERT_EQ(list.Query.RecordCount(), 1);
+            answers.onDialog([](QDialog& d) {
+                auto& pick = dynamic_cast<TSelectItemQueryForm&>(d);
+                EXPECT_EQ(pick.windowTitle(), QStringLiteral("操作选择窗口"));
+                pick.RadioGroup->SetItemIndex(0); // 浏览图片
+                QTest::mouseClick(pick.Button_ok, Qt::LeftButton);
+            });
+            answers.onDialog([&](QDialog& d) {
+                auto* picture = dynamic_cast<TShowPictureForm*>(&d);
+                ASSERT_TRUE(picture) << d.objectName().toStdString();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(picture));
+                pictureShown = true;
+                EXPECT_EQ(picture->windowTitle(), QStringLiteral("图片显示窗口"));
+                const QRect area = AvailableArea(&list);
+                EXPECT_TRUE(area.contains(picture->frameGeometry())) << "on the screen, title bar included";
+                EXPECT_GE(picture->width(), area.width() * 9 / 10) << "over the screen";
+                EXPECT_GE(picture->height(), area.height() * 8 / 10) << "over the screen";
+                EXPECT_TRUE(picture->Image1->isVisible());
+                EXPECT_TRUE(picture->Panel2->rect().contains(picture->Image1->geometry())) << "the picture fitted in";
+                if (closedUnder) {
+                    shownOn->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_TRUE(shownOn) << "kept while the windows opened from it still run";
+                }
+                d.reject();
+            });
+            QTest::mouseClick(list.button_find, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->Button_Picture, Qt::LeftButton);
+        EXPECT_TRUE(pictureShown);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        if (shownOn) shownOn->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(shownOn) << "the closed register is gone";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "platform/db/Schema.h"
+#include "tests/support/TransactionGuard.h"
 #include "schema/SchemaTexts.h"
 
 #include <QAtomicInt>
@@ -101,6 +102,7 @@ QString TestDatabase::noWritesText()
 zq::Database& TestDatabase::openSecond(const QString& name)
 {
     extra_ << name;
+    MarkAnotherWorkstation(name);
     return zq::Database::OpenWith(name, config_);
 }
 

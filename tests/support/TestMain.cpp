@@ -1,4 +1,5 @@
 #include "tests/support/Screens.h"
+#include "tests/support/TransactionGuard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,9 @@
 //
 // The offscreen desktop has two screens side by side, the sizes of the offices' monitors:
 // 1280 x 1024 (the primary one) and 1366 x 768 to its right (see tests/support/Screens.h).
+//
+// No message box or modal window may show while a connection is inside a transaction
+// (tests/support/TransactionGuard.h).
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -30,5 +34,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    zqtest::InstallTransactionGuard();
     return RUN_ALL_TESTS();
 }
