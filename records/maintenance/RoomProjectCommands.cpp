@@ -11,6 +11,7 @@
 #include "framework/windows/RowButtons.h"
 #include "platform/db/Database.h"
 #include "recordcard/RecordCardFactories.h"
+#include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "records/buildings/EdificeDescriptor.h"
@@ -151,6 +152,7 @@ void TRoomProjectForm::Button_OtherClick(QObject*)
         // The set-up window may have renamed the buildings.
         LoadEdificeTitle();
         captionRadioButtons();
+        const TBusyPanel busy(DBGrid1);
         Query.CloseQuery();
         DBGrid1->ClearAllLayouts();
         LayoutResetFlags(EdificeDescriptor()).Register = true;
@@ -160,6 +162,7 @@ void TRoomProjectForm::Button_OtherClick(QObject*)
     }
     if (RadioButton2->isChecked() && RunFieldSetup(ProjectDescriptor(), QyFieldNameProject, this)) {
         captionRadioButtons();
+        const TBusyPanel busy(DBGrid2);
         QyProject.CloseQuery();
         DBGrid2->ClearAllLayouts();
         ExecSql(QStringLiteral("ZQRoomDataBase"), QStringLiteral("DELETE FROM ") + ProjectDescriptor().Register.LayoutTable);
@@ -200,5 +203,5 @@ void TRoomProjectForm::SpeedButton3Click()
 void TRoomProjectForm::SpeedButton1Click()
 {
     const TDisabledWhileShown busy(SpeedButton1);
-    OpenWalkingAttachments(ProjectDescriptor(), QyProject, false, Rights, this);
+    OpenRecordAttachments(ProjectDescriptor(), QyProject, false, Rights, QString(), this);
 }
