@@ -227,8 +227,8 @@ TEST_F(Board, TheCardEditsRoomsOfTheOfficesInitialStatusWithoutTheRoomRegister)
 {
     t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_STATUS_TABLE SET ROOM_STATUS = '待租' WHERE ROOM_STATUS_ID = 'S1'"));
     AddNode(t.db(), QStringLiteral("100"), QStringLiteral("甲区"), 1);
-    addRooms(t.db(), QStringLiteral("100"), QStringLiteral("A"), 1, QStringLiteral("待租"));
-    addRooms(t.db(), QStringLiteral("100"), QStringLiteral("B"), 1, QStringLiteral("未审核"));
+    addRooms(t.db(), QStringLiteral("100"), QStringLiteral("A"), 2, QStringLiteral("待租"));
+    t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET STATUS = '未审核' WHERE ROOM_ID = 'A02'"));
     setLayout(5, 60);
     ASSERT_EQ(InitialRoomStatus, UnverifiedRoomStatus) << "as a program just started";
     openBoard();
@@ -238,7 +238,7 @@ TEST_F(Board, TheCardEditsRoomsOfTheOfficesInitialStatusWithoutTheRoomRegister)
         const char* room;
         bool edits;
     };
-    for (const Case c : {Case{"A01", true}, Case{"B01", false}}) {
+    for (const Case c : {Case{"A01", true}, Case{"A02", false}}) {
         SCOPED_TRACE(c.room);
         bool editing = false;
         onCard([&](TShowEditRoomForm& card) {
