@@ -866,6 +866,8 @@ TEST_F(BillEditorTest, TheEditorFitsA1280PixelScreenAndKeepsTheFocusedInputInVie
     } const cases[] = {{"one room's editor", false}, {"any room's editor", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The list the editor was opened on, as its opener holds it.
+        if (!bills.Active()) bills.OpenWithHooks();
         if (c.anyRoom) answers.onDialog(accept()); // its room picker
         form = c.anyRoom ? static_cast<TPayMoneyDetailForm*>(makeEditor<TSelectClientPayMoneyDetailForm>(bills, &bills, Mode::New, true))
                          : makeEditor(bills, &room, Mode::New, true);
@@ -886,12 +888,6 @@ TEST_F(BillEditorTest, TheEditorFitsA1280PixelScreenAndKeepsTheFocusedInputInVie
         }
         EXPECT_EQ(rows.size(), 2);
 
-        if (c.anyRoom) {
-            shot(form, QStringLiteral("bill-editor-1280-any-room"));
-            delete form;
-            form = nullptr;
-            continue;
-        }
         click(form->button_add);
         ASSERT_EQ(QApplication::focusWidget(), form->ZQDBComboEdit1);
         auto inView = [&](QWidget* w) {
@@ -908,7 +904,7 @@ TEST_F(BillEditorTest, TheEditorFitsA1280PixelScreenAndKeepsTheFocusedInputInVie
             ASSERT_TRUE(now);
             EXPECT_TRUE(inView(now)) << now->objectName().toStdString();
         }
-        shot(form, QStringLiteral("bill-editor-1280"));
+        shot(form, c.anyRoom ? QStringLiteral("bill-editor-1280-any-room") : QStringLiteral("bill-editor-1280"));
         click(form->button_cancel);
         delete form;
         form = nullptr;
