@@ -5,12 +5,20 @@
 // cell as the grid paints its own.
 
 #include "framework/grids/TZQNDBGrid.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace bench {
@@ -55,5 +63,124 @@ inline void ShapeLikeGrid(QTableView& view, const std::vector<bool>& numbers, co
     view.verticalHeader()->setFixedWidth(like.verticalHeader()->width());
     view.resize(like.size());
 }
+
+// The rows of a statement stepped on a bare connection into the values a plain Qt program
+// holds, as its table model for a plain view.
+class BareRowsModel : public QAbstractTableModel {
+public:
+    void Load(sqlite3* db, const QByteArray& sql)
+    {
+        beginResetModel();
+        cells_.clear();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        columns_ = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < columns_; ++c) cells_.push_back(cell(st, c));
+        sqlite3_finalize(st);
+        endResetModel();
+    }
+    QString ColumnName(sqlite3* db, const QByteArray& sql, int column) const
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, column));
+        sqlite3_finalize(st);
+        return name;
+    }
+    void SetCaptions(QStringList captions) { captions_ = std::move(captions); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || columns_ == 0 ? 0 : int(cells_.size()) / columns_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        return cells_[size_t(index.row()) * columns_ + index.column()].toString();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+        return captions_.value(section);
+    }
+
+private:
+    static QVariant cell(sqlite3_stmt* st, int c)
+    {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT: return sqlite3_column_double(st, c);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        default: return {};
+        }
+    }
+
+    std::vector<QVariant> cells_;
+    int columns_ = 0;
+    QStringList captions_;
+};
+
+// The bare side of a list: the statement's rows into a plain model and one frame of a plain
+// QTableView drawn, the view shaped like the grid it is measured beside (the grid's columns
+// with their captions and widths, the others hidden, its cells drawn as the grid draws).
+class PlainList {
+public:
+    // The grid shows the rows of `sql` (any statement of the same columns).
+    PlainList(sqlite3* db, const TZQNDBGrid& like, const QString& sql) : db_(db)
+    {
+        const QByteArray text = Text(sql);
+        rows_.Load(db_, text);
+        QStringList captions;
+        std::vector<bool> numbers;
+        for (int c = 0; c < rows_.columnCount(); ++c) {
+            const int g = like.ColumnOfField(rows_.ColumnName(db_, text, c));
+            const zq::Field* f = like.FieldOfColumn(g);
+            const bool shown = f && !like.isColumnHidden(g);
+            const zq::FieldType t = shown ? f->DataType() : zq::FieldType::String;
+            captions << (shown ? like.model()->headerData(g, Qt::Horizontal).toString() : QString());
+            numbers.push_back(t == zq::FieldType::Integer || t == zq::FieldType::Float || t == zq::FieldType::Numeric);
+            widths_.push_back(shown ? like.columnWidth(g) : -1);
+        }
+        rows_.SetCaptions(captions);
+        bench::ShapeLikeGrid(view_, numbers, like);
+        view_.setModel(&rows_);
+        view_.show();
+        QApplication::processEvents();
+    }
+    // The statement as the connection runs it.
+    static QByteArray Text(const QString& sql) { return zq::Database::ByName(zq::kMainDatabase).Prepared(sql).text.toUtf8(); }
+
+    // The timed part: the rows read, the columns set out again after the model's reset and
+    // one frame drawn.
+    // `grab`: the whole view drawn into a picture, header included, as a register's grid is
+    // grabbed; else one frame of its cells.
+    void Show(const QByteArray& text, bool grab = false)
+    {
+        rows_.Load(db_, text);
+        for (int c = 0; c < int(widths_.size()); ++c) {
+            if (widths_[c] < 0) view_.setColumnHidden(c, true);
+            else view_.setColumnWidth(c, widths_[c]);
+        }
+        if (grab) benchmark::DoNotOptimize(view_.grab());
+        else view_.viewport()->repaint();
+    }
+    // Both draw the same rows and as many columns.
+    bool Matches(const TZQNDBGrid& like) const
+    {
+        int shown = 0;
+        for (int c = 0; c < like.model()->columnCount(); ++c) shown += like.isColumnHidden(c) ? 0 : 1;
+        return rows_.rowCount() == like.model()->rowCount() &&
+               shown == int(std::count_if(widths_.begin(), widths_.end(), [](int w) { return w >= 0; }));
+    }
+
+private:
+    sqlite3* db_;
+    BareRowsModel rows_;
+    QTableView view_;
+    std::vector<int> widths_;
+};
 
 } // namespace bench

@@ -4,7 +4,9 @@
 // - CopyBuilding: "批量复制" of a building of 1,200 rooms under its estate, from the
 //   copy's first node row to the last room saved (the clerk's answers are given at once).
 //   Beside it, a bare sqlite3 connection inserts the new node and the same 1,200 room rows
-//   with one prepared statement in one transaction.
+//   with one prepared statement in one transaction; CopyBuildingWholeJob beside a bare
+//   program doing the whole copy (the node, the source rooms read, each room's new
+//   identifier looked for, the room inserted and read back, one transaction).
 // - ImportRows: "开始导入" of a workbook of 999 rows of five columns into an empty
 //   building, with the mapping already stored, from the button to the end of the run.
 //   Beside it, the bare inserts of the 999 rooms the import writes. A node gives out at most
@@ -156,14 +158,57 @@ void bareInsert(sqlite3* bare, int rooms, RowOf rowOf)
     for (int i = 0; i < rooms; ++i) {
         const std::vector<zq::Value> row = rowOf(i);
         for (int c = 0; c < int(row.size()); ++c) bench::BindBare(st, c + 1, row[c]);
-        sqlite3_step(st);
+        if (sqlite3_step(st) != SQLITE_DONE) qFatal("bare insert: %s", sqlite3_errmsg(bare));
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
     sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void BM_CopyBuilding(benchmark::State& state)
+// What a plain program does for the whole copy, in one transaction: the new node, the
+// source building's rooms read in order, and for each room its new identifier, order number
+// and place, a look whether the identifier is taken, the insert and a read-back.
+void bareCopy(sqlite3* bare)
+{
+    sqlite3_exec(bare, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(bare, "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
+                       "VALUES ('001003', '001', '副本', 3)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *source = nullptr, *check = nullptr, *insert = nullptr, *back = nullptr;
+    const QByteArray select = QStringLiteral("SELECT %1 FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = '001001' ORDER BY ROOM_ORDER, ROOM_ID")
+                                  .arg(QString::fromLatin1(kRoomColumns))
+                                  .toUtf8();
+    const QByteArray into = QStringLiteral("INSERT INTO ZQ_ROOM_TABLE (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                                .arg(QString::fromLatin1(kRoomColumns))
+                                .toUtf8();
+    sqlite3_prepare_v2(bare, select.constData(), -1, &source, nullptr);
+    sqlite3_prepare_v2(bare, "SELECT ROOM_RECORD_ID FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?", -1, &check, nullptr);
+    sqlite3_prepare_v2(bare, into.constData(), -1, &insert, nullptr);
+    sqlite3_prepare_v2(bare, "SELECT 1 FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?", -1, &back, nullptr);
+    const int columns = sqlite3_column_count(source);
+    for (int i = 0; sqlite3_step(source) == SQLITE_ROW; ++i) {
+        const QByteArray id = QStringLiteral("E24050607%1").arg(i + 1, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray order = i < 999 ? QStringLiteral("001003%1").arg(i + 1, 3, 10, QLatin1Char('0')).toUtf8() : QByteArray();
+        sqlite3_bind_text(check, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(check) == SQLITE_ROW) qFatal("bare copy: the identifier is taken");
+        sqlite3_reset(check);
+        for (int c = 0; c < columns; ++c) sqlite3_bind_value(insert, c + 1, sqlite3_column_value(source, c));
+        sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, "001003", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, order.constData(), int(order.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, "阳光小区副本", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 11, 0);
+        if (sqlite3_step(insert) != SQLITE_DONE) qFatal("bare copy: %s", sqlite3_errmsg(bare));
+        sqlite3_reset(insert);
+        sqlite3_bind_text(back, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(back) != SQLITE_ROW) qFatal("bare copy: the room is not there");
+        sqlite3_reset(back);
+    }
+    for (sqlite3_stmt* st : {source, check, insert, back}) sqlite3_finalize(st);
+    sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void copyBuilding(benchmark::State& state, bool wholeJob)
 {
     zq::Database& db = database();
     Clerk clerk;
@@ -194,12 +239,13 @@ void BM_CopyBuilding(benchmark::State& state)
         [&](QElapsedTimer& clock) {
             clean();
             clock.start();
+            if (wholeJob) return bareCopy(bare);
             sqlite3_exec(bare, "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
                                "VALUES ('001003', '001', '副本', 3)",
                          nullptr, nullptr, nullptr);
             bareInsert(bare, kCopyRooms, [&](int i) {
                 std::vector<zq::Value> row = originals.rows[i];
-                row[0] = zq::Value(QStringLiteral("E240506070809%1").arg((i + 1) % 1000) + (i >= 999 ? QStringLiteral("x") : QString()));
+                row[0] = zq::Value(QStringLiteral("E24050607%1").arg(i + 1, 7, 10, QLatin1Char('0')));
                 row[1] = zq::Value(QStringLiteral("001003"));
                 row[5] = zq::Value(QStringLiteral("阳光小区副本"));
                 row[10] = zq::Value(qint64(0));
@@ -214,7 +260,11 @@ void BM_CopyBuilding(benchmark::State& state)
     SetModalResponder({});
     SetMessageResponder({});
 }
+void BM_CopyBuilding(benchmark::State& state) { copyBuilding(state, false); }
 BENCHMARK(BM_CopyBuilding)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_CopyBuildingWholeJob(benchmark::State& state) { copyBuilding(state, true); }
+BENCHMARK(BM_CopyBuildingWholeJob)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_ImportRows(benchmark::State& state)
 {

@@ -7,11 +7,15 @@
 //   events are drawn.
 //
 // Beside each, the bare SQL of the statement the click ran on a plain sqlite3 connection:
-// prepared, every row stepped and every cell read as a value. Reports the medians
+// prepared, every row stepped and every cell read as a value; the estate's click also
+// beside a plain Qt program doing the whole job (EstatePlainView: the rows stepped into a
+// table model, a plain QTableView shaped like the grid grabbed as the grid is; its
+// connection has just read the node the click comes from, as the register's has). Reports the medians
 // (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
 #include "BenchSupport.h"
 #include "InstalledOffice.h"
+#include "PlainView.h"
 
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -71,8 +75,12 @@ zq::Database& database()
 }
 
 enum class Click { Root, Estate };
+// What the click is measured beside: the bare select read cell by cell, or a plain Qt
+// program doing the whole job (the same rows stepped into a table model and a plain
+// QTableView shaped like the grid grabbed as the grid is, bench/PlainView.h).
+enum class Beside { Select, PlainView };
 
-void run(benchmark::State& state, Click click)
+void run(benchmark::State& state, Click click, Beside beside = Beside::Select)
 {
     zq::Database& db = database();
     CurrentUserId = QStringLiteral("B01");
@@ -90,9 +98,10 @@ void run(benchmark::State& state, Click click)
     });
     sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
     std::unique_ptr<TClientSecurityForm> form;
-    QString statement;
+    QString statement, fromStatement;
     long rows = 0;
     QString count;
+    std::unique_ptr<bench::PlainList> plain;
     bench::Pair pair;
     pair.run(
         state,
@@ -107,6 +116,7 @@ void run(benchmark::State& state, Click click)
             QTreeWidgetItem* estate = root->child(6);
             // The click starts from the other node, its rows loaded outside the clock.
             form->TreeView1->setCurrentItem(click == Click::Root ? estate : root);
+            fromStatement = form->Query.SQL();
             clock.start();
             form->TreeView1->setCurrentItem(click == Click::Root ? root : estate);
             benchmark::DoNotOptimize(form->DBGrid1->grab());
@@ -116,9 +126,22 @@ void run(benchmark::State& state, Click click)
         },
         [&](QElapsedTimer& clock) {
             const QString text = db.Prepared(statement).text;
+            if (beside == Beside::PlainView) {
+                // Shaped once on the grid as the first click left it.
+                if (!plain) plain = std::make_unique<bench::PlainList>(bare, *form->DBGrid1, statement);
+                const QByteArray utf8 = text.toUtf8();
+                // It starts where the click starts: its connection has just read the node
+                // the click comes from, as the register's has.
+                benchmark::DoNotOptimize(bench::ReadAllBare(bare, db.Prepared(fromStatement).text));
+                clock.start();
+                plain->Show(utf8, true);
+                return;
+            }
             clock.start();
             benchmark::DoNotOptimize(bench::ReadAllBare(bare, text));
         });
+    if (plain && !plain->Matches(*form->DBGrid1)) state.SkipWithError("the plain view shows other cells");
+    plain.reset();
     form.reset();
     sqlite3_close(bare);
     state.counters["rows"] = double(rows);
@@ -134,6 +157,9 @@ BENCHMARK(BM_RegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseMan
 
 void BM_RegisterEstate(benchmark::State& state) { run(state, Click::Estate); }
 BENCHMARK(BM_RegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
+
+void BM_RegisterEstatePlainView(benchmark::State& state) { run(state, Click::Estate, Beside::PlainView); }
+BENCHMARK(BM_RegisterEstatePlainView)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 } // namespace
 

@@ -35,6 +35,17 @@ TZQDBGrid::TZQDBGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    whole_ = std::make_unique<WholeValueWidener>(
+        *this,
+        [this](int c) {
+            WholeColumn col;
+            col.field = FieldOfColumn(c);
+            // Ledger digit cells keep their rule's width.
+            const TFieldsData* rule = col.field ? ruleOf(*col.field) : nullptr;
+            if (rule && rule->DigitCells) col.digitCells = 0;
+            return col;
+        },
+        nullptr, nullptr);
 }
 
 TZQDBGrid::~TZQDBGrid()
@@ -57,6 +68,13 @@ void TZQDBGrid::SetDataSet(zq::Dataset* ds)
     ds_->AddLink(this);
     model_ = std::make_unique<zq::DatasetModel>(*ds_);
     setModel(model_.get());
+    whole_->Restart();
+    connect(model_.get(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { whole_->RowsInserted(first, last); });
+    connect(model_.get(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { whole_->RowsRemoved(first, last); });
+    connect(model_.get(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { whole_->RowsChanged(from.row(), to.row()); });
 }
 
 zq::Field* TZQDBGrid::FieldOfColumn(int column) const
@@ -106,16 +124,12 @@ void TZQDBGrid::ApplyFieldsData()
     horizontalHeader()->viewport()->update();
 }
 
+// The rules' widths are taken again: every row in view is measured again.
 void TZQDBGrid::widenWhole()
 {
-    WidenToWholeValues(
-        *this, [this](int c) -> const zq::Field* { return FieldOfColumn(c); },
-        [this](int c) {
-            // Ledger digit cells keep their rule's width.
-            const zq::Field* f = FieldOfColumn(c);
-            const TFieldsData* rule = f ? ruleOf(*f) : nullptr;
-            return rule && rule->DigitCells ? 0 : -1;
-        });
+    if (ds_) opensSeen_ = ds_->OpenCount();
+    whole_->Restart();
+    whole_->WidenRowsInView();
 }
 
 void TZQDBGrid::ReapplyColumnRules()
@@ -186,6 +200,9 @@ void TZQDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const
 // cell, which is the column's border, goes on top again.
 void TZQDBGrid::paintEvent(QPaintEvent* event)
 {
+    // Rows come into view: their values are measured before they are drawn.
+    if (ds_ && ds_->Active() && !ds_->ControlsDisabled() && whole_->WidenRowsInView())
+        horizontalHeader()->viewport()->update();
     QTableView::paintEvent(event);
     if (!ds_ || !ds_->Active() || ds_->ControlsDisabled()) return;
     QPainter p(viewport());
@@ -248,7 +265,11 @@ void TZQDBGrid::DataChanged(zq::Dataset& ds, zq::DataChange change, int)
             applied_ = false;
         }
     }
-    if (change == zq::DataChange::Reset && ds.Active()) widenWhole();
+    // Other rows (an open): measured as they are drawn; the same rows keep their widths.
+    if (change == zq::DataChange::Reset && ds.OpenCount() != opensSeen_) {
+        opensSeen_ = ds.OpenCount();
+        whole_->Restart();
+    }
     if (change == zq::DataChange::Scrolled && memo_ && memo_->DBImage1->isVisible()) memo_->DBImage1->Reload();
 }
 

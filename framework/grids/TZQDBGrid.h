@@ -90,4 +90,6 @@ private:
     bool applied_ = false;
     std::unique_ptr<TFormMemo> memo_;
     GridFocusColour focusColour_;
+    std::unique_ptr<WholeValueWidener> whole_;
+    quint64 opensSeen_ = 0;
 };

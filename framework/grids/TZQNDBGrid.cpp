@@ -36,32 +36,6 @@ bool isIdentifier(const QString& name)
 }
 
 
-// The digits a digit-cell text fills: its figures without the point and the sign.
-int digitsOf(const QString& valueText)
-{
-    int n = 0;
-    for (QChar ch : valueText) n += ch.isDigit() ? 1 : 0;
-    return n;
-}
-
-// Dates, numbers and the room's place are shown whole. A ledger column holds a cell for
-// each digit of its widest value, the footer's sum included, and at least its rule's count.
-void widenToWholeValues(TZQNDBGrid& grid)
-{
-    WidenToWholeValues(
-        grid, [&grid](int c) -> const zq::Field* { return grid.FieldOfColumn(c); },
-        [&grid](int c) {
-            const TFieldsData* rule = grid.RuleOfColumn(c);
-            if (!rule || !rule->DigitCells) return -1;
-            int digits = std::max(rule->DigitCount, digitsOf(DigitFooterValueText(grid.FooterText(c))));
-            const int rows = std::min(grid.model()->rowCount(), kWholeValueRows);
-            for (int r = 0; r < rows; ++r)
-                digits = std::max(digits, digitsOf(DigitCellValueText(grid.model()->index(r, c).data().toString())));
-            const QFontMetrics fm(grid.font());
-            return digits * (fm.horizontalAdvance(QLatin1Char('0')) + 4) + 2;
-        });
-}
-
 } // namespace
 
 // The footer row: one cell per column under the data, scrolled with the columns.
@@ -96,6 +70,15 @@ TZQNDBGrid::TZQNDBGrid(QWidget* parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TZQNDBGrid::onSectionMoved);
     footerBar_ = new GridFooterBar(this);
     layoutFooter();
+    whole_ = std::make_unique<WholeValueWidener>(
+        *this,
+        [this](int c) {
+            WholeColumn col;
+            col.field = FieldOfColumn(c);
+            if (const TFieldsData* rule = RuleOfColumn(c); rule && rule->DigitCells) col.digitCells = std::max(1, rule->DigitCount);
+            return col;
+        },
+        [this](int c) { return FooterText(c); }, [this](int c, int width) { setColumnWidth_(c, width); });
 }
 
 TZQNDBGrid::~TZQNDBGrid()
@@ -114,9 +97,18 @@ void TZQNDBGrid::SetDataSet(zq::Dataset* ds)
         setModel(model_.get());
         connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, this, &TZQNDBGrid::beforeReset);
         connect(model_.get(), &QAbstractItemModel::modelReset, this, &TZQNDBGrid::afterReset);
-        connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &TZQNDBGrid::markFooterDirty);
-        connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &TZQNDBGrid::markFooterDirty);
-        connect(model_.get(), &QAbstractItemModel::dataChanged, this, &TZQNDBGrid::markFooterDirty);
+        connect(model_.get(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            whole_->RowsInserted(first, last);
+            markFooterDirty();
+        });
+        connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            whole_->RowsRemoved(first, last);
+            markFooterDirty();
+        });
+        connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            whole_->RowsChanged(from.row(), to.row());
+            markFooterDirty();
+        });
         connect(model_.get(), &zq::DatasetModel::currentRowChanged, this, [this](int row) {
             if (syncingRow_ || row < 0 || !model_ || row >= model_->rowCount()) return;
             syncingRow_ = true;
@@ -248,7 +240,12 @@ void TZQNDBGrid::afterReset()
         }
     }
     snapshot_.clear();
-    widenToWholeValues(*this);
+    // Other columns or other rows (an open): they are measured as they are drawn, or by the
+    // layout's load that follows an open; nothing is measured here. The same rows with the
+    // same columns (controls enabled again) keep the widths they had.
+    const quint64 opens = ds_ ? ds_->OpenCount() : 0;
+    if (!restored || opens != opensSeen_) whole_->Restart();
+    opensSeen_ = opens;
     applying_ = was;
     markFooterDirty();
     if (ds_ && ds_->Active() && ds_->CurrentRow() >= 0 && n > 0) {
@@ -294,8 +291,13 @@ void TZQNDBGrid::fillCache(bool byOrder)
     if (!isIdentifier(TableName)) throw zq::DbError(zq::DbErrorKind::NotFound, QString(), QStringLiteral("no layout table ") + TableName);
     zq::Database& db = zq::Database::ByName(DataBaseName);
     // A database not yet brought up to date may lack the layout table: the grid then opens
-    // with the rules' layout and keeps none.
-    if (!db.HasTable(TableName)) return;
+    // with the rules' layout and keeps none. A table found stays while the window is open:
+    // it is looked up once, not at every open.
+    const QString table = DataBaseName + QLatin1Char('/') + TableName;
+    if (layoutTableFound_ != table) {
+        if (!db.HasTable(TableName)) return;
+        layoutTableFound_ = table;
+    }
     const QString sql = QStringLiteral("SELECT FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME "
                                        "AND DBGRID_NAME = :DBGRID_NAME ORDER BY %3")
                             .arg(saveFieldOrder_ ? QStringLiteral(", FIELD_ORDER") : QString(), TableName,
@@ -352,12 +354,15 @@ void TZQNDBGrid::LoadGridLayout()
         bool sumWas, applyingWas;
         ~Guard()
         {
-            widenToWholeValues(*g);
             g->sumListActive_ = sumWas;
+            g->markFooterDirty();
+            // The opening's one widening, to the rows in view and the footers' sums.
+            g->whole_->Restart();
+            g->whole_->WidenRowsInView();
+            if (g->ds_) g->opensSeen_ = g->ds_->OpenCount();
             g->layoutLoaded_ = true;
             g->colWidthChange_ = true;
             g->applying_ = applyingWas;
-            g->markFooterDirty();
             g->horizontalHeader()->viewport()->update();
         }
     } guard{this, sumWas, applyingWas};
@@ -601,6 +606,7 @@ void TZQNDBGrid::SetSumListActive(bool on)
 void TZQNDBGrid::markFooterDirty()
 {
     footerDirty_ = true;
+    if (whole_) whole_->FooterChanged();
     if (footerBar_) footerBar_->update();
 }
 
@@ -786,6 +792,12 @@ QRect TZQNDBGrid::digitArea(const QRect& column) const { return showGrid() ? col
 // drawn again on top.
 void TZQNDBGrid::paintEvent(QPaintEvent* event)
 {
+    // Rows come into view (scrolled in, a taller grid, a reset): their values are measured
+    // before they are drawn, and the columns only widen.
+    if (datasetOpen() && !ds_->ControlsDisabled() && whole_->WidenRowsInView()) {
+        if (footerBar_) footerBar_->update();
+        horizontalHeader()->viewport()->update();
+    }
     QTableView::paintEvent(event);
     if (!model_) return;
     const int rows = model_->rowCount();
@@ -836,3 +848,5 @@ void TZQNDBGrid::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton && RestoreOnRightClick) Guarded(this, [this] { RestoreDefaultLayout(); });
 }
+
+qint64 TZQNDBGrid::CellsReadForWidths() const { return whole_->CellsRead(); }

@@ -15,6 +15,7 @@
 
 class QPainter;
 class GridFooterBar;
+class WholeValueWidener;
 
 namespace zq {
 class Dataset;
@@ -118,6 +119,9 @@ public:
     bool SummaryActive() const override { return footerVisible_ && sumListActive_; }
     void RecalcSummary() override;
 
+    // Cells whose values were read for the columns' widths since the grid was made.
+    qint64 CellsReadForWidths() const;
+
     // Paints one data cell as the grid does (rules, cell event, text, digit cells).
     void PaintCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
     void PaintFooter(QPainter& painter, const QRect& area);
@@ -184,4 +188,7 @@ private:
     };
     std::vector<Snapshot> snapshot_;
     GridFooterBar* footerBar_ = nullptr;
+    std::unique_ptr<WholeValueWidener> whole_;
+    quint64 opensSeen_ = 0; // the dataset's opens at the last reset
+    QString layoutTableFound_; // "database/table" of the layout table once it was found
 };

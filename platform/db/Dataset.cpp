@@ -99,6 +99,7 @@ void Dataset::Open()
     if (Active()) return;
     registerWithDb();
     state_ = DatasetState::Opening;
+    ++opens_;
     try {
         if (BeforeOpen) BeforeOpen(*this);
         auto st = db_->PrepareBound(sql_, params_, ParamCheck);

@@ -76,6 +76,9 @@ public:
     DatasetState State() const { return state_; }
     bool Editing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
     bool Modified() const { return modified_; }
+    // Counts the opens: a view told of a reset learns whether it shows other rows or the
+    // same ones again.
+    quint64 OpenCount() const { return opens_; }
 
     // --- fields
     int FieldCount() const { return int(order_.size()); }
@@ -229,6 +232,7 @@ private:
     quint64 nextId_ = 1;
     quint64 nextSeq_ = 1;
     int disabled_ = 0;
+    quint64 opens_ = 0;
     QList<DataLink*> links_;
 };
 

@@ -297,6 +297,8 @@ public:
         case OidFloat4: case OidFloat8: c.type = FieldType::Float; break;
         case OidNumeric:
             c.type = FieldType::Numeric;
+            // Its declared digits, as SQLite's declared type gives them.
+            c.size = mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
             c.scale = mod >= 4 ? (mod - 4) & 0xffff : 0;
             break;
         case OidDate: c.type = FieldType::Date; break;

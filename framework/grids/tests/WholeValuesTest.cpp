@@ -135,3 +135,94 @@ TEST_F(WholeValues, TheOldGridWidensTheSameColumns)
 }
 
 } // namespace
+
+// A long list: 2,000 rooms, the longest place and the largest amount far below the first
+// screen.
+class WholeValuesOfALongList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zq::Schema::Apply(t.db(), {kSchema});
+        t.db().ExecRaw(QStringLiteral(
+            "WITH RECURSIVE x(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM x WHERE n < 2000) "
+            "INSERT INTO WHOLE_ROOM SELECT 'R' || CAST(n + 10000 AS VARCHAR(10)), '东湖', NULL, '2026-03-01', n % 10 FROM x"));
+        t.db().ExecRaw(QStringLiteral("UPDATE WHOLE_ROOM SET ROOM_ADD = '东湖花园一期三栋二单元十八层东侧', "
+                                      "AMOUNT = 98765432.1 WHERE ROOM_ID = 'R11500'"));
+    }
+    zqtest::TestDatabase t;
+};
+
+int rowOf(TZQNDBGrid& grid, const char* roomId)
+{
+    const int c = grid.ColumnOfField("ROOM_ID");
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        if (grid.model()->index(r, c).data().toString() == QLatin1String(roomId)) return r;
+    return -1;
+}
+
+int rowsInView(TZQNDBGrid& grid)
+{
+    const int last = grid.rowAt(grid.viewport()->height() - 1);
+    return (last < 0 ? grid.model()->rowCount() - 1 : last) - grid.rowAt(0) + 1;
+}
+
+// The grid reads the rows it shows, once an opening: not the list, not again when the
+// same rows come back after a reset; rows scrolled in widen their columns, and scrolling
+// back narrows nothing.
+TEST_F(WholeValuesOfALongList, TheGridMeasuresTheRowsItShowsOnceAnOpening)
+{
+    Window<TZQNDBGrid> w(4);
+    TZQNDBGrid& grid = *w.grid;
+    const int shown = rowsInView(grid);
+    ASSERT_GT(shown, 3);
+    ASSERT_LT(shown, 100);
+    // The place, its copy with the number and the amount are read; the date is not.
+    // (A scroll bar that comes with the wider columns may hide the last row read.)
+    const qint64 opening = grid.CellsReadForWidths();
+    EXPECT_GE(opening, 3 * shown);
+    EXPECT_LE(opening, 3 * (shown + 1));
+
+    const int far = rowOf(grid, "R11500");
+    const QFontMetrics fm(grid.font());
+    const QString place = QString::fromUtf8("东湖花园一期三栋二单元十八层东侧");
+    EXPECT_LT(w.width("ROOM_ADD"), fm.horizontalAdvance(place)) << "a row never shown is not read";
+
+    // Controls off and on again: the same rows, nothing read.
+    w.query.DisableControls();
+    w.query.EnableControls();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.CellsReadForWidths(), opening);
+
+    grid.scrollTo(grid.model()->index(far, 0));
+    grid.viewport()->repaint();
+    EXPECT_GT(w.width("ROOM_ADD"), fm.horizontalAdvance(place));
+    EXPECT_GT(w.width("AMOUNT"), fm.horizontalAdvance(QStringLiteral("98765432.1")));
+    const int wide = w.width("ROOM_ADD");
+    EXPECT_LE(grid.CellsReadForWidths(), opening + 3 * (shown + 1)) << "only the rows scrolled in";
+
+    grid.scrollToTop();
+    grid.viewport()->repaint();
+    EXPECT_EQ(w.width("ROOM_ADD"), wide) << "never narrowed";
+
+    // Opened again: the rows in view are read once more, and only once.
+    const qint64 before = grid.CellsReadForWidths();
+    w.query.Close();
+    w.query.OpenWithHooks();
+    QApplication::processEvents();
+    grid.viewport()->repaint();
+    EXPECT_GE(grid.CellsReadForWidths() - before, 3 * rowsInView(grid));
+    EXPECT_LE(grid.CellsReadForWidths() - before, 3 * (rowsInView(grid) + 1));
+}
+
+// A column whose width holds the widest value its field can hold reads no rows: a date
+// column, or a decimal column as wide as its declared digits.
+TEST_F(WholeValuesOfALongList, AColumnThatHoldsItsWidestValueReadsNoRows)
+{
+    Window<TZQNDBGrid> w(60);
+    TZQNDBGrid& grid = *w.grid;
+    ASSERT_GT(grid.model()->rowCount(), 1000);
+    // The place and its copy are read, the date and the 14-digit amount at 60 characters not.
+    EXPECT_GE(grid.CellsReadForWidths(), 2 * rowsInView(grid));
+    EXPECT_LE(grid.CellsReadForWidths(), 2 * (rowsInView(grid) + 1));
+    EXPECT_EQ(w.width("AMOUNT"), TZQNDBGrid::PixelsOfChars(60));
+}

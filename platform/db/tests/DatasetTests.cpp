@@ -46,6 +46,9 @@ TEST_F(DatasetTest, FieldsAndTypedText)
 {
     ASSERT_EQ(ds.FieldCount(), 5);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("name")).Size(), 10);
+    // A decimal's declared digits and scale, on either backend.
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).Size(), 14);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).Scale(), 2);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("QTY")).DataType(), FieldType::Integer);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).AsString(), QStringLiteral("1.5"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("2008-03-01"));
