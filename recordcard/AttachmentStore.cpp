@@ -75,9 +75,26 @@ QString Folder()
     return root.isEmpty() ? QString() : QDir(root).filePath(QStringLiteral("DataFile"));
 }
 
-QString PathOf(const QString& rowId) { return QDir(Folder()).filePath(rowId); }
+bool IsPlainId(const QString& rowId)
+{
+    if (rowId.isEmpty() || rowId.startsWith(QLatin1Char('.'))) return false;
+    for (const QChar c : rowId)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            return false;
+    return true;
+}
 
-bool Exists(const QString& rowId) { return !rowId.isEmpty() && QFileInfo::exists(PathOf(rowId)); }
+namespace {
+
+// The folder's own names (the staged copies) and the plain ids alike.
+QString joined(const QString& name) { return QDir(Folder()).filePath(name); }
+
+} // namespace
+
+QString PathOf(const QString& rowId) { return IsPlainId(rowId) ? joined(rowId) : QString(); }
+
+bool Exists(const QString& rowId) { return IsPlainId(rowId) && QFileInfo::exists(PathOf(rowId)); }
 
 bool EnsureFolder()
 {
@@ -90,6 +107,7 @@ bool EnsureFolder()
 bool Remove(const QString& rowId)
 {
     if (rowId.isEmpty()) return true;
+    if (!IsPlainId(rowId)) return false;
     const QString path = PathOf(rowId);
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
@@ -105,6 +123,7 @@ QString SafeFileName(const QString& title)
 
 QString BrowseCopy(const QString& rowId, const QString& title)
 {
+    if (!IsPlainId(rowId)) return {};
     QTemporaryDir* dir = browseFolder();
     if (!dir) return {};
     QString name = SafeFileName(title);
@@ -119,6 +138,7 @@ QString BrowseCopy(const QString& rowId, const QString& title)
 
 bool ExportTo(const QString& rowId, const QString& target)
 {
+    if (!IsPlainId(rowId)) return false;
     const QString source = PathOf(rowId);
     if (!QFileInfo::exists(source) || target.isEmpty()) return false;
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return true;
@@ -145,9 +165,11 @@ bool TStagedFile::Stage(const QString& source, const QString& rowId)
 {
     Undo();
     kept_ = false;
+    rowId_.clear();
+    if (!IsPlainId(rowId)) return false;
     rowId_ = rowId;
-    // A name no record id takes (ids hold no dot).
-    temp_ = PathOf(QStringLiteral(".") + rowId + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8));
+    // A name no record id takes (a plain id has no leading dot).
+    temp_ = joined(QStringLiteral(".") + rowId + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8));
     if (!QFile::copy(source, temp_)) {
         QFile::remove(temp_);
         temp_.clear();
@@ -181,6 +203,7 @@ bool TStagedFile::Place()
 bool TStagedFile::Keep(const QString& rowId)
 {
     bool ok = true;
+    // A new id that is not plain has no path: the rename fails and says so.
     if (placed_ && rowId != rowId_) ok = replaceFile(PathOf(rowId_), PathOf(rowId));
     if (!backup_.isEmpty()) {
         if (rowId != rowId_) replaceFile(backup_, PathOf(rowId_));

@@ -7,18 +7,24 @@ class QWidget;
 // The attachment folder "DataFile" beside the database folder, and the files in it: one
 // per attachment row, named by the row's record id, without an extension. Every function
 // works on the folder of the running program (DataRootFolder); names come from record ids
-// the program made, never from a user.
+// the program made, never from a user, and a stored id that is not a plain name is refused.
 namespace attachments {
 
 // DataRootFolder + "/DataFile" (from the main database's folder when DataRootFolder is not
 // set yet).
 QString Folder();
-// The stored file of a row.
+// Whether a stored record id may name a file in the folder: a plain name, neither empty nor
+// "." or "..", without a separator, a drive colon, a control character or a leading dot (the
+// folder's own temporary names). Every function below refuses any other id: it is never
+// joined to the folder, whatever the table holds.
+bool IsPlainId(const QString& rowId);
+// The stored file of a row; empty text for an id that is not plain.
 QString PathOf(const QString& rowId);
 bool Exists(const QString& rowId);
 // Creates the folder when it is missing; false when it can be neither found nor made.
 bool EnsureFolder();
-// Deletes a row's stored file; true also when there was none.
+// Deletes a row's stored file; true also when there was none, false for an id that is
+// not plain (nothing is touched).
 bool Remove(const QString& rowId);
 
 // The name part of a stored title as it may be used for a file of its own: after the last

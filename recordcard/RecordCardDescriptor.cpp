@@ -152,7 +152,7 @@ QString TAttachmentDescriptor::TitleColumn() const
 QString TAttachmentDescriptor::OrderText() const
 {
     if (!Options.OrderText.isEmpty()) return Options.OrderText;
-    return Pictures ? QStringLiteral(" ORDER BY PICTURE_ORDER") : QStringLiteral(" ORDER BY FILE_ORDER,FILE_TITLE_NAME");
+    return Pictures ? QStringLiteral(" ORDER BY PICTURE_ORDER,PICTURE_TITLE_NAME") : QStringLiteral(" ORDER BY FILE_ORDER,FILE_TITLE_NAME");
 }
 
 QString TAttachmentDescriptor::ListCaptionText() const

@@ -170,7 +170,7 @@ struct TAttachmentOptions {
     std::function<QString()> NoRecordText;
     std::function<QString()> EmptyListText;
     std::function<QString()> DeleteFailureText;
-    // The list's order; empty: " ORDER BY FILE_ORDER,FILE_TITLE_NAME" / " ORDER BY PICTURE_ORDER".
+    // The list's order; empty: " ORDER BY FILE_ORDER,FILE_TITLE_NAME" / " ORDER BY PICTURE_ORDER,PICTURE_TITLE_NAME".
     QString OrderText;
     // Columns the list leaves out (a viewer without the order number).
     QStringList LeftOutColumns;
@@ -178,6 +178,11 @@ struct TAttachmentOptions {
     // note: its width and its most digits; a width of 0: the card has none.
     int OrderInputWidth = 0;
     int OrderInputLength = 0;
+    // The list walks the records of its opener's query ("首条" ... "末条"), headed by this
+    // column of the record it stands on (a building's, a project's name); empty: one record.
+    QString WalkHeaderColumn;
+    // The list's height, fixed (0: its own).
+    int ListHeight = 360;
 };
 
 // The documents or the pictures of one kind of record: one row per attachment in `Table`,
@@ -209,7 +214,7 @@ struct TAttachmentDescriptor {
     QString OrderColumn() const;
     QString TitleColumn() const;
     // The list's order: Options.OrderText, else " ORDER BY FILE_ORDER,FILE_TITLE_NAME",
-    // pictures " ORDER BY PICTURE_ORDER".
+    // pictures " ORDER BY PICTURE_ORDER,PICTURE_TITLE_NAME".
     QString OrderText() const;
     QString ListCaptionText() const;
     QString CardCaptionText() const;
@@ -337,6 +342,9 @@ struct TRecordCardDescriptor {
     // Default orders of the lists (" ORDER BY A.DEMAND_DATE,A.DEMAND_ID") and of the statistics.
     QString OwnerListSort;
     QString StatisticsSort = QStringLiteral(" ORDER BY B.ROOM_ORDER,B.ROOM_ID");
+    // The band alias of the register's print columns (a register printing its grid as the
+    // detail band of its templates says "D").
+    QString RegisterPrintAlias = QStringLiteral("M");
     // The template table the lists' print button names; the registers name the database
     // folder instead.
     QString PrintTemplateTable;

@@ -1,5 +1,6 @@
 #include "recordcard/RecordCardLists.h"
 
+#include "core/Colors.h"
 #include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
@@ -23,6 +24,7 @@
 #include "recordcard/TSetRecordCardFieldForm.h"
 #include "reports/TSelectPrintTableForm.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <map>
@@ -359,7 +361,8 @@ TRecordCardColumns BuildRecordCardColumns(zq::Database& db, const TRecordCardDes
     std::vector<TPrintFields> print;
     for (const TFieldsData& r : *out.Rules) {
         if ((!r.Visible && !printedHidden.contains(r.FieldName)) || r.Width == -2 || print.size() >= 45) continue;
-        print.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
+        print.push_back({r.FieldName, r.Caption, kind == TRecordListKind::Register ? d.RegisterPrintAlias : QStringLiteral("M"),
+                         true, true});
     }
     out.PrintFields = MakeRules<TPrintFields>(print);
     return out;
@@ -520,7 +523,7 @@ bool SeedRecordFieldTable(const TRecordCardDescriptor& d, bool markSortable)
     return TRecordCardFieldTable(d).Seed(markSortable);
 }
 
-QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText)
+QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText, bool sums)
 {
     static const QRegularExpression head(QStringLiteral("^\\s*ORDER\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(orderText);
@@ -529,6 +532,9 @@ QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText)
     for (const TRecordCardKind& k : d.Catalogue)
         if (k.Kind == TCardColumnKind::Date) dates << k.Column;
     for (const TRecordCardDateTime& pair : d.DateTimePairs) dates << pair.DateColumn;
+    // The statistics' sums are named as their columns; a room whose records leave a column
+    // empty has an empty sum.
+    if (sums) dates << d.NumberColumns();
     QStringList terms = orderText.mid(m.capturedEnd()).split(QLatin1Char(','));
     for (QString& term : terms) {
         QStringList words = term.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -680,7 +686,8 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
 }
 
 void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
-                     const QString& printKey, bool templatesInTable, QWidget* owner, const TRecordPrintMaster* master)
+                     const QString& printKey, bool templatesInTable, QWidget* owner, const TRecordPrintMaster* master,
+                     const TRecordPrintSource& source)
 {
     if (!query.Active()) zq::Abort();
     const QString title = titleOf(d);
@@ -712,7 +719,7 @@ void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPri
         if (columns) select->MasterFields = *columns;
         for (const TPrintFields& f : select->MasterFields) select->ExcelColumns.push_back({f.FieldName, QString(), f.Caption});
         select->NewTemplateKind = 1;
-        select->DataSetStatement2 = QStringLiteral("M,") + form + QStringLiteral(".Query");
+        select->DataSetStatement2 = source.Alias + QLatin1Char(',') + form + QLatin1Char('.') + source.Component;
     }
     select->setWindowTitle(select->MasterCaption);
     select->PrintIndex = printKey;
@@ -746,8 +753,11 @@ void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool
     list->OwnerHeading = OwnerHeading(d, query);
     list->KeyCaption = keyCaption;
     list->Rights = rights;
-    list->setMinimumHeight(360);
-    list->setMaximumHeight(360);
+    if (!store.Options.WalkHeaderColumn.isEmpty()) list->OwnerDataSet = &query;
+    if (store.Options.ListHeight > 0) {
+        list->setMinimumHeight(store.Options.ListHeight);
+        list->setMaximumHeight(store.Options.ListHeight);
+    }
     ExecModal(*list);
 }
 
@@ -797,3 +807,25 @@ void DropModuleLayouts(const TRecordCardDescriptor& d, bool fromOwnerList)
     flags.Lists = true;
     if (fromOwnerList) flags.Register = true;
 }
+
+TBusyPanel::TBusyPanel(QWidget* grid)
+{
+    if (!grid || !grid->parentWidget()) return;
+    panel_ = new QLabel(QStringLiteral("正在处理数据......"), grid->parentWidget());
+    panel_->setObjectName(QStringLiteral("PanelShow"));
+    panel_->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("隶书"));
+    font.setPixelSize(35);
+    font.setBold(true);
+    panel_->setFont(font);
+    panel_->setAutoFillBackground(true);
+    QPalette palette = panel_->palette();
+    palette.setColor(QPalette::Window, ColorFromBgr(0xF1E16D));
+    panel_->setPalette(palette);
+    panel_->setGeometry(grid->geometry());
+    panel_->show();
+    panel_->raise();
+    panel_->repaint();
+}
+
+TBusyPanel::~TBusyPanel() { delete panel_; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QWidget;
 class TModulePicker;
 class TZQTreeView;
@@ -105,8 +106,9 @@ bool SeedRecordFieldTable(const TRecordCardDescriptor& d, bool markSortable = tr
 
 // An order text (" ORDER BY …") with its date columns (the module's date columns and the
 // date-time pairs' dates, with or without an alias, ascending or descending) told to put
-// empty dates last, as both backends then do. Any other text comes back as it was.
-QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText);
+// empty dates last, as both backends then do; with `sums` (the statistics' order) its number
+// columns, which name the rooms' sums there, likewise. Any other text comes back as it was.
+QString EmptyDatesLast(const TRecordCardDescriptor& d, const QString& orderText, bool sums = false);
 // The order of a new search or window: an empty `orderText` asks "排序方式选择" where the
 // columns offer more than one sort, and is `defaultOrder` when still empty (the choice
 // declined). True when the question was asked.
@@ -153,13 +155,20 @@ struct TRecordPrintMaster {
 // the database folder. With `master`: the master-detail kind, "设置" + title +
 // "报表(主从报表模版)", the owner's fields as the master and the columns as the detail. The
 // query's controls are disabled while it is open.
+// Where a template's rows come from without a master: the band alias of the print columns
+// and the window's dataset that fills it ("M" and its "Query" by default).
+struct TRecordPrintSource {
+    QString Alias = QStringLiteral("M");
+    QString Component = QStringLiteral("Query");
+};
 void OpenRecordPrint(const TRecordCardDescriptor& d, TZQQuery& query, const TPrintFieldsArray& columns,
                      const QString& printKey, bool templatesInTable, QWidget* owner,
-                     const TRecordPrintMaster* master = nullptr);
+                     const TRecordPrintMaster* master = nullptr, const TRecordPrintSource& source = {});
 
 // The document or picture list of the current record: "没有" + title + "记录,不能有" + title +
 // "电子文档" (pictures "图片资料") on an empty query; else the list with the record id, the key,
 // CLIENT_ROOM_ADD and the rights, height fixed to 360, modal.
+// A store whose options name a walking header column walks the query (its list's OwnerDataSet).
 void OpenRecordAttachments(const TRecordCardDescriptor& d, TZQQuery& query, bool pictures, const TUserRights& rights,
                            const QString& keyCaption, QWidget* owner);
 
@@ -179,3 +188,17 @@ bool RunFieldSetup(const TRecordCardDescriptor& d, zq::Dataset& fieldQuery, QWid
 // (each per-user layout table emptied of the module's windows) and the reset flags are
 // raised (`fromOwnerList` also the register's).
 void DropModuleLayouts(const TRecordCardDescriptor& d, bool fromOwnerList);
+
+// The panel "正在处理数据......" laid over a grid while it is rebuilt (its columns after a
+// field set-up): shown and painted at once, gone with the object. Its object name is
+// "PanelShow".
+class TBusyPanel {
+public:
+    explicit TBusyPanel(QWidget* grid);
+    ~TBusyPanel();
+    TBusyPanel(const TBusyPanel&) = delete;
+    TBusyPanel& operator=(const TBusyPanel&) = delete;
+
+private:
+    QLabel* panel_ = nullptr;
+};

@@ -17,6 +17,7 @@
 #include "recordcard/RecordCardOwner.h"
 #include "recordcard/TSelectEditForm.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -67,14 +68,36 @@ TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor
     ZQ3DLabel1->SetAutoSize(false);
     ZQ3DLabel1->SetAlignment(Qt::AlignHCenter);
     ZQ3DLabel1->setGeometry(15, 4, 777, 22);
-    Button_Room = new QPushButton(QStringLiteral("物业选择"), Panel1);
+    // The button bar: the owner and verify buttons in its upper line, the record buttons in
+    // one row under them; the card prints nothing and confirms nothing.
+    Button_Print->setVisible(false);
+    button_Ok->setVisible(false);
+    QPushButton* const inRow[] = {Button_add,    button_edit,   button_delete, button_save,  button_cancel,
+                                        button1_first, button1_prior, button1_next,  button1_last, button_close};
+    if (auto* row = qobject_cast<QBoxLayout*>(Panel2->layout())) {
+        row->setContentsMargins(24, 35, 0, 10);
+        row->setSpacing(0);
+        for (QPushButton* b : inRow) {
+            b->setFixedSize(76, 27);
+            row->removeWidget(b);
+            row->addWidget(b);
+        }
+        row->addStretch(1);
+    }
+    if (layout()) {
+        layout()->setContentsMargins(0, 0, 0, 0);
+        layout()->setSpacing(0);
+    }
+    Button_Room = new QPushButton(QStringLiteral("物业选择"), Panel2);
     Button_Room->setObjectName(QStringLiteral("Button_Room"));
     Button_Room->setAutoDefault(false);
-    Button_Room->setGeometry(320, 28, 75, 24);
-    Button_Verify = new QPushButton(QStringLiteral("审核"), Panel1);
+    Button_Room->setCursor(Qt::PointingHandCursor);
+    Button_Room->setGeometry(314, 8, 90, 27);
+    Button_Verify = new QPushButton(QStringLiteral("审核"), Panel2);
     Button_Verify->setObjectName(QStringLiteral("Button_Verify"));
     Button_Verify->setAutoDefault(false);
-    Button_Verify->setGeometry(398, 28, 75, 24);
+    Button_Verify->setCursor(Qt::PointingHandCursor);
+    Button_Verify->setGeometry(404, 8, 90, 27);
     Button_Verify->setVisible(d_.HasStatus);
     Button_Room->setVisible(d_.Owner != TCardOwnerKind::None);
     if (d_.Owner != TCardOwnerKind::Room) Button_Room->setText(QStringLiteral("物业项目"));
@@ -536,9 +559,11 @@ void TEditRecordCardForm::stateChanged()
     if (d_.Owner == TCardOwnerKind::Room) {
         Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业资料"));
     } else {
-        // Only a record being edited takes another estate or building.
-        Button_Room->setText(editing ? QStringLiteral("物业选择") : QStringLiteral("物业项目"));
-        Button_Room->setEnabled(editing);
+        // "物业项目" until the first change of state, "物业选择" from then on; only a record
+        // being edited takes another estate or building (the button follows the add button
+        // inversely: the data source disables that one while editing).
+        Button_Room->setText(QStringLiteral("物业选择"));
+        Button_Room->setEnabled(!Button_add->isEnabled() || editing);
     }
     ShowVerifyState();
 }

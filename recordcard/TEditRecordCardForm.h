@@ -63,9 +63,10 @@ public:
 
     // --- controls
     TZQ3DLabel* ZQ3DLabel1;       // the header: CLIENT_ROOM_ADD of the record, 777 wide
-    // The owner button: for a room "物业选择" while editing and "物业资料" (the room card)
-    // while browsing; for an estate or a building "物业选择" while editing and "物业项目",
-    // disabled, while browsing; hidden without an owner.
+    // The owner button, in the button bar's upper line beside "审核": for a room "物业选择"
+    // while editing and "物业资料" (the room card) while browsing; for an estate or a building
+    // "物业项目" until the first change of state and "物业选择" from then on, enabled while
+    // editing; hidden without an owner.
     QPushButton* Button_Room;
     QPushButton* Button_Verify;   // "审核"
     QFrame* Panel3;               // the slots

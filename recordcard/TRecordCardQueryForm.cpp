@@ -17,7 +17,8 @@ TRecordCardQueryForm::TRecordCardQueryForm(const TRecordCardDescriptor& descript
                        static_cast<QWidget*>(button_delete), static_cast<QWidget*>(button_save),
                        static_cast<QWidget*>(button_cancel), static_cast<QWidget*>(button_check)})
         b->setVisible(false);
-    button_List = AddToolButton("button_List", QStringLiteral("明细资料"));
+    // The records of the current row's room, left of its room card.
+    button_List = AddBarButton("button_List", QStringLiteral("相关") + d_.TitleText() + QStringLiteral("资料"));
     AddRoomButton();
     BindClick(button_print, [this](QObject* s) { button_printClick(s); });
     BindClick(button_List, [this](QObject* s) { button_ListClick(s); });

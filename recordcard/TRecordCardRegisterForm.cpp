@@ -23,11 +23,11 @@ TRecordCardRegisterForm::TRecordCardRegisterForm(const TRecordCardDescriptor& de
     AddRoomButton();
     // The room card shows a room: a register of estate- or building-owned records has none.
     button_Room->setVisible(d_.Owner == TCardOwnerKind::Room);
-    button_File = AddToolButton("button_File", QStringLiteral("电子文档"));
+    button_File = AddBarButton("button_File", QStringLiteral("相关电子文档资料"));
     button_File->setVisible(d_.FileStore().Present());
-    button_Picture = AddToolButton("button_Picture", QStringLiteral("图片资料"));
+    button_Picture = AddBarButton("button_Picture", QStringLiteral("相关图片资料"));
     button_Picture->setVisible(d_.PictureStore().Present());
-    Button_Set = AddToolButton("Button_Set", QStringLiteral("设置"));
+    Button_Set = AddToolButton("Button_Set", QStringLiteral("设 置"));
     BindClick(button_print, [this](QObject* s) { button_printClick(s); });
     BindClick(Button_Set, [this](QObject* s) { Button_SetClick(s); });
     BindClick(button_File, [this](QObject* s) { button_FileClick(s); });
@@ -131,6 +131,7 @@ void TRecordCardRegisterForm::Button_SetClick(QObject*)
     if (!RunFieldSetup(d_, QyFieldName, this)) return;
     setWindowTitle(d_.RegisterCaptionAfterSetup.isEmpty() ? CaptionText() : d_.TitleText() + d_.RegisterCaptionAfterSetup);
     FindFormDialog1.Caption = d_.TitleText() + QStringLiteral("资料");
+    const TBusyPanel busy(DBGrid1);
     Query.Close();
     DBGrid1->ClearAllLayouts();
     DropModuleLayouts(d_, false);
@@ -138,5 +139,4 @@ void TRecordCardRegisterForm::Button_SetClick(QObject*)
     BuildFieldDescriptors();
     LastNodeCode.clear();
     RefreshQuery();
-    DBGrid1->raise();
 }

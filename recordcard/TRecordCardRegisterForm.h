@@ -9,7 +9,7 @@ class TModulePicker;
 
 // The register "<title>管理窗口" of a record-card module: its records under the estate
 // tree, found, sorted, added and edited on the record card, verified, printed, with their
-// documents and pictures, and "设置" for the field table. Opened by the main window's
+// documents and pictures, and "设 置" for the field table. Opened by the main window's
 // command (window name "<stem>Form"), freed when closed.
 class TRecordCardRegisterForm : public TRecordCardTreeForm {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     explicit TRecordCardRegisterForm(const TRecordCardDescriptor& descriptor, QWidget* parent = nullptr);
     ~TRecordCardRegisterForm() override;
 
-    QToolButton* Button_Set;     // "设置", administrators only
+    QToolButton* Button_Set;     // "设 置", administrators only
     QToolButton* button_File;    // the documents
     QToolButton* button_Picture; // the pictures, where the module keeps them
 

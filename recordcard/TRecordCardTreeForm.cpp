@@ -11,6 +11,7 @@
 #include "recordcard/RecordCardOwner.h"
 #include "recordcard/UnverifiedTint.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -54,7 +55,25 @@ TRecordCardTreeForm::TRecordCardTreeForm(const TRecordCardDescriptor& descriptor
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     right->addWidget(DBGrid1, 1);
+    // The strip under the grid: its buttons side by side, kept centred.
+    Panel6 = new QFrame(Panel1);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto* strip = new QHBoxLayout(Panel6);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addStretch(1);
+    Panel3 = new QFrame(Panel6);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* buttons = new QHBoxLayout(Panel3);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    strip->addWidget(Panel3);
+    strip->addStretch(1);
+    Panel6->setFixedHeight(22);
+    Panel6->setVisible(false);
+    right->addWidget(Panel6);
     row->addLayout(right, 1);
+    // The register and the statistics walk their grid with the base window's buttons.
+    for (QToolButton* b : {button_First, button_Prior, button_next, button_Last}) b->setVisible(true);
     Query.DBNGride = DBGrid1;
     DBGrid1->SetDataSet(&Query);
     if (d_.HasStatus) TintUnverifiedRows(*DBGrid1, Query);
@@ -89,9 +108,23 @@ QToolButton* TRecordCardTreeForm::AddToolButton(const char* name, const QString&
     return b;
 }
 
+QToolButton* TRecordCardTreeForm::AddBarButton(const char* name, const QString& caption)
+{
+    auto* b = new QToolButton(Panel3);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(137, 22);
+    Panel3->layout()->addWidget(b);
+    Panel6->setVisible(true);
+    return b;
+}
+
 void TRecordCardTreeForm::AddRoomButton()
 {
-    button_Room = AddToolButton("button_Room", QStringLiteral("物业资料"));
+    button_Room = AddBarButton("button_Room", QStringLiteral("相关物业资料"));
     BindClick(button_Room, [this](QObject* s) { button_RoomClick(s); });
 }
 
@@ -129,7 +162,7 @@ void TRecordCardTreeForm::FormCreate()
     QyFieldName.Open();
 
     FindFormDialog1.Caption = d_.TitleText() + QStringLiteral("资料");
-    FindFormDialog1.AllDataText = QStringLiteral("全部资料");
+    FindFormDialog1.AllDataText = QStringLiteral("全部数据");
     FindFormDialog1.ColorOnFocus = DefaultFocusColor;
     FindFormDialog1.ColorNotOnFocus = DefaultEditColor;
     FindFormDialog1.Color = DefaultEditColor;
@@ -176,7 +209,8 @@ QString TRecordCardTreeForm::RootCondition() const { return {}; }
 
 QString TRecordCardTreeForm::Statement() const
 {
-    return RecordSelect(d_, kind_, FindCondition, NodeCondition, QString(), EmptyDatesLast(d_, OrderText));
+    return RecordSelect(d_, kind_, FindCondition, NodeCondition, QString(),
+                        EmptyDatesLast(d_, OrderText, kind_ == TRecordListKind::Statistics));
 }
 
 void TRecordCardTreeForm::FormClose()

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QToolButton;
 class QTreeWidgetItem;
@@ -32,6 +33,9 @@ public:
     QToolButton* button_Room = nullptr; // the read-only room card of the current row
     QLabel* Label_Find; // "查找条件：" + the find dialog's condition text
     TZQNDBGrid* DBGrid1;
+    // The strip under the grid (shown once it holds a button) and its centred buttons.
+    QFrame* Panel6;
+    QFrame* Panel3;
     TFindFormDialog FindFormDialog1;
     TZQQuery QyFieldName; // the field table in slot order
     TRecordCardColumns Columns;
@@ -70,7 +74,9 @@ protected:
     virtual QString DefaultOrder() const = 0;
     // Adds a tool button before the tool bar's end.
     QToolButton* AddToolButton(const char* name, const QString& caption);
-    // Adds the room card's button "物业资料" there.
+    // Adds a button to the strip under the grid.
+    QToolButton* AddBarButton(const char* name, const QString& caption);
+    // Adds the room card's button "相关物业资料" there.
     void AddRoomButton();
     // The find dialog at the opening; false when cancelled (nothing is shown then).
     bool RunFind(bool opening);
@@ -92,3 +98,4 @@ protected:
     const TRecordCardDescriptor& d_;
     const TRecordListKind kind_;
 };
+

@@ -143,6 +143,12 @@ void TSelectAttachmentForm::ReadOwner()
     const bool any = OwnerDataSet && OwnerDataSet->Active() && !OwnerDataSet->IsEmpty();
     const zq::Field* id = any ? OwnerDataSet->FindField(store_.OwnerIdColumn) : nullptr;
     OwnerRecordId = id ? id->AsString() : QString();
+    const QString& column = store_.Options.WalkHeaderColumn;
+    if (column.isEmpty()) return;
+    // The header is the record's name; a blank keeps AttachmentHeader from composing one.
+    const zq::Field* name = any ? OwnerDataSet->FindField(column) : nullptr;
+    HeaderText = name ? name->AsString() : QString();
+    if (HeaderText.isEmpty()) HeaderText = QStringLiteral(" ");
 }
 
 void TSelectAttachmentForm::StepOwner(TRecordStep step)

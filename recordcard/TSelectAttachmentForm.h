@@ -74,8 +74,9 @@ protected:
     // The card the list opens to add and edit a row; the engine's by default.
     virtual std::unique_ptr<TEditAttachmentForm> CreateCard();
     // The owner fields from OwnerDataSet's current row, when shown and after each step: by
-    // default OwnerRecordId from the store's owner id column (empty without a row), the
-    // others as the opener set them. A module sets its header here.
+    // default OwnerRecordId from the store's owner id column (empty without a row) and, where
+    // the store names a walking header column, the header from it; the others as the opener
+    // set them.
     virtual void ReadOwner();
 
 private:

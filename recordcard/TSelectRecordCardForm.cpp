@@ -180,7 +180,9 @@ void TSelectRecordCardForm::openCard(bool add, bool edit)
     TRecordCardOpening how;
     how.FieldQuery = &QyFieldName;
     how.OwnerDataSet = RoomDataSet;
-    how.RoomFixed = true;
+    // A list's records keep their owner; the card of a statistics row's record shows its room
+    // as the register's card does (the read-only room card: it changes nothing).
+    how.RoomFixed = kind_ != TRecordListKind::StatisticsList;
     how.StartAdd = add;
     how.StartEdit = edit;
     // The card of a statistics row's record only shows it.
@@ -243,6 +245,7 @@ void TSelectRecordCardForm::Button_SetClick(QObject*)
 {
     if (!RunFieldSetup(d_, QyFieldName, this)) return;
     setWindowTitle(CaptionText());
+    const TBusyPanel busy(DBGrid);
     Query.CloseQuery();
     DBGrid->ClearAllLayouts();
     DropModuleLayouts(d_, true);

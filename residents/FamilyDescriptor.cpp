@@ -98,6 +98,8 @@ TRecordCardDescriptor build()
     d.PictureOptions.ColumnOrder = AttachmentColumnOrder(true);
     d.PictureOptions.NoRecordText = [] { return noRecordText("图片"); };
     AddSerialInput(d.PictureOptions, true);
+    // A member's pictures go by their order number alone.
+    d.PictureOptions.OrderText = QStringLiteral(" ORDER BY PICTURE_ORDER");
     d.PictureOptions.DeleteFailureText = [] {
         return QStringLiteral("该") + FamilyTitle + QStringLiteral("的图片记录删除过程发生错误");
     };

@@ -171,7 +171,9 @@ void TRoomPictureForm::FormCreate()
     TZQDForm::FormCreate();
     QyStatusColor.SetDatabaseName(kDb);
     QyStatusColor.OpenWithHooks();
-    if (InitialRoomStatus.isEmpty()) InitialRoomStatus = UnverifiedRoomStatus;
+    // The office's initial status, which the room card lets edit: read here, so that the
+    // board needs no room register opened first.
+    InitialRoomStatus = ReadRoomStatusValues(QyStatusColor).Initial;
     const roomboard::TBoardLayout layout = roomboard::ReadBoardLayout(CurrentUserId, kDb);
     ColCount = layout.ColCount;
     ColWidth = layout.ColWidth;

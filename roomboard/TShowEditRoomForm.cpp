@@ -95,6 +95,7 @@ void TShowEditRoomForm::buildButtonArea()
 
     // The window buttons in one row; the card adds, deletes, prints and moves nothing.
     button_Ok->setText(QStringLiteral("审核[F3]"));
+    button_Ok->setVisible(true);
     const std::pair<QPushButton*, int> shown[] = {
         {button_edit, 216}, {button_save, 291}, {button_cancel, 366}, {button_Ok, 441}, {button_close, 517}};
     for (const auto& [b, left] : shown) b->setGeometry(left, 57, 75, 25);

@@ -27,6 +27,8 @@ TEditRoomForm::TEditRoomForm(QWidget* parent) : TRoomCardForm(parent), CheckData
     setObjectName(QStringLiteral("EditRoomForm"));
     resize(807, 302);
     button_Ok->setText(QStringLiteral("审核[F3]"));
+    // The room's status changes through this button, which the record cards hide.
+    button_Ok->setVisible(true);
     Button_Print->setVisible(false);
     // Two rows of buttons under the card: the record operations, then the moves, the status
     // and close.

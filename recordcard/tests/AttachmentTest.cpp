@@ -435,6 +435,53 @@ TEST_F(Attachments, BrowsingCopiesUnderTheTitlesOwnNameIntoAPrivateFolder)
 }
 
 // A record goes with its attachment rows in one transaction, and their files only after it.
+// A stored row id that is not a plain file name never reaches a file: viewing and
+// exporting say the document is missing, and deleting the row touches no file outside the
+// folder.
+TEST_F(Attachments, AStoredIdThatIsNotAPlainNameIsRefused)
+{
+    ASSERT_TRUE(attachments::EnsureFolder());
+    const QString victim = QDir(t.programFolder()).filePath(QStringLiteral("victim"));
+    const QString inside = attachments::Folder() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(inside));
+    for (const QString& path : {victim, inside + QStringLiteral("/x"), attachments::Folder() + QStringLiteral("/.hidden")}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const char* const ids[] = {"../victim", "sub/x", "sub\\x", ".hidden", "..", ".", "C:victim"};
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        const QString rowId = QString::fromLatin1(id);
+        EXPECT_FALSE(attachments::IsPlainId(rowId));
+        EXPECT_TRUE(attachments::PathOf(rowId).isEmpty());
+        EXPECT_FALSE(attachments::Exists(rowId));
+        EXPECT_FALSE(attachments::Remove(rowId));
+        EXPECT_TRUE(attachments::BrowseCopy(rowId, QStringLiteral("a.txt")).isEmpty());
+        t.db().Exec(QStringLiteral("DELETE FROM ") + kDocuments);
+        zqtest::InsertRow(t.db(), kDocuments,
+                          {{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("A1")},
+                           {QStringLiteral("FILE_RECORD_ID"), rowId},
+                           {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("a.txt")}});
+        auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+        for (int choice : {1, 2}) {
+            ScopedResponder answers;
+            opened.clear();
+            answers.onDialog(rctest::SortBy(choice));
+            QTest::mouseClick(form->button_find, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("\"a.txt\"电子文档不存在")});
+            EXPECT_TRUE(opened.isEmpty());
+        }
+        ScopedResponder answers;
+        answers.answerYes();
+        QTest::mouseClick(form->button_delete, Qt::LeftButton);
+        EXPECT_EQ(form->Query.RecordCount(), 0) << "the row goes";
+    }
+    for (const QString& path : {victim, inside + QStringLiteral("/x"), attachments::Folder() + QStringLiteral("/.hidden")})
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(attachments::IsPlainId(QStringLiteral("B240101120000")));
+}
+
 TEST_F(Attachments, ARecordGoesWithItsAttachmentsOrNotAtAll)
 {
     struct Case {
@@ -586,6 +633,66 @@ TEST_F(Attachments, TheCardsOrderInputIsTheModulesAndWritesTheRowsOrder)
         EXPECT_EQ(answers.pendingAnswers(), 0);
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
         EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT %1 FROM %2").arg(store.OrderColumn(), store.Table)).toInt(), c.stored);
+    }
+}
+
+// Pictures of one order number list by their names (rooms, employees, buildings and every
+// record module share the order); documents likewise.
+TEST_F(Attachments, RowsOfOneOrderNumberListByTheirNames)
+{
+    for (bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "pictures" : "documents");
+        const TAttachmentDescriptor store = pictures ? Repairs().PictureStore() : Repairs().FileStore();
+        t.db().Exec(QStringLiteral("DELETE FROM ") + store.Table);
+        // Written in the reverse of the order they list in.
+        const char* const rows[][3] = {{"Y1", "c.jpg", "1"}, {"Y2", "b.jpg", "1"}, {"Y3", "z.jpg", "0"}, {"Y4", "a.jpg", "1"}};
+        for (const auto& r : rows)
+            zqtest::InsertRow(t.db(), store.Table,
+                              {{store.RowIdColumn(), QString::fromLatin1(r[0])},
+                               {QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("A1")},
+                               {store.TitleColumn(), QString::fromLatin1(r[1])},
+                               {store.OrderColumn(), qint64(QByteArray(r[2]).toInt())}});
+        auto form = list(store, QStringLiteral("A1"));
+        QStringList listed;
+        for (int row = 0; row < form->Query.RecordCount(); ++row)
+            listed << form->Query.CellText(row, form->Query.FieldByName(store.TitleColumn()));
+        EXPECT_EQ(listed, QStringList({"z.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+        EXPECT_TRUE(form->Query.SQL().endsWith(pictures ? QStringLiteral(" ORDER BY PICTURE_ORDER,PICTURE_TITLE_NAME")
+                                                        : QStringLiteral(" ORDER BY FILE_ORDER,FILE_TITLE_NAME")))
+            << form->Query.SQL().toStdString();
+    }
+}
+
+// 保存 on a card whose row has no file chosen yet refuses and keeps the card editing; nothing
+// is written.
+TEST_F(Attachments, SavingWithoutAChosenFileIsRefusedAndStaysInEdit)
+{
+    struct Case {
+        const char* name;
+        bool pictures;
+        const char* message;
+    };
+    const Case cases[] = {{"documents", false, "必须选择要保存的电子文档"}, {"pictures", true, "必须选择要保存的图片文件"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TAttachmentDescriptor store = c.pictures ? Repairs().PictureStore() : Repairs().FileStore();
+        t.db().Exec(QStringLiteral("DELETE FROM ") + store.Table);
+        auto form = list(store, QStringLiteral("A1"));
+        ScopedResponder answers;
+        bool editing = false;
+        answers.onDialog([&](QDialog& d) {
+            auto& card = dynamic_cast<TEditAttachmentForm&>(d);
+            ASSERT_TRUE(rctest::Activate(&card));
+            ASSERT_TRUE(card.CardQuery->Editing());
+            QTest::mouseClick(card.button_save, Qt::LeftButton);
+            editing = card.CardQuery->Editing();
+            if (card.CardQuery->Editing()) QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_TRUE(editing) << "the card stays in edit";
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + store.Table).toInt(), 0);
     }
 }
 

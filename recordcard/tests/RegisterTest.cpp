@@ -9,7 +9,10 @@
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQEdit.h"
+#include "recordcard/TRecordCardQueryForm.h"
 #include "recordcard/tests/RecordFixture.h"
+#include "recordcard/tests/WindowChecks.h"
+#include "framework/find/TFindFormDialog.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -259,6 +262,81 @@ TEST_F(Register, SettingUpTheCardRebuildsTheGridAndDropsTheModulesLayouts)
         EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt(), 0);
     }
     EXPECT_TRUE(LayoutResetFlags(Repairs()).Lists) << "the open lists drop their layouts when they close";
+}
+
+// The register's and the statistics' tool bars walk their grid; the buttons under the grid
+// carry the related windows' captions; the find dialog offers "全部数据".
+TEST_F(Register, TheToolBarWalksTheGridAndTheStripUnderItOpensTheRelatedWindows)
+{
+    StandInRoomWindows();
+    ScopedResponder answers;
+    QString allData;
+    answers.onDialog([&](QDialog& d) {
+        allData = dynamic_cast<TZQFindForm&>(d).AllDataButton->text();
+        rctest::AllRecords(d);
+    });
+    answers.onDialog(rctest::SortBy(1));
+    auto form = open();
+    EXPECT_EQ(allData, QStringLiteral("全部数据"));
+    ASSERT_EQ(form->Query.RecordCount(), 3);
+    rctest::ExpectWalkingButtons(*form, form->Query, *form->DBGrid1);
+    EXPECT_EQ(form->Button_Set->text(), QStringLiteral("设 置"));
+    struct Strip {
+        QToolButton* button;
+        const char* caption;
+    };
+    for (const Strip& b : {Strip{form->button_Room, "相关物业资料"}, Strip{form->button_File, "相关电子文档资料"}}) {
+        SCOPED_TRACE(b.caption);
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_TRUE(b.button->isVisibleTo(form.get()));
+        EXPECT_EQ(b.button->width(), 137);
+        EXPECT_GE(b.button->mapTo(form.get(), QPoint(0, 0)).y(),
+                  form->DBGrid1->mapTo(form.get(), QPoint(0, form->DBGrid1->height())).y())
+            << "under the grid";
+    }
+    answers.clear();
+    answers.onDialog([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("ShowRoomForm")); });
+    QTest::mouseClick(form->button_Room, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    std::unique_ptr<TRecordCardQueryForm> statistics(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(statistics.get()));
+    ASSERT_EQ(statistics->Query.RecordCount(), 3) << "a row for each room";
+    rctest::ExpectWalkingButtons(*statistics, statistics->Query, *statistics->DBGrid1);
+    EXPECT_EQ(statistics->button_List->text(), QStringLiteral("相关客户报修资料"));
+    EXPECT_EQ(statistics->button_Room->text(), QStringLiteral("相关物业资料"));
+    EXPECT_LT(statistics->button_List->x(), statistics->button_Room->x()) << "the records left of the room";
+}
+
+// While the grid is rebuilt after a set-up that changed something, "正在处理数据......"
+// covers it; afterwards the grid shows again.
+TEST_F(Register, TheBusyPanelCoversTheGridWhileASetupRebuildsIt)
+{
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    auto form = open();
+    QStringList seen;
+    form->Query.BeforeOpen = [&](zq::Dataset&) {
+        auto* panel = form->findChild<QLabel*>(QStringLiteral("PanelShow"));
+        seen << (panel && panel->isVisible() ? panel->text() : QStringLiteral("none"));
+    };
+    answers.onDialog([](QDialog& d) {
+        auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(d);
+        QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
+        QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
+    });
+    answers.onDialog([](QDialog& s) {
+        auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(s);
+        formtest::TypeText(slot.ZQEdit1, QStringLiteral("故障部位"));
+        slot.ZQComboBox1->setCurrentIndex(slot.ZQComboBox1->findText(QStringLiteral("2字符字段")));
+        QTest::mouseClick(slot.Button_ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->Button_Set, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("正在处理数据......")});
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("PanelShow")), nullptr) << "gone once the grid is back";
+    EXPECT_TRUE(form->DBGrid1->isVisible());
 }
 
 TEST_F(Register, OnlyAnAdministratorSetsTheCardUp)

@@ -3,7 +3,9 @@
 
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/tests/RecordFixture.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "tests/support/TestRows.h"
 
 #include <QAbstractButton>
@@ -153,6 +155,65 @@ TEST_F(Statistics, TheGridShowsTheAddressTheCountAndTheSumsAndSortsByThem)
         if (!r.FindKind.isEmpty()) searched << r.FieldName;
     for (const char* field : {"ROOM_ID", "CLIENT_NAME", "DEMAND_TEXT_FIELD1", "STATUS"})
         EXPECT_TRUE(searched.contains(QString::fromLatin1(field))) << field;
+}
+
+// Sorted by a sum that one room lacks (its records leave the column empty): that room comes
+// last on both backends, ascending as the sort is.
+TEST_F(Statistics, AnEmptySumSortsLast)
+{
+    struct Case {
+        const char* name;
+        int choice; // 物业位置, 次数, then the sums in field-table order
+        QStringList rooms;
+    };
+    const Case cases[] = {
+        {"工时: 101 has none", 5, {"201", "102", "101"}},
+        {"税费: 102 has none", 7, {"201", "101", "102"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedResponder answers;
+        answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(c.choice));
+        std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+        ASSERT_TRUE(formtest::ShowActive(form.get()));
+        QStringList rooms;
+        for (const QString& r : rowsOf(form->Query)) rooms << r.section(u'|', 0, 0);
+        EXPECT_EQ(rooms, c.rooms) << form->Query.SQL().toStdString();
+    }
+}
+
+// The card of a record behind a statistics row only shows it, but keeps its room button:
+// the read-only room card of the record's room.
+TEST_F(Statistics, TheCardBehindARowKeepsItsRoomButtonForTheRoomCard)
+{
+    StandInRoomWindows();
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(rctest::SortBy(1));
+    std::unique_ptr<TRecordCardQueryForm> form(CreateForm<TRecordCardQueryForm>(Repairs(), nullptr));
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    form->Query.First();
+    QString roomShown;
+    answers.onDialog([&](QDialog& d) {
+        auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
+        ASSERT_GT(list.Query.RecordCount(), 0);
+        answers.onDialog([&](QDialog& c) {
+            auto& card = dynamic_cast<TEditRecordCardForm&>(c);
+            ASSERT_TRUE(rctest::Activate(&card));
+            EXPECT_FALSE(card.Button_add->isEnabled()) << "it only shows the record";
+            ASSERT_TRUE(card.Button_Room->isVisibleTo(&card));
+            EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业资料"));
+            EXPECT_TRUE(card.Button_Room->isEnabled());
+            rctest::ExpectCardBar(card);
+            answers.onDialog([&](QDialog& room) { roomShown = room.objectName(); });
+            QTest::mouseClick(card.Button_Room, Qt::LeftButton);
+            EXPECT_FALSE(card.CardQuery->Editing());
+        });
+        list.DBGridDblClick(nullptr);
+    });
+    QTest::mouseClick(form->button_List, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(roomShown, QStringLiteral("ShowRoomForm"));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
 // Each record counts, also those of a room without a number.

@@ -57,6 +57,9 @@ TRecordCardDescriptor build()
             return pictures ? QStringLiteral("没有物业及设备图片资料") : QStringLiteral("没有物业及设备电子文档资料");
         };
         AddSerialInput(o, pictures);
+        // A building's attachments walk the manager's buildings, headed by the name.
+        o.WalkHeaderColumn = QStringLiteral("EDIFICE_NAME");
+        o.ListHeight = 0;
         if (pictures)
             o.DeleteFailureText = [] { return QStringLiteral("该") + EdificeTitle + QStringLiteral("的电子图片记录删除过程发生错误"); };
         return o;

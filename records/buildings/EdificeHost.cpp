@@ -8,6 +8,7 @@
 #include "recordcard/RecordCardFactories.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardOwner.h"
+#include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "records/buildings/EdificeDescriptor.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
@@ -82,5 +83,5 @@ bool RunEdificeFieldSetup(zq::Dataset& fieldQuery, QWidget* owner)
 
 void OpenEdificeAttachments(TZQQuery& query, bool pictures, const TUserRights& rights, QWidget* owner)
 {
-    OpenWalkingAttachments(EdificeDescriptor(), query, pictures, rights, owner);
+    OpenRecordAttachments(EdificeDescriptor(), query, pictures, rights, QString(), owner);
 }

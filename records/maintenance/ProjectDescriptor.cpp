@@ -63,9 +63,14 @@ TRecordCardDescriptor build()
     };
 
     d.Register = CardWindow("RoomProjectForm", "SYS_EDIFICE_PROJECT_TABLE", "RoomProjectForm2");
+    // The manager's project grid prints as the detail band of its templates.
+    d.RegisterPrintAlias = QStringLiteral("D");
     d.OwnerList = CardWindow("SelectEdificeProjectForm", "SYS_SELECT_EDIFICE_PROJECT_TABLE", "SelectEdificeProjectForm");
     d.FileList = CardWindow("SelectEdificeProjectFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
     d.FileOptions.ListName = QStringLiteral("SelectEdificeProjectFileForm");
+    // The documents walk the opener's projects (the manager's, the list's), headed by the
+    // project's name.
+    d.FileOptions.WalkHeaderColumn = QStringLiteral("PROJECT_NAME");
     d.FileOptions.OrderInputWidth = 158;
     d.FileOptions.OrderInputLength = 5;
     d.FileOptions.ColumnOrder = {QStringLiteral("FILE_ORDER"),  QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("NOTE"),

@@ -11,6 +11,7 @@
 #include "framework/windows/RowButtons.h"
 #include "platform/db/Database.h"
 #include "recordcard/RecordCardFactories.h"
+#include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "records/buildings/EdificeDescriptor.h"
@@ -152,6 +153,7 @@ void TRoomProjectForm::Button_OtherClick(QObject*)
         // The set-up window may have renamed the buildings.
         LoadEdificeTitle();
         captionRadioButtons();
+        const TBusyPanel busy(DBGrid1);
         Query.CloseQuery();
         DBGrid1->ClearAllLayouts();
         LayoutResetFlags(EdificeDescriptor()).Register = true;
@@ -161,6 +163,7 @@ void TRoomProjectForm::Button_OtherClick(QObject*)
     }
     if (RadioButton2->isChecked() && RunFieldSetup(ProjectDescriptor(), QyFieldNameProject, this)) {
         captionRadioButtons();
+        const TBusyPanel busy(DBGrid2);
         QyProject.CloseQuery();
         DBGrid2->ClearAllLayouts();
         ExecSql(QStringLiteral("ZQRoomDataBase"), QStringLiteral("DELETE FROM ") + ProjectDescriptor().Register.LayoutTable);
@@ -201,5 +204,5 @@ void TRoomProjectForm::SpeedButton3Click()
 void TRoomProjectForm::SpeedButton1Click()
 {
     const TDisabledWhileShown busy(SpeedButton1);
-    OpenWalkingAttachments(ProjectDescriptor(), QyProject, false, Rights, this);
+    OpenRecordAttachments(ProjectDescriptor(), QyProject, false, Rights, QString(), this);
 }

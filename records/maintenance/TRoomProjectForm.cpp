@@ -75,6 +75,8 @@ TRoomProjectForm::TRoomProjectForm(QWidget* parent)
     ZQ3DLabel1->SetAutoSize(false);
     ZQ3DLabel1->SetAlignment(Qt::AlignHCenter);
     ZQ3DLabel1->SetCaption(QStringLiteral("查找条件："));
+    // The strip above the grids: one line of text.
+    ZQ3DLabel1->setFixedHeight(22);
     right->addWidget(ZQ3DLabel1);
 
     Views = new QStackedWidget(Panel1);
@@ -132,6 +134,8 @@ TRoomProjectForm::TRoomProjectForm(QWidget* parent)
     button_cancel->setVisible(false);
     button_check->setVisible(true);
     button_check->setText(QStringLiteral("审核"));
+    // They walk the grid shown (the radio buttons point the browsing query at it).
+    for (QToolButton* b : {button_First, button_Prior, button_next, button_Last}) b->setVisible(true);
     Button_Other->setText(QStringLiteral("设 置"));
     Button_Other->setVisible(true);
 
@@ -369,8 +373,10 @@ void TRoomProjectForm::button_findClick(QObject*)
 
 void TRoomProjectForm::button_printClick(QObject*)
 {
-    if (ProjectsShown())
-        OpenRecordPrint(ProjectDescriptor(), QyProject, ProjectColumns.PrintFields, ProjectDescriptor().Register.PrintKey, false, this);
-    else
+    if (ProjectsShown()) {
+        // The project grid prints its own query, under the band its print columns name.
+        OpenRecordPrint(ProjectDescriptor(), QyProject, ProjectColumns.PrintFields, ProjectDescriptor().Register.PrintKey,
+                        false, this, nullptr, {ProjectDescriptor().RegisterPrintAlias, QyProject.Name});
+    } else
         OpenRecordPrint(EdificeDescriptor(), Query, EdificeColumns.PrintFields, QStringLiteral("RoomProjectForm1"), false, this);
 }

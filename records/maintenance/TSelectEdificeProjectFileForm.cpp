@@ -3,5 +3,4 @@
 TSelectEdificeProjectFileForm::TSelectEdificeProjectFileForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TSelectEdificeAttachmentForm(store, parent)
 {
-    HeaderColumn = QStringLiteral("PROJECT_NAME");
 }

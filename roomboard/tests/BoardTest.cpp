@@ -220,6 +220,39 @@ TEST_F(Board, AStatusChangedOnTheCardRepaintsOnlyItsCell)
     EXPECT_TRUE(answers.messages().empty());
 }
 
+// An office whose initial status is named otherwise edits its rooms on the board's card at
+// once: the board reads the initial status from the status table, with no room register
+// opened before it.
+TEST_F(Board, TheCardEditsRoomsOfTheOfficesInitialStatusWithoutTheRoomRegister)
+{
+    t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_STATUS_TABLE SET ROOM_STATUS = '待租' WHERE ROOM_STATUS_ID = 'S1'"));
+    AddNode(t.db(), QStringLiteral("100"), QStringLiteral("甲区"), 1);
+    addRooms(t.db(), QStringLiteral("100"), QStringLiteral("A"), 2, QStringLiteral("待租"));
+    t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET STATUS = '未审核' WHERE ROOM_ID = 'A02'"));
+    setLayout(5, 60);
+    ASSERT_EQ(InitialRoomStatus, UnverifiedRoomStatus) << "as a program just started";
+    openBoard();
+    EXPECT_EQ(InitialRoomStatus, QStringLiteral("待租"));
+    select(board->ZQTreeView, QStringLiteral("100"));
+    struct Case {
+        const char* room;
+        bool edits;
+    };
+    for (const Case c : {Case{"A01", true}, Case{"A02", false}}) {
+        SCOPED_TRACE(c.room);
+        bool editing = false;
+        onCard([&](TShowEditRoomForm& card) {
+            QTest::mouseClick(card.button_edit, Qt::LeftButton);
+            editing = card.QyShow.Editing();
+        });
+        clickRoom(QString::fromLatin1(c.room));
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(editing, c.edits);
+        EXPECT_EQ(answers.messages().empty(), c.edits) << "a room of another status is refused";
+        answers.clear();
+    }
+}
+
 TEST_F(Board, ASearchNarrowsEveryNodeUntilAllDataClearsIt)
 {
     AddNode(t.db(), QStringLiteral("100"), QStringLiteral("甲区"), 1);

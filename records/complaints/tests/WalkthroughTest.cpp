@@ -14,6 +14,7 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/TSelectAttachmentForm.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "records/complaints/TClientTruckForm.h"
 #include "records/complaints/TClientTruckQueryForm.h"
 #include "records/complaints/TEditClientTruckForm.h"
@@ -84,6 +85,7 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
         auto* reason = dynamic_cast<TZQDBEdit*>(card.Editor(QStringLiteral("ZQDBEdit_TEXT_FIELD1")));
         reason->setFocus();
         formtest::TypeText(reason, QStringLiteral("楼道噪音"));
+        rctest::ExpectCardBar(card);
         shot(&card, "card");
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing());
@@ -111,6 +113,9 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
     answers.onDialog(repairtest::PickOtherStatus);
     QTest::mouseClick(complaints->button_check, Qt::LeftButton);
     EXPECT_EQ(Stored(QStringLiteral("SELECT STATUS || '|' || VERIFY_NAME FROM ZQ_CLIENT_TRUCK_TABLE")), QStringList{"已审核|测试员"});
+    rctest::ExpectWalkingButtons(*complaints, complaints->Query, *complaints->DBGrid1);
+    EXPECT_EQ(complaints->button_File->text(), QStringLiteral("相关电子文档资料"));
+    EXPECT_EQ(complaints->button_Room->text(), QStringLiteral("相关物业资料"));
     shot(complaints, "register");
 
     // The statistics count it under its room.
@@ -119,6 +124,8 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
     ASSERT_TRUE(statistics);
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("TRUCK_NUMBER")), QStringList{"1"});
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
+    rctest::ExpectWalkingButtons(*statistics, statistics->Query, *statistics->DBGrid1);
+    EXPECT_EQ(statistics->button_List->text(), QStringLiteral("相关物业投诉资料"));
     shot(statistics, "statistics");
 
     // The complaint time moved off the card: a complaint without one is saved.
@@ -151,6 +158,8 @@ TEST_F(ComplaintWalkthrough, AClerksFirstComplaintFromTheMenuToTheStatisticsAndA
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(int(answers.texts().size()), refusals) << answers.texts().join(u'|').toStdString();
     EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM ZQ_CLIENT_TRUCK_TABLE WHERE TRUCK_DATE IS NULL")), QStringList{"1"});
+    // Two complaints now: the tool bar walks them.
+    rctest::ExpectWalkingButtons(*complaints, complaints->Query, *complaints->DBGrid1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
+#include "recordcard/TSelectAttachmentForm.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TRoomProjectForm.h"
 #include "records/maintenance/tests/ManagerFixture.h"
@@ -88,6 +89,54 @@ TEST_F(ProjectList, ShowsTheBuildingsProjectsNewestFirstAndWalksTheManagersBuild
         EXPECT_EQ(column(list.Query, "PROJECT_RECORD_ID"), QStringList{"P3"});
     });
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("已到最后一个纪录")});
+}
+
+// The documents of a project, from the manager's project grid and from the list of one
+// building alike: 360 high, headed by the project's name, walking the opener's projects.
+TEST_F(ProjectList, ProjectDocumentsWalkTheOpenersProjectsFromBothOpeners)
+{
+    AddAttachment("ZQ_PROJECT_MASTER_FILE_TABLE", "PROJECT_RECORD_ID", QStringLiteral("P2"), QStringLiteral("J1"));
+    // The documents shown: the header, then the rows' project ids; at each step of the walk.
+    auto walk = [](QDialog& d, QStringList& seen) {
+        auto& list = dynamic_cast<TSelectAttachmentForm&>(d);
+        EXPECT_EQ(list.height(), 360);
+        EXPECT_EQ(list.minimumHeight(), 360);
+        EXPECT_EQ(list.maximumHeight(), 360);
+        ASSERT_TRUE(list.button1_next) << "it walks";
+        auto look = [&] {
+            QStringList owners;
+            for (int row = 0; row < list.Query.RecordCount(); ++row)
+                owners << list.Query.CellText(row, list.Query.FieldByName(QStringLiteral("PROJECT_RECORD_ID")));
+            seen << list.Label24->Caption() + QLatin1Char(':') + owners.join(u',');
+        };
+        look();
+        QTest::mouseClick(list.button1_next, Qt::LeftButton);
+        look();
+        QTest::mouseClick(list.button1_first, Qt::LeftButton);
+        look();
+        list.close();
+    };
+
+    // From the list of 1号楼: its projects newest first.
+    manager().Query.First();
+    QStringList fromList;
+    ScopedResponder answers;
+    onList(answers, [&](TSelectEdificeProjectForm& list) {
+        answers.onDialog([&](QDialog& d) { walk(d, fromList); });
+        QTest::mouseClick(list.button_File, Qt::LeftButton);
+    });
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(fromList, (QStringList{"屋面:P2", "外墙:", "屋面:P2"}));
+
+    // From the manager's project grid: all projects, by their start.
+    showProjects();
+    manager().QyProject.First();
+    QStringList fromManager;
+    answers.onDialog([&](QDialog& d) { walk(d, fromManager); });
+    QTest::mouseClick(manager().SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(fromManager, (QStringList{"外墙:", "电梯:", "外墙:"}));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
 TEST_F(ProjectList, ASetupWithChangesDropsEveryProjectLayoutOneWithoutNone)

@@ -14,8 +14,18 @@
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/tests/ManagerFixture.h"
+#include "reports/DefaultTemplates.h"
+#include "reports/TPreviewForm.h"
+#include "reports/TSelectPrintTableForm.h"
+#include "reports/TemplateStore.h"
+#include "tests/support/PdfText.h"
 
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QRadioButton>
 #include <QTest>
@@ -101,6 +111,55 @@ TEST_F(Manager, TheRootShowsEveryBuildingAndProjectAnEstateItsOwnWithTheirFooter
     QTest::mouseClick(m.RadioButton1, Qt::LeftButton);
     EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), QStringList{"1号楼"});
     EXPECT_EQ(m.Views->currentWidget(), m.PanelClient);
+}
+
+// A template of the project grid, made from the print columns the manager hands its
+// catalogue, prints the projects' names to PDF: the grid prints from the project query.
+TEST_F(Manager, AProjectTemplatePrintsTheProjectsFromTheManager)
+{
+    buildings();
+    QTemporaryDir folder;
+    const zqtest::SavedGlobals saved{DatabaseFolder};
+    DatabaseFolder = folder.path();
+    TRoomProjectForm& m = manager();
+    showProjects();
+    ASSERT_EQ(m.QyProject.RecordCount(), 3);
+    ASSERT_TRUE(m.ProjectColumns.PrintFields);
+    for (const TPrintFields& f : *m.ProjectColumns.PrintFields) EXPECT_EQ(f.Alias, QStringLiteral("D")) << f.FieldName.toStdString();
+    zq::reports::TDefaultTemplate d;
+    d.PrintId = QStringLiteral("PJ240101120000");
+    d.Fields = *m.ProjectColumns.PrintFields;
+    {
+        QFile f(zq::reports::TemplateFilePath(DatabaseFolder, d.PrintId));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zq::reports::DefaultTemplateStream(d, QStringLiteral("工程清单"), QStringLiteral("M")));
+    }
+    t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID)"
+                               " VALUES ('RoomProjectForm2', '工程清单', 'M', 'PJ240101120000')"));
+    const QString pdf = folder.filePath(QStringLiteral("projects.pdf"));
+    ScopedResponder answers;
+    answers.onDialog([&](QDialog& dialog) {
+        auto& select = dynamic_cast<TSelectPrintTableForm&>(dialog);
+        EXPECT_EQ(select.TemplateNames(), QStringList{"工程清单"});
+        select.SetItemIndex(0);
+        answers.onDialog([&](QDialog& p) {
+            auto& preview = dynamic_cast<TPreviewForm&>(p);
+            answers.onDialog([&](QDialog& print) {
+                auto& printDialog = dynamic_cast<QPrintDialog&>(print);
+                printDialog.printer()->setOutputFileName(pdf);
+                printDialog.done(QDialog::Accepted);
+            });
+            QTest::mouseClick(preview.PrintBtn, Qt::LeftButton);
+            preview.close();
+        });
+        QTest::mouseClick(select.Button_Pre, Qt::LeftButton);
+        QTest::keyClick(&select, Qt::Key_F12);
+    });
+    QTest::mouseClick(m.button_print, Qt::LeftButton);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    const QString text = zqtest::PdfText(pdf);
+    for (const char* name : {"外墙", "屋面", "电梯", "工程清单"}) EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
 }
 
 TEST_F(Manager, AFindOnTheStartSearchesItsDateAndAllDataClearsIt)

@@ -6,11 +6,13 @@
 #include "core/Globals.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "records/buildings/TEditEdificeForm.h"
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSelectEdifictForm.h"
 #include "recordcard/tests/AttachThroughCard.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "records/buildings/tests/CardSupport.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
 #include "records/maintenance/TSelectEdificeProjectForm.h"
@@ -82,6 +84,7 @@ TEST_F(Walkthrough, ABuildingWithAPictureTwoWorksADocumentAVerifyAndTheWorksList
         EXPECT_TRUE(bdtest::Activate(&card));
         Type(card.KeyEditor, QStringLiteral("1号楼"));
         Type(card.findChild<QWidget*>(QStringLiteral("ZQDBEdit_EDIFICE_NUMBER_FIELD1")), QStringLiteral("18"));
+        rctest::ExpectCardBar(card);
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing());
     });
@@ -89,6 +92,9 @@ TEST_F(Walkthrough, ABuildingWithAPictureTwoWorksADocumentAVerifyAndTheWorksList
     ASSERT_EQ(column(m.Query, "EDIFICE_NAME"), QStringList{"1号楼"});
     attach(answers, sourceFile(QStringLiteral("外观.jpg"), bdtest::JpegBytes()));
     m.SpeedButton2->click();
+    rctest::ExpectWalkingButtons(m, m.Query, *m.DBGrid1);
+    EXPECT_EQ(m.ZQ3DLabel1->Caption(), QStringLiteral("查找条件："));
+    EXPECT_GE(m.ZQ3DLabel1->height(), 14) << "the find line shows";
     shot(&m, "1-buildings");
 
     // Two works on the project card.
@@ -96,6 +102,7 @@ TEST_F(Walkthrough, ABuildingWithAPictureTwoWorksADocumentAVerifyAndTheWorksList
     answers.onDialog(OnProjectCard([&](TEditEdificeProjectForm& card) {
         addWork(answers, card, QStringLiteral("外墙维修"), QStringLiteral("2024-04-01"), QStringLiteral("1200.5"));
         addWork(answers, card, QStringLiteral("屋面防水"), QStringLiteral("2024-06-15"), QStringLiteral("300"));
+        rctest::ExpectCardBar(card);
         shot(&card, "2-card");
     }));
     QTest::mouseClick(m.button_add, Qt::LeftButton);
@@ -103,8 +110,15 @@ TEST_F(Walkthrough, ABuildingWithAPictureTwoWorksADocumentAVerifyAndTheWorksList
     EXPECT_EQ(footer(*m.DBGrid2, "PROJECT_NUMBER_FIELD1"), QStringLiteral("1500.5"));
 
     // A document of the first, and its verify.
+    rctest::ExpectWalkingButtons(m, m.QyProject, *m.DBGrid2);
     m.QyProject.First();
-    attach(answers, sourceFile(QStringLiteral("合同.pdf"), "deal"));
+    answers.onDialog([&answers, path = sourceFile(QStringLiteral("合同.pdf"), "deal")](QDialog& d) {
+        auto& list = dynamic_cast<TSelectEdificeAttachmentForm&>(d);
+        EXPECT_EQ(list.height(), 360);
+        EXPECT_EQ(list.Label24->Caption(), QStringLiteral("外墙维修")) << "headed by the project";
+        rctest::AttachThroughCard(answers, list, path);
+        EXPECT_EQ(list.Query.RecordCount(), 1);
+    });
     m.SpeedButton1->click();
     answers.onDialog([](QDialog& d) { QTest::mouseClick(dynamic_cast<TSetStatusForm&>(d).Button_ok, Qt::LeftButton); });
     QTest::mouseClick(m.button_check, Qt::LeftButton);

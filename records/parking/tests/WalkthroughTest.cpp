@@ -16,6 +16,7 @@
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectEditForm.h"
 #include "recordcard/TSetTitleNameForm.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "records/parking/TEditClientParkingSpaceForm.h"
 #include "records/parking/TSelectClientParkingSpaceFileForm.h"
@@ -87,9 +88,14 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
         });
         dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_TEXT_FIELD3")))->ButtonClick();
 
+        rctest::ExpectCardBar(card);
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择"));
+        EXPECT_TRUE(card.Button_Room->isEnabled()) << "the estate is chosen while editing";
         parkingtest::Shot(&card, QStringLiteral("card"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing());
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择")) << "from the first change of state on";
+        EXPECT_FALSE(card.Button_Room->isEnabled());
     });
     QTest::mouseClick(spaces->button_add, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
@@ -117,6 +123,8 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
     QTest::mouseClick(spaces->button_check, Qt::LeftButton);
     EXPECT_EQ(Stored(QStringLiteral("SELECT STATUS || '|' || VERIFY_NAME FROM ZQ_CLIENT_PARKING_SPACE_TABLE")),
               QStringList{"已审核|测试员"});
+    rctest::ExpectWalkingButtons(*spaces, spaces->Query, *spaces->DBGrid1);
+    EXPECT_EQ(spaces->button_File->text(), QStringLiteral("相关电子文档资料"));
     parkingtest::Shot(spaces, QStringLiteral("register"));
 
     // The office renames the module in the register's set-up: the menu follows at once.

@@ -33,6 +33,7 @@
 #include "records/repairs/TSelectClientDemandForm.h"
 #include "records/repairs/TSelectShowClientDemandForm.h"
 #include "records/repairs/TSetClientDemandFieldForm.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "records/repairs/tests/MainWindowFixture.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/TSelectRegionRoomForm.h"
@@ -113,8 +114,11 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
             formtest::Press(&list, Qt::Key_F3);
         });
         dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_TEXT_FIELD1")))->ButtonClick();
+        rctest::ExpectCardBar(card);
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择"));
         repairtest::Shot(&card, QStringLiteral("card"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业资料"));
         EXPECT_FALSE(card.CardQuery->Editing());
     });
     QTest::mouseClick(demands->button_add, Qt::LeftButton);
@@ -147,6 +151,10 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     QTest::mouseClick(demands->button_check, Qt::LeftButton);
     EXPECT_EQ(Stored(QStringLiteral("SELECT STATUS || '|' || VERIFY_NAME FROM ZQ_CLIENT_DEMAND_TABLE")),
               QStringList{"已审核|测试员"});
+    rctest::ExpectWalkingButtons(*demands, demands->Query, *demands->DBGrid1);
+    EXPECT_EQ(demands->button_File->text(), QStringLiteral("相关电子文档资料"));
+    EXPECT_EQ(demands->button_Room->text(), QStringLiteral("相关物业资料"));
+    EXPECT_EQ(demands->Button_Set->text(), QStringLiteral("设 置"));
     repairtest::Shot(demands, QStringLiteral("register"));
     answers.onDialog([](QDialog& d) {
         repairtest::Shot(&d, QStringLiteral("setup"));
@@ -162,6 +170,8 @@ TEST_F(RepairWalkthrough, AClerksFirstRequestFromTheMenuToTheStatistics)
     ASSERT_TRUE(statistics);
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("DEMAND_NUMBER")), QStringList{"1"});
     EXPECT_EQ(Column(statistics->Query, QStringLiteral("CLIENT_ROOM_ADD")), QStringList{"东区一号楼102 李四"});
+    rctest::ExpectWalkingButtons(*statistics, statistics->Query, *statistics->DBGrid1);
+    EXPECT_EQ(statistics->button_List->text(), QStringLiteral("相关物业报修资料"));
     repairtest::Shot(statistics, QStringLiteral("statistics"));
     QStringList behind;
     answers.onDialog(repairtest::SortBy(1)); // the list's order, asked as it opens

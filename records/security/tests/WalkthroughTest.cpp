@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TEditAttachmentForm.h"
+#include "recordcard/tests/WindowChecks.h"
 #include "records/security/TClientSecurityForm.h"
 #include "records/security/TEditClientSecurityForm.h"
 #include "records/security/TSelectClientSecurityFileForm.h"
@@ -93,9 +94,12 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
         formtest::TypeText(what, QStringLiteral("车库门被撬"));
         answers.onDialog(sectest::PickEmployee(QStringLiteral("001"), QStringLiteral("张强")));
         qobject_cast<TZQCustomComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_SECURITY_EMPLOYEE_NAME")))->ButtonClick();
+        rctest::ExpectCardBar(card);
         sectest::Shot(&card, QStringLiteral("card-filled"));
         QTest::mouseClick(card.button_save, Qt::LeftButton);
         EXPECT_FALSE(card.CardQuery->Editing());
+        EXPECT_EQ(card.Button_Room->text(), QStringLiteral("物业选择")) << "from the first change of state on";
+        EXPECT_FALSE(card.Button_Room->isEnabled());
         sectest::Shot(&card, QStringLiteral("card-saved"));
     }));
     QTest::mouseClick(form->button_add, Qt::LeftButton);
@@ -135,6 +139,8 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
     QTest::mouseClick(form->button_check, Qt::LeftButton);
     EXPECT_EQ(Stored(id, QStringLiteral("STATUS")), QStringLiteral("已审核"));
     EXPECT_EQ(Stored(id, QStringLiteral("VERIFY_NAME")), QStringLiteral("测试员"));
+    rctest::ExpectWalkingButtons(*form, form->Query, *form->DBGrid1);
+    EXPECT_EQ(form->button_File->text(), QStringLiteral("相关电子文档资料"));
     sectest::Shot(form.get(), QStringLiteral("register"));
 
     QStringList page;
