@@ -2,6 +2,7 @@
 #include "charges/TEditChargeBatchForm.h"
 #include "charges/TEditClientOughtMoneyForm.h"
 
+#include "charges/ChargeWindowSupport.h"
 #include "charges/tests/ChargeWindowFixture.h"
 #include "core/Colors.h"
 #include "core/SaveTexts.h"
@@ -224,7 +225,8 @@ TEST_F(EntryCard, TheBatchNamesWhatItCannotSaveAndTheMonthGeneratedElsewhere)
         {"the month generated on another workstation", {}, true, false,
          QStringLiteral("2024年01月的水费应收费用正在其它工作站生成,请等它生成完成后再生成")},
         {"a room's resident's name wider than a charge due takes", {}, false, true,
-         QStringLiteral("住户名称最多只能输入30个字符(一个汉字算两个字符),数据不能保存")},
+         RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")) +
+             QStringLiteral("最多只能输入30个字符(一个汉字算两个字符),数据不能保存")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +274,7 @@ TEST_F(EntryCard, TheCardNamesTheInputItCannotSave)
     } const cases[] = {
         {"a NUL in the note", "NOTE", QStringLiteral("月") + QChar(0) + QStringLiteral("结"), "备注里有无效的字符(NUL),数据不能保存"},
         {"a NUL in the resident's name", "CLIENT_NAME", QStringLiteral("张") + QChar(0) + QStringLiteral("三"),
-         "住户名称里有无效的字符(NUL),数据不能保存"},
+         "<client>里有无效的字符(NUL),数据不能保存"},
         {"a NUL in the explanation", "CHARGE_EXPLAIN", QStringLiteral("按") + QChar(0) + QStringLiteral("表"),
          "收费说明里有无效的字符(NUL),数据不能保存"},
     };
@@ -288,7 +290,9 @@ TEST_F(EntryCard, TheCardNamesTheInputItCannotSave)
             card.CardQuery->FieldByName(QString::fromLatin1(c.column)).SetAsString(c.text);
             answers.clear();
             press(&card, Qt::Key_F8);
-            EXPECT_EQ(answers.texts().join(QLatin1Char('|')).toStdString(), c.said);
+            // The resident's caption is the one the room field table gives, as the card shows it.
+            EXPECT_EQ(answers.texts().join(QLatin1Char('|')),
+                      QString::fromUtf8(c.said).replace(QStringLiteral("<client>"), card.Label_Client->text()));
             EXPECT_TRUE(card.CardQuery->Editing()) << "the row stays in edit";
             if (QString::fromLatin1(c.name) == QLatin1String("a NUL in the note")) shot(&card, "card-refused");
         });
