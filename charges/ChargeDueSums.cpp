@@ -132,7 +132,8 @@ TFieldsDataArray LedgerGridFieldsData(const QStringList& titles, const QString& 
     for (int c = 1; c <= LedgerItemColumns + 1; ++c) {
         const QString title = c <= titles.size() ? titles[c - 1] : QString();
         rules.push_back(column(LedgerField(c), title, QStringLiteral("N"),
-                               title.contains(QStringLiteral("表数")) ? QString() : QStringLiteral("@Sum"), !title.isEmpty()));
+                               title.contains(QStringLiteral("表数")) ? QString() : QStringLiteral("@Sum"),
+                               !title.trimmed().isEmpty()));
     }
     return MakeRules<TFieldsData>(std::move(rules));
 }

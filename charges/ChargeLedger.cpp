@@ -140,13 +140,14 @@ LedgerOutcome BuildLedger(zq::Database& db, zq::Dataset& ledger, const LedgerQue
         ResetLedgerTitles();
         return LedgerOutcome::Empty;
     };
-    if (query.RegionCondition.isEmpty()) return empty();
+    // The root holds every room: the whole company's ledger.
+    const QString region = query.RegionCondition.isEmpty() ? QStringLiteral("1 = 1") : query.RegionCondition;
 
     const QString join = QStringLiteral(" FROM ZQ_CLIENT_OUGHT_MONEY_TABLE A, ZQ_ROOM_TABLE B  WHERE A.ROOM_RECORD_ID = "
                                         "B.ROOM_RECORD_ID AND ");
     const zq::ResultRows itemRows =
         db.Select(QStringLiteral("SELECT A.CHARGE_ITEM_NAME,SUM(A.CHARGE_START_DATA - A.CHARGE_END_DATA) AS METER_DATA ") +
-                  join + query.RegionCondition + QStringLiteral(" GROUP BY A.CHARGE_ITEM_NAME ORDER BY A.CHARGE_ITEM_NAME"));
+                  join + region + QStringLiteral(" GROUP BY A.CHARGE_ITEM_NAME ORDER BY A.CHARGE_ITEM_NAME"));
     if (itemRows.rows.empty() || itemRows.rows.front()[0].toString().isEmpty()) return empty();
     const bool meters = query.Switches.ShowReadings || query.Switches.ShowUsage;
     std::vector<LedgerItem> items;
@@ -172,7 +173,7 @@ LedgerOutcome BuildLedger(zq::Database& db, zq::Dataset& ledger, const LedgerQue
                          "SUM(CHARGE_MONEY) AS CHARGE_MONEY,SUM(CHARGE_PAY_MONEY) AS CHARGE_PAY_MONEY,SUM(CHARGE_OWE_MONEY) "
                          "AS CHARGE_OWE_MONEY  FROM  ZQ_CLIENT_OUGHT_MONEY_TABLE A, ZQ_ROOM_TABLE B  WHERE "
                          "A.ROOM_RECORD_ID = B.ROOM_RECORD_ID AND  ") +
-                     query.RegionCondition;
+                     region;
     if (!query.FindCondition.isEmpty()) rowSql += QStringLiteral("  AND ") + query.FindCondition;
     rowSql += QStringLiteral(" GROUP BY B.ROOM_ADD,B.ROOM_ID,B.ROOM_ORDER,A.CLIENT_NAME,A.CHARGE_MONTH,A.ROOM_RECORD_ID "
                              "ORDER BY B.ROOM_ORDER,B.ROOM_ID,A.CLIENT_NAME,A.CHARGE_MONTH");
@@ -200,7 +201,7 @@ LedgerOutcome BuildLedger(zq::Database& db, zq::Dataset& ledger, const LedgerQue
         const zq::ResultRows charges = db.Select(
             QStringLiteral("SELECT A.CHARGE_OUGHT_ID,A.CHARGE_ITEM_NAME,A.ROOM_RECORD_ID,A.CLIENT_NAME,A.CHARGE_MONTH,"
                            "A.CHARGE_START_DATA,A.CHARGE_END_DATA,A.CHARGE_MOVE_DATA,A.") +
-            amount + join + query.RegionCondition);
+            amount + join + region);
         for (const auto& c : charges.rows) {
             const auto r = rowAt.constFind(key(c[2].toString(), c[3].toString(), c[4].toString()));
             if (r == rowAt.constEnd()) continue;

@@ -57,7 +57,7 @@ bool PlanLedgerColumns(std::vector<LedgerItem>& items, const LedgerSwitches& swi
 
 // What a build is given.
 struct LedgerQuery {
-    QString RegionCondition; // without an alias; empty: the root, an empty ledger
+    QString RegionCondition; // without an alias; empty: the root, every room of the company
     QString FindCondition;   // over A (charges due) and B (rooms); empty: none
     zq::Params FindParams;
     LedgerView View = LedgerView::Due;

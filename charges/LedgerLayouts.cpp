@@ -97,7 +97,11 @@ LedgerPrintTexts LedgerTexts(const LedgerPrint& print)
     LedgerPrintTexts out;
     const std::vector<LedgerSlot>& slotList = print.Slots.Slots(print.Layout);
     const int wrapFrom = LedgerCaptionWrapBytes(print.Layout);
-    out.Captions << QStringLiteral("序号") << QStringLiteral("物业地址");
+    const bool period = !print.PeriodField.isEmpty();
+    out.AddressColumn = period ? 2 : 1;
+    out.Captions << QStringLiteral("序号");
+    if (period) out.Captions << QStringLiteral("费用年月");
+    out.Captions << QStringLiteral("物业地址");
     for (const LedgerSlot& s : slotList)
         out.Captions << (!s.Other() && bytesOf(s.Caption) >= wrapFrom ? WrapText(s.Caption, kCaptionWrap) : s.Caption);
     out.Captions << print.TotalCaption;
@@ -111,6 +115,7 @@ LedgerPrintTexts LedgerTexts(const LedgerPrint& print)
     for (int r = 0; r < count; ++r) {
         QStringList texts;
         texts << QString::number(r + 1);
+        if (period) texts << cellText(*rows, r, print.PeriodField);
         const QString address = cellText(*rows, r, print.AddressField);
         texts << (bytesOf(address) > kAddressWrap - 1 ? WrapText(address, kAddressWrap) : address);
         for (size_t s = 0; s < slotList.size(); ++s) {
@@ -133,6 +138,7 @@ LedgerPrintTexts LedgerTexts(const LedgerPrint& print)
     }
 
     out.Summary << QStringLiteral("合计：") << QString();
+    if (period) out.Summary << QString();
     for (size_t s = 0; s < slotList.size(); ++s) {
         const QString& caption = slotList[s].Caption;
         const bool shown = !caption.isEmpty() && (!print.SlotHasTotal || print.SlotHasTotal(caption));
@@ -168,15 +174,18 @@ int PrepareLedgerReport(zq::BandedReport& report, const LedgerPrint& print)
     report.FixedRows = true;
     report.RowHeight = 19;
     report.PrintDate = print.PrintDate;
-    report.SmallText = [](int column, const QString& text) {
-        return column == 1 && bytesOf(QString(text).remove(QLatin1Char('\n'))) >= kAddressWrap;
+    const int address = texts.AddressColumn;
+    report.SmallText = [address](int column, const QString& text) {
+        return column == address && bytesOf(QString(text).remove(QLatin1Char('\n'))) >= kAddressWrap;
     };
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     report.Columns.clear();
     report.Columns.push_back({{}, texts.Captions[0], 34, Qt::AlignCenter});
-    report.Columns.push_back({{}, texts.Captions[1], 104, Qt::AlignLeft | Qt::AlignVCenter});
-    for (int c = 2; c < texts.Captions.size() - 1; ++c) report.Columns.push_back({{}, texts.Captions[c], 0, right});
+    // A period as the charges due name it ("2026-11", a quarter's name) on one line.
+    if (address == 2) report.Columns.push_back({{}, texts.Captions[1], 60, Qt::AlignCenter});
+    report.Columns.push_back({{}, texts.Captions[address], 104, Qt::AlignLeft | Qt::AlignVCenter});
+    for (int c = address + 1; c < texts.Captions.size() - 1; ++c) report.Columns.push_back({{}, texts.Captions[c], 0, right});
     report.Columns.push_back({{}, texts.Captions.back(), 62, right});
 
     report.Footer = {{zq::FooterPiece::Text, QStringLiteral("共"), Qt::AlignLeft},

@@ -81,6 +81,9 @@ struct LedgerPrint {
     QString Company;
     QDate PrintDate = QDate::currentDate();
     const zq::Dataset* Rows = nullptr; // the caller's, every row printed in its order
+    // The rows' period, printed as "费用年月" after the serial number; empty: a ledger
+    // whose rows have none.
+    QString PeriodField;
     QString AddressField = QStringLiteral("CLIENT_ROOM_ADD");
     QString TotalField = QStringLiteral("SUM_DATA35");
     QString TotalCaption = QStringLiteral("合计金额");
@@ -93,8 +96,10 @@ struct LedgerPrint {
 };
 
 // The printed texts of one layout, before they are laid into pages: a row per ledger row
-// (serial number, address, one text per slot, the row's total) and the summary.
+// (serial number, period when the ledger has one, address, one text per slot, the row's
+// total) and the summary.
 struct LedgerPrintTexts {
+    int AddressColumn = 1; // 2 after a period
     QStringList Captions;
     std::vector<QStringList> Rows;
     QStringList Summary;

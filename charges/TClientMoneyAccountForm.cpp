@@ -301,6 +301,8 @@ LedgerPrint TClientMoneyAccountForm::LedgerPrintFor(LedgerLayout layout) const
     const QDate today = QDate::fromString(WorkDate, Qt::ISODate);
     p.PrintDate = today.isValid() ? today : QDate::currentDate();
     p.Rows = &Query;
+    // A room's periods are rows of their own: each printed with its period.
+    p.PeriodField = QStringLiteral("CHARGE_MONTH");
     p.Slots = Slots;
     p.OtherColumns = OtherColumns;
     p.SlotHasTotal = LedgerSlotHasTotal;

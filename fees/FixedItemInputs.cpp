@@ -261,23 +261,64 @@ void TFixedItemReactions::totalInputsChanged()
 
 void TFixedItemReactions::storeTotal() { set("CHARGE_SUM_DATA", NumberText(TotalUsage(kind_, Figures()))); }
 
+bool TFixedItemReactions::tiered() const { return ChargeFormulaOf(formula_) == QLatin1String("106"); }
+
+zq::Dataset& TFixedItemReactions::tierRows()
+{
+    const QString item = ds_->FieldByName(QStringLiteral("CHARGE_ITEM_NAME")).AsString();
+    if (!tiers_ || tierItem_ != item) {
+        tiers_ = OpenItemTierRows(item);
+        tierItem_ = item;
+    }
+    return *tiers_;
+}
+
+QString TFixedItemReactions::tieredMoneyAsSaved()
+{
+    // The figures the save prices: the room's list raises the usage to the minimum for the
+    // bands; the meter reading stores the minimum's wear and amounts in the usage's place.
+    ChargeFigures f = Figures();
+    if (kind_ == ChargeLineKind::MeterReading) {
+        if (f.usage < f.minimum) {
+            QString wear;
+            if (WearByModulus(wear, formula_, NumberText(f.minimum), text(in_.ZQDBEdit7))) f.wear = MoneyTextToNumber(wear);
+            f.usage = f.minimum;
+        }
+    } else {
+        f.usage = TierUsage(kind_, f);
+    }
+    f.minimum = Decimal();
+    return TieredChargeMoney(ChargeLineKind::MeterReading, Rule, tierRows(), f);
+}
+
 void TFixedItemReactions::storeMoney()
 {
+    // A tiered item shows at every change the amount its save will store.
+    if (tiered()) {
+        set("CHARGE_MONEY", tieredMoneyAsSaved());
+        return;
+    }
     const Decimal total = MoneyTextToNumber(text(in_.ZQDBEdit101));
     set("CHARGE_MONEY", RoundedProduct(Rule, total, MoneyTextToNumber(text(in_.ZQDBEdit83))));
+}
+
+void TFixedItemReactions::ShowTieredMoney()
+{
+    if (!active() || !tiered()) return;
+    storeMoney();
 }
 
 void TFixedItemReactions::totalChanged()
 {
     if (!active()) return;
-    if (kind_ == ChargeLineKind::MeterReading && MoneyTextToNumber(text(in_.ZQDBEdit83)) == Decimal()) return;
+    if (!tiered() && kind_ == ChargeLineKind::MeterReading && MoneyTextToNumber(text(in_.ZQDBEdit83)) == Decimal()) return;
     storeMoney();
 }
 
 void TFixedItemReactions::priceChanged()
 {
     if (!active()) return;
-    if (kind_ == ChargeLineKind::MeterReading && MoneyTextToNumber(text(in_.ZQDBEdit101)) == Decimal()) {
+    if (!tiered() && kind_ == ChargeLineKind::MeterReading && MoneyTextToNumber(text(in_.ZQDBEdit101)) == Decimal()) {
         // A flat fee: with nothing to multiply, the price typed is the amount.
         set("CHARGE_MONEY", text(in_.ZQDBEdit83).trimmed());
         return;
@@ -308,16 +349,12 @@ void TFixedItemReactions::StoreAmountsOf(const Decimal& usage)
 
 void TFixedItemReactions::StoreTieredMoney(const Decimal& usage)
 {
-    if (!ds_ || !ds_->Editing() || ChargeFormulaOf(formula_) != QLatin1String("106")) return;
-    const QString item = ds_->FieldByName(QStringLiteral("CHARGE_ITEM_NAME")).AsString();
-    if (!tiers_ || tierItem_ != item) {
-        tiers_ = OpenItemTierRows(item);
-        tierItem_ = item;
-    }
+    if (!ds_ || !ds_->Editing() || !tiered()) return;
+    zq::Dataset& bands = tierRows();
     const Pause pause(*this);
     ChargeFigures f = Figures();
     f.usage = usage;
     f.minimum = Decimal();
     // The usage passed in is already the one the bands take.
-    set("CHARGE_MONEY", TieredChargeMoney(ChargeLineKind::MeterReading, Rule, *tiers_, f));
+    set("CHARGE_MONEY", TieredChargeMoney(ChargeLineKind::MeterReading, Rule, bands, f));
 }

@@ -79,7 +79,8 @@ void RollMeterForward(zq::Dataset& row, const QString& endDate);
 // recomputes what depends on it and writes it back, and writing a column runs that
 // column's reaction in turn, so the order of the writes decides the result. Numbers are
 // read from the inputs' texts as amounts (empty is 0); money is rounded by the decimal
-// rule. Nothing happens unless the dataset is being inserted or edited.
+// rule, or for a tiered item (formula 106) is the amount over its bands that the save
+// stores. Nothing happens unless the dataset is being inserted or edited.
 //
 // The wear of formula 203 and 204 is computed from the coefficient in the coefficient
 // input, so a coefficient typed or copied from the catalogue counts at once.
@@ -115,6 +116,9 @@ public:
     // given; nothing for another formula. The bands are read once and kept until another
     // item's formula is loaded.
     void StoreTieredMoney(const Decimal& usage);
+    // A tiered item's amount as its save will store it, shown now (after an item pick).
+    // Every change of the readings, usage, wear, times or price shows it as well.
+    void ShowTieredMoney();
     // The figures as the inputs hold them now.
     ChargeFigures Figures() const;
     // Writes the wear, total and amount of `usage` in place of the usage typed, leaving the
@@ -142,6 +146,10 @@ private:
     void priceChanged();
     void storeTotal();
     void storeMoney();
+    bool tiered() const;
+    // The bands of the row's item, read once and kept until another item's are needed.
+    zq::Dataset& tierRows();
+    QString tieredMoneyAsSaved();
 
     TFixedItemInputs& in_;
     ChargeLineKind kind_;

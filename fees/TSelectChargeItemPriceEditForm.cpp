@@ -70,8 +70,11 @@ TSelectChargeItemPriceEditForm::TSelectChargeItemPriceEditForm(QWidget* parent) 
 void TSelectChargeItemPriceEditForm::FormCreate()
 {
     TZQAppPopForm::FormCreate();
+    // A band's start is part of its key: a band without one is refused by its caption.
+    TFieldsData start = FeeColumn(QStringLiteral("START_DATA"), QStringLiteral("用量大于"), QStringLiteral("N"));
+    start.Required = true;
     auto fields = MakeRules<TFieldsData>({
-        FeeColumn(QStringLiteral("START_DATA"), QStringLiteral("用量大于"), QStringLiteral("N")),
+        start,
         FeeColumn(QStringLiteral("END_DATA"), QStringLiteral("小于等于"), QStringLiteral("N")),
         FeeColumn(QStringLiteral("CHARGE_PRICE"), QStringLiteral("收费价格"), QStringLiteral("N")),
         FeeColumn(QStringLiteral("NOTE"), QStringLiteral("备注")),
@@ -105,8 +108,9 @@ void TSelectChargeItemPriceEditForm::FormShow()
 
 void TSelectChargeItemPriceEditForm::button_addClick(QObject* Sender)
 {
-    // A new band starts where the last one ends, so that the bands join.
-    QString start;
+    // A new band starts where the last one ends, so that the bands join; the first one
+    // starts at no usage.
+    QString start = QStringLiteral("0");
     if (Query.Active() && !Query.IsEmpty()) {
         Query.Last();
         start = Query.FieldByName(QStringLiteral("END_DATA")).AsString();
@@ -124,6 +128,11 @@ void TSelectChargeItemPriceEditForm::button_saveClick(QObject* Sender)
     if (!Query.Editing()) return;
     const Decimal minimum = MoneyTextToNumber(MinNumber);
     const QString startText = Query.FieldByName(QStringLiteral("START_DATA")).AsString();
+    // A band without a start is refused by the base save, naming the start.
+    if (startText.trimmed().isEmpty()) {
+        TZQAppPopForm::button_saveClick(Sender);
+        return;
+    }
     if (!minimum.isZero() && MoneyTextToNumber(startText) < minimum) {
         ShowHintBox(QStringLiteral("最小用量:") + MinNumber + QStringLiteral("\n起始用量:") + startText +
                     QStringLiteral("\n最小用量不能大于起始用量"));

@@ -196,6 +196,8 @@ void TSelectRoomChargeItemEditForm::PickChargeItem(bool)
         Query.FieldByName(name).SetAsString(picker.ChosenText(name));
     }
     RecalcUsageAndWear();
+    // The copies came before the item's name: a tiered item's amount over its own bands.
+    Reactions->ShowTieredMoney();
     ZQDBComboEdit6->setFocus();
 }
 

@@ -285,9 +285,13 @@ bool TPayMoneyDetailForm::pickChargeDues()
             QWidget* w;
             ~Unfreeze() { w->setUpdatesEnabled(true); }
         } unfreeze{DBGrid};
+        int unverified = 0;
         for (int row : rows) {
             dues.SetRecNo(row + 1);
-            if (Cell(dues, "STATUS") != QStringLiteral("已审核")) continue;
+            if (Cell(dues, "STATUS") != QStringLiteral("已审核")) {
+                ++unverified;
+                continue;
+            }
             if (!lineEditing()) {
                 Query.InternalAppend = true;
                 Query.AppendRecord();
@@ -296,6 +300,10 @@ bool TPayMoneyDetailForm::pickChargeDues()
             Query.InternalAppend = true;
             if (!saveLine()) break;
         }
+        // Said once the lines taken are saved, naming what was left out.
+        if (unverified > 0)
+            ShowHintBox(QStringLiteral("状态是未审核的物业应收费用不可以进行收款操作\n") +
+                        QStringLiteral("没有加入收费单据的未审核物业应收费用: %1 条").arg(unverified));
     }
     ZQDBComboEdit6->setFocus();
     return true;
@@ -433,9 +441,16 @@ void TPayMoneyDetailForm::ZQDBComboEdit5ButtonClick(QObject*)
     setLine("CHARGE_AMERCEF_MONEY", fee->AmercefText());
 }
 
+bool TPayMoneyDetailForm::linesShown()
+{
+    if (Query.Active() && !Query.IsEmpty()) return true;
+    ShowHintBox(QStringLiteral("该收费单据没有收费明细"));
+    return false;
+}
+
 void TPayMoneyDetailForm::button_OughtClick(QObject*)
 {
-    if (!Query.Active() || Query.IsEmpty()) return;
+    if (!linesShown()) return;
     if (!IsChargeDueLine(Query)) {
         ShowHintBox(QStringLiteral("收费项目: ") + lineField("CHARGE_ITEM_NAME") +
                     QStringLiteral("\n\r该收费不是依据物业应收费用收取的"));
@@ -450,7 +465,7 @@ void TPayMoneyDetailForm::button_OughtClick(QObject*)
 
 void TPayMoneyDetailForm::button_ChargeClick(QObject*)
 {
-    if (!Query.Active() || Query.IsEmpty()) return;
+    if (!linesShown()) return;
     if (IsChargeDueLine(Query)) {
         ShowHintBox(QStringLiteral("收费项目: ") + lineField("CHARGE_ITEM_NAME") +
                     QStringLiteral("\n\r该收费是依据物业应收费用收取的"));
@@ -465,7 +480,7 @@ void TPayMoneyDetailForm::button_ChargeClick(QObject*)
 
 void TPayMoneyDetailForm::Button_ExpClick(QObject*)
 {
-    if (!Query.Active() || Query.IsEmpty()) return;
+    if (!linesShown()) return;
     const TDisabledWhileShown busy(Button_Exp);
     ShowItemFormula(this, lineField("CHARGE_ITEM_NAME"));
 }

@@ -15,6 +15,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <array>
@@ -602,6 +603,64 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
                    {QStringLiteral("VERIFY_DATE"), b.date}});
     showRoomBalance(w, db, b.roomRecordId);
     return true;
+}
+
+struct TCollectionPreview::Kept {
+    zq::Dataset& ds;
+    zq::DatasetEvent beforeEdit = std::exchange(ds.BeforeEdit, nullptr);
+    zq::DatasetEvent afterEdit = std::exchange(ds.AfterEdit, nullptr);
+    zq::DatasetEvent beforeCancel = std::exchange(ds.BeforeCancel, nullptr);
+    zq::DatasetEvent afterCancel = std::exchange(ds.AfterCancel, nullptr);
+    // The values shown are never posted, whatever moves the row meanwhile.
+    zq::DatasetEvent beforePost = std::exchange(ds.BeforePost, [](zq::Dataset&) { throw zq::EAbort(); });
+};
+
+TCollectionPreview::TCollectionPreview(const TBillStatusWindow& w, const TBillCollection& c)
+{
+    if (!w.Bill || !w.Bill->Active() || w.Bill->IsEmpty() || w.Bill->Editing()) return;
+    TZQQuery& q = *w.Bill;
+    const Bill b = billOf(q);
+    // The windows on the bill are not told: the row is edited unseen and put back as
+    // stored when the preview ends, so no bill input reacts to the values shown here.
+    q.DisableControls();
+    kept_ = std::make_unique<Kept>(Kept{q});
+    try {
+        q.Edit();
+        QList<QPair<QString, QString>> values = {
+            {QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
+            {QStringLiteral("CLIENT_PRIOR_SURPLUS"), NumberForm(c.PriorSurplus)},
+            {QStringLiteral("CLIENT_SUM_PAY_MONEY"), NumberForm(c.SumPayMoney)},
+            {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(c.RealPayMoney)},
+            {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), NumberForm(c.CurrentSurplus)},
+            {QStringLiteral("NOTE"), c.Note},
+            {QStringLiteral("EMPLOYEE_NAME_PAY"), c.Collector},
+            {QStringLiteral("STATUS"), BillPaid},
+            {QStringLiteral("VERIFY_NAME"), b.user},
+            {QStringLiteral("VERIFY_DATE"), b.date}};
+        // A date the collection would refuse is not shown: the bill's own stays.
+        if (QDate::fromString(c.PayDate, Qt::ISODate).isValid()) values.append({QStringLiteral("CLIENT_PAY_DATE"), c.PayDate});
+        for (const auto& [field, value] : values)
+            if (zq::Field* f = q.FindField(field)) f->SetAsString(value);
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+TCollectionPreview::~TCollectionPreview() { restore(); }
+
+void TCollectionPreview::restore()
+{
+    if (!kept_) return;
+    zq::Dataset& ds = kept_->ds;
+    if (ds.Editing()) ds.Cancel();
+    ds.BeforeEdit = std::move(kept_->beforeEdit);
+    ds.AfterEdit = std::move(kept_->afterEdit);
+    ds.BeforeCancel = std::move(kept_->beforeCancel);
+    ds.AfterCancel = std::move(kept_->afterCancel);
+    ds.BeforePost = std::move(kept_->beforePost);
+    kept_.reset();
+    ds.EnableControls();
 }
 
 bool ReverseBill(const TBillStatusWindow& w, const QString& target)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TRowPicker;
@@ -101,6 +102,24 @@ struct TBillCollection {
 // or reversal goes through without touching the room's balance, and the balance to enter
 // by hand is named ("收费结存: …请手工修改下该房产的收费结存").
 bool CollectBill(const TBillStatusWindow& window, const TBillCollection& collection);
+
+// While it lives, the window's bill row reads as CollectBill would leave it with the
+// collection: the payment, "已付款" and the verify stamp (what the counter prints before
+// 结帐). Nothing is written and no window is told of the change; when it ends the row
+// reads as stored again. Does nothing on a bill row being edited. PayDate is "yyyy-MM-dd"
+// (another text leaves the bill's date).
+class TCollectionPreview {
+public:
+    TCollectionPreview(const TBillStatusWindow& window, const TBillCollection& collection);
+    ~TCollectionPreview();
+    TCollectionPreview(const TCollectionPreview&) = delete;
+    TCollectionPreview& operator=(const TCollectionPreview&) = delete;
+
+private:
+    void restore();
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
 
 // Reverses the window's paid bill to `target` ("未审核" or "待收款") in one transaction:
 // every line's effect undone, the room's balance given back (stored balance +

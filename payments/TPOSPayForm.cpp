@@ -264,16 +264,7 @@ void TPOSPayForm::Button_OkClick()
     if (!ZQEdit_Receive->text().trimmed().isEmpty() && number(ZQEdit_Receive) < number(ZQEdit_RealPayMoney))
         return refuse(QStringLiteral("实收金额小于实交金额，不能结帐"), ZQEdit_Receive);
 
-    TBillCollection c;
-    c.PayDate = payDate.toString(Qt::ISODate);
-    c.PayModel = model;
-    c.Collector = ZQEdit_Employee->text();
-    c.Note = ZQEdit_Note->text();
-    c.PayMoney = number(ZQEdit_PayMoney);
-    c.PriorSurplus = number(ZQEdit_PriorSurplus);
-    c.SumPayMoney = number(ZQEdit_SumPayMoney);
-    c.RealPayMoney = number(ZQEdit_RealPayMoney);
-    c.CurrentSurplus = number(ZQEdit_CurrentSurplus);
+    const TBillCollection c = shownCollection();
     LastCollector = c.Collector;
     if (!CollectBill(window_, c)) {
         // Refused: a bill another user changed meanwhile has been read again; the counter
@@ -283,6 +274,22 @@ void TPOSPayForm::Button_OkClick()
     }
     collected_ = true;
     accept();
+}
+
+TBillCollection TPOSPayForm::shownCollection() const
+{
+    TBillCollection c;
+    const QDate payDate = ParsePickedDate(ZQEdit_PayDate->text().trimmed());
+    c.PayDate = payDate.isValid() ? payDate.toString(Qt::ISODate) : ZQEdit_PayDate->text().trimmed();
+    c.PayModel = ZQEdit_PayModel->text().trimmed();
+    c.Collector = ZQEdit_Employee->text();
+    c.Note = ZQEdit_Note->text();
+    c.PayMoney = number(ZQEdit_PayMoney);
+    c.PriorSurplus = number(ZQEdit_PriorSurplus);
+    c.SumPayMoney = number(ZQEdit_SumPayMoney);
+    c.RealPayMoney = number(ZQEdit_RealPayMoney);
+    c.CurrentSurplus = number(ZQEdit_CurrentSurplus);
+    return c;
 }
 
 void TPOSPayForm::Button_CancelClick() { reject(); }
@@ -314,6 +321,11 @@ void TPOSPayForm::PrintBill()
             if (lines) lines->EnableControls();
         }
     } thaw{window_.Lines};
+    // The receipt handed over the counter shows the payment as the bill will hold it
+    // after 结帐, never the unpaid bill as stored.
+    showAsKept(ZQEdit_RealPayMoney);
+    showAsKept(ZQEdit_Receive);
+    const TCollectionPreview asCollected(window_, shownCollection());
     ExecModal(*print);
 }
 

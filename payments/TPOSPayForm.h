@@ -78,6 +78,8 @@ protected:
 
 private:
     void showBillTotal();
+    // The collection as the inputs show it now.
+    TBillCollection shownCollection() const;
     // A typed amount in the form it is computed with and stored as.
     void showAsKept(TZQEdit* input);
     void focusReceive();

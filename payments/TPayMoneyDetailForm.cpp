@@ -270,6 +270,8 @@ TPayMoneyDetailForm::TPayMoneyDetailForm(bool anyRoom, QWidget* parent)
     button_Ought = AddButton(Panel3, "button_Ought", QStringLiteral("应收费用资料"));
     button_Charge = AddButton(Panel3, "button_Charge", QStringLiteral("固定收费资料"));
     Button_Exp = AddButton(Panel3, "Button_Exp", QStringLiteral("计算公式显示"));
+    // Two rows, so that the editor fits a screen 1280 pixels wide.
+    ButtonsInRows(Panel3, 2, button_close);
     for (TZQDataSource* ds : {&DSMaster, &DSDetail}) ds->Button_Check = button_Ok;
 
     BindClick(Button_Print, [this](QObject* s) { Button_PrintClick(s); });
@@ -1001,6 +1003,7 @@ TSelectClientPayMoneyDetailForm::TSelectClientPayMoneyDetailForm(QWidget* parent
 {
     setObjectName(QStringLiteral("SelectClientPayMoneyDetailForm"));
     Button_Room = AddButton(Panel3, "Button_Room", QStringLiteral("物业选择"));
+    ButtonsInRows(Panel3, 2, button_close);
     BindClick(Button_Room, [this](QObject* s) { Button_RoomClick(s); });
 }
 

@@ -177,6 +177,8 @@ private:
     void showTotal(const Decimal& total);
     // The line being edited, saved under the bill; false when it was refused.
     bool saveLine();
+    // True when the bill shows lines; otherwise says it has none.
+    bool linesShown();
     // Writes the line being edited, inside writeUnderBill: a charge due another open bill
     // holds refuses it.
     void writeLine();

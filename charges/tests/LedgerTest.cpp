@@ -74,8 +74,8 @@ TEST_F(LedgerBuild, ColumnsRowsAndCellsOfEachCase)
         bool extraItem = false; // a 35th item under 西区
         bool secondResident = false;
     } const cases[] = {
-        {"the root: an empty ledger of 34 blank columns and 合计金额", {}, {}, LedgerView::Due, {}, LedgerOutcome::Empty,
-         {"合计金额"}, {}},
+        {"the root takes the whole company: the east's items and the west's are more than fit", {}, {},
+         LedgerView::Due, {}, LedgerOutcome::TooManyItems, {"合计金额"}, {}},
         {"both display switches on: four columns for a metered item, one for the other",
          kEast,
          switches(true, true),

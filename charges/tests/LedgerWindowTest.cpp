@@ -107,15 +107,21 @@ TEST_F(LedgerWindow, TheSettingsFollowTheAddRight)
     }
 }
 
-// The root shows the empty ledger; a region its rows; each view its amounts; every
-// switch that changes rebuilds, closing without a change does not.
+// The root shows the whole company's ledger; a region its rows, a region without charges
+// due an empty ledger under its captions; each view its amounts; every switch that
+// changes rebuilds, closing without a change does not.
 TEST_F(LedgerWindow, TheRootTheViewsAndEverySwitchRebuild)
 {
+    AddDue(t.db(), {"R9", "B物业费", "2024年01月", "赵六", "7"});
     open();
-    EXPECT_EQ(form->Query.RecordCount(), 0);
-    EXPECT_EQ(gridCaptions().size(), 2 + LedgerItemColumns + 1);
-    EXPECT_EQ(gridCaptions().back(), QStringLiteral("合计金额"));
+    EXPECT_EQ(gridCaptions(), (QStringList{"费用年月", "物业地址", "A水费", "B物业费", "合计金额"}));
+    EXPECT_EQ(lines(), (QStringList{"2024年01月|东区101 张三|30|50|80", "2024年02月|东区101 张三|36||36",
+                                    "2024年01月|东区102 李四||40.5|40.5", "2024年01月|西区901 赵六||7|7"}));
     EXPECT_EQ(form->ZQ3DLabel1->text(), QStringLiteral("查找条件："));
+    t.db().Exec("DELETE FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R9'");
+    select("002");
+    EXPECT_EQ(form->Query.RecordCount(), 0);
+    EXPECT_EQ(gridCaptions(), (QStringList{"费用年月", "物业地址", "合计金额"})) << "no column without a caption";
     select("001");
     EXPECT_EQ(gridCaptions(), (QStringList{"费用年月", "物业地址", "A水费", "B物业费", "合计金额"}));
     EXPECT_EQ(lines(), (QStringList{"2024年01月|东区101 张三|30|50|80", "2024年02月|东区101 张三|36||36",
@@ -152,6 +158,7 @@ TEST_F(LedgerWindow, TheRootTheViewsAndEverySwitchRebuild)
 TEST_F(LedgerWindow, FindAndExport)
 {
     open();
+    select("002");
     click(form->button_check);
     EXPECT_EQ(answers.texts().value(0), QStringLiteral("没有住户物业收费数据,不能导出"));
     select("001");
@@ -199,6 +206,7 @@ TEST_F(LedgerWindow, PrintsInTheLayoutTheRegistryNames)
     open();
     click(form->RadioButton3);
     EXPECT_EQ(form->LedgerPrintFor(LedgerLayout::Portrait).Title, QStringLiteral("物业未收应收费用台帐"));
+    select("002");
     click(form->button_print);
     EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty()) << "an empty ledger prints nothing";
     select("001");
@@ -227,6 +235,11 @@ TEST_F(LedgerWindow, PrintsInTheLayoutTheRegistryNames)
         EXPECT_TRUE(preview->Button_Set->isVisible());
         EXPECT_TRUE(report.PageLines(1).contains(QStringLiteral("东区物业应收费用台帐")));
         EXPECT_TRUE(report.PageLines(1).contains(QStringLiteral("合计：")));
+        // A room's two months are told apart on paper by their period.
+        const QString page = report.PageLines(1).join(QLatin1Char('|'));
+        EXPECT_TRUE(report.PageLines(1).contains(QStringLiteral("费用年月"))) << page.toStdString();
+        EXPECT_TRUE(report.PageLines(1).contains(QStringLiteral("2024年01月"))) << page.toStdString();
+        EXPECT_TRUE(report.PageLines(1).contains(QStringLiteral("2024年02月"))) << page.toStdString();
         EXPECT_TRUE(report.PageImage(1, 96).save(formtest::ShotPath(c.file + QStringLiteral(".png"))));
         // The preview's choice goes to the registry for the next print.
         answers.onDialog(choose(c.rowsPerPage == 22 ? 1 : 2));
@@ -284,10 +297,13 @@ TEST_F(LedgerWindow, TooManyItemsNamesTheRegionAndEmptiesTheLedger)
     for (int i = 1; i <= LedgerItemColumns + 1; ++i)
         AddDue(t.db(), {"R9", QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0')), "2024年01月", "赵六", "1"});
     open();
+    // The root takes the west's items too: it says so under its own name.
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("物业地址：物业项目\n物业收费项目太多，不能生成物业收费台帐"));
+    answers.clear();
     select("002");
     EXPECT_EQ(answers.texts().value(0), QStringLiteral("物业地址：西区\n物业收费项目太多，不能生成物业收费台帐"));
     EXPECT_EQ(form->Query.RecordCount(), 0);
-    EXPECT_EQ(gridCaptions().size(), 2 + LedgerItemColumns + 1);
+    EXPECT_EQ(gridCaptions(), (QStringList{"费用年月", "物业地址", "合计金额"}));
     click(form->button_print);
     EXPECT_TRUE(form->findChildren<TPrevForm*>().isEmpty());
 }

@@ -195,7 +195,7 @@ TEST_F(TierTable, BandsJoinEndToStartAndAStartIsTakenOnce)
 {
     open("0");
     press(table.get(), Qt::Key_F5);
-    EXPECT_EQ(table->ZQDBEdit1->text(), "") << "an empty table proposes no start";
+    EXPECT_EQ(table->ZQDBEdit1->text(), "0") << "an empty table proposes a start of no usage";
     press(table.get(), Qt::Key_F9);
     addBand("0", "100", "1.5");
     press(table.get(), Qt::Key_F5);
@@ -253,6 +253,38 @@ TEST_F(TierTable, TheProposedStartIsTypedOverAndABandEndsAboveItsStart)
     addBand("40", "", "4");
     EXPECT_TRUE(answers.texts().isEmpty()) << "an open band";
     EXPECT_EQ(starts(), (QStringList{"0", "20", "40"}));
+}
+
+// The first band starts at no usage unless the clerk types another start; a band whose
+// start is wiped is refused by the start's caption, and nothing is stored.
+TEST_F(TierTable, TheFirstBandStartsAtNoughtAndAStartIsNeverLeftEmpty)
+{
+    open("0");
+    press(table.get(), Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), table->ZQDBEdit1);
+    EXPECT_EQ(table->ZQDBEdit1->selectedText(), "0");
+    type(table->ZQDBEdit2, "20");
+    type(table->ZQDBEdit3, "3.5");
+    press(table.get(), Qt::Key_F8);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("|").toStdString();
+    EXPECT_FALSE(table->Query.Editing());
+    EXPECT_EQ(starts(), QStringList{"0"});
+
+    press(table.get(), Qt::Key_F5);
+    table->ZQDBEdit1->selectAll();
+    QTest::keyClick(table->ZQDBEdit1, Qt::Key_Backspace);
+    ASSERT_EQ(table->ZQDBEdit1->text(), "");
+    type(table->ZQDBEdit3, "4.5");
+    press(table.get(), Qt::Key_F8);
+    EXPECT_EQ(answers.texts(), QStringList{"用量大于必须有一个值"});
+    EXPECT_TRUE(table->Query.Editing());
+    EXPECT_EQ(QApplication::focusWidget(), table->ZQDBEdit1);
+    EXPECT_EQ(starts(), QStringList{"0"});
+    type(table->ZQDBEdit1, "20");
+    answers.clear();
+    press(table.get(), Qt::Key_F8);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("|").toStdString();
+    EXPECT_EQ(starts(), (QStringList{"0", "20"}));
 }
 
 TEST_F(TierTable, ClosingAsksTheWearFormulaWhenBandsWereEdited)

@@ -3,6 +3,8 @@
 #include "framework/inputs/TZQCustomEdit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,6 +45,22 @@ TZQComboBox::TZQComboBox(QWidget* parent) : TZQInput<QComboBox>(parent)
     setProperty("ZQKind", QStringLiteral("combobox"));
     setEditable(true);
     ApplyImeAttribute();
+}
+
+void TZQComboBox::showPopup()
+{
+    TZQInput<QComboBox>::showPopup();
+    // Some styles lay a fixed list over the box so that its current item covers the box:
+    // the list would then open higher or lower by the item chosen last.
+    QWidget* popup = view() ? view()->window() : nullptr;
+    if (!popup || popup == window() || !popup->isVisible()) return;
+    const QRect box(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* screen = QGuiApplication::screenAt(box.center());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    int top = box.bottom() + 1;
+    if (area.isValid() && top + popup->height() > area.bottom() + 1 && box.top() - popup->height() >= area.top())
+        top = box.top() - popup->height();
+    if (popup->y() != top) popup->move(popup->x(), top);
 }
 
 void TZQComboBox::ApplyImeAttribute()

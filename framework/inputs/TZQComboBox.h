@@ -18,6 +18,10 @@ public:
     TEditTypes EditType() const { return InputKind(); }
     void SetEditType(TEditTypes kind) { SetInputKind(kind); }
 
+    // The list opens right under the box (over it when the screen has no room below),
+    // wherever its current item is: one place for every opening.
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void BeforeEntry() override;

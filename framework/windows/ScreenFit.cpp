@@ -1,5 +1,6 @@
 #include "framework/windows/ScreenFit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -51,6 +52,11 @@ void wrapInScrollArea(QWidget* w)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
     area->show();
+    // The input being typed into is always in view, its caption beside it: Tab, a click
+    // or a window moving the focus scrolls the content to it.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now, 80, 20);
+    });
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -91,6 +92,24 @@ QPushButton* TZQWindow::AddButton(QWidget* panel, const char* name, const QStrin
     b->setCursor(Qt::PointingHandCursor);
     panel->layout()->addWidget(b);
     return b;
+}
+
+void TZQWindow::ButtonsInRows(QWidget* panel, int rows, QWidget* last)
+{
+    QLayout* old = panel->layout();
+    if (!old || rows < 1) return;
+    QList<QWidget*> buttons;
+    while (QLayoutItem* item = old->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && w != last) buttons << w;
+        delete item;
+    }
+    if (last) buttons << last;
+    const QMargins margins = old->contentsMargins();
+    delete old;
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(margins);
+    const int perRow = (int(buttons.size()) + rows - 1) / rows;
+    for (int i = 0; i < int(buttons.size()); ++i) grid->addWidget(buttons[i], i / perRow, i % perRow);
 }
 
 QFrame* TZQWindow::AddPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch)

@@ -42,6 +42,10 @@ protected:
     // A push button at the end of the panel's row of buttons (the panel gets a row layout
     // when it has none); never a default button, so Enter stays with the controller.
     static QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption);
+    // Lays the panel's buttons out again in `rows` rows of equal count, in the order they
+    // were added and `last` (when given) at the end: a row of buttons too wide for the
+    // screen. Buttons added later with AddButton go below; lay them out again then.
+    static void ButtonsInRows(QWidget* panel, int rows, QWidget* last = nullptr);
     // A panel of the window at the end of its column of panels.
     static QFrame* AddPanel(QWidget* window, QVBoxLayout* layout, const char* name, int stretch = 0);
 

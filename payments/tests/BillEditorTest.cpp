@@ -2,15 +2,26 @@
 
 #include "charges/TSelectOughtChargeItemForm.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "payments/TPOSPayForm.h"
 #include "payments/TSetAmercefForm.h"
+#include "framework/dialogs/TSetStatusForm.h"
+#include "framework/inputs/TZQComboBox.h"
 #include "payments/tests/StatusRows.h"
 #include "rooms/tests/RoomTestSupport.h"
 
+#include "tests/support/Screens.h"
+
+#include <QAbstractItemView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionViewItem>
+
+#include <optional>
 
 namespace {
 
@@ -244,7 +255,84 @@ TEST_F(BillEditorTest, TheChargesDuePickerOffersWhatNoOpenBillHoldsAndAllRowsBec
               "6");
     // The three lines taken and the 5 of the one the bill held already.
     EXPECT_EQ(text("SELECT CLIENT_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :B", {{"B", id}}), "21");
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("状态是未审核的物业应收费用不可以进行收款操作\n"
+                                                          "没有加入收费单据的未审核物业应收费用: 1 条")})
+        << "the unverified charge due left out is named";
+}
+
+// Charges due marked or taken whole: what is left out for being unverified is said, with
+// how many, once the verified ones are lines; a pick of verified ones only says nothing.
+TEST_F(BillEditorTest, UnverifiedChargesDueLeftOutOfTheBillAreCounted)
+{
+    using chargetest::ChargeDue;
+    const ChargeDue dues[] = {
+        {.id = "D1", .month = "2024年01月", .status = "未审核", .money = "10"},
+        {.id = "D2", .month = "2024年02月", .status = "未审核", .money = "20"},
+        {.id = "D3", .month = "2024年03月", .status = "已审核", .money = "30"},
+    };
+    for (const ChargeDue& d : dues) chargetest::AddChargeDue(t.db(), d);
+    struct Case {
+        const char* name;
+        std::function<void(TSelectOughtChargeItemForm&)> pick;
+        QStringList lines;
+        QStringList said;
+    } const cases[] = {
+        {"全部选择 over two unverified and one verified",
+         [this](TSelectOughtChargeItemForm& p) { click(p.BitBtn1); }, {"D3"},
+         {QStringLiteral("状态是未审核的物业应收费用不可以进行收款操作\n没有加入收费单据的未审核物业应收费用: 2 条")}},
+        {"确认[F3] on the verified one with an unverified one marked",
+         [](TSelectOughtChargeItemForm& p) {
+             p.Query_Select.SetRecNo(3);
+             p.DBGrid->selectionModel()->select(p.DBGrid->model()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             p.DBGrid->selectionModel()->select(p.DBGrid->model()->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             ASSERT_EQ(p.MarkedRows(), (QList<int>{0, 2}));
+             formtest::Press(&p, Qt::Key_F3);
+         },
+         {"D3"},
+         {QStringLiteral("状态是未审核的物业应收费用不可以进行收款操作\n没有加入收费单据的未审核物业应收费用: 1 条")}},
+        {"确认[F3] on the verified one alone", [](TSelectOughtChargeItemForm& p) {
+             p.Query_Select.SetRecNo(3);
+             formtest::Press(&p, Qt::Key_F3);
+         },
+         {"D3"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        open();
+        answers.clear();
+        answers.onDialog(choose(1));
+        answers.onDialog([&](QDialog& d) {
+            auto& picker = dynamic_cast<TSelectOughtChargeItemForm&>(d);
+            ASSERT_EQ(roomtest::Column(picker.Query_Select, "CHARGE_OUGHT_ID"), (QStringList{"D1", "D2", "D3"}));
+            c.pick(picker);
+        });
+        form->ZQDBComboEdit1->ButtonClick();
+        if (form->Query.Editing()) click(form->button_save);
+        EXPECT_EQ(roomtest::Column(form->Query, "CHARGE_OUGHT_ID"), c.lines);
+        EXPECT_EQ(answers.texts(), c.said);
+        closeEditor();
+    }
+}
+
+// The source views of a bill that has no line say so instead of doing nothing.
+TEST_F(BillEditorTest, TheSourceViewsOfABillWithoutLinesSaySo)
+{
+    chargetest::AddBill(t.db(), "B1", kRoom, "未审核");
+    open(TPayMoneyDetailForm::OpenMode::Show);
+    ASSERT_TRUE(form->Query.Active());
+    ASSERT_TRUE(form->Query.IsEmpty());
+    for (QPushButton* button : {form->button_Ought, form->button_Charge, form->Button_Exp}) {
+        SCOPED_TRACE(button->text().toStdString());
+        answers.clear();
+        ASSERT_TRUE(button->isEnabled());
+        click(button);
+        EXPECT_EQ(answers.texts(), QStringList{"该收费单据没有收费明细"});
+        EXPECT_TRUE(answers.dialogs().isEmpty());
+    }
 }
 
 // One charge due into the current line: its figures stay the charge due's, only what is
@@ -751,6 +839,127 @@ TEST_F(BillEditorTest, TwoClerksInTwoProcessesPutAChargeDueIntoOneBill)
     EXPECT_TRUE(CollectBill(b1.window, statustest::Counter("8", "0", "8")));
     EXPECT_EQ(text("SELECT CHARGE_OWE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "0");
     EXPECT_EQ(statustest::BrokenInvariants(t.db()), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// Both editors on the 1280 × 1024 screen as the bill lists open them: the whole window in
+// view without sideways scrolling, the buttons in two rows, and the input the clerk types
+// into in view with its caption, after 增行 and while Tab walks the line.
+TEST_F(BillEditorTest, TheEditorFitsA1280PixelScreenAndKeepsTheFocusedInputInView)
+{
+    openBills(t.db(), bills, billUpdate, {true, false});
+    bills.SetSQL(QStringLiteral("SELECT A.*, B.ROOM_ADD, B.ROOM_ID FROM ZQ_CLIENT_PAY_MASTER_TABLE A LEFT JOIN ZQ_ROOM_TABLE B "
+                                "ON A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ORDER BY A.PAY_RECORD_ID"));
+    bills.CloseQuery();
+    bills.OpenWithHooks();
+    openRoom(t.db(), room);
+    windows.picker("SelectRegionRoomForm", [](const TWindowContext&) {
+        return std::unique_ptr<TModulePicker>(new StandInRowPicker(
+            {{"ROOM_RECORD_ID", kRoom}, {"ROOM_ADD", "阳光小区A栋"}, {"ROOM_ID", "101"}, {"CLIENT_NAME", "住户001"}}));
+    });
+    struct Case {
+        const char* name;
+        bool anyRoom;
+    } const cases[] = {{"one room's editor", false}, {"any room's editor", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The list the editor was opened on, as its opener holds it.
+        if (!bills.Active()) bills.OpenWithHooks();
+        if (c.anyRoom) answers.onDialog(accept()); // its room picker
+        form = c.anyRoom ? static_cast<TPayMoneyDetailForm*>(makeEditor<TSelectClientPayMoneyDetailForm>(bills, &bills, Mode::New, true))
+                         : makeEditor(bills, &room, Mode::New, true);
+        zqtest::PlaceOnScreen(form, zqtest::kScreen1280x1024);
+        show(form);
+        QTest::qWait(50);
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(zqtest::kScreen1280x1024.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+        auto* area = form->findChild<QScrollArea*>(QStringLiteral("ScreenFitArea"));
+        EXPECT_TRUE(!area || !area->horizontalScrollBar()->isVisible()) << "no sideways scrolling";
+        // Every button on the window, in two rows.
+        QSet<int> rows;
+        for (QPushButton* b : form->Panel3->findChildren<QPushButton*>()) {
+            if (b->isHidden()) continue;
+            rows.insert(b->mapTo(form->Panel3, QPoint(0, 0)).y());
+            const QRect shown(b->mapTo(form, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(form->rect().contains(shown)) << b->text().toStdString();
+        }
+        EXPECT_EQ(rows.size(), 2);
+
+        click(form->button_add);
+        ASSERT_EQ(QApplication::focusWidget(), form->ZQDBComboEdit1);
+        auto inView = [&](QWidget* w) {
+            const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+            return form->rect().contains(r);
+        };
+        QLabel* caption = form->Panel4->findChild<QLabel*>(QStringLiteral("Label_ZQDBComboEdit1"));
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(inView(form->ZQDBComboEdit1));
+        EXPECT_TRUE(inView(caption));
+        for (int tab = 0; tab < 12; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now);
+            EXPECT_TRUE(inView(now)) << now->objectName().toStdString();
+        }
+        shot(form, c.anyRoom ? QStringLiteral("bill-editor-1280-any-room") : QStringLiteral("bill-editor-1280"));
+        click(form->button_cancel);
+        delete form;
+        form = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// 审核收款 through a collection and its reversal: each time the picker preselects the
+// status after the bill's own (待收款 for an unverified bill, 未审核 for any other) and its
+// list drops from the same place under the box, whatever was chosen the time before.
+TEST_F(BillEditorTest, TheStatusPickerPreselectsByTheBillAndOpensItsListInOnePlace)
+{
+    open();
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "3");
+    click(form->button_save);
+    ASSERT_EQ(bill("STATUS"), "未审核");
+    struct Step {
+        const char* name;
+        const char* preselected;
+        const char* chosen;
+        const char* after;
+    } const steps[] = {
+        {"an unverified bill", "待收款", "已付款", "已付款"},
+        {"the paid bill", "未审核", "未审核", "未审核"},
+        {"the bill reversed", "待收款", "待收款", "待收款"},
+        {"the bill awaiting payment", "未审核", "未审核", "未审核"},
+    };
+    std::optional<int> listTop;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QString preselected;
+        answers.onDialog([&](QDialog& d) {
+            auto& picker = dynamic_cast<TSetStatusForm&>(d);
+            preselected = picker.ComboBox1->currentText();
+            picker.ComboBox1->showPopup();
+            QWidget* list = picker.ComboBox1->view()->window();
+            EXPECT_TRUE(list->isVisible());
+            const int top = list->geometry().top() - picker.ComboBox1->mapToGlobal(QPoint(0, 0)).y();
+            if (!listTop) listTop = top;
+            EXPECT_EQ(top, *listTop) << "the list opens where it opened before";
+            picker.ComboBox1->hidePopup();
+            picker.ComboBox1->setCurrentText(QString::fromUtf8(s.chosen));
+            click(picker.Button_ok);
+        });
+        if (QString::fromUtf8(s.chosen) == "已付款")
+            answers.onDialog([&](QDialog& d) { click(dynamic_cast<TPOSPayForm&>(d).Button_Ok); });
+        click(form->button_Ok);
+        EXPECT_EQ(preselected, QString::fromUtf8(s.preselected));
+        EXPECT_EQ(bill("STATUS"), QString::fromUtf8(s.after));
+    }
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 }
 
 } // namespace

@@ -190,4 +190,68 @@ TEST_F(FirstOfficeDay, ABillCollectedAndItsReceiptPrintedFromTheDefaultTemplates
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 }
 
+// The receipt printed at the counter before 结帐 is the one handed to the resident: it
+// carries the payment as the counter shows it, the bill reading as stored again after the
+// print; 结帐 then stores that payment.
+TEST_F(FirstOfficeDay, TheCountersReceiptShowsThePaymentTheCounterShows)
+{
+    billableRoom("233.3");
+    form = static_cast<TClientPayMoneyForm*>(openBillRegister());
+    ASSERT_TRUE(form);
+    answers.onDialog(accept()); // the room picker
+    answers.onDialog([&](QDialog& d) {
+        auto& editor = dynamic_cast<TSelectClientPayMoneyDetailForm&>(d);
+        show(&editor);
+        answers.onDialog(choose(1));
+        answers.onDialog([&](QDialog& p) { click(dynamic_cast<TSelectOughtChargeItemForm&>(p).BitBtn1); });
+        editor.ZQDBComboEdit1->ButtonClick();
+        formtest::Press(&editor, Qt::Key_F8);
+        editor.reject();
+    });
+    formtest::Press(form, Qt::Key_F5);
+    ASSERT_EQ(count("ZQ_CLIENT_PAY_MASTER_TABLE"), 1) << answers.texts().join("/").toStdString();
+    const QString bill = text("SELECT PAY_RECORD_ID FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+    ASSERT_TRUE(form->Query.Locate("PAY_RECORD_ID", {bill}));
+    ASSERT_EQ(text("SELECT CLIENT_PAY_MODEL FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "");
+
+    const QTemporaryDir pdfs;
+    answers.clear();
+    answers.onDialog(status("已付款"));
+    answers.onDialog([&](QDialog& d) {
+        auto& counter = dynamic_cast<TPOSPayForm&>(d);
+        show(&counter);
+        counter.ZQEdit_Employee->setText(QStringLiteral("收费员"));
+        type(counter.ZQEdit_RealPayMoney, "240");
+        type(counter.ZQEdit_Receive, "250");
+        EXPECT_EQ(counter.ZQEdit_PayModel->text(), "现金");
+        EXPECT_EQ(counter.ZQEdit_SumPayMoney->text(), "233.3");
+        EXPECT_EQ(counter.ZQEdit_CurrentSurplus->text(), "6.7");
+        EXPECT_EQ(counter.ZQEdit_Change->text(), "10");
+        shot(&counter, "7-counter-before-print");
+        answers.onDialog([&](QDialog& s) {
+            const QString page = previewAndPrint(s, QStringLiteral("物业收费单据"), "8-counter-receipt", pdfs.filePath("counter.pdf"));
+            EXPECT_TRUE(page.contains(QStringLiteral("现金"))) << page.toStdString();
+        });
+        formtest::Press(&counter, Qt::Key_F6);
+        // The print wrote nothing and the bill reads as stored again.
+        EXPECT_EQ(form->Query.FieldByName("STATUS").AsString(), "未审核");
+        EXPECT_EQ(form->Query.FieldByName("CLIENT_PAY_MODEL").AsString(), "");
+        EXPECT_FALSE(form->Query.Editing());
+        EXPECT_EQ(StoredStatus(t.db(), bill), "未审核");
+        EXPECT_EQ(text("SELECT CLIENT_REAL_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "233.3");
+        click(counter.Button_Ok);
+    });
+    click(form->button_check);
+    EXPECT_EQ(StoredStatus(t.db(), bill), "已付款");
+    EXPECT_EQ(text("SELECT CLIENT_PAY_MODEL FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "现金");
+    EXPECT_EQ(text("SELECT CLIENT_REAL_PAY_MONEY FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "240");
+    EXPECT_EQ(text("SELECT CLIENT_CURRENTLY_SURPLUS FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "6.7");
+
+    const QString receipt = zqtest::PdfText(pdfs.filePath("counter.pdf"));
+    for (const char* shown : {"现金", "已付款", "240", "6.7", "233.3"})
+        EXPECT_TRUE(receipt.contains(QString::fromUtf8(shown))) << shown << ": " << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains(QStringLiteral("未审核"))) << receipt.toStdString();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
 } // namespace
