@@ -1,6 +1,7 @@
 #include "charges/ChargeBatch.h"
 
 #include "charges/ChargeDue.h"
+#include "charges/ChargeWindowSupport.h"
 #include "core/RefusedWrite.h"
 #include "core/Globals.h"
 #include "core/MoneyText.h"
@@ -232,13 +233,24 @@ BatchChargeDue WorkOutBatchChargeDue(const ChargeBatchParameters& run, const QSt
 namespace {
 
 // The clerk's text for a run the database refused for one of the texts typed in the
-// batch window.
-QString BatchRefusal(zq::Database& db, const std::exception& e, const ChargeBatchParameters& run)
+// batch window, or for a text the charge due being written took from its room or fixed
+// item (`row`): each named by the caption the charge due's inputs show it under.
+QString BatchRefusal(zq::Database& db, const std::exception& e, const ChargeBatchParameters& run,
+                     const std::vector<TWrittenText>& row)
 {
-    return ExplainRefusedWrite(db, e, QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE"),
-                               {{QStringLiteral("CHARGE_MONTH"), QStringLiteral("费用年月"), run.Month},
-                                {QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("收费项目"), run.ItemName},
-                                {QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), run.Explain}});
+    std::vector<TWrittenText> written = {{QStringLiteral("CHARGE_MONTH"), QStringLiteral("费用年月"), run.Month},
+                                         {QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("收费项目"), run.ItemName},
+                                         {QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), run.Explain}};
+    written.insert(written.end(), row.begin(), row.end());
+    return ExplainRefusedWrite(db, e, QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE"), written);
+}
+
+// The texts of the charge due being written that came from its room or fixed item.
+std::vector<TWrittenText> RowTexts(const BatchChargeDue& d, const QString& clientCaption)
+{
+    return {{QStringLiteral("CLIENT_NAME"), clientCaption, d.ClientName},
+            {QStringLiteral("CHARGE_EXPLAIN"), QStringLiteral("收费说明"), d.Explain},
+            {QStringLiteral("NOTE"), QStringLiteral("备注"), d.Note}};
 }
 
 } // namespace
@@ -249,6 +261,7 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
 {
     ChargeBatchOutcome out;
     ChargeBatchParameters run = given;
+    std::vector<TWrittenText> row; // the texts of the charge due being written
     try {
         run.StartDate = IsoDate(given.StartDate);
         run.EndDate = IsoDate(given.EndDate);
@@ -319,6 +332,7 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
             }
 
             StampSource stamps(db, clock ? clock() : QDateTime::currentDateTime());
+        const QString clientCaption = RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称"));
             const RunTerms terms = TermsOf(run, formula);
             zq::Params p;
             p.ParamByName(QStringLiteral("MONTH")).SetAsString(run.Month);
@@ -357,6 +371,7 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
                 } else {
                     const bool refresh = found != stored.constEnd();
                     const BatchChargeDue d = WorkOut(run, terms, bands, item, refresh ? found->paid : Decimal());
+                row = RowTexts(d, clientCaption);
                     if (refresh) {
                         BindChargeDue(up, d);
                         up.ParamByName(QStringLiteral("ID")).SetAsString(found->id);
@@ -380,10 +395,10 @@ ChargeBatchOutcome GenerateChargesDue(zq::Dataset& monthMeter, const ChargeBatch
     } catch (const zq::DbError& e) {
         // Another run holding the database (SQLite keeps one writer at a time).
         out.kind = e.kind() == zq::DbErrorKind::Locked ? ChargeBatchOutcome::Busy : ChargeBatchOutcome::Failed;
-        out.Refusal = BatchRefusal(db, e, run);
+        out.Refusal = BatchRefusal(db, e, run, row);
     } catch (const std::exception& e) {
         out.kind = ChargeBatchOutcome::Failed;
-        out.Refusal = BatchRefusal(db, e, run);
+        out.Refusal = BatchRefusal(db, e, run, row);
     }
     return out;
 }

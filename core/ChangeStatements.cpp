@@ -75,8 +75,10 @@ bool TZQQuery::runCheck(const CheckStatement& st, int* rows, zq::ResultRows* fou
 {
     try {
         *found = Db().Select(st.sql, st.params);
-    } catch (const std::exception&) {
-        ShowHintBox(kCheckError);
+    } catch (const std::exception& e) {
+        // A value no statement can carry (a NUL) is named by its input, as the save names it.
+        const QString why = dynamic_cast<const zq::ConvertError*>(&e) ? refusedWriteText(e) : QString();
+        ShowHintBox(IsConnectionLost(e) ? LostConnectionText : why.isEmpty() ? kCheckError : why);
         return false;
     }
     *rows = int(found->rows.size());
@@ -129,7 +131,11 @@ bool TZQQuery::ValidateRecord()
         zq::ResultRows found;
         if (!runCheck(st, &n, &found)) return refused(c.FieldName, kCheckError);
         bool failing = c.Unique ? n > 0 : n == 0;
-        if (failing && c.Unique && !c.NoRegenerate && ApplyInsertRuleFor(c.FieldName)) {
+        // A generated value another row holds is drawn again, as the insert does it: a time
+        // stamp moves on past the taken one, a counter is drawn afresh. Another workstation
+        // may take the new one before it is looked up: a few rounds are enough for any office.
+        for (int round = 0; failing && c.Unique && !c.NoRegenerate && round < kKeyRounds; ++round) {
+            if (!(advanceTakenStamps(c.FieldName) || ApplyInsertRuleFor(c.FieldName))) break;
             st = BuildCheckCondition(i);
             if (!runCheck(st, &n, &found)) return refused(c.FieldName, kCheckError);
             failing = n > 0;
@@ -473,8 +479,8 @@ bool TZQQuery::ExecDeleteSql(const KeyCondition& key)
         Db().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, key.text), key.params);
         InPost = true;
         return true;
-    } catch (const std::exception&) {
-        ShowHintBox(QStringLiteral("数据删除过程发生错误"));
+    } catch (const std::exception& e) {
+        ShowHintBox(IsConnectionLost(e) ? LostConnectionText : QStringLiteral("数据删除过程发生错误"));
         zq::Abort();
     }
 }

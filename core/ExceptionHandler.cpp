@@ -2,6 +2,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/RefusedWrite.h"
+#include "core/SaveTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 
@@ -39,6 +40,8 @@ QString KindText(zq::DbErrorKind kind)
         return QStringLiteral("有未关闭的数据表");
     case zq::DbErrorKind::RowChanged:
         return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    case zq::DbErrorKind::ConnectionLost:
+        return LostConnectionText;
     case zq::DbErrorKind::ReadOnly: // named with its database's file (ShowDbError)
     case zq::DbErrorKind::NotFound: // a missing column or table is no user's doing: details follow
     case zq::DbErrorKind::Other:

@@ -78,12 +78,14 @@ QString TZQQuery::freeTimeStamp(const TInsertData& rule)
     return nextFreeStamp(rule, Clock());
 }
 
-bool TZQQuery::advanceTakenStamps()
+bool TZQQuery::advanceTakenStamps(const QString& onlyField)
 {
-    if (!insertData_) return false;
+    // A batch that hands out the stamps itself draws them again itself.
+    if (!insertData_ || (FreeStamp && !onlyField.isEmpty())) return false;
     bool advanced = false;
     for (const TInsertData& r : *insertData_) {
         if (r.Kind.toUpper() != QLatin1String("T")) continue;
+        if (!onlyField.isEmpty() && r.FieldName.compare(onlyField, Qt::CaseInsensitive) != 0) continue;
         zq::Field* f = FindField(r.FieldName);
         if (!f) continue;
         const QString stamp = f->AsString();

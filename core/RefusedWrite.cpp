@@ -1,5 +1,7 @@
 #include "core/RefusedWrite.h"
 
+#include "core/SaveTexts.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/SqlText.h"
@@ -28,6 +30,12 @@ QString WidthCheckColumn(const zq::DbError& e, const QString& table)
 
 } // namespace
 
+bool IsConnectionLost(const std::exception& error)
+{
+    const auto* e = dynamic_cast<const zq::DbError*>(&error);
+    return e && e->kind() == zq::DbErrorKind::ConnectionLost;
+}
+
 QString ReadOnlyDatabaseText(const zq::Database& db)
 {
     const zq::AliasConfig& c = db.Config();
@@ -47,6 +55,8 @@ QString ExplainRefusedWrite(zq::Database& db, const std::exception& error, const
     }
     const auto* e = dynamic_cast<const zq::DbError*>(&error);
     if (!e) return {};
+    // Nothing more is asked of a server that is gone.
+    if (e->kind() == zq::DbErrorKind::ConnectionLost) return LostConnectionText;
     try {
         if (e->kind() == zq::DbErrorKind::ValueTooLarge) {
             // The width check names its column; a server that measures the text itself

@@ -7,3 +7,8 @@
 inline const QString SaveErrorText = QStringLiteral("数据保存过程发生错误");
 inline const QString DuplicateKeyText = QStringLiteral("数据库主键重复");
 inline const QString IndexBrokenText = QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引");
+// A write or a read the loss of the database server's connection cut, or an action while
+// the server is down: its transaction was rolled back whole, so nothing of it was saved,
+// and doing it again once the server is back saves it once.
+inline const QString LostConnectionText =
+    QStringLiteral("与数据库服务器的连接已断开,这次操作的数据没有保存;等数据库服务器恢复后再操作一次即可,不会重复保存");

@@ -1,6 +1,8 @@
 #include "core/TZQQuery.h"
 
 #include "core/MessageBoxes.h"
+#include "core/RefusedWrite.h"
+#include "core/SaveTexts.h"
 #include "core/OneTransaction.h"
 #include "core/TZQDataSource.h"
 #include "platform/db/Database.h"
@@ -230,6 +232,7 @@ void TZQQuery::OpenWithHooks()
     installHooks();
     if (QyDetail) QyDetail->CloseQuery();
     bool failed = false;
+    bool lost = false;
     if (!Active()) {
         opening_ = true;
         DisableControls();
@@ -239,8 +242,9 @@ void TZQQuery::OpenWithHooks()
             Open();
         } catch (const zq::EAbort&) {
             failed = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             failed = true;
+            lost = IsConnectionLost(e);
         }
         ApplyFieldsData();
         EnableControls();
@@ -255,7 +259,7 @@ void TZQQuery::OpenWithHooks()
         }
         opening_ = false;
         if (failed) {
-            ShowHintBox(QStringLiteral("数据库操作过程发生错误"));
+            ShowHintBox(lost ? LostConnectionText : QStringLiteral("数据库操作过程发生错误"));
             zq::Abort();
         }
     }

@@ -198,7 +198,9 @@ private:
     QString freeTimeStamp(const TInsertData& rule);
     bool stampTaken(const TInsertData& rule, const QString& stamp);
     QString nextFreeStamp(const TInsertData& rule, QDateTime from);
-    bool advanceTakenStamps();
+    // Moves each time stamp ("T") another row holds past it to the next free one (only the
+    // rule of `onlyField` when one is named); true when one moved.
+    bool advanceTakenStamps(const QString& onlyField = {});
     bool numberTaken(const TInsertData& rule);
     bool redrawTakenNumbers(bool* reported);
     bool regenerates(const QString& fieldName) const;

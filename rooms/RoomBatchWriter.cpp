@@ -1,6 +1,5 @@
 #include "rooms/RoomBatchWriter.h"
 
-#include "core/MessageBoxes.h"
 #include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
@@ -93,7 +92,6 @@ bool TRoomBatchWriter::write()
             // The room alone: a refused insert leaves the batch's transaction as it was.
             db_.ExecAlone(insert_, params_);
             if (db_.Select(stored_, keyParams_).isEmpty()) {
-                ShowHintBox(IndexBrokenText);
                 refusal_ = {kRecordId, id, IndexBrokenText};
                 return false;
             }
@@ -106,23 +104,19 @@ bool TRoomBatchWriter::write()
                 if (round < kKeyRounds) {
                     redraw();
                     if (!orderNode_.isEmpty() && rooms_.FieldByName(kOrder).AsString().isEmpty()) {
-                        ShowHintBox(RoomOrderFullText());
                         refusal_ = {kOrder, {}, RoomOrderFullText()};
                         return false;
                     }
                     continue;
                 }
-                ShowHintBox(DuplicateKeyText);
                 refusal_ = {kRecordId, id, DuplicateKeyText};
                 return false;
             }
-            ShowHintBox(SaveErrorText);
             refusal_ = e.kind() == zq::DbErrorKind::ValueTooLarge ? tooWide() : TRoomRefusal{{}, {}, SaveErrorText};
             return false;
         } catch (const zq::EAbort&) {
             throw;
         } catch (const std::exception& e) {
-            ShowHintBox(SaveErrorText);
             refusal_ = {{}, {}, QString::fromUtf8(e.what())};
             return false;
         }

@@ -43,8 +43,9 @@ public:
     // Gives the room the order number of the next room filed under the node; false when
     // the node has given out its last one (RoomOrderFullText).
     bool DrawOrder(const QString& nodeCode, const QString& orderPath);
-    // Writes the room being added; false when it was refused (the rules and the write have
-    // shown their messages), Refusal() then says why. Either way the row is let go.
+    // Writes the room being added; false when it was refused, Refusal() then says why. A
+    // check rule of the query shows its own message; a refused write shows none (the batch
+    // tells the clerk once it is over). Either way the row is let go.
     bool Save();
     // Lets the room being added go unwritten.
     void Cancel();

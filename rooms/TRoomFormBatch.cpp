@@ -481,10 +481,10 @@ void TRoomForm::BatchCopy()
 
         ProgressShown shown(ZQThread1, QStringLiteral("正在复制....."), crCopy, false, int(nodes.rows.size()));
         // Whether it ran through or broke off: what was copied is kept and shown.
-        auto finish = [&](const char* failure) {
+        auto finish = [&](const char* failure, const QString& reason = {}) {
             t.commit();
             ZQThread1.Stop();
-            if (failure) ShowHintBox(QString::fromUtf8(failure));
+            if (failure) ShowHintBox(QString::fromUtf8(failure) + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
             ClearPickerTree();
             if (QTreeWidgetItem* added = ZQTreeView->AddNode(parentNode, editor.RoomTypeName, newCode)) {
                 if (nodes.rows.size() > 1) ZQTreeView->AddPlaceholder(added);
@@ -562,7 +562,8 @@ void TRoomForm::BatchCopy()
                 if (!writer.Save()) zq::Abort();
             } catch (...) {
                 writer.Cancel();
-                return finish("物业资料复制过程发生错误");
+            // Why the room was refused, told once the copy is over.
+            return finish("物业资料复制过程发生错误", writer.Refusal().reason);
             }
         }
         QyInto.CloseQuery();

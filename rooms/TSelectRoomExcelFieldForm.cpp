@@ -2,7 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
-#include "core/OneTransaction.h"
+#include "core/RefusedWrite.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 const QString kMappingSelect = QStringLiteral("SELECT * FROM ZQ_INTO_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER");
+const QString kOtherImporting = QStringLiteral("其它工作站正在导入物业资料,请等它导入完成后再确定");
 
 QString text(const zq::Dataset& ds, int row, const char* field)
 {
@@ -187,34 +189,40 @@ void TSelectRoomExcelFieldForm::Button_okClick()
         return;
     }
     zq::Database& db = zq::Database::ByName(QStringLiteral("ZQRoomDataBase"));
-    // The old mapping goes only together with the new one's arrival; a failure is told once
-    // the transaction is rolled back.
-    const bool written = InOneTransaction(db, [&](zq::Transaction& t) {
+    // The old mapping goes only together with the new one's arrival; what went wrong is
+    // told once the transaction is over. Another workstation saving its mapping at the same
+    // moment is waited for; one that takes longer than a write waits for is importing.
+    QString failure;
+    try {
+        zq::Transaction t(db);
+        if (!db.ClaimWaiting(RoomImportMappingClaim)) zq::Abort();
         try {
             db.Exec(QStringLiteral("DELETE FROM ZQ_INTO_ROOM_FIELD_TABLE  "));
-        } catch (const std::exception&) {
-            ShowHintBox(QStringLiteral("旧的要导入的字段设置删除过程发生错误"));
-            return;
+        } catch (const std::exception& e) {
+            failure = IsConnectionLost(e) ? LostConnectionText : QStringLiteral("旧的要导入的字段设置删除过程发生错误");
+            zq::Abort();
         }
         const QStringList excel = items(ListBox_Excel);
         const QStringList rooms = items(ListBox_Room);
         for (int i = 0; i < excel.size(); ++i) {
             const int at = int(Captions.indexOf(rooms[i]));
             if (at < 0) continue;
-            try {
-                db.Exec(QStringLiteral("INSERT INTO ZQ_INTO_ROOM_FIELD_TABLE (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) "
-                                       "VALUES (:TABLE_FIELD, :EXCEL_FIELD, :FIELD_ORDER)"),
-                        {{QStringLiteral("TABLE_FIELD"), Names[at]},
-                         {QStringLiteral("EXCEL_FIELD"), excel[i]},
-                         {QStringLiteral("FIELD_ORDER"), i}});
-            } catch (const std::exception&) {
-                ShowHintBox(QStringLiteral("数据保存过程发生错误"));
-                return;
-            }
+            db.Exec(QStringLiteral("INSERT INTO ZQ_INTO_ROOM_FIELD_TABLE (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) "
+                                   "VALUES (:TABLE_FIELD, :EXCEL_FIELD, :FIELD_ORDER)"),
+                    {{QStringLiteral("TABLE_FIELD"), Names[at]}, {QStringLiteral("EXCEL_FIELD"), excel[i]}, {QStringLiteral("FIELD_ORDER"), i}});
         }
         t.commit();
-    });
-    if (!written) return;
+    } catch (const zq::EAbort&) {
+        if (failure.isEmpty()) failure = kOtherImporting;
+    } catch (const zq::DbError& e) {
+        failure = e.kind() == zq::DbErrorKind::Locked ? kOtherImporting : IsConnectionLost(e) ? LostConnectionText : SaveErrorText;
+    } catch (const std::exception&) {
+        failure = SaveErrorText;
+    }
+    if (!failure.isEmpty()) {
+        ShowHintBox(failure);
+        return;
+    }
     if (IntoFieldQuery) {
         IntoFieldQuery->CloseQuery();
         IntoFieldQuery->SetSQL(kMappingSelect);

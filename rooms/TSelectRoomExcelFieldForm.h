@@ -17,6 +17,10 @@ class TZQQuery;
 // (ZQ_INTO_ROOM_FIELD_TABLE) with them in one transaction and closes with OK, "关闭" keeps
 // it. The opener hands it the open room field table query (SYS_ROOM_FIELD_TABLE, from its
 // first row), the open mapping query and the spreadsheet's column names before showing.
+// What a save of the mapping claims for its transaction: two workstations saving their
+// mappings at one moment save one after the other, the second replacing the first's whole.
+inline const QString RoomImportMappingClaim = QStringLiteral("ZQ_INTO_ROOM_FIELD_TABLE");
+
 class TSelectRoomExcelFieldForm : public TZQWindow {
     Q_OBJECT
 public:

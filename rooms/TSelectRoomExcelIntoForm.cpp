@@ -231,6 +231,8 @@ bool TSelectRoomExcelIntoForm::OpenExcelFile(const QString& path)
         GridArea->setCurrentWidget(DBGrid2);
         const QString why = read.error == zq::SheetError::TextTooLong
                                 ? QStringLiteral("单元格%1的内容超过%2个字符,数据不能导入").arg(read.cell).arg(zq::kMaxCellCharacters)
+                            : read.error == zq::SheetError::TooMuchText
+                                ? QStringLiteral("该文件里的文字合计超过%1个字符,数据不能导入").arg(zq::kMaxSheetCharacters)
                                 : QStringLiteral("该文件打开过程发生错误,数据不能导入");
         ShowHintBox(QStringLiteral("Excel文件:") + path + QStringLiteral("\n") + why);
         ZQEdit_File->setFocus(Qt::OtherFocusReason);

@@ -2,8 +2,10 @@
 #include "charges/TEditChargeBatchForm.h"
 #include "charges/TEditClientOughtMoneyForm.h"
 
+#include "charges/ChargeWindowSupport.h"
 #include "charges/tests/ChargeWindowFixture.h"
 #include "core/Colors.h"
+#include "core/SaveTexts.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
@@ -219,19 +221,36 @@ TEST_F(EntryCard, TheBatchWindowWantsItsFourParametersAndAFixedItemBelowTheNode)
 TEST_F(EntryCard, TheBatchNamesWhatItCannotSaveAndTheMonthGeneratedElsewhere)
 {
     feetest::AddFixedItem(t.db(), kRoom1, "水费");
+    // A resident's name wider than a charge due takes, as a database brought up from an
+    // earlier version may hold in its rooms.
+    auto widenRoomsName = [this] {
+        if (zqtest::UsePostgres()) {
+            t.db().ExecRaw(QStringLiteral("ALTER TABLE ZQ_ROOM_TABLE DROP CONSTRAINT IF EXISTS zqsize_zq_room_table_client_name"));
+            t.db().ExecRaw(QStringLiteral("ALTER TABLE ZQ_ROOM_TABLE ALTER COLUMN CLIENT_NAME TYPE VARCHAR(40)"));
+        } else {
+            t.db().ExecRaw(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        }
+        t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_NAME = :N"), {{QStringLiteral("N"), QString(16, QChar(0x540D))}});
+        if (!zqtest::UsePostgres()) t.db().ExecRaw(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    };
     struct Case {
         const char* name;
         QString explain; // as pasted into 收费说明
         bool elsewhere;  // another workstation holds the month's item
+        bool wideName;   // the room's resident's name is wider than a charge due takes
         QString said;
     } const cases[] = {
-        {"a NUL in the explanation", QStringLiteral("水") + QChar(0) + QStringLiteral("费"), false,
+        {"a NUL in the explanation", QStringLiteral("水") + QChar(0) + QStringLiteral("费"), false, false,
          QStringLiteral("收费说明里有无效的字符(NUL),数据不能保存")},
-        {"the month generated on another workstation", {}, true,
+        {"the month generated on another workstation", {}, true, false,
          QStringLiteral("2024年01月的水费应收费用正在其它工作站生成,请等它生成完成后再生成")},
+        {"a room's resident's name wider than a charge due takes", {}, false, true,
+         RoomCaptionOr(QStringLiteral("CLIENT_NAME"), QStringLiteral("住户名称")) +
+             QStringLiteral("最多只能输入30个字符(一个汉字算两个字符),数据不能保存")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.wideName) widenRoomsName();
         delete form.data();
         open();
         zq::Database& other = t.openSecond();
@@ -261,25 +280,72 @@ TEST_F(EntryCard, TheBatchNamesWhatItCannotSaveAndTheMonthGeneratedElsewhere)
     }
 }
 
-// The card's save that the database refuses for a typed text names the input, once.
+// The card's save that the database refuses for a pasted text names the input by the
+// caption the clerk sees it under, once, whichever text of the charge due it is (the
+// inputs themselves take no more than their columns' widths).
 TEST_F(EntryCard, TheCardNamesTheInputItCannotSave)
 {
     chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .item = "电费", .month = "2024年03月", .client = "张三"});
+    struct Case {
+        const char* name;
+        const char* column;
+        QString text; // what a paste gives the record
+        const char* said;
+    } const cases[] = {
+        {"a NUL in the note", "NOTE", QStringLiteral("月") + QChar(0) + QStringLiteral("结"), "备注里有无效的字符(NUL),数据不能保存"},
+        {"a NUL in the resident's name", "CLIENT_NAME", QStringLiteral("张") + QChar(0) + QStringLiteral("三"),
+         "<client>里有无效的字符(NUL),数据不能保存"},
+        {"a NUL in the explanation", "CHARGE_EXPLAIN", QStringLiteral("按") + QChar(0) + QStringLiteral("表"),
+         "收费说明里有无效的字符(NUL),数据不能保存"},
+    };
     open();
-    onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
-        press(&card, Qt::Key_F5);
-        answers.onDialog(choose(2));
-        answers.onDialog(accept());
-        card.ZQDBComboEdit13->ButtonClick();
-        type(card.ZQDBEdit81, "4");
-        // What a paste of a NUL gives the record.
-        card.CardQuery->FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("月") + QChar(0) + QStringLiteral("结"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
+            press(&card, Qt::Key_F5);
+            answers.onDialog(choose(2));
+            answers.onDialog(accept());
+            card.ZQDBComboEdit13->ButtonClick();
+            type(card.ZQDBEdit81, "4");
+            card.CardQuery->FieldByName(QString::fromLatin1(c.column)).SetAsString(c.text);
+            answers.clear();
+            press(&card, Qt::Key_F8);
+            // The resident's caption is the one the room field table gives, as the card shows it.
+            EXPECT_EQ(answers.texts().join(QLatin1Char('|')),
+                      QString::fromUtf8(c.said).replace(QStringLiteral("<client>"), card.Label_Client->text()));
+            EXPECT_TRUE(card.CardQuery->Editing()) << "the row stays in edit";
+            if (QString::fromLatin1(c.name) == QLatin1String("a NUL in the note")) shot(&card, "card-refused");
+        });
+    }
+    EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 1);
+}
+
+// A batch the loss of the server's connection cuts says so and that nothing was saved;
+// run again once the connection is back it generates the month's charges due once.
+TEST_F(EntryCard, ABatchCutByALostConnectionSavesNothingAndIsRunAgainOnce)
+{
+    if (!t.loseConnectionAtWrite(QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE")))
+        GTEST_SKIP() << "SQLite has no server whose connection is lost";
+    feetest::AddFixedItem(t.db(), kRoom1, "水费");
+    open();
+    QStringList said;
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
+        fillJanuary(b);
         answers.clear();
-        press(&card, Qt::Key_F8);
-        EXPECT_EQ(answers.texts().join(QLatin1Char('|')).toStdString(), "备注里有无效的字符(NUL),数据不能保存");
-        EXPECT_TRUE(card.CardQuery->Editing()) << "the row stays in edit";
-        shot(&card, "card-refused");
+        click(b.button_Check);
+        said = answers.texts();
+        EXPECT_TRUE(b.isVisible()) << "the window stays open on its parameters";
+        EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 0);
+        answers.clear();
+        // The register asks for its order again once the run is done.
+        answers.onDialog(reject());
+        click(b.button_Check);
+        EXPECT_EQ(answers.texts(), QStringList{"应收费用批量生成完成"});
     });
+    click(form->button_save);
+    EXPECT_EQ(said, QStringList{LostConnectionText});
     EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 1);
 }
 

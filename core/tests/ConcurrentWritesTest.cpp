@@ -162,6 +162,62 @@ TEST_F(ConcurrentWritesTest, TwoWorkstationsAddingInTheSameSecondStoreTwoRows)
     EXPECT_EQ(q2.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("F080301140510"));
 }
 
+// The unique check of a new row's record identifier finds its stamp stored by the other
+// workstation in the same second: the stamp moves on past it, and on again when the other
+// workstation stores the next one too before it is looked up. The clerk typed none of
+// them and is told nothing.
+TEST_F(ConcurrentWritesTest, ATakenStampFoundByTheCheckBeforeTheInsertMovesOn)
+{
+    TCheckData unique;
+    unique.FieldName = QStringLiteral("DOC_RECORD_ID");
+    unique.Sql = QStringLiteral("SELECT DOC_RECORD_ID FROM ZQ_DOC_TABLE WHERE ");
+    unique.Fields[0] = {QStringLiteral("DOC_RECORD_ID"), QStringLiteral("DOC_RECORD_ID"), {}, {}, QStringLiteral("C")};
+    unique.Unique = true;
+    unique.Message = QStringLiteral("纪录编号重复");
+    struct Case {
+        const char* name;
+        int takenAtRedraw; // how many of the stamps drawn again the other workstation stores first
+        const char* saved;
+    } cases[] = {
+        {"taken before the save", 0, "F080301140510"},
+        {"the next one taken before it is looked up", 1, "F080301140511"},
+        {"taken three times over", 3, "F080301140513"},
+    };
+    q.SetCheckData(MakeRules<TCheckData>({unique}));
+    q.SetInsertData(MakeRules<TInsertData>({stampRule()}));
+    zq::Field* id = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        refresh(q);
+        q.AppendRecord();
+        q.FieldByName(QStringLiteral("DOC_NAME")).SetAsString(QStringLiteral("mine"));
+        ASSERT_EQ(q.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("F080301140509"));
+        addDoc(zq::Database::ByName(kSecond), QStringLiteral("F080301140509"), QStringLiteral("9"), kUnverified,
+               QStringLiteral("other"));
+        // Each stamp drawn again is stored by the other workstation at once, as often as asked.
+        int toTake = c.takenAtRedraw;
+        id = &q.FieldByName(QStringLiteral("DOC_RECORD_ID"));
+        id->OnChange = [&](zq::Field& f) {
+            if (toTake <= 0) return;
+            --toTake;
+            addDoc(zq::Database::ByName(kSecond), f.AsString(), QStringLiteral("9"), kUnverified, QStringLiteral("other"));
+        };
+        zqtest::ScopedResponder answers;
+        try {
+            q.SaveRecord();
+        } catch (const zq::EAbort&) {
+            // refused: what it said is below
+        }
+        id->OnChange = nullptr;
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(q.Saved);
+        EXPECT_EQ(stored(QStringLiteral("DOC_NAME"), QString::fromLatin1(c.saved)), QStringLiteral("mine"));
+        EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE")), 2 + c.takenAtRedraw);
+        if (q.Editing()) q.CancelRecord();
+    }
+}
+
 TEST_F(ConcurrentWritesTest, NewRowsNeverUpdateAStoredRow)
 {
     TInsertData fixedKey;

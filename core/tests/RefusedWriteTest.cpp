@@ -1,6 +1,10 @@
 #include "core/RefusedWrite.h"
 
+#include "core/Guarded.h"
+#include "core/SaveTexts.h"
+#include "core/TZQQuery.h"
 #include "platform/db/Errors.h"
+#include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +50,84 @@ TEST(RefusedWrite, TheClerkIsToldTheFieldAndItsWidthTheNulOrTheReadOnlyFile)
         t.takeNoWrites(false);
         EXPECT_EQ(said, c.said);
     }
+}
+
+// A write cut by the loss of the server's connection, and a read, a save and a delete while
+// the server is down, say that the connection was lost and nothing was saved; the same
+// action once the server is back does what it was to do, once.
+TEST(RefusedWrite, ALostConnectionSaysNothingWasSavedAndTheNextTryWorks)
+{
+    zqtest::TestDatabase t;
+    if (!zqtest::UsePostgres()) GTEST_SKIP() << "SQLite has no server whose connection is lost";
+    zq::Database& db = t.db();
+    auto rows = [&] { return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率'")).toInt(); };
+    const QString insert = QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('滞纳率', '0.003')");
+
+    ASSERT_TRUE(t.loseConnectionAtWrite(QStringLiteral("SYS_ID_TABLE")));
+    QString said = QStringLiteral("<nothing refused>");
+    try {
+        zq::Transaction tr(db);
+        db.Exec(insert);
+        tr.commit();
+    } catch (const std::exception& e) {
+        said = ExplainRefusedWrite(db, e, QStringLiteral("SYS_ID_TABLE"), {});
+    }
+    EXPECT_EQ(said, LostConnectionText);
+    EXPECT_EQ(rows(), 0);
+    db.Exec(insert);
+    EXPECT_EQ(rows(), 1);
+
+    TZQQuery q;
+    q.Name = QStringLiteral("Query");
+    q.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    q.SetTableName(QStringLiteral("SYS_ID_TABLE"));
+    q.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率'"));
+    zq::UpdateSql update = zq::UpdateSql::ForTable(QStringLiteral("SYS_ID_TABLE"), {"NAME_ID", "AUTO_ID"}, {QStringLiteral("NAME_ID")});
+    q.UpdateObject = &update;
+    q.CachedUpdates = true;
+    zqtest::ScopedResponder answers;
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+    } const cases[] = {
+        {"a read", [&] { q.CloseQuery(); q.OpenWithHooks(); }},
+        {"a save",
+         [&] {
+             q.EditRecord();
+             q.FieldByName(QStringLiteral("AUTO_ID")).SetAsString(QStringLiteral("0.004"));
+             q.SaveRecord();
+         }},
+        {"a delete",
+         [&] {
+             q.NoConfirm = true;
+             q.DeleteRecord();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.CloseQuery();
+        q.OpenWithHooks();
+        ASSERT_EQ(q.RecordCount(), 1);
+        ASSERT_TRUE(t.serverDown(true));
+        answers.clear();
+        // As a click runs it: what escapes goes to the program's handler.
+        Guarded(nullptr, c.action);
+        ASSERT_TRUE(t.serverDown(false));
+        EXPECT_EQ(answers.texts(), QStringList{LostConnectionText});
+        if (q.Editing()) q.CancelRecord();
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率'")).toString(),
+                  QStringLiteral("0.003"));
+    }
+    // Once the server is back the save is made, once.
+    answers.clear();
+    q.CloseQuery();
+    q.OpenWithHooks();
+    q.EditRecord();
+    q.FieldByName(QStringLiteral("AUTO_ID")).SetAsString(QStringLiteral("0.004"));
+    q.SaveRecord();
+    EXPECT_TRUE(q.Saved);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率'")).toString(), QStringLiteral("0.004"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "payments/TPOSPayForm.h"
 
 #include "core/Globals.h"
+#include "core/SaveTexts.h"
 #include "fees/tests/FeeRows.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -190,6 +191,32 @@ TEST_F(Counter, RefusesWhatIsMissingOrShort)
         EXPECT_EQ(focus, c.focus);
         EXPECT_EQ(bill("STATUS"), "待收款");
     }
+}
+
+// A collection the loss of the server's connection cuts says so, and that nothing was
+// saved; done again once the connection is back it is collected once.
+TEST_F(Counter, ACollectionCutByALostConnectionSavesNothingAndIsDoneAgainOnce)
+{
+    if (!t.loseConnectionAtWrite(QStringLiteral("ZQ_CLIENT_PAY_MASTER_TABLE")))
+        GTEST_SKIP() << "SQLite has no server whose connection is lost";
+    const QString before = statustest::Picture(t.db());
+    auto pay = [](TPOSPayForm& f) {
+        type(f.ZQEdit_Receive, "100");
+        QTest::mouseClick(f.Button_Ok, Qt::LeftButton);
+    };
+    {
+        BillWindow w(t.db(), "B1");
+        EXPECT_FALSE(collect(w, pay));
+    }
+    EXPECT_EQ(answers.texts(), QStringList{LostConnectionText});
+    EXPECT_EQ(statustest::Picture(t.db()), before) << "nothing of the cut collection is kept";
+    EXPECT_EQ(bill("STATUS"), "待收款");
+
+    answers.clear();
+    BillWindow again(t.db(), "B1");
+    EXPECT_TRUE(collect(again, pay));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join("\n").toStdString();
+    EXPECT_EQ(bill("STATUS"), BillPaid);
 }
 
 // What the counter shows when it opens, the change it gives and what it writes.

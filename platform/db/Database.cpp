@@ -398,6 +398,20 @@ bool Database::Claim(const QString& name)
         .toInt() != 0;
 }
 
+bool Database::ClaimWaiting(const QString& name)
+{
+    if (dialect() != Dialect::Postgres) return true;
+    ExecRaw(QStringLiteral("SET LOCAL lock_timeout = '5s'"));
+    try {
+        SelectValue(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:NAME))"), {{QStringLiteral("NAME"), name}});
+    } catch (const DbError& e) {
+        if (e.kind() != DbErrorKind::Locked) throw;
+        return false;
+    }
+    ExecRaw(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"));
+    return true;
+}
+
 QStringList Database::Tables() { return Conn().tables(); }
 
 // One name looked up in the catalog, not the whole list read and sorted: a grid without a

@@ -134,6 +134,11 @@ public:
     // holds the same claim meanwhile; false when one does. On SQLite the transaction
     // already keeps every other writer out, and the claim always succeeds.
     bool Claim(const QString& name);
+    // As Claim, but waits for a connection that holds the claim as long as a write waits
+    // for another writer (5 s); false when it is still held then. A false leaves a
+    // PostgreSQL transaction failed: the caller rolls it back. On SQLite the transaction's
+    // start already waited for the other writer, and the claim always succeeds.
+    bool ClaimWaiting(const QString& name);
 
     QStringList Tables();
     bool HasTable(const QString& table);

@@ -20,6 +20,8 @@ enum class DbErrorKind {
     RowChanged,    // a write found its row changed or deleted by another user
     NotFound,      // a table, column, field, bookmark, alias or database that is not there
     ReadOnly,      // the database takes no writes: a write-protected file, a read-only server
+    ConnectionLost, // the database server's connection went: a statement (or its transaction) cut by
+                    // the loss, or a server still down when the connection is made again
     Other,
 };
 

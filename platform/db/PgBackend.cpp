@@ -50,6 +50,11 @@ DbErrorKind kindOf(const QString& state, const QString& text)
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return DbErrorKind::Locked;
     if (state == QLatin1String("25006")) return DbErrorKind::ReadOnly;
+    // A connection failure, and a session the server ends (shut down, restarted, or
+    // starting up and not taking sessions yet).
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+        state == QLatin1String("57P03"))
+        return DbErrorKind::ConnectionLost;
     return DbErrorKind::Other;
 }
 
@@ -59,7 +64,9 @@ DbErrorKind kindOf(const QString& state, const QString& text)
     const char* message = res ? PQresultErrorMessage(res) : nullptr;
     QString text = QString::fromUtf8(message && *message ? message : PQerrorMessage(conn)).trimmed();
     const QString code = QString::fromLatin1(state ? state : "");
-    throw DbError(kindOf(code, text), code, text, sql);
+    // A socket closed under the statement leaves no state to tell by; the connection does.
+    const DbErrorKind kind = PQstatus(conn) == CONNECTION_BAD ? DbErrorKind::ConnectionLost : kindOf(code, text);
+    throw DbError(kind, code, text, sql);
 }
 
 struct ResultDeleter {
@@ -618,7 +625,7 @@ public:
         ++session_->generation;
         session_->unused.clear();
         if (PQstatus(conn_) != CONNECTION_OK)
-            throw DbError(DbErrorKind::NotFound, QStringLiteral("open"), QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+            throw DbError(DbErrorKind::ConnectionLost, QStringLiteral("open"), QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
         setUpSession();
     }
 

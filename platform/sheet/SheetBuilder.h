@@ -28,6 +28,17 @@ QString CellName(int row, int column);
 // middle of a character) replaced by U+FFFD, so that it converts to UTF-8 and back.
 QString WholeCharacters(const QString& text);
 
+// What the texts of a read hold together: past kMaxSheetCharacters the read fails
+// (TooMuchText), before the texts past the limit are held.
+class TextBudget {
+public:
+    // `what` names the texts in the reason ("the sheet's cells").
+    void Add(qsizetype characters, const QString& what);
+
+private:
+    qint64 held_ = 0;
+};
+
 class SheetBuilder {
 public:
     // The most cells (empty ones before a row's last cell included) a sheet may hold:
@@ -35,7 +46,8 @@ public:
     static constexpr qint64 kMaxCells = 2'000'000;
 
     // Sets the cell; a later cell at the same place replaces it. Raises TooLarge past
-    // kMaxCells, TextTooLong for a text of more than kMaxCellCharacters.
+    // kMaxCells, TextTooLong for a text of more than kMaxCellCharacters, TooMuchText once
+    // the texts of the cells hold more than kMaxSheetCharacters together.
     void Put(int row, int column, SheetCell cell);
     // The sheet, each row without its trailing empty cells, without trailing empty rows.
     Sheet Take(const QString& name);
@@ -43,6 +55,7 @@ public:
 private:
     std::vector<SheetRow> rows_;
     qint64 held_ = 0;
+    TextBudget text_;
 };
 
 // Runs a reader's body: its failure, an allocation that fails and anything else thrown

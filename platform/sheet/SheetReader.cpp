@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zq {
 
 SheetCell SheetCell::Text(const QString& text)
@@ -14,7 +16,14 @@ SheetCell SheetCell::Text(const QString& text)
     SheetCell c;
     if (text.isEmpty()) return c;
     c.type = SheetCellType::Text;
-    c.text = sheet_detail::WholeCharacters(text);
+    const QString whole = sheet_detail::WholeCharacters(text);
+    const bool narrow = std::all_of(whole.cbegin(), whole.cend(), [](QChar ch) { return ch.unicode() < 0x100; });
+    if (narrow) {
+        c.text_ = whole.toLatin1();
+    } else {
+        c.wide_ = true;
+        c.text_ = QByteArray(reinterpret_cast<const char*>(whole.utf16()), whole.size() * qsizetype(sizeof(char16_t)));
+    }
     return c;
 }
 
@@ -48,7 +57,8 @@ QString SheetCell::AsString() const
 {
     switch (type) {
     case SheetCellType::Empty: return QString();
-    case SheetCellType::Text: return text;
+    case SheetCellType::Text:
+        return wide_ ? QString(reinterpret_cast<const QChar*>(text_.constData()), text_.size() / 2) : QString::fromLatin1(text_);
     case SheetCellType::Number: return NumberText(number);
     case SheetCellType::Boolean: return number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case SheetCellType::DateTime:
@@ -136,9 +146,13 @@ QString WholeCharacters(const QString& text)
 void SheetBuilder::Put(int row, int column, SheetCell cell)
 {
     if (row < 0 || column < 0) return;
-    if (cell.type == SheetCellType::Text && cell.text.size() > kMaxCellCharacters) {
-        const QString name = CellName(row, column);
-        Fail(SheetError::TextTooLong, QStringLiteral("cell %1 holds more than %2 characters").arg(name).arg(kMaxCellCharacters), name);
+    if (cell.type == SheetCellType::Text) {
+        const qsizetype length = cell.TextLength();
+        if (length > kMaxCellCharacters) {
+            const QString name = CellName(row, column);
+            Fail(SheetError::TextTooLong, QStringLiteral("cell %1 holds more than %2 characters").arg(name).arg(kMaxCellCharacters), name);
+        }
+        text_.Add(length, QStringLiteral("the sheet's cells"));
     }
     if (size_t(row) >= rows_.size()) {
         if (cell.IsEmpty()) return;
@@ -165,7 +179,15 @@ Sheet SheetBuilder::Take(const QString& name)
     s.rows = std::move(rows_);
     rows_.clear();
     held_ = 0;
+    text_ = {};
     return s;
+}
+
+void TextBudget::Add(qsizetype characters, const QString& what)
+{
+    held_ += characters;
+    if (held_ > kMaxSheetCharacters)
+        Fail(SheetError::TooMuchText, QStringLiteral("%1 hold more than %2 characters together").arg(what).arg(kMaxSheetCharacters));
 }
 
 } // namespace sheet_detail

@@ -18,7 +18,6 @@ enum class SheetCellType { Empty, Text, Number, DateTime, Boolean };
 // characters are empty.
 struct SheetCell {
     SheetCellType type = SheetCellType::Empty;
-    QString text;           // Text
     double number = 0;      // Number; DateTime: the serial the sheet stores; Boolean: 1 or 0
     QDateTime dateTime;     // DateTime: the wall-clock value (see DateTimeOfSerial)
     SheetDateKind dateKind = SheetDateKind::Date; // DateTime: what the cell's format shows
@@ -30,11 +29,20 @@ struct SheetCell {
 
     bool IsEmpty() const { return type == SheetCellType::Empty; }
     bool AsBoolean() const { return type == SheetCellType::Boolean && number != 0; }
+    // A text cell's characters (UTF-16 code units), without making its text.
+    qsizetype TextLength() const { return wide_ ? text_.size() / 2 : text_.size(); }
     // The cell as one text, for a column that takes any value: the text as it stands;
     // a number in plain fixed notation (NumberText); a date "yyyy-MM-dd", a date and
     // time "yyyy-MM-dd HH:mm:ss", a time "HH:mm:ss", by what the format shows; "TRUE" or
     // "FALSE"; an empty cell "".
     QString AsString() const;
+
+private:
+    // A text cell's characters, held compact until they are asked for: one byte a
+    // character while every one is Latin-1, else their UTF-16 code units. Copies of one
+    // cell (a shared string a thousand cells name) share the bytes.
+    QByteArray text_;
+    bool wide_ = false;
 };
 
 using SheetRow = std::vector<SheetCell>;
@@ -65,10 +73,14 @@ enum class SheetError {
     Damaged,           // truncated, or its parts are broken or inconsistent
     TooLarge,          // more cells or bytes than a sheet of rooms can hold in memory
     TextTooLong,       // a cell holds more characters than a spreadsheet program allows
+    TooMuchText,       // its cells (or its shared strings) hold more characters together than kMaxSheetCharacters
 };
 
 // The most characters a cell of a spreadsheet program holds.
 inline constexpr int kMaxCellCharacters = 32767;
+// The most characters the cells of one sheet hold together, and the shared strings of one
+// workbook: far above any estate's list of rooms, and what a workstation holds at ease.
+inline constexpr qint64 kMaxSheetCharacters = 50'000'000;
 
 // What a read gives: the sheet, or the kind of failure and its reason (an English
 // sentence naming what is wrong, for the log and to follow the program's own message).

@@ -238,8 +238,10 @@ QStringList ReadSharedStrings(std::vector<QByteArrayView> parts)
     in.Skip(4);
     const quint32 count = in.Unsigned(4);
     QStringList strings;
+    TextBudget budget;
     for (quint32 i = 0; i < count; ++i) {
         const int chars = int(in.Unsigned(2));
+        budget.Add(chars, QStringLiteral("the workbook's shared texts"));
         const quint8 options = quint8(in.Unsigned(1));
         const quint32 runs = options & 0x08 ? in.Unsigned(2) : 0;
         const quint32 phonetic = options & 0x04 ? in.Unsigned(4) : 0;

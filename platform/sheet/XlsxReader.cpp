@@ -274,14 +274,22 @@ QString ReadRichText(QXmlStreamReader& x)
     return DecodeEscapes(text);
 }
 
-QStringList ReadSharedStrings(const Package& package, const QString& part)
+// The shared strings as the cells that name them hold them: compact, each held once
+// however many cells name it.
+std::vector<SheetCell> ReadSharedStrings(const Package& package, const QString& part)
 {
-    QStringList strings;
+    std::vector<SheetCell> strings;
     if (part.isEmpty() || !package.Has(part)) return strings;
     PartXml xml(package.Read(part));
     QXmlStreamReader& x = xml.reader();
+    TextBudget budget;
     while (!x.atEnd()) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si") strings << ReadRichText(x);
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"si") continue;
+        const QString text = ReadRichText(x);
+        budget.Add(text.size(), QStringLiteral("the workbook's shared strings"));
+        if (qint64(strings.size()) >= SheetBuilder::kMaxCells)
+            Fail(SheetError::TooLarge, QStringLiteral("the workbook holds more than %1 shared strings").arg(SheetBuilder::kMaxCells));
+        strings.push_back(SheetCell::Text(text));
     }
     if (x.hasError()) Fail(SheetError::Damaged, XmlProblem(part, x));
     return strings;
@@ -342,7 +350,7 @@ bool ParseReference(QStringView ref, int* row, int* column)
 
 class SheetPartReader {
 public:
-    SheetPartReader(const Workbook& book, const QStringList& strings, const Styles& styles)
+    SheetPartReader(const Workbook& book, const std::vector<SheetCell>& strings, const Styles& styles)
         : book_(book), strings_(strings), styles_(styles)
     {
     }
@@ -414,9 +422,9 @@ private:
         if (type == u"s") {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || index >= strings_.size())
+            if (!ok || index < 0 || size_t(index) >= strings_.size())
                 Fail(SheetError::Damaged, QStringLiteral("cell %1 names shared string \"%2\" of %3").arg(name, value).arg(strings_.size()));
-            return SheetCell::Text(strings_.at(index));
+            return strings_[size_t(index)];
         }
         if (type == u"str") return SheetCell::Text(DecodeEscapes(value));
         if (type == u"b") {
@@ -453,7 +461,7 @@ private:
     }
 
     const Workbook& book_;
-    const QStringList& strings_;
+    const std::vector<SheetCell>& strings_;
     const Styles& styles_;
     SheetBuilder cells_;
 };
@@ -466,7 +474,7 @@ SheetResult XlsxReader::ReadFirstSheet(const QString& path) const
         if (!QFileInfo::exists(path)) Fail(SheetError::CannotOpen, QStringLiteral("the file does not exist"));
         const Package package(path);
         const Workbook book = ReadWorkbook(package);
-        const QStringList strings = ReadSharedStrings(package, book.stringsPart);
+        const std::vector<SheetCell> strings = ReadSharedStrings(package, book.stringsPart);
         const Styles styles = ReadStyles(package, book.stylesPart);
         SheetResult result;
         result.sheet = SheetPartReader(book, strings, styles).Read(package.Read(book.sheetPart));

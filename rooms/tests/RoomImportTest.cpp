@@ -19,6 +19,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 using roomtest::AddNode;
@@ -282,7 +286,9 @@ TEST_F(RoomImport, ARefusedRowNamesItsRowFieldAndValue)
     EXPECT_EQ(imported(), importedRooms);
     EXPECT_EQ(imported("ROOM_ORDER"), (QStringList{"001001001", "001001002"})) << "a refused row takes no order number";
     EXPECT_TRUE(barFullAtErrors);
-    EXPECT_EQ(answers.texts().last(), QStringLiteral("物业资料导入完成"));
+    // The list says it all: no box for a row the database refused.
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("建议批处理前做个数据备份，是否继续批量导入 ?"), QStringLiteral("是否开始导入 ?"),
+                                            QStringLiteral("物业资料导入完成")}));
 }
 
 TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)
@@ -319,6 +325,18 @@ TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)
     answers.clear();
     EXPECT_FALSE(w.OpenExcelFile(hostile));
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Excel文件:") + hostile + QStringLiteral("\n单元格B2的内容超过32767个字符,数据不能导入")});
+    EXPECT_EQ(w.GridArea->currentWidget(), w.DBGrid2);
+
+    // Many cells of large texts: 1,700 cells of 30,000 characters hold more than a sheet
+    // may hold together, though each alone is within a cell's limit (one shared string
+    // named by every cell keeps the file small).
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>备注</t></is></c></row>";
+    for (int r = 2; r <= 1701; ++r) rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"s\"><v>0</v></c></row>";
+    const QString heavy = temp.filePath(QStringLiteral("heavy.xlsx"));
+    ASSERT_TRUE(sheettest::WriteZipParts(heavy, sheettest::WorkbookParts(rows, "<si><t>" + QByteArray(30000, 'x') + "</t></si>")));
+    answers.clear();
+    EXPECT_FALSE(w.OpenExcelFile(heavy));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Excel文件:") + heavy + QStringLiteral("\n该文件里的文字合计超过50000000个字符,数据不能导入")});
     EXPECT_EQ(w.GridArea->currentWidget(), w.DBGrid2);
 
     // A sheet with its header alone.
@@ -423,6 +441,84 @@ TEST_F(RoomImport, TheMappingWindowRefusesDoublesAndReplacesTheMappingWhole)
     QTest::mouseClick(second.Button_ok, Qt::LeftButton);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有设置要导入的字段")});
     EXPECT_TRUE(second.isVisible());
+}
+
+// Two workstations confirm their mappings at one moment: the second waits for the first
+// and then replaces its mapping whole, saying nothing; a first that holds on longer than a
+// write waits is importing, and the second says so and keeps what is stored.
+TEST_F(RoomImport, TwoWorkstationsConfirmingTheirMappingsAtOnceSaveOneAfterTheOther)
+{
+    SeedRoomFieldTable();
+    zq::Database& other = t.openSecond();
+    // What the other workstation's "确定" writes, in its own transaction.
+    auto otherSaves = [&other] {
+        other.Exec(QStringLiteral("DELETE FROM ZQ_INTO_ROOM_FIELD_TABLE"));
+        other.Exec(QStringLiteral("INSERT INTO ZQ_INTO_ROOM_FIELD_TABLE (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) "
+                                  "VALUES ('ROOM_ID', '房号', 0)"));
+        other.Exec(QStringLiteral("INSERT INTO ZQ_INTO_ROOM_FIELD_TABLE (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) "
+                                  "VALUES ('CLIENT_NAME', '租户', 1)"));
+    };
+    struct Case {
+        const char* name;
+        bool storedBefore; // a mapping is stored before either confirms
+        bool holdsOn;      // the other workstation keeps its transaction open past the wait
+    } const cases[] = {
+        {"nothing stored yet", false, false},
+        {"a mapping stored", true, false},
+        {"the other one holds on", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_INTO_ROOM_FIELD_TABLE"));
+        if (c.storedBefore) storeMapping({{"ROOM_ID", "房号"}});
+        TZQQuery fields, mapping;
+        fields.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+        fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
+        fields.OpenWithHooks();
+        mapping.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+        TSelectRoomExcelFieldForm w;
+        w.Create();
+        w.FieldQuery = &fields;
+        w.IntoFieldQuery = &mapping;
+        w.ExcelColumns = {QStringLiteral("房号"), QStringLiteral("面积")};
+        ASSERT_TRUE(formtest::ShowActive(&w));
+        w.ListBox_Excel->clear();
+        w.ListBox_Room->clear();
+        w.ComboBox_Excel->setCurrentIndex(w.ComboBox_Excel->findText(QStringLiteral("面积")));
+        w.ComboBox_Room->setCurrentIndex(w.ComboBox_Room->findText(QStringLiteral("建筑面积")));
+        QTest::mouseClick(w.SpeedButton_Add, Qt::LeftButton);
+        answers.clear();
+
+        if (c.holdsOn) {
+            other.StartTransaction();
+            ASSERT_TRUE(other.ClaimWaiting(RoomImportMappingClaim));
+            otherSaves();
+            QTest::mouseClick(w.Button_ok, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("其它工作站正在导入物业资料,请等它导入完成后再确定")});
+            EXPECT_TRUE(w.isVisible());
+            other.Rollback();
+            EXPECT_EQ(storedMapping(), QStringList{"ROOM_ID=房号@0"}) << "what was stored stays";
+            answers.clear();
+            QTest::mouseClick(w.Button_ok, Qt::LeftButton);
+        } else {
+            // The other workstation is in the middle of its save when this one confirms.
+            std::promise<void> claimed;
+            std::thread saving([&] {
+                other.StartTransaction();
+                other.ClaimWaiting(RoomImportMappingClaim);
+                otherSaves();
+                claimed.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                other.Commit();
+            });
+            claimed.get_future().wait();
+            QTest::mouseClick(w.Button_ok, Qt::LeftButton);
+            saving.join();
+        }
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(storedMapping(), QStringList{"ROOM_BUILD_AREA=面积@0"}) << "the mapping confirmed last, whole";
+    }
 }
 
 } // namespace

@@ -99,6 +99,35 @@ QString TestDatabase::noWritesText()
                          : QStringLiteral("数据库文件%1/ZQRoom.db是只读的,数据不能保存").arg(databaseFolder());
 }
 
+bool TestDatabase::loseConnectionAtWrite(const QString& table)
+{
+    if (!UsePostgres()) return false;
+    // A sequence, not a row: what the ended session's transaction did is rolled back, the
+    // sequence's step is not, so the cut comes once.
+    db().ExecRaw(QStringLiteral("DROP SEQUENCE IF EXISTS zq_test_cut"));
+    db().ExecRaw(QStringLiteral("CREATE SEQUENCE zq_test_cut"));
+    db().ExecRaw(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION zq_test_cut() RETURNS trigger AS $$ BEGIN "
+        "IF nextval('zq_test_cut') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); END IF; "
+        "RETURN NULL; END $$ LANGUAGE plpgsql"));
+    db().ExecRaw(QStringLiteral("DROP TRIGGER IF EXISTS zq_test_cut ON %1").arg(table));
+    db().ExecRaw(QStringLiteral("CREATE TRIGGER zq_test_cut BEFORE INSERT OR UPDATE OR DELETE ON %1 FOR EACH STATEMENT "
+                                "EXECUTE FUNCTION zq_test_cut()").arg(table));
+    return true;
+}
+
+bool TestDatabase::serverDown(bool down)
+{
+    if (!UsePostgres()) return false;
+    zq::Database& admin = zq::Database::OpenWith(QStringLiteral("ZQTestAdmin"), pgServer(QStringLiteral("postgres")));
+    admin.ExecRaw(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2").arg(pgName_, down ? QStringLiteral("false") : QStringLiteral("true")));
+    if (down)
+        admin.Select(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = :NAME AND pid <> pg_backend_pid()"),
+                   {{QStringLiteral("NAME"), pgName_}});
+    zq::Database::Remove(QStringLiteral("ZQTestAdmin"));
+    return true;
+}
+
 zq::Database& TestDatabase::openSecond(const QString& name)
 {
     extra_ << name;

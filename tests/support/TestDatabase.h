@@ -35,6 +35,15 @@ public:
     void takeNoWrites(bool on);
     QString noWritesText();
 
+    // PostgreSQL only (false on SQLite, which has no server to lose): the next write of
+    // `table` by any session ends that session in the middle of its statement, once, as a
+    // server that goes away does; the connection is made again at the next action.
+    bool loseConnectionAtWrite(const QString& table);
+    // PostgreSQL only (false on SQLite): the main connection's session ends and the server
+    // takes no new one for this database (down), as a server that is stopped; or takes them
+    // again (up).
+    bool serverDown(bool down);
+
     // Opens a second, independent connection to the same database under another name,
     // as another workstation would.
     zq::Database& openSecond(const QString& name = QStringLiteral("ZQSecondWorkstation"));

@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 using namespace zq;
 
@@ -51,7 +49,6 @@ protected:
     void TearDown() override
     {
         Database::Remove(QStringLiteral("ZQReconnect"));
-        Database::Remove(QStringLiteral("ZQLocker"));
         if (!running_) return;
         bool ok = false;
         serverScript(QStringLiteral("ZQ_PG_BIN=$(pg_bin_dir) && pg_server_stop"), env_, &ok);
@@ -102,8 +99,8 @@ TEST_F(Reconnect, TheNextReadAndWriteAfterARestartWork)
     EXPECT_EQ(counter(db), 5);
 }
 
-// A server still down refuses the action as a database that cannot be opened; once it is
-// back the next action works.
+// A server still down refuses the action as a lost connection; once it is back the next
+// action works.
 TEST_F(Reconnect, AServerStillDownRefusesUntilItIsBack)
 {
     Database& db = *Database::Find(QStringLiteral("ZQReconnect"));
@@ -113,7 +110,7 @@ TEST_F(Reconnect, AServerStillDownRefusesUntilItIsBack)
         add(db);
         ADD_FAILURE() << "a write reached a stopped server";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbErrorKind::NotFound);
+        EXPECT_EQ(e.kind(), DbErrorKind::ConnectionLost);
         EXPECT_EQ(e.nativeCode(), QStringLiteral("open"));
     }
     resume();
@@ -133,44 +130,52 @@ TEST_F(Reconnect, ATransactionCutByARestartIsRefusedAndTheNextActionWorks)
         restart();
         add(db);
         t.commit();
-    } catch (const DbError&) {
-        refused = true;
+    } catch (const DbError& e) {
+        refused = e.kind() == DbErrorKind::ConnectionLost;
     }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refused) << "refused as a lost connection";
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(counter(db), 0) << "nothing of the cut transaction is kept";
     add(db);
     EXPECT_EQ(counter(db), 1);
 }
 
-// A write the stop interrupts (it waits for a row another session holds) is refused and
-// never sent again: after the restart it has not taken effect, and the next write takes
-// effect once.
+// A write the stop interrupts is refused and never sent again: after the restart it has
+// not taken effect, and the next write takes effect once. The write is held inside the
+// server (a trigger of this session sleeps) and the stop comes only once another session
+// sees it held there: nothing can let it finish before the stop, and the stop cannot come
+// before it is sent, however slow the machine.
 TEST_F(Reconnect, AWriteInterruptedByTheStopIsRefusedAndNotRunAgain)
 {
     Database& db = *Database::Find(QStringLiteral("ZQReconnect"));
-    Database& locker = open(QStringLiteral("ZQLocker"));
-    locker.StartTransaction();
-    locker.Select(QStringLiteral("SELECT N FROM T_COUNTER WHERE ID = 1 FOR UPDATE"));
-    // The stop comes while the write waits for the row.
+    db.ExecRaw(QStringLiteral(
+        "CREATE FUNCTION zq_hold_write() RETURNS trigger AS $$ BEGIN "
+        "IF current_setting('zq.hold_write', true) = 'on' THEN PERFORM pg_sleep(120); END IF; RETURN NEW; END $$ "
+        "LANGUAGE plpgsql"));
+    db.ExecRaw(QStringLiteral("CREATE TRIGGER T_COUNTER_HOLD BEFORE UPDATE ON T_COUNTER FOR EACH ROW EXECUTE FUNCTION zq_hold_write()"));
+    // Only this session's writes are held; the session made after the restart has no such
+    // setting.
+    db.ExecRaw(QStringLiteral("SET zq.hold_write = 'on'"));
+    // Another session waits for the write to sleep in its trigger, then stops the server.
     auto stop = std::async(std::launch::async, [this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
         bool ok = false;
-        serverScript(QStringLiteral("pg_server_halt"), env_, &ok);
+        serverScript(QStringLiteral(
+                         "for i in $(seq 1200); do "
+                         "held=$(\"$(pg_bin_dir)/psql\" -h 127.0.0.1 -p \"$ZQ_PG_PORT\" -U zqtest -d postgres -tAc "
+                         "\"SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND query LIKE 'UPDATE T_COUNTER%'\"); "
+                         "[ \"$held\" = 1 ] && break; sleep 0.05; done; "
+                         "[ \"$held\" = 1 ] && pg_server_halt"),
+                     env_, &ok);
         return ok;
     });
     bool refused = false;
     try {
         add(db);
-    } catch (const DbError&) {
-        refused = true;
+    } catch (const DbError& e) {
+        refused = e.kind() == DbErrorKind::ConnectionLost;
     }
-    ASSERT_TRUE(stop.get());
+    ASSERT_TRUE(stop.get()) << "the write was never seen held, or the server did not stop";
     EXPECT_TRUE(refused) << "the interrupted write was reported as done";
-    try {
-        locker.Rollback();
-    } catch (const DbError&) {
-    }
     resume();
     EXPECT_EQ(counter(db), 0) << "the interrupted write took effect";
     add(db);

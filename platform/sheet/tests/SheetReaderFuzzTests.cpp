@@ -54,7 +54,7 @@ void ExpectAResult(const SheetResult& r)
         EXPECT_TRUE(r.reason.isEmpty());
         for (const SheetRow& row : r.sheet.rows)
             for (const SheetCell& cell : row) {
-                EXPECT_TRUE(cell.type != SheetCellType::Text || !cell.text.isEmpty());
+                EXPECT_TRUE(cell.type != SheetCellType::Text || cell.TextLength() > 0);
                 EXPECT_TRUE(cell.type != SheetCellType::DateTime || cell.dateTime.isValid());
                 (void)cell.AsString();
             }

@@ -275,12 +275,64 @@ TEST(XlsxReader, ACellLongerThanASpreadsheetAllowsIsRefusedByItsName)
         const SheetResult r = XlsxReader().ReadFirstSheet(path);
         if (!c.refused) {
             ASSERT_TRUE(r.Ok()) << r.reason.toStdString();
-            EXPECT_EQ(r.sheet.rows.back().back().text.size(), c.length);
+            EXPECT_EQ(r.sheet.rows.back().back().TextLength(), c.length);
             continue;
         }
         EXPECT_EQ(r.error, SheetError::TextTooLong) << r.reason.toStdString();
         EXPECT_EQ(r.cell, QLatin1String(c.refused));
         EXPECT_TRUE(r.reason.contains(QLatin1String(c.refused))) << r.reason.toStdString();
+    }
+}
+
+// Cells each within a cell's limit may still hold too much together: the sheet's cells and
+// the workbook's shared strings are bounded, and the refusal names the limit. Just under it
+// the sheet is read, each text as it was written.
+TEST(XlsxReader, ManyLargeCellsTogetherAreRefusedNamingTheLimit)
+{
+    QTemporaryDir dir;
+    const QByteArray large(30000, 'x');
+    auto cells = [](int n, const QByteArray& cell) {
+        QByteArray rows;
+        for (int r = 1; r <= n; ++r) rows += "<row r=\"" + QByteArray::number(r) + "\">" + cell + "</row>";
+        return rows;
+    };
+    QByteArray manyStrings;
+    for (int i = 0; i < 1700; ++i) manyStrings += "<si><t>" + large + "</t></si>";
+    struct Case {
+        const char* name;
+        QByteArray sheet;
+        QByteArray strings;
+        const char* refusedFor; // what the reason names, or null when the sheet is read
+    } const cases[] = {
+        {"1,700 cells naming one string of 30,000 characters", cells(1700, "<c t=\"s\"><v>0</v></c>"),
+         "<si><t>" + large + "</t></si>", "the sheet's cells"},
+        {"1,700 shared strings of 30,000 characters", cells(1, "<c t=\"s\"><v>0</v></c>"), manyStrings,
+         "the workbook's shared strings"},
+        {"1,600 cells of 30,000 characters", cells(1600, "<c t=\"s\"><v>0</v></c>"), "<si><t>" + large + "</t></si>", nullptr},
+        {"texts of every width", "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>",
+         "<si><t>caf\xc3\xa9</t></si><si><t>\xe6\x88\xbf\xe5\x8f\xb7</t></si><si><t>a\xf0\x9d\x84\x9e" "b</t></si>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+        ASSERT_TRUE(sheettest::WriteZipParts(path, sheettest::WorkbookParts(c.sheet, c.strings)));
+        const SheetResult r = XlsxReader().ReadFirstSheet(path);
+        if (c.refusedFor) {
+            EXPECT_EQ(r.error, SheetError::TooMuchText) << r.reason.toStdString();
+            EXPECT_TRUE(r.reason.contains(QLatin1String(c.refusedFor)) && r.reason.contains(QLatin1String("50000000")))
+                << r.reason.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.Ok()) << r.reason.toStdString();
+        if (r.sheet.RowCount() > 1) {
+            EXPECT_EQ(r.sheet.RowCount(), 1600);
+            EXPECT_EQ(r.sheet.Cell(1599, 0).AsString(), QString::fromLatin1(large));
+        } else {
+            EXPECT_EQ(r.sheet.Cell(0, 0).AsString(), QStringLiteral("café"));
+            EXPECT_EQ(r.sheet.Cell(0, 1).AsString(), QStringLiteral("房号"));
+            EXPECT_EQ(r.sheet.Cell(0, 2).AsString(), QStringLiteral("a\U0001D11Eb"));
+            EXPECT_EQ(r.sheet.Cell(0, 2).TextLength(), 4);
+        }
     }
 }
 

@@ -205,7 +205,7 @@ TEST(XlsReader, CraftedRecordsReadAsTheSpreadsheetShowsThem)
             {"formula's date and time", 2, 4, T::DateTime, "2020-12-01 12:00:00"},
             {"formula's error", 2, 5, T::Empty, ""},
         });
-        EXPECT_EQ(r.sheet.Cell(2, 3).text, QString(100, QLatin1Char('a')) + QString(200, QChar(u'长')));
+        EXPECT_EQ(r.sheet.Cell(2, 3).AsString(), QString(100, QLatin1Char('a')) + QString(200, QChar(u'长')));
     }
 }
 
@@ -260,9 +260,9 @@ TEST(XlsReader, SharedTextsReadWholeAcrossRecords)
     many.cells = SharedTextCells(int(many.shared.size()));
     const SheetResult m = XlsReader().ReadFirstSheet(Write(dir, QStringLiteral("Workbook"), WorkbookStream(many)));
     ASSERT_TRUE(m.Ok()) << m.reason.toStdString();
-    EXPECT_EQ(m.sheet.Cell(0, 0).text, QStringLiteral("房0"));
-    EXPECT_EQ(m.sheet.Cell(749, 3).text, QStringLiteral("房2999"));
-    EXPECT_EQ(m.sheet.Cell(750, 0).text, QString(5000, QChar(u'长')));
+    EXPECT_EQ(m.sheet.Cell(0, 0).AsString(), QStringLiteral("房0"));
+    EXPECT_EQ(m.sheet.Cell(749, 3).AsString(), QStringLiteral("房2999"));
+    EXPECT_EQ(m.sheet.Cell(750, 0).AsString(), QString(5000, QChar(u'长')));
 }
 
 TEST(XlsReader, Excel5WorkbooksReadInTheirCodePage)
