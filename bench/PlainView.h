@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace bench {
@@ -58,6 +59,8 @@ inline void ShapeLikeGrid(QTableView& view, const std::vector<bool>& numbers, co
     view.setItemDelegate(new PlainCellDelegate(numbers, &view));
     view.setFont(like.font());
     view.setPalette(like.palette());
+    // The style's minimum would make the rows taller than the grid's.
+    view.verticalHeader()->setMinimumSectionSize(like.verticalHeader()->defaultSectionSize());
     view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setFixedWidth(like.verticalHeader()->width());
@@ -143,10 +146,20 @@ public:
             captions << (shown ? like.model()->headerData(g, Qt::Horizontal).toString() : QString());
             numbers.push_back(t == zq::FieldType::Integer || t == zq::FieldType::Float || t == zq::FieldType::Numeric);
             widths_.push_back(shown ? like.columnWidth(g) : -1);
+            visual_.push_back(shown ? like.horizontalHeader()->visualIndex(g) : -1);
         }
         rows_.SetCaptions(captions);
         bench::ShapeLikeGrid(view_, numbers, like);
         view_.setModel(&rows_);
+        // The columns in the order the grid shows them (a saved layout moves them).
+        QHeaderView* h = view_.horizontalHeader();
+        std::vector<int> byVisual(rows_.columnCount());
+        for (int c = 0; c < rows_.columnCount(); ++c) byVisual[c] = c;
+        std::stable_sort(byVisual.begin(), byVisual.end(), [&](int a, int b) {
+            const int va = visual_[a] < 0 ? INT_MAX : visual_[a], vb = visual_[b] < 0 ? INT_MAX : visual_[b];
+            return va < vb;
+        });
+        for (int v = 0; v < int(byVisual.size()); ++v) h->moveSection(h->visualIndex(byVisual[v]), v);
         view_.show();
         QApplication::processEvents();
     }
@@ -167,13 +180,23 @@ public:
         if (grab) benchmark::DoNotOptimize(view_.grab());
         else view_.viewport()->repaint();
     }
-    // Both draw the same rows and as many columns.
+    // Both draw the same rows, as high, and the same columns in the same order.
     bool Matches(const TZQNDBGrid& like) const
     {
-        int shown = 0;
-        for (int c = 0; c < like.model()->columnCount(); ++c) shown += like.isColumnHidden(c) ? 0 : 1;
         return rows_.rowCount() == like.model()->rowCount() &&
-               shown == int(std::count_if(widths_.begin(), widths_.end(), [](int w) { return w >= 0; }));
+               view_.verticalHeader()->sectionSize(0) == like.verticalHeader()->sectionSize(0) &&
+               ShownCaptions(view_) == ShownCaptions(like);
+    }
+    // The captions of the shown columns from left to right.
+    static QStringList ShownCaptions(const QTableView& view)
+    {
+        QStringList out;
+        const QHeaderView* h = view.horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!h->isSectionHidden(c)) out << view.model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return out;
     }
 
 private:
@@ -181,6 +204,7 @@ private:
     BareRowsModel rows_;
     QTableView view_;
     std::vector<int> widths_;
+    std::vector<int> visual_; // the grid's visual index of each column, -1 if hidden
 };
 
 } // namespace bench

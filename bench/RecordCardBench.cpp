@@ -92,13 +92,14 @@ public:
         zq::Transaction tx(db);
         bench::AddEstates(db, kEstates);
         bench::AddRooms(db, kRooms, kRoomEstates);
+        // Dates by date(): arg() would take printf's '%02d' for its own %2.
         db.ExecRaw(QStringLiteral(
                          "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                          "INSERT INTO ZQ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, ROOM_RECORD_ID, DEMAND_ID, DEMAND_DATE, DEMAND_TIME, "
                          "DEMAND_TEXT_FIELD1, DEMAND_TEXT_FIELD11, DEMAND_NUMBER_FIELD1, DEMAND_NUMBER_FIELD2, DEMAND_NUMBER_FIELD3, "
                          "DEMAND_NUMBER_FIELD4, DEMAND_NUMBER_FIELD5, DEMAND_NUMBER_FIELD6, STATUS, CREATE_NAME, CREATE_DATE) "
                          "SELECT 'A' || x, 'R' || ((x % %2) + 1), printf('2024%06d', x), "
-                         "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '09:30', '师傅' || (x % 50), '漏水' || x, "
+                         "date('2024-01-01', '+' || (x % 12) || ' months', '+' || (x % 28) || ' days'), '09:30', '师傅' || (x % 50), '漏水' || x, "
                          "(x % 97) * 0.25, (x % 13) * 10, CASE WHEN x % 3 = 0 THEN NULL ELSE x % 7 END, 1.5, 0.1, -0.1, "
                          "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
                          .arg(kRecords)
@@ -110,8 +111,8 @@ public:
                          "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_TEXT_FIELD9, SECURITY_TEXT_FIELD10, "
                          "SECURITY_NUMBER_FIELD1, STATUS, CREATE_NAME, CREATE_DATE) "
                          "SELECT 'A' || x, printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
-                         "CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1) END, '21:30', "
-                         "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '23:00', '巡逻发现' || x, '已处理', (x % 97) * 0.25, "
+                         "CASE WHEN x % 10 = 0 THEN NULL ELSE date('2024-01-01', '+' || (x % 12) || ' months', '+' || (x % 28) || ' days') END, '21:30', "
+                         "date('2024-01-01', '+' || (x % 12) || ' months', '+' || (x % 28) || ' days'), '23:00', '巡逻发现' || x, '已处理', (x % 97) * 0.25, "
                          "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
                          .arg(kEvents)
                          .arg(kEstates));
@@ -122,8 +123,8 @@ public:
                          "PARKING_START_DATE, PARKING_START_TIME, PARKING_TEXT_FIELD1, PARKING_TEXT_FIELD2, PARKING_TEXT_FIELD3, "
                          "PARKING_TEXT_FIELD4, PARKING_TEXT_FIELD5, PARKING_ROOM_ADD, STATUS, CREATE_NAME, CREATE_DATE) "
                          "SELECT 'A' || x, CASE WHEN x % 100 = 0 THEN '999' ELSE printf('%03d', (x % %2) + 1) END, "
-                         "printf('P%06d', x), CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, "
-                         "(x % 28) + 1) END, '08:00', '地下' || (x % 3) || '层', '京A' || x, '白色', '车主' || x, "
+                         "printf('P%06d', x), CASE WHEN x % 10 = 0 THEN NULL ELSE date('2024-01-01', '+' || (x % 12) || ' months', "
+                         "'+' || (x % 28) || ' days') END, '08:00', '地下' || (x % 3) || '层', '京A' || x, '白色', '车主' || x, "
                          "'1380000' || x, '小区' || ((x % %2) + 1) || '号楼 住户' || x, "
                          "CASE WHEN x % 2 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM s")
                          .arg(kSpaces)

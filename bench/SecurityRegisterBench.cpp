@@ -6,39 +6,18 @@
 // - Estate: the same register on the root; timed, a click on one estate until its 2,000
 //   events are drawn.
 //
-// Beside each, the bare SQL of the statement the click ran on a plain sqlite3 connection:
-// prepared, every row stepped and every cell read as a value; the estate's click also
-// beside a plain Qt program doing the whole job (EstatePlainView: the rows stepped into a
-// table model, a plain QTableView shaped like the grid grabbed as the grid is; its
-// connection has just read the node the click comes from, as the register's has). Reports the medians
-// (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
+// Beside each, the bare SQL of the statement the click ran; the estate's click also beside
+// a plain Qt program doing the whole job (BM_RegisterEstatePlainView), as
+// bench/RegisterClick.h sets them out. Reports the medians (layer_ms, bare_ms) and their
+// ratio. Run with --benchmark_counters_tabular=true.
 
-#include "BenchSupport.h"
-#include "InstalledOffice.h"
-#include "PlainView.h"
+#include "RegisterClick.h"
 
-#include "core/Globals.h"
-#include "core/MessageHooks.h"
-#include "framework/dialogs/TSelectItemForm.h"
-#include "framework/find/TFindFormDialog.h"
-#include "framework/grids/TZQNDBGrid.h"
-#include "framework/inputs/TZQTreeView.h"
-#include "framework/windows/TZQChild.h"
-#include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
-#include "platform/db/Schema.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/security/ClientSecurityDescriptor.h"
-#include "records/security/TClientSecurityForm.h"
-#include "schema/SchemaTexts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTreeWidgetItem>
-
-#include <memory>
 
 namespace {
 
@@ -56,14 +35,15 @@ zq::Database& database()
                                "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
                     .arg(kEstates));
     // One event in ten has not ended yet; a third are verified.
+    // Dates by date(): arg() would take printf's '%02d' for its own %2.
     db->ExecRaw(QStringLiteral(
                     "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
                     "INSERT INTO ZQ_CLIENT_SECURITY_TABLE (SECURITY_RECORD_ID, ROOM_TYPE_ID, SECURITY_ID, SECURITY_START_DATE, "
                     "SECURITY_START_TIME, SECURITY_END_DATE, SECURITY_END_TIME, SECURITY_EMPLOYEE_NAME, SECURITY_TEXT_FIELD9, "
                     "SECURITY_TEXT_FIELD10, SECURITY_TEXT_NOTE, STATUS, CREATE_NAME, CREATE_DATE) "
                     "SELECT 'N' || substr('000000000000' || x, -12), printf('%03d', (x % %2) + 1), printf('2024%06d', x), "
-                    "printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1), '21:30', "
-                    "CASE WHEN x % 10 = 0 THEN NULL ELSE printf('2024-%02d-%02d', (x % 12) + 1, (x % 28) + 1) END, '23:00', "
+                    "date('2024-01-01', '+' || (x % 12) || ' months', '+' || (x % 28) || ' days'), '21:30', "
+                    "CASE WHEN x % 10 = 0 THEN NULL ELSE date('2024-01-01', '+' || (x % 12) || ' months', '+' || (x % 28) || ' days') END, '23:00', "
                     "'保安' || (x % 40), '巡逻发现' || x, '已处理', '备注' || x, "
                     "CASE WHEN x % 3 = 0 THEN '已审核' ELSE '未审核' END, '管理员', '2024-01-01' FROM d")
                     .arg(kEvents)
@@ -75,81 +55,14 @@ zq::Database& database()
 }
 
 enum class Click { Root, Estate };
-// What the click is measured beside: the bare select read cell by cell, or a plain Qt
-// program doing the whole job (the same rows stepped into a table model and a plain
-// QTableView shaped like the grid grabbed as the grid is, bench/PlainView.h).
-enum class Beside { Select, PlainView };
 
-void run(benchmark::State& state, Click click, Beside beside = Beside::Select)
+void run(benchmark::State& state, Click click, bench::Beside beside = bench::Beside::Select)
 {
-    zq::Database& db = database();
-    CurrentUserId = QStringLiteral("B01");
-    CurrentUserName = QStringLiteral("管理员");
-    CurrentUserIsAdmin = true;
-    SetMessageResponder([](const MessageRequest&) { return MessageAnswer::Ok; });
-    SetModalResponder([](QDialog& d) {
-        if (auto* find = dynamic_cast<TZQFindForm*>(&d))
-            find->AllDataButton->click();
-        else if (auto* sort = dynamic_cast<TSelectItemQueryForm*>(&d)) {
-            sort->RadioGroup->SetItemIndex(1);
-            sort->accept();
-        } else
-            d.reject();
-    });
-    sqlite3* bare = bench::OpenBare(bench::OfficeDatabaseFile());
-    std::unique_ptr<TClientSecurityForm> form;
-    QString statement, fromStatement;
-    long rows = 0;
-    QString count;
-    std::unique_ptr<bench::PlainList> plain;
-    bench::Pair pair;
-    pair.run(
-        state,
-        [&](QElapsedTimer& clock) {
-            form.reset();
-            TWindowContext context;
-            form.reset(qobject_cast<TClientSecurityForm*>(CreateModuleWindow(QStringLiteral("ClientSecurityForm"), context)));
-            form->resize(1200, 700);
-            form->ZQChild->ShowCentred(0);
-            QTreeWidgetItem* root = form->TreeView1->topLevelItem(0);
-            root->setExpanded(true);
-            QTreeWidgetItem* estate = root->child(6);
-            // The click starts from the other node, its rows loaded outside the clock.
-            form->TreeView1->setCurrentItem(click == Click::Root ? estate : root);
-            fromStatement = form->Query.SQL();
-            clock.start();
-            form->TreeView1->setCurrentItem(click == Click::Root ? root : estate);
-            benchmark::DoNotOptimize(form->DBGrid1->grab());
-            count = form->DBGrid1->FooterValue(form->DBGrid1->ColumnOfField(QStringLiteral("SECURITY_ID")));
-            rows = form->Query.RecordCount();
-            statement = form->Query.SQL();
-        },
-        [&](QElapsedTimer& clock) {
-            const QString text = db.Prepared(statement).text;
-            if (beside == Beside::PlainView) {
-                // Shaped once on the grid as the first click left it.
-                if (!plain) plain = std::make_unique<bench::PlainList>(bare, *form->DBGrid1, statement);
-                const QByteArray utf8 = text.toUtf8();
-                // It starts where the click starts: its connection has just read the node
-                // the click comes from, as the register's has.
-                benchmark::DoNotOptimize(bench::ReadAllBare(bare, db.Prepared(fromStatement).text));
-                clock.start();
-                plain->Show(utf8, true);
-                return;
-            }
-            clock.start();
-            benchmark::DoNotOptimize(bench::ReadAllBare(bare, text));
-        });
-    if (plain && !plain->Matches(*form->DBGrid1)) state.SkipWithError("the plain view shows other cells");
-    plain.reset();
-    form.reset();
-    sqlite3_close(bare);
-    state.counters["rows"] = double(rows);
-    const long expected = click == Click::Root ? kEvents : kEvents / kEstates;
-    if (rows != expected) state.SkipWithError("the register does not list the node's events");
-    if (count != QString::number(expected)) state.SkipWithError("no count footer");
-    SetModalResponder({});
-    SetMessageResponder({});
+    const bool root = click == Click::Root;
+    bench::RunRegisterClick(state, database(),
+                            {QStringLiteral("ClientSecurityForm"), QStringLiteral("SECURITY_ID"), root,
+                             root ? kEvents : kEvents / kEstates, "the register does not list the node's events"},
+                            beside);
 }
 
 void BM_RegisterRoot(benchmark::State& state) { run(state, Click::Root); }
@@ -158,7 +71,7 @@ BENCHMARK(BM_RegisterRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseMan
 void BM_RegisterEstate(benchmark::State& state) { run(state, Click::Estate); }
 BENCHMARK(BM_RegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
-void BM_RegisterEstatePlainView(benchmark::State& state) { run(state, Click::Estate, Beside::PlainView); }
+void BM_RegisterEstatePlainView(benchmark::State& state) { run(state, Click::Estate, bench::Beside::PlainView); }
 BENCHMARK(BM_RegisterEstatePlainView)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 } // namespace
