@@ -9,9 +9,12 @@
 #include "platform/db/Dataset.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/RecordCardLists.h"
+#include "recordcard/TSelectRecordCardFieldForm.h"
+#include "recordcard/TSetRecordCardFieldForm.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 namespace rctest {
@@ -45,6 +48,21 @@ std::function<void(QDialog&)> SortBy(int entry)
 }
 
 void Cancel(QDialog& d) { d.reject(); }
+
+void AnswerSlotSetUp(zqtest::ScopedResponder& answers, int slot, const QString& caption, const QString& kind)
+{
+    answers.onDialog([slot](QDialog& d) {
+        auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(d);
+        QTest::mouseClick(setup.SpeedButton(slot), Qt::LeftButton);
+        QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
+    });
+    answers.onDialog([caption, kind](QDialog& d) {
+        auto& dialog = dynamic_cast<TSelectRecordCardFieldForm&>(d);
+        formtest::TypeText(dialog.ZQEdit1, caption);
+        dialog.ZQComboBox1->setCurrentIndex(dialog.ZQComboBox1->findText(kind));
+        QTest::mouseClick(dialog.Button_ok, Qt::LeftButton);
+    });
+}
 
 bool Activate(QWidget* window)
 {

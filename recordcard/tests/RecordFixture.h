@@ -65,6 +65,9 @@ std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& r
 std::function<void(QDialog&)> SortBy(int entry);
 // Any window left without OK.
 void Cancel(QDialog& d);
+// The set-up window that 设 置 opens: the slot's button clicked and the window closed; then
+// the slot dialog it opened: the caption typed, the kind chosen ("2字符字段"), OK.
+void AnswerSlotSetUp(zqtest::ScopedResponder& answers, int slot, const QString& caption, const QString& kind);
 
 // Shows the window and makes it the active one, waiting until the activations queued by
 // windows that just closed have been handled (so that focus changes reach its inputs).

@@ -5,10 +5,6 @@
 #include "core/Colors.h"
 #include "recordcard/UnverifiedTint.h"
 #include "framework/inputs/TZQTreeView.h"
-#include "recordcard/TSetRecordCardFieldForm.h"
-#include "recordcard/TSelectRecordCardFieldForm.h"
-#include "framework/inputs/TZQComboBox.h"
-#include "framework/inputs/TZQEdit.h"
 #include "recordcard/TRecordCardQueryForm.h"
 #include "recordcard/tests/RecordFixture.h"
 #include "recordcard/tests/WindowChecks.h"
@@ -102,8 +98,9 @@ TEST_F(Register, TheGridsShowTheRoomsAddressAloneAndPrintItsParts)
         EXPECT_EQ(printed.mid(key, 5), QStringList({"DEMAND_ID", "CLIENT_ROOM_ADD", "ROOM_ADD", "ROOM_ID", "CLIENT_NAME"}));
         EXPECT_TRUE(searched.contains(QStringLiteral("ROOM_ID")) && searched.contains(QStringLiteral("CLIENT_NAME")));
         for (const TFieldsData& r : *columns.Rules)
-            if (r.FieldName == QLatin1String("ROOM_ADD") || r.FieldName == QLatin1String("ROOM_ID") || r.FieldName == QLatin1String("CLIENT_NAME"))
+            if (r.FieldName == QLatin1String("ROOM_ADD") || r.FieldName == QLatin1String("ROOM_ID") || r.FieldName == QLatin1String("CLIENT_NAME")) {
                 EXPECT_FALSE(r.Visible) << r.FieldName.toStdString();
+            }
     }
 }
 
@@ -240,17 +237,7 @@ TEST_F(Register, SettingUpTheCardRebuildsTheGridAndDropsTheModulesLayouts)
     EXPECT_FALSE(form->Query.FieldByName(QStringLiteral("DEMAND_TEXT_FIELD2")).Visible);
 
     // Slot 6 becomes a text column in the set-up window's slot dialog.
-    answers.onDialog([](QDialog& d) {
-        auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(d);
-        QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
-        QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
-    });
-    answers.onDialog([](QDialog& s) {
-        auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(s);
-        formtest::TypeText(slot.ZQEdit1, QStringLiteral("故障部位"));
-        slot.ZQComboBox1->setCurrentIndex(slot.ZQComboBox1->findText(QStringLiteral("2字符字段")));
-        QTest::mouseClick(slot.Button_ok, Qt::LeftButton);
-    });
+    rctest::AnswerSlotSetUp(answers, 6, QStringLiteral("故障部位"), QStringLiteral("2字符字段"));
     QTest::mouseClick(form->Button_Set, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_TRUE(form->Query.Active());
@@ -321,17 +308,7 @@ TEST_F(Register, TheBusyPanelCoversTheGridWhileASetupRebuildsIt)
         auto* panel = form->findChild<QLabel*>(QStringLiteral("PanelShow"));
         seen << (panel && panel->isVisible() ? panel->text() : QStringLiteral("none"));
     };
-    answers.onDialog([](QDialog& d) {
-        auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(d);
-        QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
-        QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
-    });
-    answers.onDialog([](QDialog& s) {
-        auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(s);
-        formtest::TypeText(slot.ZQEdit1, QStringLiteral("故障部位"));
-        slot.ZQComboBox1->setCurrentIndex(slot.ZQComboBox1->findText(QStringLiteral("2字符字段")));
-        QTest::mouseClick(slot.Button_ok, Qt::LeftButton);
-    });
+    rctest::AnswerSlotSetUp(answers, 6, QStringLiteral("故障部位"), QStringLiteral("2字符字段"));
     QTest::mouseClick(form->Button_Set, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     EXPECT_EQ(seen, QStringList{QStringLiteral("正在处理数据......")});

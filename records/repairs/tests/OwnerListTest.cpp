@@ -2,9 +2,7 @@
 #include "core/TZQQuery.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
-#include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQDBEdit.h"
-#include "framework/inputs/TZQEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQChild.h"
 #include "framework/windows/WindowRegistry.h"
@@ -12,9 +10,7 @@
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
-#include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
-#include "recordcard/TSetRecordCardFieldForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
@@ -171,17 +167,7 @@ TEST_F(RepairRoomList, ItsSetUpMakesTheRegisterDropItsLayoutsAtClosing)
     answers.onDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TSelectRecordCardForm&>(d);
         ASSERT_TRUE(list.Button_Set->isVisible());
-        answers.onDialog([](QDialog& s) {
-            auto& setup = dynamic_cast<TSetRecordCardFieldForm&>(s);
-            QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
-            QTest::mouseClick(setup.Button_Close, Qt::LeftButton);
-        });
-        answers.onDialog([](QDialog& s) {
-            auto& slot = dynamic_cast<TSelectRecordCardFieldForm&>(s);
-            formtest::TypeText(slot.ZQEdit1, QStringLiteral("故障部位"));
-            slot.ZQComboBox1->setCurrentIndex(slot.ZQComboBox1->findText(QStringLiteral("2字符字段")));
-            QTest::mouseClick(slot.Button_ok, Qt::LeftButton);
-        });
+        rctest::AnswerSlotSetUp(answers, 6, QStringLiteral("故障部位"), QStringLiteral("2字符字段"));
         QTest::mouseClick(list.Button_Set, Qt::LeftButton);
         EXPECT_EQ(list.Query.FieldByName(QStringLiteral("DEMAND_TEXT_FIELD2")).DisplayLabel, QStringLiteral("故障部位"));
     });
