@@ -15,9 +15,24 @@ DatasetModel::~DatasetModel() { ds_.RemoveLink(this); }
 void DatasetModel::refreshColumns()
 {
     columns_.clear();
+    captions_.clear();
     if (!ds_.Active()) return;
     for (Field* f : ds_.Fields())
-        if (f->Visible) columns_ << f->FieldNo();
+        if (f->Visible) {
+            columns_ << f->FieldNo();
+            captions_ << f->DisplayLabel;
+        }
+}
+
+// Still closed once the reopen it may have begun did not come: no columns.
+void DatasetModel::dropClosedColumns()
+{
+    dropQueued_ = false;
+    if (ds_.Active() || columns_.isEmpty()) return;
+    beginResetModel();
+    columns_.clear();
+    captions_.clear();
+    endResetModel();
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -25,7 +40,7 @@ int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 int DatasetModel::fieldNoOfColumn(int column) const
 {
-    return column >= 0 && column < columns_.size() ? columns_[column] : -1;
+    return ds_.Active() && column >= 0 && column < columns_.size() ? columns_[column] : -1;
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
@@ -44,6 +59,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
 {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Vertical) return section + 1;
+    if (!ds_.Active()) return captions_.value(section);
     const int fieldNo = fieldNoOfColumn(section);
     for (Field* f : ds_.Fields())
         if (f->FieldNo() == fieldNo) return f->DisplayLabel;
@@ -55,7 +71,11 @@ void DatasetModel::DataChanged(Dataset&, DataChange change, int row)
     switch (change) {
     case DataChange::Reset:
         beginResetModel();
-        refreshColumns();
+        if (ds_.Active() || columns_.isEmpty()) refreshColumns();
+        else if (!dropQueued_) {
+            dropQueued_ = true;
+            QMetaObject::invokeMethod(this, &DatasetModel::dropClosedColumns, Qt::QueuedConnection);
+        }
         rows_ = ds_.Active() ? ds_.RecordCount() : 0;
         endResetModel();
         emit currentRowChanged(ds_.CurrentRow());

@@ -10,6 +10,9 @@ class Dataset;
 
 // A Qt item model over a dataset: one column per visible field in field order, header
 // text the display label. Several models (several windows) may show one dataset.
+// A close empties the rows at once but keeps the columns until control returns to the
+// event loop: most closes are the first half of a reopen (close, a new statement, open),
+// and a header whose sections stay put is not laid out and measured twice again.
 class DatasetModel : public QAbstractTableModel, public DataLink {
     Q_OBJECT
 public:
@@ -32,10 +35,13 @@ signals:
 
 private:
     void refreshColumns();
+    void dropClosedColumns();
 
     Dataset& ds_;
     QList<int> columns_; // field numbers of the visible fields
+    QStringList captions_; // their labels, shown while a close keeps the columns
     int rows_ = 0;
+    bool dropQueued_ = false;
 };
 
 } // namespace zq

@@ -4,6 +4,7 @@
 #include "platform/db/Schema.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -247,6 +248,40 @@ TEST_F(DatasetTest, ModelFollowsWithOneResetPerEnable)
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(a.rowCount(), 8);
     EXPECT_EQ(a.data(a.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("one"));
+}
+
+// A reopen (close, a new statement, open) keeps the model's columns, so that a header over
+// it keeps its sections; a close that stays closed has no columns once the event loop runs.
+TEST_F(DatasetTest, AReopenKeepsTheModelsColumnsAndACloseDropsThemLater)
+{
+    DatasetModel m(ds);
+    QSignalSpy removed(&m, &QAbstractItemModel::columnsRemoved);
+    ds.Close();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(m.columnCount(), 5);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("NAME"));
+    EXPECT_EQ(m.fieldNoOfColumn(1), -1) << "no field while closed";
+    ds.SetSQL(QStringLiteral("SELECT ID, NAME, QTY, PRICE, D FROM T_ITEM WHERE ID <> 'A2'"));
+    ds.Open();
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("three"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.columnCount(), 5) << "open again: the queued drop leaves the columns";
+
+    // Other fields at the reopen: the model shows them.
+    ds.Close();
+    ds.SetSQL(QStringLiteral("SELECT NAME, QTY FROM T_ITEM"));
+    ds.Open();
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("NAME"));
+
+    // Closed and left closed.
+    ds.Close();
+    EXPECT_EQ(m.columnCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.columnCount(), 0);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(removed.count(), 0) << "columns change through resets only";
 }
 
 } // namespace
