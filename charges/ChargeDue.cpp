@@ -404,13 +404,7 @@ bool DeleteChargeDue(TZQQuery& query)
         }
         zq::Abort();
     };
-    query.ConfirmDelete();
-    if (!InOneTransaction(db, [&](zq::Transaction& t) {
-            query.NoConfirm = true;
-            query.DeleteRecord();
-            if (query.Saved) t.commit();
-        }))
-        zq::Abort();
+    if (!query.DeleteInOneTransaction()) zq::Abort();
     return true;
 }
 

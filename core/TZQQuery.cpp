@@ -478,6 +478,16 @@ void TZQQuery::ConfirmDelete()
     }
 }
 
+bool TZQQuery::DeleteInOneTransaction()
+{
+    ConfirmDelete();
+    return InOneTransaction(Db(), [this](zq::Transaction& t) {
+        NoConfirm = true;
+        DeleteRecord();
+        if (Saved) t.commit();
+    });
+}
+
 void TZQQuery::DeleteRecord()
 {
     // The flags were set for this one delete: a declined question or a refusal must not

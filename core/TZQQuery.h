@@ -111,6 +111,10 @@ public:
     // transaction of its own runs it before that transaction opens, then DeleteRecord with
     // NoConfirm set inside it, so that no question waits while the transaction is open.
     void ConfirmDelete();
+    // A delete whose BeforeDelete writes rows of its own: asked first, then DeleteRecord with
+    // NoConfirm in one transaction of the query's database, its refusals told after it.
+    // True when it committed.
+    bool DeleteInOneTransaction();
 
     // A status change of the current row, written only when the stored STATUS still equals
     // the status as loaded (one conditional UPDATE): no module writes a status over another

@@ -3,7 +3,6 @@
 #include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
-#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAttachments.h"
@@ -197,13 +196,7 @@ void DeleteChargeItem(TZQQuery& query)
         }
     };
     // The question before the transaction; what the delete refuses inside it is told after.
-    query.ConfirmDelete();
-    if (!InOneTransaction(db, [&](zq::Transaction& t) {
-            query.NoConfirm = true;
-            query.DeleteRecord();
-            if (query.Saved) t.commit();
-        }))
-        zq::Abort();
+    if (!query.DeleteInOneTransaction()) zq::Abort();
     // Only now that the rows are gone for good; a file that cannot go stays behind unused.
     for (const QString& rowId : files) attachments::Remove(rowId);
 }

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
-#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
@@ -671,16 +670,10 @@ bool DeleteRecordWithAttachments(const TRecordCardDescriptor& d, TZQQuery& query
             }
         }
     };
-    // Asked before anything is held: the question waits for the clerk.
-    query.ConfirmDelete();
-    // The attachment rows and the record go in one transaction; the files only once it is
-    // committed, so that a refused delete keeps every file its rows name.
-    const bool deleted = InOneTransaction(db, [&](zq::Transaction& tx) {
-        query.NoConfirm = true;
-        query.DeleteRecord();
-        if (query.Saved) tx.commit();
-    });
-    if (!deleted) return false;
+    // Asked before anything is held; the attachment rows and the record go in one
+    // transaction, the files only once it is committed, so that a refused delete keeps
+    // every file its rows name.
+    if (!query.DeleteInOneTransaction()) return false;
     for (const QString& id : files) attachments::Remove(id);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "staff/EmployeeRecords.h"
 
 #include "core/MessageBoxes.h"
-#include "core/OneTransaction.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Database.h"
 #include "recordcard/AttachmentStore.h"
@@ -48,13 +47,7 @@ bool DeleteEmployee(TZQQuery& query)
         }
     };
     // The question before the transaction; a refusal inside it is told after the rollback.
-    query.ConfirmDelete();
-    const bool deleted = InOneTransaction(db, [&](zq::Transaction& transaction) {
-        query.NoConfirm = true;
-        query.DeleteRecord();
-        if (query.Saved) transaction.commit();
-    });
-    if (!deleted) return false;
+    if (!query.DeleteInOneTransaction()) return false;
     for (const QString& id : copies) attachments::Remove(id);
     return true;
 }
