@@ -535,6 +535,22 @@ bool inTransaction(zq::Database& db, const std::function<QString(QString* notice
     return false;
 }
 
+// The bill's values once collected, the pay date apart: what the collection writes and
+// its preview shows.
+QList<QPair<QString, QString>> collectedValues(const TBillCollection& c, const Bill& b)
+{
+    return {{QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
+            {QStringLiteral("CLIENT_PRIOR_SURPLUS"), NumberForm(c.PriorSurplus)},
+            {QStringLiteral("CLIENT_SUM_PAY_MONEY"), NumberForm(c.SumPayMoney)},
+            {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(c.RealPayMoney)},
+            {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), NumberForm(c.CurrentSurplus)},
+            {QStringLiteral("NOTE"), c.Note},
+            {QStringLiteral("EMPLOYEE_NAME_PAY"), c.Collector},
+            {QStringLiteral("STATUS"), BillPaid},
+            {QStringLiteral("VERIFY_NAME"), b.user},
+            {QStringLiteral("VERIFY_DATE"), b.date}};
+}
+
 } // namespace
 
 bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
@@ -603,17 +619,9 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
         {QStringLiteral("EMPLOYEE_NAME_PAY"), QStringLiteral("收费人员"), c.Collector}});
     if (stale) showStoredBill(w, db, b);
     if (!collected) return false;
-    showStored(q, {{QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
-                   {QStringLiteral("CLIENT_PAY_DATE"), payDate},
-                   {QStringLiteral("CLIENT_PRIOR_SURPLUS"), NumberForm(c.PriorSurplus)},
-                   {QStringLiteral("CLIENT_SUM_PAY_MONEY"), NumberForm(c.SumPayMoney)},
-                   {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(c.RealPayMoney)},
-                   {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), NumberForm(c.CurrentSurplus)},
-                   {QStringLiteral("NOTE"), c.Note},
-                   {QStringLiteral("EMPLOYEE_NAME_PAY"), c.Collector},
-                   {QStringLiteral("STATUS"), BillPaid},
-                   {QStringLiteral("VERIFY_NAME"), b.user},
-                   {QStringLiteral("VERIFY_DATE"), b.date}});
+    QList<QPair<QString, QString>> stored = collectedValues(c, b);
+    stored.insert(1, {QStringLiteral("CLIENT_PAY_DATE"), payDate});
+    showStored(q, stored);
     showRoomBalance(w, db, b.roomRecordId);
     return true;
 }
@@ -639,17 +647,7 @@ TCollectionPreview::TCollectionPreview(const TBillStatusWindow& w, const TBillCo
     kept_ = std::make_unique<Kept>(Kept{q});
     try {
         q.Edit();
-        QList<QPair<QString, QString>> values = {
-            {QStringLiteral("CLIENT_PAY_MODEL"), c.PayModel},
-            {QStringLiteral("CLIENT_PRIOR_SURPLUS"), NumberForm(c.PriorSurplus)},
-            {QStringLiteral("CLIENT_SUM_PAY_MONEY"), NumberForm(c.SumPayMoney)},
-            {QStringLiteral("CLIENT_REAL_PAY_MONEY"), NumberForm(c.RealPayMoney)},
-            {QStringLiteral("CLIENT_CURRENTLY_SURPLUS"), NumberForm(c.CurrentSurplus)},
-            {QStringLiteral("NOTE"), c.Note},
-            {QStringLiteral("EMPLOYEE_NAME_PAY"), c.Collector},
-            {QStringLiteral("STATUS"), BillPaid},
-            {QStringLiteral("VERIFY_NAME"), b.user},
-            {QStringLiteral("VERIFY_DATE"), b.date}};
+        QList<QPair<QString, QString>> values = collectedValues(c, b);
         // A date the collection would refuse is not shown: the bill's own stays.
         if (QDate::fromString(c.PayDate, Qt::ISODate).isValid()) values.append({QStringLiteral("CLIENT_PAY_DATE"), c.PayDate});
         for (const auto& [field, value] : values)
