@@ -327,45 +327,35 @@ void TSelectEditTotalMeterForm::button_saveClick(QObject* Sender)
     // The row is taken as it was loaded, still to be verified, before anything is written:
     // a verification by another workstation meanwhile refuses the save.
     // The refusal, and what the save itself tells, wait for the rollback.
-    zq::Database& db = Query.Db();
-    InOneTransaction(db, [&](zq::Transaction& t) {
-        zq::Params key;
-        const QString where = loadedKey(key);
-        zq::Params taken = key;
-        taken.ParamByName(QStringLiteral("LOADED")).SetAsString(loadedStatus());
-        if (db.Exec(QStringLiteral("UPDATE ZQ_MONTH_TOTAL_METER_TABLE SET STATUS = STATUS WHERE ") + where +
-                        QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"),
-                    taken) == 0) {
-            const QString stored =
-                db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where, key).toString();
-            ShowHintBox(stored.trimmed() == kVerified
-                            ? QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据")
-                            : kGone);
-            zq::Abort();
-        }
+    InOneTransaction(Query.Db(), [&](zq::Transaction& t) {
+        writeOverLoaded(QStringLiteral("UPDATE ZQ_MONTH_TOTAL_METER_TABLE SET STATUS = STATUS WHERE "),
+                        QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据"));
         TZQAppPopForm::button_saveClick(Sender);
         if (Query.Editing()) zq::Abort();
         t.commit();
     });
 }
 
-void TSelectEditTotalMeterForm::deleteLoaded()
+void TSelectEditTotalMeterForm::writeOverLoaded(const QString& head, const QString& verifiedText)
 {
     zq::Database& db = Query.Db();
     zq::Params key;
     const QString where = loadedKey(key);
     zq::Params loaded = key;
     loaded.ParamByName(QStringLiteral("LOADED")).SetAsString(loadedStatus());
-    // Runs in the delete's transaction: only the row as it was loaded goes.
-    if (db.Exec(QStringLiteral("DELETE FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where +
-                    QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"),
-                loaded) == 0) {
+    if (db.Exec(head + where + QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"), loaded) == 0) {
         const QString stored =
             db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where, key).toString();
-        ShowHintBox(stored.trimmed() == kVerified ? QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能被删除")
-                                                  : kGone);
+        ShowHintBox(stored.trimmed() == kVerified ? verifiedText : kGone);
         zq::Abort();
     }
+}
+
+void TSelectEditTotalMeterForm::deleteLoaded()
+{
+    // Runs in the delete's transaction: only the row as it was loaded goes.
+    writeOverLoaded(QStringLiteral("DELETE FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE "),
+                    QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能被删除"));
 }
 
 void TSelectEditTotalMeterForm::button_checkClick(QObject*)

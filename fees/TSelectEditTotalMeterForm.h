@@ -64,6 +64,9 @@ private:
     // The row's key as it was loaded, for the writes that must find it unchanged.
     QString loadedKey(zq::Params& params) const;
     QString loadedStatus() const;
+    // Runs `head` (an UPDATE or DELETE up to its WHERE) over the row as it was loaded, its
+    // status unchanged; when no row is left so, says why (`verifiedText` or gone) and aborts.
+    void writeOverLoaded(const QString& head, const QString& verifiedText);
     void deleteLoaded();
     void masterMoved();
 };
