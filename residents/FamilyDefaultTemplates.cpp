@@ -15,33 +15,24 @@ const zq::reports::DefaultTemplateRegistrar family([](zq::Database& db) {
     const TRecordCardDescriptor& d = FamilyDescriptor();
     const std::vector<TRecordCardFieldRow> rows = StoredOrDefaultFieldRows(db, d, d.DefaultRows);
     std::vector<TDefaultTemplate> out;
-
-    const TRecordCardColumns query = residents::BuildFamilyQueryColumns(rows, QString());
-    TDefaultTemplate list;
-    list.PrintId = QStringLiteral("200100000017");
-    list.Place = TDefaultTemplate::Store::Table;
-    list.Table = d.PrintTemplateTable;
-    if (query.PrintFields)
-        for (const TPrintFields& f : *query.PrintFields)
-            if (!f.FieldName.isEmpty()) list.Fields.push_back(f);
-    NameRoomColumns(list.Fields);
-    list.Summed = zq::reports::SummedColumns(query.Rules);
-    list.ValueWidths = zq::reports::ValueWidthsOf(query.Rules);
-    out.push_back(std::move(list));
-
-    const TRecordCardColumns members = residents::BuildMemberListColumns(rows);
-    TDefaultTemplate room;
-    room.PrintId = QStringLiteral("200100000018");
-    room.Place = TDefaultTemplate::Store::Table;
-    room.Table = d.PrintTemplateTable;
-    room.Fields = RoomHeadPrintFields();
-    if (members.PrintFields)
-        for (const TPrintFields& f : *members.PrintFields)
-            if (!f.FieldName.isEmpty()) room.Fields.push_back(f);
-    NameRoomColumns(room.Fields);
-    room.Summed = zq::reports::SummedColumns(members.Rules);
-    room.ValueWidths = zq::reports::ValueWidthsOf(members.Rules);
-    out.push_back(std::move(room));
+    // A template of the family's table: `head` and the columns' printed fields (those with
+    // a name), their sums and value widths.
+    auto add = [&](const char* printId, std::vector<TPrintFields> head, const TRecordCardColumns& columns) {
+        TDefaultTemplate t;
+        t.PrintId = QString::fromLatin1(printId);
+        t.Place = TDefaultTemplate::Store::Table;
+        t.Table = d.PrintTemplateTable;
+        t.Fields = std::move(head);
+        if (columns.PrintFields)
+            for (const TPrintFields& f : *columns.PrintFields)
+                if (!f.FieldName.isEmpty()) t.Fields.push_back(f);
+        NameRoomColumns(t.Fields);
+        t.Summed = zq::reports::SummedColumns(columns.Rules);
+        t.ValueWidths = zq::reports::ValueWidthsOf(columns.Rules);
+        out.push_back(std::move(t));
+    };
+    add("200100000017", {}, residents::BuildFamilyQueryColumns(rows, QString()));
+    add("200100000018", RoomHeadPrintFields(), residents::BuildMemberListColumns(rows));
     return out;
 });
 
