@@ -16,13 +16,13 @@
 // Each pair reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run
 // with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 
 #include "platform/db/Database.h"
 #include "shell/BackupCommands.h"
 #include "shell/backup/TZQBackupFile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -384,12 +384,4 @@ BENCHMARK(BM_RestoreTenMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

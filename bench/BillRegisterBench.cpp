@@ -13,6 +13,7 @@
 // Reports the medians (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "InstalledOffice.h"
 
@@ -31,7 +32,6 @@
 #include "platform/db/Schema.h"
 #include "schema/SchemaTexts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -260,12 +260,4 @@ BENCHMARK(BM_ReverseBill)->Unit(benchmark::kMillisecond)->Iterations(15)->UseMan
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

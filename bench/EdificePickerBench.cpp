@@ -5,6 +5,7 @@
 // (the dialect's rewriting applied, every cell read as a value). Reports the medians of
 // both (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "EdificeOffice.h"
 
 #include "core/Globals.h"
@@ -15,7 +16,6 @@
 #include "records/buildings/EdificeHost.h"
 #include "records/buildings/TSelectEdifictForm.h"
 
-#include <QApplication>
 
 #include <memory>
 
@@ -55,12 +55,4 @@ BENCHMARK(BM_PickerShowing)->Unit(benchmark::kMillisecond)->Iterations(9)->UseMa
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -7,13 +7,13 @@
 // Reports the medians of its runs (layer_ms: TZQExcel::WriteFile, bare_ms: the loop)
 // and their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 
 #include "framework/print/TZQExcel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -122,12 +122,4 @@ BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManu
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

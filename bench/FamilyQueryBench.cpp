@@ -9,6 +9,7 @@
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "InstalledOffice.h"
 
@@ -21,7 +22,6 @@
 #include "residents/FamilyColumns.h"
 #include "residents/FamilyDescriptor.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -112,12 +112,4 @@ BENCHMARK(BM_QueryEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManu
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

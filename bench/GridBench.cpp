@@ -10,6 +10,7 @@
 // Each reports the medians of its runs (layer_ms: the grid, bare_ms: the plain view)
 // and their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "PlainView.h"
 
@@ -171,12 +172,4 @@ BENCHMARK(BM_Scroll)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTim
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

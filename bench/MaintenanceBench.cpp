@@ -6,6 +6,7 @@
 // as a value). At the root and at one estate. Reports the medians (layer_ms, bare_ms) and
 // their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "EdificeOffice.h"
 
 #include "core/Globals.h"
@@ -17,7 +18,6 @@
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TRoomProjectForm.h"
 
-#include <QApplication>
 #include <QRadioButton>
 
 #include <memory>
@@ -73,12 +73,4 @@ BENCHMARK(BM_ProjectGridEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->U
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -18,6 +18,7 @@
 // Each reports the medians of its runs (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "recordcard/DescriptorBuilders.h"
 #include "InstalledOffice.h"
@@ -32,7 +33,6 @@
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/repairs/ClientDemandDescriptor.h"
 
-#include <QApplication>
 
 #include <memory>
 
@@ -232,12 +232,4 @@ BENCHMARK(BM_ParkingRegisterEstate)->Unit(benchmark::kMillisecond)->Iterations(1
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -7,13 +7,13 @@
 // whole job (BM_RegisterEstatePlainView), as bench/RegisterClick.h sets them out. Reports
 // the medians (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "RegisterClick.h"
 
 #include "platform/db/Database.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/repairs/ClientDemandDescriptor.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -64,12 +64,4 @@ BENCHMARK(BM_RegisterEstatePlainView)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

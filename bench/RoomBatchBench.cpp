@@ -15,6 +15,7 @@
 // What each run made is deleted before the next, outside the time. Reports the medians
 // (layer_ms, bare_ms) and their ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 
 #include "core/Globals.h"
@@ -34,7 +35,6 @@
 #include "schema/SchemaTexts.h"
 #include "shell/TErrorMsgForm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -340,12 +340,4 @@ BENCHMARK(BM_ImportRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManua
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -11,6 +11,7 @@
 // Reports the medians (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "InstalledOffice.h"
 
@@ -29,7 +30,6 @@
 #include "roomboard/TRoomSumForm.h"
 #include "schema/SchemaTexts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -214,12 +214,4 @@ BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManua
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -10,6 +10,7 @@
 // Reports the medians (layer_ms, bare_ms) and their ratio. Run with
 // --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "BenchSupport.h"
 #include "InstalledOffice.h"
 
@@ -25,7 +26,6 @@
 #include "rooms/TRoomForm.h"
 #include "schema/SchemaTexts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -153,12 +153,4 @@ BENCHMARK(BM_SelectEstate)->Unit(benchmark::kMillisecond)->Iterations(9)->UseMan
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -11,13 +11,13 @@
 // bench/RegisterClick.h sets them out. Reports the medians (layer_ms, bare_ms) and their
 // ratio. Run with --benchmark_counters_tabular=true.
 
+#include "OffscreenMain.h"
 #include "RegisterClick.h"
 
 #include "platform/db/Database.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "records/security/ClientSecurityDescriptor.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -30,10 +30,7 @@ zq::Database& database()
     if (db) return *db;
     db = &bench::InstallOffice();
     zq::Transaction t(*db);
-    db->ExecRaw(QStringLiteral("WITH RECURSIVE e(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM e WHERE x < %1) "
-                               "INSERT INTO ZQ_ROOM_TYPE_TABLE (ROOM_TYPE_ID, PRIOR_ID, ROOM_TYPE_NAME, ORDER_ID) "
-                               "SELECT printf('%03d', x), 'G001', '小区' || x, x FROM e")
-                    .arg(kEstates));
+    bench::AddEstates(*db, kEstates);
     // One event in ten has not ended yet; a third are verified.
     // Dates by date(): arg() would take printf's '%02d' for its own %2.
     db->ExecRaw(QStringLiteral(
@@ -76,12 +73,4 @@ BENCHMARK(BM_RegisterEstatePlainView)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }
