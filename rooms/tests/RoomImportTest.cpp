@@ -35,6 +35,24 @@ struct Pair {
     const char* room;
 };
 
+// The mapping window opened on its own over the room field table and the stored mapping,
+// offered these spreadsheet columns.
+struct MappingWindow {
+    explicit MappingWindow(const QStringList& excelColumns)
+    {
+        fields.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+        fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
+        fields.OpenWithHooks();
+        mapping.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+        w.Create();
+        w.FieldQuery = &fields;
+        w.IntoFieldQuery = &mapping;
+        w.ExcelColumns = excelColumns;
+    }
+    TZQQuery fields, mapping;
+    TSelectRoomExcelFieldForm w;
+};
+
 class RoomImport : public roomtest::BatchFixture {
 protected:
     void SetUp() override
@@ -376,16 +394,8 @@ TEST_F(RoomImport, TheMappingWindowRefusesDoublesAndReplacesTheMappingWhole)
     SeedRoomFieldTable();
     // A stored pair whose room column the field table no longer offers.
     storeMapping({{"ROOM_ID", "房号"}, {"ROOM_TEXT_FIELD9", "车位"}});
-    TZQQuery fields, mapping;
-    fields.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
-    fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
-    fields.OpenWithHooks();
-    mapping.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
-    TSelectRoomExcelFieldForm w;
-    w.Create();
-    w.FieldQuery = &fields;
-    w.IntoFieldQuery = &mapping;
-    w.ExcelColumns = {QStringLiteral("房号"), QStringLiteral("租户"), QStringLiteral("车位")};
+    MappingWindow window({QStringLiteral("房号"), QStringLiteral("租户"), QStringLiteral("车位")});
+    TSelectRoomExcelFieldForm& w = window.w;
     ASSERT_TRUE(formtest::ShowActive(&w));
     auto items = [](QListWidget* l) {
         QStringList out;
@@ -434,7 +444,7 @@ TEST_F(RoomImport, TheMappingWindowRefusesDoublesAndReplacesTheMappingWhole)
     // An empty mapping is refused.
     TSelectRoomExcelFieldForm second;
     second.Create();
-    second.FieldQuery = &fields;
+    second.FieldQuery = &window.fields;
     second.ExcelColumns = w.ExcelColumns;
     ASSERT_TRUE(formtest::ShowActive(&second));
     answers.clear();
@@ -471,16 +481,8 @@ TEST_F(RoomImport, TwoWorkstationsConfirmingTheirMappingsAtOnceSaveOneAfterTheOt
         SCOPED_TRACE(c.name);
         t.db().Exec(QStringLiteral("DELETE FROM ZQ_INTO_ROOM_FIELD_TABLE"));
         if (c.storedBefore) storeMapping({{"ROOM_ID", "房号"}});
-        TZQQuery fields, mapping;
-        fields.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
-        fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
-        fields.OpenWithHooks();
-        mapping.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
-        TSelectRoomExcelFieldForm w;
-        w.Create();
-        w.FieldQuery = &fields;
-        w.IntoFieldQuery = &mapping;
-        w.ExcelColumns = {QStringLiteral("房号"), QStringLiteral("面积")};
+        MappingWindow window({QStringLiteral("房号"), QStringLiteral("面积")});
+        TSelectRoomExcelFieldForm& w = window.w;
         ASSERT_TRUE(formtest::ShowActive(&w));
         w.ListBox_Excel->clear();
         w.ListBox_Room->clear();

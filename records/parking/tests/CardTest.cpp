@@ -3,7 +3,6 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
-#include "recordcard/TSelectEditForm.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
@@ -118,16 +117,7 @@ TEST_F(ParkingCard, EnterMovesOnAndNothingTypedIsLost)
         where << typeWhereTheFocusIs(&card, QStringLiteral("P02")) << enterWhereTheFocusIs(&card);
         where << typeWhereTheFocusIs(&card, QStringLiteral("B1")) << enterWhereTheFocusIs(&card);
         where << typeWhereTheFocusIs(&card, QStringLiteral("粤A12345")) << enterWhereTheFocusIs(&card);
-        answers.onDialog([](QDialog& p) {
-            auto& list = dynamic_cast<TSelectEditForm&>(p);
-            ASSERT_TRUE(formtest::ShowActive(&list));
-            EXPECT_EQ(list.windowTitle(), QStringLiteral("车身颜色数据选择编辑窗口"));
-            formtest::Press(&list, Qt::Key_F5);
-            list.ZQDBEdit1->setFocus();
-            formtest::TypeText(list.ZQDBEdit1, QStringLiteral("白色"));
-            formtest::Press(&list, Qt::Key_F8);
-            formtest::Press(&list, Qt::Key_F3);
-        });
+        answers.onDialog(parkingtest::AddWhiteColour);
         where << enterWhereTheFocusIs(&card);
         where << typeWhereTheFocusIs(&card, QStringLiteral("赵六"));
         lists = answers.dialogs().size();

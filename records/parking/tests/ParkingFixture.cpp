@@ -4,6 +4,8 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/Dataset.h"
 #include "recordcard/TEditRecordCardForm.h"
+#include "recordcard/TSelectEditForm.h"
+#include "framework/inputs/TZQDBEdit.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/parking/TClientParkingSpaceForm.h"
 #include "rooms/tests/RoomTestSupport.h"
@@ -63,6 +65,18 @@ std::function<void(QDialog&)> OnCard(const std::function<void(TEditRecordCardFor
         ASSERT_TRUE(rctest::Activate(card));
         check(*card);
     };
+}
+
+void AddWhiteColour(QDialog& d)
+{
+    auto& list = dynamic_cast<TSelectEditForm&>(d);
+    ASSERT_TRUE(formtest::ShowActive(&list));
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("车身颜色数据选择编辑窗口"));
+    formtest::Press(&list, Qt::Key_F5);
+    list.ZQDBEdit1->setFocus();
+    formtest::TypeText(list.ZQDBEdit1, QStringLiteral("白色"));
+    formtest::Press(&list, Qt::Key_F8);
+    formtest::Press(&list, Qt::Key_F3);
 }
 
 void SelectEstate(TClientParkingSpaceForm& form, int estate)

@@ -59,6 +59,9 @@ private:
 std::function<void(QDialog&)> OnCard(const std::function<void(TEditRecordCardForm&)>& check);
 // Selects the estate of that index below the tree's root (-1: the root itself).
 void SelectEstate(TClientParkingSpaceForm& form, int estate);
+// The colour's list that the card's 车身颜色 button opens: a new entry 白色 added, saved and
+// taken with F3.
+void AddWhiteColour(QDialog& d);
 
 
 // Keeps a screenshot as a test artifact (parking/<name>.png among the build's screenshots).

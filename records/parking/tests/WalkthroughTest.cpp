@@ -14,7 +14,6 @@
 #include "framework/windows/TZQChild.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TEditRecordCardForm.h"
-#include "recordcard/TSelectEditForm.h"
 #include "recordcard/TSetTitleNameForm.h"
 #include "recordcard/tests/WindowChecks.h"
 #include "records/parking/TClientParkingSpaceForm.h"
@@ -76,16 +75,7 @@ TEST_F(ParkingWalkthrough, AClerksFirstSpaceFromTheMenuToItsVerification)
         QTest::mouseClick(dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_ROOM_ADD")))->Button(),
                           Qt::LeftButton);
         ASSERT_TRUE(rctest::Activate(&card)) << "back from the picker";
-        answers.onDialog([](QDialog& p) {
-            auto& list = dynamic_cast<TSelectEditForm&>(p);
-            ASSERT_TRUE(formtest::ShowActive(&list));
-            EXPECT_EQ(list.windowTitle(), QStringLiteral("车身颜色数据选择编辑窗口"));
-            formtest::Press(&list, Qt::Key_F5);
-            list.ZQDBEdit1->setFocus();
-            formtest::TypeText(list.ZQDBEdit1, QStringLiteral("白色"));
-            formtest::Press(&list, Qt::Key_F8);
-            formtest::Press(&list, Qt::Key_F3);
-        });
+        answers.onDialog(parkingtest::AddWhiteColour);
         dynamic_cast<TZQDBComboEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_PARKING_TEXT_FIELD3")))->ButtonClick();
 
         rctest::ExpectCardBar(card);
