@@ -15,14 +15,16 @@ function(zq_use_pch target)
   endif()
 endfunction()
 
-# zq_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# zq_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [DESKTOP gtest-filter])
 #   One gtest executable; every case is registered with ctest. A test with the
-#   label "pg" runs again against PostgreSQL when ZQ_TEST_PG is set.
+#   label "pg" runs again against PostgreSQL when ZQ_TEST_PG is set. The cases DESKTOP
+#   names (a gtest filter) run once more as NAME_desktop, labelled "desktop", on an X
+#   server with a window manager of their own (scripts/on-desktop).
 function(zq_add_test name)
   if(NOT ZQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zq_qt Qt6::Test zq_test_support ${ARG_DEPS} GTest::gtest)
   zq_use_pch(${name})
@@ -35,6 +37,12 @@ function(zq_add_test name)
     set_tests_properties(${name}_pg PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_TEST_BACKEND=pg"
       LABELS "pgonly" TIMEOUT 600)
+  endif()
+  if(ARG_DESKTOP)
+    add_test(NAME ${name}_desktop
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/on-desktop $<TARGET_FILE:${name}> --gtest_filter=${ARG_DESKTOP})
+    set_tests_properties(${name}_desktop PROPERTIES
+      ENVIRONMENT "ZQ_TEST_BACKEND=sqlite" LABELS "desktop" TIMEOUT 600)
   endif()
 endfunction()
 
