@@ -5,6 +5,7 @@
 #include "core/MoneyText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -36,14 +37,11 @@ bool SetParameter(const QString& name, const QString& value)
 {
     bool stored = false;
     try {
-        const Decimal count = QueryNumberFmt(
-            DatabaseName, QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = :NAME"), NameParam(name));
-        zq::Params p = NameParam(name);
-        p.ParamByName(QStringLiteral("VALUE")).SetAsString(value);
-        stored = ExecSqlFmt(DatabaseName,
-                            count > 0 ? QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = :VALUE WHERE NAME_ID = :NAME")
-                                      : QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (:NAME, :VALUE)"),
-                            p);
+        // One statement, never a look and then an insert: two workstations storing a setting
+        // nobody stored before would both find no row, and the second insert would collide.
+        static const QString upsert =
+            zq::UpsertSql(QStringLiteral("SYS_ID_TABLE"), {QStringLiteral("NAME_ID")}, {QStringLiteral("AUTO_ID")});
+        stored = ExecSqlFmt(DatabaseName, upsert, {{QStringLiteral("NAME_ID"), name}, {QStringLiteral("AUTO_ID"), value}});
     } catch (const std::exception&) {
         stored = false;
     }

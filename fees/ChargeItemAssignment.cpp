@@ -52,8 +52,13 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
                             const std::function<void(int, int)>& progress)
 {
     zq::Database& db = zq::Database::ByName(zq::kMainDatabase);
+    // Everything the rows are worked out from is read inside the transaction: a reading
+    // another workstation saved before it is taken, and one it saves meanwhile waits for the
+    // commit, instead of being put back to the value read before.
+    zq::Transaction t(db);
     const zq::ResultRows rooms = db.Select(QStringLiteral("SELECT A.ROOM_RECORD_ID, A.ROOM_BUILD_AREA, A.ROOM_INSIDE_AREA FROM ") +
-                                           RoomSearchSource() + Where(roomCondition));
+                                           RoomSearchSource() + Where(roomCondition) +
+                                           QStringLiteral(" ORDER BY A.ROOM_RECORD_ID"));
     if (rooms.isEmpty()) return 0;
 
     const zq::Params item{{QStringLiteral("ITEM"), itemName}};
@@ -70,25 +75,31 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
     const QString charge = ChargeFormulaOf(formula);
     const int areaColumn = charge == QLatin1String("107") ? 1 : charge == QLatin1String("108") ? 2 : 0;
 
-    // The readings the rooms already hold for the item stay theirs.
-    QHash<QString, std::pair<QString, QString>> held;
-    for (const auto& r : db.Select(QStringLiteral("SELECT ROOM_RECORD_ID, CHARGE_MOVE_DATA, CHARGE_WEAR FROM "
-                                                  "ZQ_ROOM_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = :ITEM"),
-                                   item)
-                             .rows)
-        held.insert(r[0].toString(), {r[1].isNull() ? QString() : NumberText(MoneyTextToNumber(r[1].toString())),
-                                      r[2].isNull() ? QString() : NumberText(MoneyTextToNumber(r[2].toString()))});
+    // The readings the rooms already hold for the item stay theirs; their rows stay locked
+    // as read until the commit (in the rooms' order, as every batch takes them).
+    using Readings = std::pair<QString, QString>;
+    auto readingsOf = [](const std::vector<zq::Value>& r) {
+        return Readings{r[1].isNull() ? QString() : NumberText(MoneyTextToNumber(r[1].toString())),
+                        r[2].isNull() ? QString() : NumberText(MoneyTextToNumber(r[2].toString()))};
+    };
+    const QString heldRows = QStringLiteral("SELECT ROOM_RECORD_ID, CHARGE_MOVE_DATA, CHARGE_WEAR FROM ZQ_ROOM_CHARGE_ITEM_TABLE "
+                                            "WHERE CHARGE_ITEM_NAME = :ITEM");
+    const QString lock = zq::RowLockClause(db.dialect());
+    QHash<QString, Readings> held;
+    for (const auto& r : db.Select(heldRows + QStringLiteral(" ORDER BY ROOM_RECORD_ID") + lock, item).rows)
+        held.insert(r[0].toString(), readingsOf(r));
 
     const QString update = QStringLiteral(
         "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_TYPE_ID = :TYPE, CHARGE_CYCLE = :CYCLE, CHARGE_PRICE = :PRICE, "
         "CHARGE_EXPLAIN = :EXPLAIN, CHARGE_MODULUS = :MODULUS, CHARGE_MIN_NUMBER = :MIN, CHARGE_MOVE_DATA = :USAGE, "
         "CHARGE_WEAR = :WEAR, CHARGE_SUM_DATA = :SUM, CHARGE_MONEY = :MONEY, CREATE_NAME = :USER, CREATE_DATE = :TODAY "
         "WHERE ROOM_RECORD_ID = :ROOM AND CHARGE_ITEM_NAME = :ITEM");
+    // A row another workstation adds meanwhile is left to the update below, not collided with.
     const QString insert = QStringLiteral(
         "INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_TYPE_ID, CHARGE_CYCLE, "
         "CHARGE_PRICE, CHARGE_EXPLAIN, CHARGE_MODULUS, CHARGE_MIN_NUMBER, CHARGE_MOVE_DATA, CHARGE_WEAR, CHARGE_SUM_DATA, "
         "CHARGE_MONEY, CREATE_NAME, CREATE_DATE) VALUES (:ROOM, :ITEM, :TYPE, :CYCLE, :PRICE, :EXPLAIN, :MODULUS, :MIN, "
-        ":USAGE, :WEAR, :SUM, :MONEY, :USER, :TODAY)");
+        ":USAGE, :WEAR, :SUM, :MONEY, :USER, :TODAY) ON CONFLICT (ROOM_RECORD_ID, CHARGE_ITEM_NAME) DO NOTHING");
     zq::Params p;
     p.ParamByName(QStringLiteral("ITEM")).SetAsString(itemName);
     p.ParamByName(QStringLiteral("TYPE")).SetValue(c[0]);
@@ -100,23 +111,35 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
     p.ParamByName(QStringLiteral("USER")).SetAsString(CurrentUserName);
     p.ParamByName(QStringLiteral("TODAY")).SetValue(Nullable(WorkDate));
 
-    const int total = int(rooms.rows.size());
-    int done = 0;
-    zq::Transaction t(db);
-    for (const auto& room : rooms.rows) {
-        const QString id = room[0].toString();
-        const auto it = held.constFind(id);
-        QString usage = it == held.constEnd() ? QString() : it->first;
-        QString wear = it == held.constEnd() ? QString() : it->second;
+    auto bindFigures = [&](const std::vector<zq::Value>& room, const Readings* readings) {
+        QString usage = readings ? readings->first : QString();
+        QString wear = readings ? readings->second : QString();
         if (areaColumn) usage = room[areaColumn].isNull() ? QString() : NumberText(MoneyTextToNumber(room[areaColumn].toString()));
         WearAsModulus(wear, formula, modulus);
         const Decimal sum = MoneyTextToNumber(usage) + MoneyTextToNumber(wear);
-        p.ParamByName(QStringLiteral("ROOM")).SetAsString(id);
         p.ParamByName(QStringLiteral("USAGE")).SetValue(Nullable(usage));
         p.ParamByName(QStringLiteral("WEAR")).SetValue(Nullable(wear));
         p.ParamByName(QStringLiteral("SUM")).SetAsString(NumberText(sum));
         p.ParamByName(QStringLiteral("MONEY")).SetAsString(RoundedProduct(rule, price, sum));
-        db.Exec(it == held.constEnd() ? insert : update, p);
+    };
+    const QString heldRow = heldRows + QStringLiteral(" AND ROOM_RECORD_ID = :ROOM") + lock;
+
+    const int total = int(rooms.rows.size());
+    int done = 0;
+    for (const auto& room : rooms.rows) {
+        const QString id = room[0].toString();
+        p.ParamByName(QStringLiteral("ROOM")).SetAsString(id);
+        const auto it = held.constFind(id);
+        bindFigures(room, it == held.constEnd() ? nullptr : &*it);
+        if (it != held.constEnd()) {
+            db.Exec(update, p);
+        } else if (db.Exec(insert, p) == 0) {
+            // Added by another workstation since the read: its readings count as any room's.
+            const zq::ResultRows added = db.Select(heldRow, {{QStringLiteral("ITEM"), itemName}, {QStringLiteral("ROOM"), id}});
+            const Readings readings = added.isEmpty() ? Readings{} : readingsOf(added.rows.front());
+            bindFigures(room, &readings);
+            db.Exec(update, p);
+        }
         if (progress) progress(++done, total);
     }
     t.commit();

@@ -26,6 +26,9 @@ int CountRoomsHoldingItem(const QString& itemName, const QString& roomCondition)
 // a room without it gets a new row. With formula 107 or 108 the usage is the room's area,
 // with wear formula 204 the wear is the item's coefficient; the total usage is usage +
 // wear and the amount total × price rounded by `rule`, written whatever they come to.
+// The rooms, the item and the readings are read inside the transaction, the rooms' rows of
+// the item locked until the commit: another workstation's save of a reading meanwhile waits
+// for it and is kept, and a row it adds meanwhile is updated as the rooms that held the item.
 // `progress` gets the number of rooms done after each room. Returns the number of rooms
 // written (0: none found, nothing written). Database errors throw and write nothing.
 int AssignChargeItemToRooms(const QString& itemName, const QString& roomCondition, const DecimalRule& rule,

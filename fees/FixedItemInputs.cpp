@@ -179,8 +179,12 @@ TFixedItemReactions::TFixedItemReactions(TFixedItemInputs& inputs, ChargeLineKin
     on(in_.ZQDBEdit7, [this] { modulusChanged(); });
     on(in_.ZQDBEdit82, [this] { totalInputsChanged(); });
     on(in_.ZQDBEdit13, [this] { totalInputsChanged(); });
-    // The meter reading leaves the minimum out of the total while the clerk types.
-    if (kind_ != ChargeLineKind::MeterReading) on(in_.ZQDBEdit4, [this] { totalInputsChanged(); });
+    // The meter reading leaves the minimum out of the total while the clerk types; a tiered
+    // item's amount takes it all the same, as its save will.
+    if (kind_ != ChargeLineKind::MeterReading)
+        on(in_.ZQDBEdit4, [this] { totalInputsChanged(); });
+    else
+        on(in_.ZQDBEdit4, [this] { ShowTieredMoney(); });
     on(in_.ZQDBEdit101, [this] { totalChanged(); });
     on(in_.ZQDBEdit83, [this] { priceChanged(); });
 }

@@ -117,7 +117,7 @@ public:
     // item's formula is loaded.
     void StoreTieredMoney(const Decimal& usage);
     // A tiered item's amount as its save will store it, shown now (after an item pick).
-    // Every change of the readings, usage, wear, times or price shows it as well.
+    // Every change of the readings, usage, wear, times, minimum or price shows it as well.
     void ShowTieredMoney();
     // The figures as the inputs hold them now.
     ChargeFigures Figures() const;

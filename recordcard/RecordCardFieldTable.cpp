@@ -131,16 +131,13 @@ TRecordCardFieldTable::WriteResult TRecordCardFieldTable::WriteSlot(const TRecor
     zq::Transaction tx(db);
     if (row.FieldName.compare(oldColumn, Qt::CaseInsensitive) != 0 && !ClearSlot(oldColumn, row.Order))
         return WriteResult::DeleteFailed;
-    if (RowOfColumn(row.FieldName)) {
-        db.Exec(QStringLiteral("UPDATE ") + d_.FieldTable +
-                    QStringLiteral(" SET FIELD_DISPLAY_NAME = :FIELD_DISPLAY_NAME, FIELD_TYPE = :FIELD_TYPE,"
-                                   " FIELD_WIDTH = :FIELD_WIDTH, FIELD_DISPLAY_WIDTH = :FIELD_DISPLAY_WIDTH,"
-                                   " FIELD_FIND_TYPE = :FIELD_FIND_TYPE, FIELD_ORDER_TYPE = :FIELD_ORDER_TYPE,"
-                                   " FIELD_ORDER = :FIELD_ORDER WHERE FIELD_NAME = :FIELD_NAME"),
-                rowParams(row));
-    } else {
-        insertRow(row);
-    }
+    // Changed or added in one statement: two workstations giving a column its first row at
+    // once would otherwise both add it, and the second would fail.
+    db.Exec(zq::UpsertSql(d_.FieldTable, {QStringLiteral("FIELD_NAME")},
+                          {QStringLiteral("FIELD_DISPLAY_NAME"), QStringLiteral("FIELD_TYPE"), QStringLiteral("FIELD_WIDTH"),
+                           QStringLiteral("FIELD_DISPLAY_WIDTH"), QStringLiteral("FIELD_FIND_TYPE"),
+                           QStringLiteral("FIELD_ORDER_TYPE"), QStringLiteral("FIELD_ORDER")}),
+            rowParams(row));
     tx.commit();
     return WriteResult::Written;
 }

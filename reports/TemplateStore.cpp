@@ -46,12 +46,10 @@ void WriteTemplateRow(Database& db, const QString& table, const QString& printId
         throw DbError(DbErrorKind::NotFound, QStringLiteral("table"),
                       QStringLiteral("no template table %1").arg(table));
     const QString name = table.toUpper();
-    const Params values{{QStringLiteral("PRINT_ID"), printId}, {QStringLiteral("PRINT_TABLE"), Value::blob(stream)}};
-    if (db.Exec(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET PRINT_TABLE = :PRINT_TABLE WHERE PRINT_ID = :PRINT_ID"),
-                values) == 0)
-        db.Exec(QStringLiteral("INSERT INTO ") + name
-                    + QStringLiteral(" (PRINT_ID, PRINT_TABLE) VALUES (:PRINT_ID, :PRINT_TABLE)"),
-                values);
+    // One statement: two workstations saving a template nobody stored before would both find
+    // no row, and the second insert would collide.
+    db.Exec(UpsertSql(name, {QStringLiteral("PRINT_ID")}, {QStringLiteral("PRINT_TABLE")}),
+            {{QStringLiteral("PRINT_ID"), printId}, {QStringLiteral("PRINT_TABLE"), Value::blob(stream)}});
 }
 
 } // namespace zq::reports

@@ -91,15 +91,11 @@ void TSetRoomPictureForm::Button_okClick()
     const zq::Params row = {{QStringLiteral("USE_ID"), CurrentUserId},
                             {QStringLiteral("COL_COUNT"), roomboard::RoundedNumber(ZQEdit1->text())},
                             {QStringLiteral("COL_WIDTH"), roomboard::RoundedNumber(ZQEdit2->text())}};
-    // One row per user: the user's row is changed, or the first one written.
-    zq::Transaction write(db);
-    if (db.Exec(QStringLiteral("UPDATE SYS_ROOM_PICTURE_TABLE SET COL_COUNT = :COL_COUNT, COL_WIDTH = :COL_WIDTH "
-                               "WHERE USE_ID = :USE_ID"),
-                row) == 0)
-        db.Exec(QStringLiteral("INSERT INTO SYS_ROOM_PICTURE_TABLE (USE_ID, COL_COUNT, COL_WIDTH) "
-                               "VALUES (:USE_ID, :COL_COUNT, :COL_WIDTH)"),
-                row);
-    write.commit();
+    // One row per user, changed or added in one statement: the same user on two
+    // workstations at once would otherwise both add it, and the second would fail.
+    db.Exec(zq::UpsertSql(QStringLiteral("SYS_ROOM_PICTURE_TABLE"), {QStringLiteral("USE_ID")},
+                          {QStringLiteral("COL_COUNT"), QStringLiteral("COL_WIDTH")}),
+            row);
     accept();
 }
 

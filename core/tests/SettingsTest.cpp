@@ -1,6 +1,8 @@
 #include "core/Settings.h"
 
 #include "core/DbHelpers.h"
+#include "platform/db/Database.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -35,6 +37,31 @@ TEST_F(SettingsStore, SetParameterInsertsThenUpdates)
     EXPECT_EQ(GetParameter(name), QStringLiteral("否"));
     EXPECT_EQ(QueryNumber(Db, QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE")), Decimal(1));
     EXPECT_TRUE(responder.messages().empty());
+}
+
+// Another workstation stores the same new setting at the same moment (its row written, not
+// yet committed): this store waits for it and then writes over it, with no error.
+TEST_F(SettingsStore, TwoWorkstationsStoringANewSettingAtOnceBothSucceed)
+{
+    struct Case {
+        const char* name;
+        const char* other; // what the other workstation writes, uncommitted
+    };
+    const Case cases[] = {
+        {"the other adds the row", "INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('物业收费项目选择', '电费')"},
+        {"the other changes it", "UPDATE SYS_ID_TABLE SET AUTO_ID = '电费' WHERE NAME_ID = '物业收费项目选择'"},
+    };
+    zq::Database& other = tdb.openSecond();
+    const QString name = QStringLiteral("物业收费项目选择");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::HeldWrite held(other, [&](zq::Database& db) { db.Exec(QString::fromUtf8(c.other)); });
+        EXPECT_TRUE(SetParameter(name, QStringLiteral("水费")));
+        EXPECT_TRUE(held.committed());
+        EXPECT_EQ(GetParameter(name), QStringLiteral("水费"));
+        EXPECT_EQ(QueryNumber(Db, QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE")), Decimal(1));
+    }
+    EXPECT_TRUE(responder.messages().empty()) << responder.messages().front().text.toStdString();
 }
 
 TEST_F(SettingsStore, OnlyTheExactYesIsOn)

@@ -1,10 +1,16 @@
 #include "fees/ChargeItemAssignment.h"
 
 #include "core/Globals.h"
+#include "core/MoneyText.h"
+#include "fees/ChargeCalculation.h"
 #include "fees/tests/FeeRows.h"
+#include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -91,6 +97,59 @@ TEST_F(ItemAssignment, ARoomThatHoldsTheItemKeepsItsReadings)
     EXPECT_EQ(fixed("R00000000001", "CHARGE_MONEY"), "27");
     EXPECT_EQ(fixed("R00000000002", "CHARGE_SUM_DATA"), "0");
     EXPECT_EQ(fixed("R00000000002", "CHARGE_MONEY"), "0") << "a sum of 0 writes an amount of 0";
+}
+
+// While the batch runs (after its first room), another workstation saves the item's row of
+// a room the batch has not reached: a new reading, or the item added to a room that had
+// none. The batch goes through and leaves each room's row as one workstation worked it out
+// (sum = usage + wear, amount = sum x the price of 2); a reading saved is never put back.
+TEST_F(ItemAssignment, ARowSavedOnAnotherWorkstationMeanwhileIsNotPutBack)
+{
+    struct Case {
+        const char* name;
+        const char* room;
+        const char* save; // the other workstation's statement
+        const char* usage; // stored afterwards; null: the batch's or the other's, whichever came last
+    };
+    const Case cases[] = {
+        {"a new reading of a room that holds the item", "R00000000002",
+         "UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_END_DATA = 120, CHARGE_MOVE_DATA = 20, CHARGE_SUM_DATA = 21.5, "
+         "CHARGE_MONEY = 43 WHERE ROOM_RECORD_ID = 'R00000000002' AND CHARGE_ITEM_NAME = '物业费'",
+         "20"},
+        {"the item added to a room without it", "R00000000003",
+         "INSERT INTO ZQ_ROOM_CHARGE_ITEM_TABLE (ROOM_RECORD_ID, CHARGE_ITEM_NAME, CHARGE_MOVE_DATA, CHARGE_SUM_DATA, "
+         "CHARGE_PRICE, CHARGE_MONEY) VALUES ('R00000000003', '物业费', 5, 5, 2, 10)",
+         nullptr},
+    };
+    zq::Database& other = t.openSecond();
+    feetest::AddItem(t.db(), "物业费", "1020", "2", "001", "3", "0.9");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE");
+        for (const char* room : {"R00000000001", "R00000000002"})
+            feetest::AddFixedItem(t.db(), room, "物业费", {.usage = "12"});
+        t.db().Exec("UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_WEAR = 1.5");
+        std::future<void> saved;
+        auto saveMeanwhile = [&](int done, int) {
+            if (done != 1) return;
+            saved = std::async(std::launch::async, [&] { other.Exec(QString::fromUtf8(c.save)); });
+            // Let the save through unless it waits for the batch's rows.
+            saved.wait_for(std::chrono::seconds(1));
+        };
+        EXPECT_EQ(AssignChargeItemToRooms("物业费", "", rule, saveMeanwhile), 3);
+        ASSERT_TRUE(saved.valid());
+        if (c.usage) {
+            EXPECT_NO_THROW(saved.get());
+            EXPECT_EQ(fixed(c.room, "CHARGE_MOVE_DATA"), c.usage);
+        } else {
+            try { saved.get(); } catch (const std::exception&) {} // refused when it came after the batch's row
+        }
+        const Decimal usage = MoneyTextToNumber(fixed(c.room, "CHARGE_MOVE_DATA"));
+        const Decimal wear = MoneyTextToNumber(fixed(c.room, "CHARGE_WEAR"));
+        EXPECT_EQ(fixed(c.room, "CHARGE_SUM_DATA"), NumberText(usage + wear));
+        EXPECT_EQ(fixed(c.room, "CHARGE_MONEY"), NumberText((usage + wear) * Decimal(2)));
+        EXPECT_EQ(fixed("R00000000001", "CHARGE_SUM_DATA"), "13.5") << "the room done before the save";
+    }
 }
 
 TEST_F(ItemAssignment, AFailureHalfWayWritesNothing)

@@ -115,6 +115,10 @@ TEST_F(TieredAmount, TheMeterReadingShowsWhatItsSaveStores)
         {"a reading below the minimum, priced as the save prices it",
          last + QList<Column>{{"CHARGE_MIN_NUMBER", 30}},
          {{&TFixedItemInputs::ZQDBEdit80, "128"}}, "115"},
+        {"a minimum typed above the reading", last,
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "30"}}, "115"},
+        {"a minimum typed below the reading", last + QList<Column>{{"CHARGE_MIN_NUMBER", 30}},
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "10"}}, "106"},
         {"the usage typed", last, {{&TFixedItemInputs::ZQDBEdit81, "25"}}, "92.5"},
     };
     for (const Case& c : cases) {

@@ -524,21 +524,17 @@ void TZQNDBGrid::SaveGridLayout()
             const bool same = stored.rows[0][0].toString() == width
                               && (!saveFieldOrder_ || stored.rows[0][1].toString() == order);
             if (same) continue;
-            ExecSqlFmt(DataBaseName,
-                       QStringLiteral("UPDATE ") + TableName
-                           + (saveFieldOrder_ ? QStringLiteral(" SET FIELD_WIDTH = :FIELD_WIDTH, FIELD_ORDER = :FIELD_ORDER")
-                                              : QStringLiteral(" SET FIELD_WIDTH = :FIELD_WIDTH"))
-                           + where,
-                       values);
-        } else {
-            ExecSqlFmt(DataBaseName,
-                       QStringLiteral("INSERT INTO ") + TableName
-                           + (saveFieldOrder_ ? QStringLiteral(" (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) "
-                                                               "VALUES (:USE_ID, :FORM_NAME, :DBGRID_NAME, :FIELD_NAME, :FIELD_WIDTH, :FIELD_ORDER)")
-                                              : QStringLiteral(" (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
-                                                               "VALUES (:USE_ID, :FORM_NAME, :DBGRID_NAME, :FIELD_NAME, :FIELD_WIDTH)")),
-                       values);
         }
+        // Added or changed in one statement: the same user closing the window on two
+        // workstations at once would otherwise both add the row, and the second would fail.
+        QStringList columns{QStringLiteral("FIELD_WIDTH")};
+        if (saveFieldOrder_) columns << QStringLiteral("FIELD_ORDER");
+        ExecSqlFmt(DataBaseName,
+                   zq::UpsertSql(TableName,
+                                 {QStringLiteral("USE_ID"), QStringLiteral("FORM_NAME"), QStringLiteral("DBGRID_NAME"),
+                                  QStringLiteral("FIELD_NAME")},
+                                 columns),
+                   values);
     }
 }
 

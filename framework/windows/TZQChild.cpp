@@ -356,29 +356,16 @@ bool TZQChild::SetUserRight(const QString& userId, int group, const QString& val
     }
     if (rightIndex < 0 || rightIndex >= int(RightColumns().size())) return false;
     const QString column = RightColumns()[rightIndex];
-    const zq::Params keys = {
-        {QStringLiteral("USER"), userId}, {QStringLiteral("GROUP"), group}, {QStringLiteral("PROGRAM"), program}};
     try {
-        zq::Database& db = zq::Database::ByName(DataBaseName);
-        zq::Transaction t(db);
-        const qint64 rows =
-            db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = :USER"
-                                          " AND COMPOSE_ID = :GROUP AND PROGRAM_ID = :PROGRAM"),
-                           keys)
-                .toInt();
-        zq::Params params = keys;
-        params.ParamByName(QStringLiteral("VALUE")).SetAsString(value);
-        if (rows > 0)
-            db.Exec(QStringLiteral("UPDATE SYS_RIGHT_TABLE SET %1 = :VALUE WHERE USE_ID = :USER"
-                                   " AND COMPOSE_ID = :GROUP AND PROGRAM_ID = :PROGRAM")
-                        .arg(column),
-                    params);
-        else
-            db.Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, %1)"
-                                   " VALUES (:USER, :GROUP, :PROGRAM, :VALUE)")
-                        .arg(column),
-                    params);
-        t.commit();
+        // One statement: two workstations giving a user a right nobody stored before would
+        // both find no row, and the second insert would collide.
+        zq::Database::ByName(DataBaseName)
+            .Exec(zq::UpsertSql(QStringLiteral("SYS_RIGHT_TABLE"),
+                                {QStringLiteral("USE_ID"), QStringLiteral("COMPOSE_ID"), QStringLiteral("PROGRAM_ID")}, {column}),
+                  {{QStringLiteral("USE_ID"), userId},
+                   {QStringLiteral("COMPOSE_ID"), group},
+                   {QStringLiteral("PROGRAM_ID"), program},
+                   {column, value}});
         return true;
     } catch (const std::exception&) {
         // The caller decides what a failed write means to the user; the users window

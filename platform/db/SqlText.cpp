@@ -263,6 +263,24 @@ QString DateLiteral(const QDate& date)
     return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
 }
 
+QString UpsertSql(const QString& table, const QStringList& keyColumns, const QStringList& valueColumns)
+{
+    const QStringList columns = keyColumns + valueColumns;
+    QStringList marks;
+    for (const QString& c : columns) marks << QLatin1Char(':') + c;
+    QStringList sets;
+    for (const QString& c : valueColumns) sets << c + QStringLiteral(" = excluded.") + c;
+    const QString keys = keyColumns.join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") + keys
+           + QStringLiteral(") DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+}
+
+QString RowLockClause(Dialect dialect)
+{
+    return dialect == Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 int Cp936Width(const QString& text)
 {
     int w = 0;

@@ -35,6 +35,19 @@ QString EscapeLike(const QString& text, QChar escape = QLatin1Char('\\'));
 // The one way dates enter SQL texts: the quoted ISO literal 'YYYY-MM-DD'.
 QString DateLiteral(const QDate& date);
 
+// The write of a row by its key that two connections can run at once: "INSERT INTO table
+// (keys…, values…) VALUES (:KEY…, :VALUE…) ON CONFLICT (keys…) DO UPDATE SET value =
+// excluded.value, …", parameters named as the columns. The row is added, or when a row of
+// that key is there (also one another connection has just added) its value columns are
+// set and its other columns stay. Both backends run the text as it stands; the keys must
+// be the table's primary key or a unique index of it, and there is one value column at least.
+QString UpsertSql(const QString& table, const QStringList& keyColumns, const QStringList& valueColumns);
+
+// " FOR UPDATE" on PostgreSQL, to end a select of rows a transaction is about to write, so
+// that they stay as read until the commit; empty on SQLite, whose write transaction keeps
+// every other writer out from its start.
+QString RowLockClause(Dialect dialect);
+
 // Width of a text in the CP936 code page: an ASCII character 1, any other 2.
 int Cp936Width(const QString& text);
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,33 @@ TEST_F(Seeding, TwoWorkstationsLeaveOneSetOfRows)
     EXPECT_NO_THROW(EXPECT_FALSE(familiesHere.Seed(true)));
     EXPECT_EQ(rows(t.db(), Families()).size(), 8);
     EXPECT_EQ(rows(t.db(), Families()).first(), QStringLiteral("FAMILY_NAME:1:")) << "the other workstation's set";
+}
+
+// Two workstations give one column its first row at once in the set-up window: the other
+// one's row is written, not committed. This slot waits for it and is written over it.
+TEST_F(Seeding, AColumnDefinedWhileAnotherWorkstationAddsItsRowIsWritten)
+{
+    zqtest::HeldWrite other(t.openSecond(), [](zq::Database& db) {
+        db.Exec(QStringLiteral("INSERT INTO ") + Repairs().FieldTable +
+                QStringLiteral(" (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_ORDER) VALUES ('DEMAND_TEXT_FIELD2', '楼层', "
+                               "'String', 6)"));
+    });
+    TRecordCardFieldRow row;
+    row.FieldName = QStringLiteral("DEMAND_TEXT_FIELD2");
+    row.DisplayName = QStringLiteral("报修人");
+    row.FieldType = QStringLiteral("String");
+    row.FindType = QStringLiteral("T");
+    row.Width = 50;
+    row.DisplayWidth = 20;
+    row.Order = 7;
+    TRecordCardFieldTable repairs(Repairs());
+    EXPECT_EQ(repairs.WriteSlot(row, QString()), TRecordCardFieldTable::WriteResult::Written);
+    ASSERT_TRUE(other.committed());
+    EXPECT_EQ(rows(t.db(), Repairs()), QStringList{QStringLiteral("DEMAND_TEXT_FIELD2:7:")});
+    const auto stored = repairs.RowOfColumn(row.FieldName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->DisplayName, QStringLiteral("报修人"));
+    EXPECT_EQ(stored->Width, 50);
 }
 
 TEST_F(Seeding, AFailureMidwayLeavesTheTableEmpty)

@@ -9,6 +9,7 @@
 #include "reports/tests/DesignerTestSupport.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "shell/Enrolment.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -138,6 +139,21 @@ protected:
         return shown;
     }
 };
+
+// Two workstations save a template nobody stored before at once: the other one's row is
+// written, not committed. This save waits for it and is written over it, not refused.
+TEST_F(CatalogueWindow, ATemplateSavedWhileAnotherWorkstationAddsItsRowIsStored)
+{
+    zqtest::HeldWrite other(database.openSecond(), [](zq::Database& db) {
+        db.Exec(QStringLiteral("INSERT INTO SYS_PRINT_DATA_TABLE (PRINT_ID, PRINT_TABLE) VALUES ('BX000000000009', :T)"),
+                {{QStringLiteral("T"), zq::Value::blob(QByteArray("other"))}});
+    });
+    EXPECT_NO_THROW(WriteTemplateRow(database.db(), QStringLiteral("SYS_PRINT_DATA_TABLE"), QStringLiteral("BX000000000009"),
+                                     QByteArray("mine")));
+    ASSERT_TRUE(other.committed());
+    EXPECT_EQ(ReadTemplateRow(database.db(), QStringLiteral("SYS_PRINT_DATA_TABLE"), QStringLiteral("BX000000000009")),
+              QByteArray("mine"));
+}
 
 TEST_F(CatalogueWindow, AnEmptyKeyListsNothing)
 {

@@ -6,6 +6,7 @@
 #include "framework/inputs/TZQButton.h"
 #include "framework/inputs/TZQEdit.h"
 #include "roomboard/TSetRoomPictureForm.h"
+#include "tests/support/HeldWrite.h"
 
 #include <QHeaderView>
 
@@ -317,6 +318,23 @@ TEST_F(LayoutDialog, RefusesWhatIsNotAboveZero)
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_EQ(rows(), 0);
+}
+
+// The same user confirms the layout on two workstations at once: the other one's first row
+// is written, not committed. This one waits for it and is written over it.
+TEST_F(LayoutDialog, ALayoutConfirmedWhileAnotherWorkstationAddsTheRowIsKept)
+{
+    ASSERT_TRUE(formtest::ShowActive(dialog.get()));
+    dialog->ZQEdit1->setText(QStringLiteral("7"));
+    dialog->ZQEdit2->setText(QStringLiteral("70"));
+    zqtest::HeldWrite other(t.openSecond(), [](zq::Database& db) {
+        db.Exec(QStringLiteral("INSERT INTO SYS_ROOM_PICTURE_TABLE (USE_ID, COL_COUNT, COL_WIDTH) VALUES ('T01', 4, 120)"));
+    });
+    QTest::mouseClick(dialog->Button_ok, Qt::LeftButton);
+    ASSERT_TRUE(other.committed());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(answers.texts(), QStringList{});
+    EXPECT_EQ(row("T01"), QStringLiteral("7x70"));
 }
 
 TEST_F(LayoutDialog, EachUserKeepsOneRowAndEscConfirms)

@@ -1,8 +1,10 @@
+#include "core/Settings.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
 #include "schema/SchemaTexts.h"
 #include "shell/BackupCommands.h"
+#include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestRows.h"
 
@@ -222,6 +224,46 @@ TEST_F(EarlierDatabase, TheUpgradeKeepsEveryRowAndLaysOutWhatANewDatabaseHas)
         ADD_FAILURE() << "a name of 182 was taken";
     } catch (const zq::DbError& e) {
         EXPECT_EQ(e.kind(), zq::DbErrorKind::ValueTooLarge);
+    }
+}
+
+// The writes of a first row name the key they meet another workstation's row on; an
+// upgraded database has every one of those keys, and keeps the settings stored before.
+TEST_F(EarlierDatabase, AnUpgradedDatabaseTakesTheFirstRowWrites)
+{
+    upgrade();
+    zqtest::ScopedResponder answers;
+    EXPECT_TRUE(SetParameter(QStringLiteral("整页打印"), QStringLiteral("是")));
+    EXPECT_TRUE(SetParameter(QStringLiteral("物业收费项目选择"), QStringLiteral("水费")));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u' ').toStdString();
+    EXPECT_EQ(GetParameter(QStringLiteral("整页打印")), QStringLiteral("是"));
+    EXPECT_EQ(GetParameter(QStringLiteral("物业日期提醒字段")), QStringLiteral("ROOM_DATE_FIELD1"));
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE")).toInt(), 4);
+
+    struct Case {
+        const char* name;
+        const char* table;
+        QStringList keys;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"a user's right", "SYS_RIGHT_TABLE", {"USE_ID", "COMPOSE_ID", "PROGRAM_ID"}, {"PRINT_RIGHT"}},
+        {"a grid layout", "SYS_ROOM_DBGRID_TABLE", {"USE_ID", "FORM_NAME", "DBGRID_NAME", "FIELD_NAME"}, {"FIELD_WIDTH"}},
+        {"a template", "SYS_PRINT_DATA_TABLE", {"PRINT_ID"}, {"PRINT_TABLE"}},
+        {"the board's layout", "SYS_ROOM_PICTURE_TABLE", {"USE_ID"}, {"COL_COUNT", "COL_WIDTH"}},
+        {"a room's fixed item", "ZQ_ROOM_CHARGE_ITEM_TABLE", {"ROOM_RECORD_ID", "CHARGE_ITEM_NAME"}, {"CHARGE_MOVE_DATA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromLatin1(c.table);
+        for (int value : {1, 2}) {
+            zq::Params p;
+            for (const QString& k : c.keys) p.ParamByName(k).SetAsString(k == QLatin1String("COMPOSE_ID") || k == QLatin1String("PROGRAM_ID") ? QStringLiteral("7") : QStringLiteral("K"));
+            for (const QString& v : c.values)
+                p.ParamByName(v).SetValue(v == QLatin1String("PRINT_TABLE") ? zq::Value::blob(QByteArray::number(value)) : zq::Value(value));
+            EXPECT_NO_THROW(t.db().Exec(zq::UpsertSql(table, c.keys, c.values), p));
+        }
+        EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'K'").arg(table, c.keys.first())).toInt(), 1);
     }
 }
 

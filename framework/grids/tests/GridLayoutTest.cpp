@@ -2,6 +2,7 @@
 
 #include "core/TZQQuery.h"
 #include "platform/db/Schema.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -144,6 +145,24 @@ TEST_F(GridLayout, DraggedWidthAndMovedColumnComeBack)
         w.close();
         EXPECT_EQ(stored(), before) << "an unchanged layout writes nothing";
     }
+}
+
+// The same user closes the window on two workstations at once: the other one has just
+// added its row of a column, not committed yet. This layout waits for it and is written over
+// it, not lost to a key collision.
+TEST_F(GridLayout, ALayoutSavedWhileAnotherWorkstationAddsItsRowIsKept)
+{
+    ListWindow w;
+    w.dragWidth("ROOM_NAME", 150);
+    zqtest::HeldWrite other(t.openSecond(), [](zq::Database& db) {
+        db.Exec("INSERT INTO TEST_DBGRID_TABLE VALUES ('U1', 'TestRoomForm', 'DBGrid', 'ROOM_NAME', 90, 3)");
+    });
+    w.close();
+    ASSERT_TRUE(other.committed());
+    EXPECT_EQ(rows(), 4);
+    EXPECT_NEAR(t.db().SelectValue("SELECT FIELD_WIDTH FROM TEST_DBGRID_TABLE WHERE FIELD_NAME = 'ROOM_NAME'").toInt(),
+                150, 2);
+    EXPECT_EQ(t.db().SelectValue("SELECT FIELD_ORDER FROM TEST_DBGRID_TABLE WHERE FIELD_NAME = 'ROOM_NAME'").toInt(), 1);
 }
 
 TEST_F(GridLayout, SmallChangeOfAWideColumnIsNotSaved)

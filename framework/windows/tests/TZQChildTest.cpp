@@ -21,6 +21,7 @@
 #include "framework/inputs/TZQSetForm.h"
 #include "framework/windows/tests/FormSupport.h"
 #include "platform/db/Dataset.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -598,6 +599,22 @@ TEST_F(Rights, MissingGroupProgramOrRow)
         EXPECT_FALSE(r.Add || r.Edit || r.Delete || r.Browse || r.Print || r.Verify || r.Currency);
         EXPECT_EQ(answers.texts(), c.messages);
     }
+}
+
+// Two workstations give the user rights of one program nobody stored before at once: the
+// other one's row is written, not committed. This right waits for it and is added to that
+// row; neither write is lost.
+TEST_F(Rights, ARightSetWhileAnotherWorkstationAddsTheRowIsKept)
+{
+    formtest::AddProgram(t.db());
+    zqtest::HeldWrite other(t.openSecond(), [](zq::Database& db) {
+        db.Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT) "
+                               "VALUES ('U01', 900, 1, '是')"));
+    });
+    EXPECT_TRUE(child->SetUserRight(QStringLiteral("U01"), 900, QStringLiteral("是"), 4, 1));
+    ASSERT_TRUE(other.committed());
+    EXPECT_EQ(child->GetUserRight(QStringLiteral("U01"), 900, 4, 1), QStringLiteral("是"));
+    EXPECT_EQ(child->GetUserRight(QStringLiteral("U01"), 900, 0, 1), QStringLiteral("是")) << "the other's right";
 }
 
 TEST_F(Rights, SetInsertsThenUpdatesAndGetReads)
