@@ -8,9 +8,14 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/TReportTemplate.h"
+#include "records/complaints/ClientTruckDescriptor.h"
+#include "records/maintenance/ProjectDescriptor.h"
+#include "records/repairs/ClientDemandDescriptor.h"
 #include "reports/TemplateStore.h"
+#include "residents/FamilyDescriptor.h"
 #include "reports/TextMeasurer.h"
 #include "shell/Enrolment.h"
+#include "staff/EmployeeCard.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -109,6 +114,74 @@ TEST_F(DefaultTemplates, EveryCatalogueRowOfARegisterPrintsFromItsDefault)
             EXPECT_GE(text.count(kAmount), 2) << text.toStdString();
         }
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Every key a window of the program hands its template catalogue has a catalogue row once
+// the office is enrolled, and each of those rows its default template where the window's
+// catalogue looks: no print button opens an empty catalogue on a fresh installation.
+TEST_F(DefaultTemplates, EveryKeyAWindowHandsItsCatalogueHasItsRowsAndTheirTemplates)
+{
+    struct Key {
+        const char* window;
+        QString key;
+    };
+    const Key keys[] = {
+        {"TChargeItemForm", QStringLiteral("ChargeItemForm")},
+        {"TRoomChargeItemNameForm, fixed items", QStringLiteral("RoomChargeItemNameForm1")},
+        {"TRoomChargeItemNameForm, total meters", QStringLiteral("RoomChargeItemNameForm2")},
+        {"TSelectEditTotalMeterForm", QStringLiteral("SelectEditTotalMeter")},
+        {"TSelectRoomChargeItemEditForm", QStringLiteral("SelectRoomChargeItemEdit")},
+        {"TRoomForm", QStringLiteral("RoomForm")},
+        {"TClientOughtMoneyForm", QStringLiteral("ClientOughtMoneyForm")},
+        {"TSumClientOughtMoneyForm", QStringLiteral("SumClientOughtMoney")},
+        {"TSelectClientOughtChargeItemForm", QStringLiteral("SelectClientOughtChargeItem")},
+        {"TClientPayMoneyForm", QStringLiteral("ClientPayMoneyForm")},
+        {"TSelectClientPayMoneyBillForm", QStringLiteral("SelectClientPayMoneyBill")},
+        {"TSelectClientPayMoneyForm", QStringLiteral("SelectClientPayMoneyOught")},
+        {"TPayMoneyDetailForm, TPOSPayForm", QStringLiteral("SelectClientPayMoneyDetail")},
+        {"TSumClientPayMoneyBillForm", QStringLiteral("SumClientPayMoneyBill")},
+        {"TShowClientPayMoneyBillForm", QStringLiteral("ShowClientPayMoneyBill")},
+        {"TSumClientPayChargeItemNameForm, sums", QStringLiteral("SumClientPayChargeItem")},
+        {"TSumClientPayChargeItemNameForm, lines", QStringLiteral("SumClientPayChargeItem2")},
+        {"TShowClientPayMoneyForm", QStringLiteral("ShowClientPayMoneyForm")},
+        {"TQueryClientFamilyForm", residents::QueryName},
+        {"TSelectClientDetailForm", residents::MemberListName},
+        {"TRoomSumForm", QStringLiteral("RoomSumForm")},
+        {"TShowRoomDetailForm", QStringLiteral("ShowRoomDetailForm")},
+        {"TEmployeeForm", EmployeeCard().Register.PrintKey},
+        {"TClientDemandForm", QStringLiteral("ClientDemandForm")},
+        {"TClientDemandQueryForm", QStringLiteral("ClientDemandQueryForm")},
+        {"TSelectClientDemandForm", ClientDemandDescriptor().OwnerList.PrintKey},
+        {"TClientTruckForm", QStringLiteral("ClientTruckForm")},
+        {"TClientTruckQueryForm", QStringLiteral("ClientTruckQueryForm")},
+        {"TSelectClientTruckForm", ClientTruckDescriptor().OwnerList.PrintKey},
+        {"TClientSecurityForm", QStringLiteral("ClientSecurityForm")},
+        {"TClientParkingSpaceForm", QStringLiteral("ClientParkingSpaceForm")},
+        {"TRoomProjectForm, buildings", QStringLiteral("RoomProjectForm1")},
+        {"TRoomProjectForm, projects", ProjectDescriptor().Register.PrintKey},
+        {"TSelectEdificeProjectForm", ProjectDescriptor().OwnerList.PrintKey},
+    };
+    const TEnrolResult enrolled = RunEnrolment(
+        t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
+                 QStringLiteral("管理员"), QStringLiteral("secret")},
+        TRoomFieldVariant::General);
+    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+    zq::RunInstallSteps(t.db());
+    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
+    for (const Key& k : keys) {
+        SCOPED_TRACE((QString::fromLatin1(k.window) + QLatin1Char(' ') + k.key).toStdString());
+        ASSERT_FALSE(k.key.isEmpty());
+        const zq::ResultRows rows = t.db().Select(QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = :KEY"),
+                                                  {{QStringLiteral("KEY"), k.key}});
+        EXPECT_FALSE(rows.isEmpty()) << "the catalogue says 没有报表模版记录";
+        for (const auto& row : rows.rows) {
+            const QString id = row.front().toString();
+            SCOPED_TRACE(id.toStdString());
+            const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == id; });
+            ASSERT_NE(d, defaults.end());
+            EXPECT_FALSE(StoredTemplate(t, *d).isEmpty()) << "not where the window's catalogue looks";
+        }
     }
 }
 
