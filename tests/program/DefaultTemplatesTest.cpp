@@ -206,9 +206,9 @@ TEST_F(DefaultTemplates, ASecondInstallerRunKeepsWhatIsThere)
 }
 
 // Each default's columns are as wide as their captions and their values: no caption, date,
-// time, item name or amount is broken over two lines, and no column goes without its
-// caption. The receipt shows the bill's address and collector, and its total in figures
-// and in capitals.
+// time, item name, amount, ID number or room line is broken over two lines, and no column
+// goes without its caption. The receipt shows the bill's address and collector, and its
+// total in figures and in capitals.
 TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
 {
     const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
@@ -230,6 +230,18 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
         const TReportLine* captions = tmpl.Line(detail - 1);
         const TReportLine* values = tmpl.Line(detail);
         ASSERT_EQ(captions->CellCount(), values->CellCount());
+        // The family's lists keep the ID number and the repair and complaint lists the room
+        // line, each on one line.
+        struct Wide {
+            QString field, value;
+        };
+        const QHash<QString, Wide> wideValues{
+            {QStringLiteral("200100000017"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
+            {QStringLiteral("200100000018"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
+            {QStringLiteral("200100000014"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}},
+            {QStringLiteral("200100000015"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}}};
+        const Wide wide = wideValues.value(row.PrintId);
+        QStringList shown;
         SCOPED_TRACE(QStringLiteral("%1 columns, letter %2, page %3").arg(values->CellCount()).arg(values->Cell(0)->LogFont.lfHeight).arg(tmpl.PageWidth).toStdString());
         for (int i = 0; i < values->CellCount(); ++i) {
             const TReportCell& head = *captions->Cell(i);
@@ -241,12 +253,24 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
             EXPECT_TRUE(oneLine(head, caption)) << "caption over two lines, width " << cell.CellWidth;
             EXPECT_TRUE(oneLine(cell, QStringLiteral("1101"))) << "a room number over two lines, width " << cell.CellWidth;
             const bool timed = field.contains(QLatin1String("DATE_TIME")) || caption.endsWith(QStringLiteral("时间"));
-            if (timed)
+            if (timed) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01 21:30")));
-            else if (field.contains(QLatin1String("DATE")) || caption.endsWith(QStringLiteral("日期")))
+            } else if (field.contains(QLatin1String("DATE")) || caption.endsWith(QStringLiteral("日期"))) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01")));
-            if (field.endsWith(QLatin1String("ITEM_NAME"))) EXPECT_TRUE(oneLine(cell, QStringLiteral("物业管理费")));
-            if (d->Summed.contains(field, Qt::CaseInsensitive)) EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
+            }
+            if (field.endsWith(QLatin1String("ITEM_NAME"))) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("物业管理费")));
+            }
+            if (d->Summed.contains(field, Qt::CaseInsensitive)) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
+            }
+            if (field == wide.field) {
+                EXPECT_TRUE(oneLine(cell, wide.value)) << "width " << cell.CellWidth;
+            }
+            shown << field;
+        }
+        if (!wide.field.isEmpty()) {
+            EXPECT_TRUE(shown.contains(wide.field)) << shown.join(u'|').toStdString();
         }
         if (row.PrintId == QLatin1String("200700000023")) {
             QStringList codes, formats;
