@@ -1,5 +1,7 @@
 // The templates the installer lays out: every catalogue row of a register of the program
 // prints, and a template a user saved is never replaced.
+#include "framework/windows/tests/FormSupport.h"
+#include "core/Globals.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/InstallSteps.h"
 #include "platform/os/Cp936.h"
@@ -11,13 +13,19 @@
 #include "records/complaints/ClientTruckDescriptor.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/repairs/ClientDemandDescriptor.h"
+#include "reports/TPreviewForm.h"
+#include "reports/TReportControl.h"
+#include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "residents/FamilyDescriptor.h"
+#include "roomboard/TShowRoomDetailForm.h"
+#include "rooms/tests/RoomTestSupport.h"
 #include "reports/TextMeasurer.h"
 #include "shell/Enrolment.h"
 #include "staff/EmployeeCard.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
@@ -27,6 +35,7 @@
 #include <QPdfWriter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zq::reports;
@@ -183,6 +192,62 @@ TEST_F(DefaultTemplates, EveryKeyAWindowHandsItsCatalogueHasItsRowsAndTheirTempl
             EXPECT_FALSE(StoredTemplate(t, *d).isEmpty()) << "not where the window's catalogue looks";
         }
     }
+}
+
+// On a fresh installation the list of a status's rooms, one of the drill-downs that had no
+// catalogue row, prints: its print button lists the installed default, whose preview shows
+// the rooms listed.
+TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
+{
+    const zqtest::SavedGlobals saved{DataRootFolder, CompanyName};
+    DataRootFolder = t.programFolder();
+    CompanyName = QStringLiteral("阳光物业管理公司");
+    const TEnrolResult enrolled = RunEnrolment(
+        t.db(), {CompanyName, {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("管理员"),
+                 QStringLiteral("secret")},
+        TRoomFieldVariant::General);
+    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+    zq::RunInstallSteps(t.db());
+    roomtest::AddNode(t.db(), QStringLiteral("G001001"), QStringLiteral("阳光小区"), 1);
+    roomtest::AddRoom(t.db(), {QStringLiteral("E1"), QStringLiteral("G001001"), QStringLiteral("1101"), QStringLiteral("张三"),
+                               QStringLiteral("未审核"), {}, {}});
+    zq::Dataset fields;
+    fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    fields.Open();
+
+    QWidget owner;
+    std::unique_ptr<TShowRoomDetailForm> list(CreateForm<TShowRoomDetailForm>(&owner));
+    list->Title = QStringLiteral("未审核 的物业");
+    list->FieldQuery = &fields;
+    list->Rights.Print = true;
+    QStringList names, page;
+    answers.onDialog([&](QDialog& d) {
+        auto& rooms = dynamic_cast<TShowRoomDetailForm&>(d);
+        ASSERT_TRUE(formtest::ShowActive(&rooms));
+        answers.onDialog([&](QDialog& c) {
+            auto& catalogue = dynamic_cast<TSelectPrintTableForm&>(c);
+            ASSERT_TRUE(formtest::ShowActive(&catalogue));
+            names = catalogue.TemplateNames();
+            catalogue.SetItemIndex(0);
+            answers.onDialog([&](QDialog& p) {
+                auto& preview = dynamic_cast<TPreviewForm&>(p);
+                for (int line = 0; line < preview.ReportControl1->LineCount(); ++line)
+                    for (int cell = 0; cell < preview.ReportControl1->Line(line)->CellCount(); ++cell)
+                        page << preview.ReportControl1->Line(line)->Cell(cell)->Text();
+                preview.close();
+            });
+            QTest::mouseClick(catalogue.Button_Pre, Qt::LeftButton);
+            catalogue.reject();
+        });
+        QTest::mouseClick(rooms.Button_Print, Qt::LeftButton);
+        rooms.reject();
+    });
+    ExecModal(*list);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(names, QStringList{QStringLiteral("物业资料")});
+    EXPECT_TRUE(page.contains(QStringLiteral("物业资料"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("1101"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
 // A second installer run lays out nothing over what is there: neither a user's template in
