@@ -76,6 +76,17 @@ std::unique_ptr<zq::Dataset> OneRow(const TDefaultTemplate& d)
 
 class DefaultTemplates : public ::testing::Test {
 protected:
+    // The office enrolled, then what the installer lays out beside the tables.
+    void enrol()
+    {
+        const TEnrolResult enrolled = RunEnrolment(
+            t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
+                     QStringLiteral("管理员"), QStringLiteral("secret")},
+            TRoomFieldVariant::General);
+        ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+        zq::RunInstallSteps(t.db());
+    }
+
     zqtest::TestDatabase t;
     zqtest::ScopedResponder answers;
 };
@@ -171,12 +182,7 @@ TEST_F(DefaultTemplates, EveryKeyAWindowHandsItsCatalogueHasItsRowsAndTheirTempl
         {"TRoomProjectForm, projects", ProjectDescriptor().Register.PrintKey},
         {"TSelectEdificeProjectForm", ProjectDescriptor().OwnerList.PrintKey},
     };
-    const TEnrolResult enrolled = RunEnrolment(
-        t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
-                 QStringLiteral("管理员"), QStringLiteral("secret")},
-        TRoomFieldVariant::General);
-    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
-    zq::RunInstallSteps(t.db());
+    ASSERT_NO_FATAL_FAILURE(enrol());
     const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
     for (const Key& k : keys) {
         SCOPED_TRACE((QString::fromLatin1(k.window) + QLatin1Char(' ') + k.key).toStdString());
@@ -202,12 +208,7 @@ TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
     const zqtest::SavedGlobals saved{DataRootFolder, CompanyName};
     DataRootFolder = t.programFolder();
     CompanyName = QStringLiteral("阳光物业管理公司");
-    const TEnrolResult enrolled = RunEnrolment(
-        t.db(), {CompanyName, {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("管理员"),
-                 QStringLiteral("secret")},
-        TRoomFieldVariant::General);
-    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
-    zq::RunInstallSteps(t.db());
+    ASSERT_NO_FATAL_FAILURE(enrol());
     roomtest::AddNode(t.db(), QStringLiteral("G001001"), QStringLiteral("阳光小区"), 1);
     roomtest::AddRoom(t.db(), {QStringLiteral("E1"), QStringLiteral("G001001"), QStringLiteral("1101"), QStringLiteral("张三"),
                                QStringLiteral("未审核"), {}, {}});
