@@ -3,6 +3,7 @@
 #include "fees/FixedItems.h"
 #include "fees/MeterRegister.h"
 #include "fees/TChargeItemForm.h"
+#include "fees/TotalMeterHistory.h"
 #include "reports/DefaultTemplates.h"
 #include "rooms/RoomPrintFields.h"
 
@@ -10,14 +11,13 @@ namespace {
 
 using zq::reports::TDefaultTemplate;
 
-// The first `limit` columns of the rules (with `captioned`, of those that have a caption),
-// alias "D".
-std::vector<TPrintFields> Columns(const TFieldsDataArray& rules, int limit, bool captioned)
+// The first `limit` columns of the rules, alias "D".
+std::vector<TPrintFields> Columns(const TFieldsDataArray& rules, int limit)
 {
     std::vector<TPrintFields> fields;
     for (const TFieldsData& r : *rules) {
         if (int(fields.size()) >= limit) break;
-        if (!captioned || !r.Caption.isEmpty()) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+        fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
     }
     return fields;
 }
@@ -26,15 +26,23 @@ const zq::reports::DefaultTemplateRegistrar fees([](zq::Database&) {
     std::vector<TDefaultTemplate> d;
     d.push_back({QStringLiteral("200700000007"), TDefaultTemplate::Store::Table, QStringLiteral("SYS_PRINT_EMPLOYEE_TABLE"),
                  ChargeItemPrintFields(), {}});
-    // The fixed items' meter list; its register lists its templates under a key of its own.
+    // The meter register's two lists, the fixed items and the total meters, and the history
+    // of a total meter, each under a key of its own; the catalogue row of the enrolment's
+    // older key gets the fixed items' list too.
+    const QString roomTemplates = QStringLiteral("SYS_PRINT_ROOM_TABLE");
     const TFieldsDataArray meters = FixedItemListFieldsData();
-    d.push_back({QStringLiteral("200700000019"), TDefaultTemplate::Store::Table, QStringLiteral("SYS_PRINT_ROOM_TABLE"),
-                 Columns(meters, 1000, true),
-                 {QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"), QStringLiteral("CHARGE_SUM_DATA"),
-                  QStringLiteral("CHARGE_MONEY")}});
+    const QStringList meterSums{QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"),
+                                QStringLiteral("CHARGE_SUM_DATA"), QStringLiteral("CHARGE_MONEY")};
+    for (const char* id : {"200700000019", "200100000027"})
+        d.push_back({QString::fromLatin1(id), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(meters), meterSums});
+    const TFieldsDataArray totals = TotalMeterFieldsData();
+    d.push_back({QStringLiteral("200100000028"), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(totals),
+                 {QStringLiteral("CHARGE_MOVE_DATA")}});
+    d.push_back({QStringLiteral("200100000029"), TDefaultTemplate::Store::Table, roomTemplates, MonthMeterPrintFields(),
+                 {QStringLiteral("CHARGE_MOVE_DATA")}});
     // A room's fixed items under the room.
     const TFieldsDataArray items = FixedItemFieldsData();
-    std::vector<TPrintFields> withRoom = Columns(items, FixedItemPrintColumns, false);
+    std::vector<TPrintFields> withRoom = Columns(items, FixedItemPrintColumns);
     for (const TPrintFields& f : RoomHeadPrintFields()) withRoom.push_back(f);
     d.push_back({QStringLiteral("200700000022"), TDefaultTemplate::Store::DatabaseFolder, {}, withRoom,
                  zq::reports::SummedColumns(items)});

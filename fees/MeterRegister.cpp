@@ -114,6 +114,14 @@ TFieldsDataArray FixedItemListFieldsData()
     });
 }
 
+std::vector<TPrintFields> MeterListPrintFields(const TFieldsDataArray& rules)
+{
+    std::vector<TPrintFields> fields;
+    for (const TFieldsData& r : *rules)
+        if (!r.Caption.isEmpty()) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+    return fields;
+}
+
 void SetAuditRules(TZQQuery& query)
 {
     query.SetInsertData(MakeRules<TInsertData>(FeeCreatedBy()));

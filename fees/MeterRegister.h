@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TZQNDBGrid;
 class TZQQuery;
 
@@ -29,6 +31,9 @@ TFieldsDataArray TotalMeterFieldsData();
 // Table, statement, update object (key: node and item) and rules; a node holds an item's
 // total meter once ("收费项目重复,已有该收费项目记录").
 void SetUpTotalMeterQuery(TZQQuery& query);
+
+// What either list prints: each rule that has a caption, alias "D", in the rules' order.
+std::vector<TPrintFields> MeterListPrintFields(const TFieldsDataArray& rules);
 
 // The creator and editor stamps of the rows written through the query, at the user and
 // working date of now.

@@ -84,10 +84,10 @@ TZQNDBGrid* ListPanel(QFrame* panel, const char* gridName, std::initializer_list
 // What a list offers the template catalogue: every rule with a caption and a column.
 void PrintFieldsOf(const TFieldsDataArray& rules, const zq::Dataset& ds, TSelectPrintTableForm& print, int limit)
 {
-    for (const TFieldsData& r : *rules) {
-        if (r.Caption.isEmpty() || !ds.FindField(r.FieldName)) continue;
-        print.DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
-        if (int(print.ExcelColumns.size()) < limit) print.ExcelColumns.push_back({r.FieldName, {}, r.Caption});
+    for (const TPrintFields& f : MeterListPrintFields(rules)) {
+        if (!ds.FindField(f.FieldName)) continue;
+        print.DetailFields.push_back(f);
+        if (int(print.ExcelColumns.size()) < limit) print.ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/OneTransaction.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "payments/BillRecord.h"
 #include "payments/BillStatus.h"
 #include "payments/TPayMoneyDetailForm.h"
 #include "core/TZQQuery.h"
@@ -301,11 +302,14 @@ bool DeleteUnverifiedBill(TZQQuery& query)
         if (db.Exec(QStringLiteral("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :PAY "
                                    "AND ROOM_RECORD_ID = :ROOM AND STATUS = :FREE"),
                     {{QStringLiteral("PAY"), pay}, {QStringLiteral("ROOM"), room}, {QStringLiteral("FREE"), BillUnverified}}) != 1) {
-            const QString stored =
-                db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :PAY "
-                                              "AND ROOM_RECORD_ID = :ROOM"),
-                               {{QStringLiteral("PAY"), pay}, {QStringLiteral("ROOM"), room}})
-                    .toString();
+            bool exists = false;
+            const QString stored = StoredBillStatus(db, pay, room, &exists);
+            if (!exists) {
+                // Another workstation deleted it, its lines with it: nothing is left to
+                // delete, and the list lets go of the row as the query's own delete goes on.
+                ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                return;
+            }
             ShowHintBox(QStringLiteral("该单据的状态已经被其他用户修改成 ") + stored.trimmed() +
                         QStringLiteral("，不能删除该单据"));
             zq::Abort();

@@ -68,8 +68,9 @@ void PaintBillRows(TZQNDBGrid& grid);
 // Deletes the current bill of `query` with its lines, after the query's status guard and
 // its question, only while its stored status is still "未审核": lines and bill go together
 // in one transaction or not at all. Another status stored meanwhile is refused with
-// "该单据的状态已经被其他用户修改成 " + the stored status + "，不能删除该单据". True when
-// the bill was deleted.
+// "该单据的状态已经被其他用户修改成 " + the stored status + "，不能删除该单据"; a bill
+// another workstation deleted meanwhile is said to be gone ("该记录已被其它用户删除或在其它
+// 窗口被删除") and leaves the list. True when the bill is no longer stored.
 bool DeleteUnverifiedBill(TZQQuery& query);
 
 struct TBillStatusWindow;

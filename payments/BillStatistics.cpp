@@ -423,3 +423,20 @@ TPrintFieldsArray PrintFieldsOf(const TFieldsDataArray& rules, const QStringList
     }
     return MakeRules(std::move(fields));
 }
+
+TPrintFieldsArray LineListPrintFields()
+{
+    return PrintFieldsOf(LineListFieldsData(), {QStringLiteral("STATUS"), QStringLiteral("CHARGE_OUGHT_MONEY"),
+                                                QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("VERIFY_NAME"),
+                                                QStringLiteral("VERIFY_DATE")});
+}
+
+TPrintFieldsArray LineSumDrillPrintFields() { return PrintFieldsOf(LineSumDrillFieldsData(), {}, 28); }
+
+QStringList LineSumDrillFootedColumns(const TPrintFieldsArray& fields)
+{
+    QStringList footed;
+    for (const TPrintFields& f : *fields)
+        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
+    return footed;
+}

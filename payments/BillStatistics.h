@@ -86,3 +86,10 @@ TPrintFieldsArray PrintFieldsOf(const TFieldsDataArray& rules, const QStringList
 // The printed columns of the bill-line statistics whose sums the print shows: usage, wear,
 // total usage and the amounts.
 QStringList LineSumFootedColumns(const TPrintFieldsArray& fields);
+// What the line view of the bill-line statistics prints: its rules but the status, the
+// amount due, the category and the verifier's stamps.
+TPrintFieldsArray LineListPrintFields();
+// What the drill-down of a bill-line sum prints: its first 28 rules, from the status to the
+// last edit stamp; and the printed columns whose sums the print shows, the amounts and counts.
+TPrintFieldsArray LineSumDrillPrintFields();
+QStringList LineSumDrillFootedColumns(const TPrintFieldsArray& fields);

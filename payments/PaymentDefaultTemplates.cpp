@@ -69,6 +69,14 @@ const zq::reports::DefaultTemplateRegistrar payments([](zq::Database& db) {
     // The line statistics as they open: the sums by item.
     const TPrintFieldsArray lineSums = PrintFieldsOf(LineSumFieldsData());
     d.push_back({QStringLiteral("200700000014"), kProgramFolder, {}, *lineSums, LineSumFootedColumns(lineSums)});
+    // Its line view, kept in a template table of its own.
+    const TPrintFieldsArray lineList = LineListPrintFields();
+    d.push_back({QStringLiteral("200100000023"), TDefaultTemplate::Store::Table, QStringLiteral("SYS_PRINT_MONEY_TABLE"),
+                 *lineList, LineSumFootedColumns(lineList)});
+    // The drill-downs of both statistics: the bills of a row, and the lines of a row.
+    d.push_back({QStringLiteral("200100000024"), kProgramFolder, {}, *BillSumDrillPrintFields(), BillAmountColumns()});
+    const TPrintFieldsArray drillLines = LineSumDrillPrintFields();
+    d.push_back({QStringLiteral("200100000025"), kProgramFolder, {}, *drillLines, LineSumDrillFootedColumns(drillLines)});
     d.push_back({QStringLiteral("200700000016"), kProgramFolder, {}, WithRoom(Columns(BillFieldsData(false))), BillAmountColumns()});
     // A room's bill lines, of one item or of the whole room: the columns both hold.
     const QSet<QString> wholeRoom = NamesOf(BillLineFieldsData(false, true));

@@ -46,13 +46,9 @@ void TShowClientPayMoneyForm::ShowBill() { ShowBillOfLine(this, SumQuery, &Query
 
 void TShowClientPayMoneyForm::Button_PrintClick()
 {
-    // The 28 line rules from the status to the last edit stamp; amounts and counts footed.
-    const TPrintFieldsArray fields = PrintFieldsOf(Query.FieldsData(), {}, 28);
-    QStringList footed;
-    for (const TPrintFields& f : *fields)
-        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
+    const TPrintFieldsArray fields = LineSumDrillPrintFields();
     ShowStatisticsPrint(this, Query, *DBGrid,
                         {QStringLiteral("设置物业收费明细资料(报表模版)"), QStringLiteral("ShowClientPayMoneyForm"), 2,
                          QStringLiteral("D,ShowClientPayMoneyForm.Query"), QString(), QStringLiteral("物业收费明细资料"),
-                         fields, footed});
+                         fields, LineSumDrillFootedColumns(fields)});
 }

@@ -264,11 +264,7 @@ void TSumClientPayChargeItemNameForm::button_printClick(QObject*)
 {
     const bool sums = SumView();
     TZQQuery& query = sums ? QySum : Query;
-    const TPrintFieldsArray fields =
-        PrintFieldsOf(query.FieldsData(), sums ? QStringList{}
-                                               : QStringList{QStringLiteral("STATUS"), QStringLiteral("CHARGE_OUGHT_MONEY"),
-                                                             QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("VERIFY_NAME"),
-                                                             QStringLiteral("VERIFY_DATE")});
+    const TPrintFieldsArray fields = sums ? PrintFieldsOf(query.FieldsData()) : LineListPrintFields();
     const QStringList footed = LineSumFootedColumns(fields);
     if (sums)
         ShowStatisticsPrint(this, query, *DBGrid1,

@@ -33,14 +33,18 @@ struct TDefaultTemplate {
     // shown above them.
     TPrintFieldList Fields;
     // The columns whose sums the register shows under its grid.
-    QStringList Summed;
+    QStringList Summed = {};
     // How wide the register shows each column's values (upper-case field name: width in
     // halves of a letter, as the grid's column rules give it; kDateValues a date); a column
     // not named takes a width of its kind.
-    QHash<QString, int> ValueWidths;
+    QHash<QString, int> ValueWidths = {};
     // A master's amount shown under the lines in figures and in capitals (empty: none).
-    QString TotalField;
-    QString TotalCaption;
+    QString TotalField = {};
+    QString TotalCaption = {};
+    // The widest value of a column whose values are of a shape the width of its kind does
+    // not tell (upper-case field name: the value), as an ID number's 18 digits: the column
+    // is laid out as wide as that value on one line.
+    QHash<QString, QString> Samples = {};
 };
 
 constexpr int kDateValues = -1;

@@ -90,4 +90,34 @@ TFieldsDataArray BoardFindRules(const std::vector<TRecordCardFieldRow>& rows)
     return MakeRules(std::move(rules));
 }
 
+TFieldsDataArray RoomDetailRules(const std::vector<TRecordCardFieldRow>& rows)
+{
+    TFieldsDataArray rules = BoardFindRules(rows);
+    for (TFieldsData& r : *rules)
+        if (r.FieldName == QLatin1String("CLIENT_ROOM_ADD")) {
+            r.Visible = false;
+            r.Width = -2;
+        }
+    return rules;
+}
+
+TPrintFieldsArray RoomDetailPrintFields(const TFieldsDataArray& rules)
+{
+    auto field = [](const QString& name, const QString& caption) { return TPrintFields{name, caption, QStringLiteral("M"), true, true}; };
+    std::vector<TPrintFields> prints;
+    for (const TFieldsData& r : *rules) {
+        prints.push_back(field(r.FieldName, r.Caption));
+        if (r.FieldName == QLatin1String("CLIENT_PAY_SURPLUS")) prints.push_back(field(QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注")));
+    }
+    return MakeRules(std::move(prints));
+}
+
+QStringList RoomDetailFootedFields(const TPrintFieldsArray& fields)
+{
+    QStringList footed;
+    for (const TPrintFields& f : *fields)
+        if (f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
+    return footed;
+}
+
 } // namespace roomboard

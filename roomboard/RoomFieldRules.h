@@ -47,4 +47,11 @@ void SetUpRoomSearch(TFindFormDialog& dialog);
 // no table alias, so that a search condition fits every room statement as it stands.
 TFieldsDataArray BoardFindRules(const std::vector<TRecordCardFieldRow>& rows);
 
+// The list of a status's rooms (its grid and its print, and the default template of its
+// catalogue key): the board's search rules with "物业地址" not shown; it prints every rule's
+// column, "备注" after the balance, alias "M"; and sums the columns named "_NUMBER".
+TFieldsDataArray RoomDetailRules(const std::vector<TRecordCardFieldRow>& rows);
+TPrintFieldsArray RoomDetailPrintFields(const TFieldsDataArray& rules);
+QStringList RoomDetailFootedFields(const TPrintFieldsArray& fields);
+
 } // namespace roomboard

@@ -11,12 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TPrintFields printField(const QString& field, const QString& caption) { return {field, caption, QStringLiteral("M"), true, true}; }
-
-} // namespace
-
 TShowRoomDetailForm::TShowRoomDetailForm(QWidget* parent) : TZQAppPopForm(parent)
 {
     setObjectName(QStringLiteral("ShowRoomDetailForm"));
@@ -53,21 +47,10 @@ void TShowRoomDetailForm::FormShow()
     DBGrid->UseID = CurrentUserId;
     const std::vector<TRecordCardFieldRow> rows =
         FieldQuery ? roomboard::RoomColumnRows(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
-    TFieldsDataArray rules = roomboard::BoardFindRules(rows);
-    for (TFieldsData& r : *rules)
-        if (r.FieldName == QLatin1String("CLIENT_ROOM_ADD")) {
-            r.Visible = false;
-            r.Width = -2;
-        }
+    const TFieldsDataArray rules = roomboard::RoomDetailRules(rows);
     Query.SetFieldsData(rules);
     DBGrid->SetFieldsData(rules);
-    std::vector<TPrintFields> prints;
-    for (const TFieldsData& r : *rules) {
-        prints.push_back(printField(r.FieldName, r.Caption));
-        if (r.FieldName == QLatin1String("CLIENT_PAY_SURPLUS"))
-            prints.push_back(printField(QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注")));
-    }
-    PrintFields = MakeRules(std::move(prints));
+    PrintFields = roomboard::RoomDetailPrintFields(rules);
     ZQ3DLabel1->setText(Title);
 
     TZQAppPopForm::FormShow();
@@ -83,11 +66,8 @@ void TShowRoomDetailForm::FormShow()
 
 void TShowRoomDetailForm::Button_PrintClick()
 {
-    QStringList footed;
-    for (const TPrintFields& f : *PrintFields)
-        if (f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
     ShowStatisticsPrint(this, Query, *DBGrid,
                         {QStringLiteral("设置物业资料报表(单表报表模版)"), QStringLiteral("ShowRoomDetailForm"), 1,
                          QStringLiteral("M,ShowRoomDetailForm.Query"), QString(), QStringLiteral("物业资料"), PrintFields,
-                         footed});
+                         roomboard::RoomDetailFootedFields(PrintFields)});
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/db/Database.h"
+#include "recordcard/AttachmentStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,14 +30,6 @@ bool run(zq::Database& db, const QString& sql, const QString& id)
 
 const QString kFamilyOfRoom =
     QStringLiteral("FAMILY_RECORD_ID IN(SELECT FAMILY_RECORD_ID FROM ZQ_CLIENT_FAMILY_TABLE WHERE ROOM_RECORD_ID = :ID)");
-
-// A record identifier names a file in DataFile only when it is a plain name: a stored
-// value with a separator or a parent step must never reach a file outside the folder.
-bool plainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 } // namespace
 
@@ -140,7 +133,7 @@ void TAttachmentFiles::Remove(const QString& folder)
 {
     const QDir dir(folder);
     for (const QString& name : names_)
-        if (plainFileName(name) && !folder.isEmpty()) QFile::remove(dir.filePath(name));
+        if (attachments::IsPlainId(name) && !folder.isEmpty()) QFile::remove(dir.filePath(name));
     names_.clear();
 }
 

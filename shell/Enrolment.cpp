@@ -268,6 +268,15 @@ const std::vector<TCatalogueRow>& EnrolCatalogueRows()
         {"200100000020", "RoomProjectForm1", "楼宇资料报表", "M"},
         {"200100000021", "RoomProjectForm2", "维修工程资料报表", "M"},
         {"200100000022", "SelectEdificeProjectForm", "楼宇维修工程报表", "M"},
+        // The print keys of the money lists' and the statistics' drill-downs and of the meter
+        // register's two lists and its total meters' history.
+        {"200100000023", "SumClientPayChargeItem2", "物业收费明细报表", "M"},
+        {"200100000024", "ShowClientPayMoneyBill", "物业收费单据资料", "MD"},
+        {"200100000025", "ShowClientPayMoneyForm", "物业收费明细资料", "MD"},
+        {"200100000026", "ShowRoomDetailForm", "物业资料", "M"},
+        {"200100000027", "RoomChargeItemNameForm1", "物业收费项目", "M"},
+        {"200100000028", "RoomChargeItemNameForm2", "总表走表量", "M"},
+        {"200100000029", "SelectEditTotalMeter", "总表历史数据", "M"},
     };
     return rows;
 }

@@ -154,7 +154,8 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
 {
     bills();
     AddBill(t.db(), {.id = "B6", .room = kRoom1, .status = "未审核"});
-    for (const char* bill : {"B1", "B2", "B6"})
+    AddBill(t.db(), {.id = "B7", .room = kRoom1, .status = "未审核"});
+    for (const char* bill : {"B1", "B2", "B6", "B7"})
         for (int line : {1, 2}) AddLine(t.db(), {.bill = bill, .line = line, .item = line == 1 ? "水费" : "电费"});
     open(roomtest::FindAllData());
     select("001");
@@ -162,7 +163,7 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
     struct Case {
         const char* name;
         const char* bill;
-        const char* storedMeanwhile; // by the other workstation; empty: left alone
+        const char* storedMeanwhile; // by the other workstation; empty: left alone, "-": deleted
         QStringList messages;
         bool deleted;
     };
@@ -170,13 +171,19 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
         {"a paid bill, by the guard", "B1", "", {}, false},
         {"set awaiting meanwhile", "B2", "待收款",
          {"请确认是否删除 ?", "该单据的状态已经被其他用户修改成 待收款，不能删除该单据"}, false},
+        {"deleted meanwhile, the list lets it go", "B7", "-",
+         {"请确认是否删除 ?", "该记录已被其它用户删除或在其它窗口被删除"}, true},
         {"still unverified", "B6", "", {"请确认是否删除 ?"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         answers.clear();
         ASSERT_TRUE(form->Query.Locate("PAY_RECORD_ID", {QString::fromLatin1(c.bill)}));
-        if (*c.storedMeanwhile)
+        if (QByteArray(c.storedMeanwhile) == "-")
+            for (const char* table : {"ZQ_CLIENT_PAY_DETAIL_TABLE", "ZQ_CLIENT_PAY_MASTER_TABLE"})
+                other.Exec(QStringLiteral("DELETE FROM %1 WHERE PAY_RECORD_ID = :ID").arg(QLatin1String(table)),
+                           {{"ID", QString::fromLatin1(c.bill)}});
+        else if (*c.storedMeanwhile)
             other.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :S WHERE PAY_RECORD_ID = :ID",
                        {{"S", QString::fromUtf8(c.storedMeanwhile)}, {"ID", QString::fromLatin1(c.bill)}});
         if (!c.messages.isEmpty()) answers.answerYes();

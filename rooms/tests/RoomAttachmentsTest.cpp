@@ -10,6 +10,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/AttachmentStore.h"
 #include "rooms/tests/RoomCardFixture.h"
+#include "tests/support/TestRows.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -197,6 +198,41 @@ TEST_F(RoomAttachments, AFailedReplacementKeepsTheOldFileAndTitle)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, QStringLiteral("旧图.jpg"));
     EXPECT_EQ(read(attachments::PathOf(rows[0].id)), jpeg()) << "the old file stays in place";
+}
+
+// A room's pictures list by their order number, and those of one order number by their
+// titles, whatever order they were stored in; its documents likewise.
+TEST_F(RoomAttachments, RowsOfOneOrderNumberListByTheirTitles)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* prefix;
+        QPushButton* TRoomForm::*button;
+    };
+    const Case cases[] = {{"pictures", "ZQ_ROOM_MASTER_PICTURE_TABLE", "PICTURE", &TRoomForm::Button_Picture},
+                          {"documents", "ZQ_ROOM_MASTER_FILE_TABLE", "FILE", &TRoomForm::Button_File}};
+    openOn(QStringLiteral("001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString prefix = QString::fromLatin1(c.prefix);
+        // Stored in the reverse of the order they list in.
+        const char* const rows[][3] = {{"Z1", "c.jpg", "1"}, {"Z2", "b.jpg", "1"}, {"Z3", "z.jpg", "0"}, {"Z4", "a.jpg", "2"}};
+        for (const auto& r : rows)
+            zqtest::InsertRow(t.db(), QString::fromLatin1(c.table),
+                              {{QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("E1")},
+                               {prefix + QStringLiteral("_RECORD_ID"), QString::fromLatin1(r[0])},
+                               {prefix + QStringLiteral("_TITLE_NAME"), QString::fromLatin1(r[1])},
+                               {prefix + QStringLiteral("_ORDER"), qint64(QByteArray(r[2]).toInt())}});
+        QStringList listed;
+        onList([&](TSelectRoomAttachmentForm& list) {
+            const zq::Field& title = list.Query.FieldByName(prefix + QStringLiteral("_TITLE_NAME"));
+            for (int row = 0; row < list.Query.RecordCount(); ++row) listed << list.Query.CellText(row, title);
+        });
+        QTest::mouseClick(form->*c.button, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(listed, (QStringList{"z.jpg", "b.jpg", "c.jpg", "a.jpg"}));
+    }
 }
 
 TEST_F(RoomAttachments, TheListsWalkTheRegistersRooms)

@@ -118,6 +118,25 @@ TEST_F(RoomDeletion, ARoomGoesWithItsRowsAndTheFilesOfTitledRowsOnly)
     EXPECT_TRUE(fileThere(QStringLiteral("Y3")));
 }
 
+// A stored record id that is not a plain name names no attachment of the room: the files
+// of the folder that bear such a name (a staged copy's, one with a drive colon) stay when
+// the room goes with its rows.
+TEST_F(RoomDeletion, RowIdsThatAreNoPlainNamesLeaveTheFolderAlone)
+{
+    addRooms({"E1"});
+    const char* const ids[] = {".Y1", "C:Y2"};
+    for (const char* id : ids) roomFile("E1", id);
+    roomPicture("E1", "X1");
+    open();
+    deleteCurrent("E1");
+    EXPECT_EQ(rowsOf("E1"), 0);
+    EXPECT_FALSE(fileThere(QStringLiteral("X1")));
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(fileThere(QString::fromLatin1(id)));
+    }
+}
+
 // A step that fails leaves the room, every row that went with it and every file.
 TEST_F(RoomDeletion, AFailingStepLeavesTheRoomItsRowsAndItsFiles)
 {

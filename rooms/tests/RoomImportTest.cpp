@@ -309,6 +309,41 @@ TEST_F(RoomImport, ARefusedRowNamesItsRowFieldAndValue)
                                             QStringLiteral("物业资料导入完成")}));
 }
 
+// A row a key of the database refuses (here one on the room number, standing for any
+// unique index) is listed as refused, whatever the import draws for it again; the rows
+// before and after it are imported, and no box is shown for it.
+TEST_F(RoomImport, ARowAKeyOfTheDatabaseRefusesIsListedAndTheOthersImported)
+{
+    t.db().ExecRaw(QStringLiteral("CREATE UNIQUE INDEX TEST_ROOM_NUMBER ON ZQ_ROOM_TABLE (ROOM_ID)"));
+    const char* const rows[][2] = {{"401", "甲"}, {"402", "乙"}, {"401", "丙"}, {"403", "丁"}};
+    const QString path = temp.filePath(QStringLiteral("key.xlsx"));
+    {
+        zq::XlsxWriter sheet(path, QStringLiteral("物业"));
+        sheet.WriteText(0, 0, QStringLiteral("房号"));
+        sheet.WriteText(0, 1, QStringLiteral("租户"));
+        int r = 0;
+        for (const auto& row : rows) {
+            ++r;
+            sheet.WriteText(r, 0, QString::fromUtf8(row[0]));
+            sheet.WriteText(r, 1, QString::fromUtf8(row[1]));
+        }
+        ASSERT_TRUE(sheet.Close());
+    }
+    storeMapping({{"ROOM_ID", "房号"}, {"CLIENT_NAME", "租户"}});
+    open();
+    QStringList failed;
+    importFile(path, {}, &failed);
+    EXPECT_EQ(imported("ROOM_ID, CLIENT_NAME"), (QStringList{"401|甲", "402|乙", "403|丁"}));
+    // The sheet's first two cells, the general text, the row and the reason, the rule.
+    ASSERT_EQ(failed.size(), 5) << failed.join(u'|').toStdString();
+    EXPECT_EQ(failed.mid(0, 3), (QStringList{"物业资料:401", "丙", "该物业资料导入过程发生错误，没能导入到物业资料库中"}));
+    EXPECT_TRUE(failed[3].startsWith(QStringLiteral("Excel第4行"))) << failed[3].toStdString();
+    EXPECT_TRUE(failed[3].endsWith(QStringLiteral("：数据库主键重复"))) << failed[3].toStdString();
+    EXPECT_EQ(failed[4], QString(50, QLatin1Char('-')));
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("建议批处理前做个数据备份，是否继续批量导入 ?"), QStringLiteral("是否开始导入 ?"),
+                                            QStringLiteral("物业资料导入完成")}));
+}
+
 TEST_F(RoomImport, TheImportWindowRefusesWithoutAReadableFile)
 {
     TSelectRoomExcelIntoForm w;

@@ -275,17 +275,23 @@ TEST_F(Register, AMoveChangesTheDepartmentAloneAndTheRowStays)
     struct Case {
         const char* name;
         const char* to; // the node clicked in the picker; empty: Close
+        const char* storedMeanwhile; // the department another workstation stores first; empty: none
         const char* stored;
         const char* shown;
     };
     const Case cases[] = {
-        {"to 002", "002", "002", "工程部"},
-        {"to its own department: nothing written", "002", "002", "工程部"},
-        {"the picker closed", "", "002", "工程部"},
-        {"to the company", "G001", "G001", "金桥物业"},
+        {"to 002", "002", "", "002", "工程部"},
+        // The row as shown is in 002 already: the window writes nothing, so what another
+        // workstation stored since stays.
+        {"to its own department: nothing written", "002", "G001", "G001", "工程部"},
+        {"the picker closed", "", "", "002", "工程部"},
+        {"to the company", "G001", "", "G001", "金桥物业"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (*c.storedMeanwhile)
+            f.db().Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET COMPANY_ID = :C WHERE EMPLOYEE_ID = '00002'"),
+                        {{QStringLiteral("C"), QString::fromLatin1(c.storedMeanwhile)}});
         answers.onDialog([&](QDialog& d) {
             auto& picker = dynamic_cast<TSelectDeptForm&>(d);
             if (!*c.to) return QTest::mouseClick(picker.Button_Close, Qt::LeftButton);
@@ -299,6 +305,9 @@ TEST_F(Register, AMoveChangesTheDepartmentAloneAndTheRowStays)
         EXPECT_EQ(w.Query.FieldByName(QStringLiteral("EMPLOYEE_ID")).AsString(), QStringLiteral("00002")) << "still listed";
         EXPECT_EQ(employee("EDIT_NAME", QStringLiteral("00002")), QStringLiteral("前任"));
         EXPECT_EQ(employee("EDIT_DATE", QStringLiteral("00002")), QStringLiteral("2020-01-02"));
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        // Back as this window shows it, for the cases after.
+        if (*c.storedMeanwhile) f.db().Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET COMPANY_ID = '002' WHERE EMPLOYEE_ID = '00002'"));
     }
     EXPECT_EQ(listed(), (QStringList{"张会计", "张出纳"})) << "no reload";
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();

@@ -1,5 +1,7 @@
 // The templates the installer lays out: every catalogue row of a register of the program
 // prints, and a template a user saved is never replaced.
+#include "framework/windows/tests/FormSupport.h"
+#include "core/Globals.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/InstallSteps.h"
 #include "platform/os/Cp936.h"
@@ -8,11 +10,22 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/TReportTemplate.h"
+#include "records/complaints/ClientTruckDescriptor.h"
+#include "records/maintenance/ProjectDescriptor.h"
+#include "records/repairs/ClientDemandDescriptor.h"
+#include "reports/TPreviewForm.h"
+#include "reports/TReportControl.h"
+#include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
+#include "residents/FamilyDescriptor.h"
+#include "roomboard/TShowRoomDetailForm.h"
+#include "rooms/tests/RoomTestSupport.h"
 #include "reports/TextMeasurer.h"
 #include "shell/Enrolment.h"
+#include "staff/EmployeeCard.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Responders.h"
+#include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
@@ -22,6 +35,7 @@
 #include <QPdfWriter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zq::reports;
@@ -62,6 +76,17 @@ std::unique_ptr<zq::Dataset> OneRow(const TDefaultTemplate& d)
 
 class DefaultTemplates : public ::testing::Test {
 protected:
+    // The office enrolled, then what the installer lays out beside the tables.
+    void enrol()
+    {
+        const TEnrolResult enrolled = RunEnrolment(
+            t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
+                     QStringLiteral("管理员"), QStringLiteral("secret")},
+            TRoomFieldVariant::General);
+        ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+        zq::RunInstallSteps(t.db());
+    }
+
     zqtest::TestDatabase t;
     zqtest::ScopedResponder answers;
 };
@@ -112,6 +137,120 @@ TEST_F(DefaultTemplates, EveryCatalogueRowOfARegisterPrintsFromItsDefault)
     }
 }
 
+// Every key a window of the program hands its template catalogue has a catalogue row once
+// the office is enrolled, and each of those rows its default template where the window's
+// catalogue looks: no print button opens an empty catalogue on a fresh installation.
+TEST_F(DefaultTemplates, EveryKeyAWindowHandsItsCatalogueHasItsRowsAndTheirTemplates)
+{
+    struct Key {
+        const char* window;
+        QString key;
+    };
+    const Key keys[] = {
+        {"TChargeItemForm", QStringLiteral("ChargeItemForm")},
+        {"TRoomChargeItemNameForm, fixed items", QStringLiteral("RoomChargeItemNameForm1")},
+        {"TRoomChargeItemNameForm, total meters", QStringLiteral("RoomChargeItemNameForm2")},
+        {"TSelectEditTotalMeterForm", QStringLiteral("SelectEditTotalMeter")},
+        {"TSelectRoomChargeItemEditForm", QStringLiteral("SelectRoomChargeItemEdit")},
+        {"TRoomForm", QStringLiteral("RoomForm")},
+        {"TClientOughtMoneyForm", QStringLiteral("ClientOughtMoneyForm")},
+        {"TSumClientOughtMoneyForm", QStringLiteral("SumClientOughtMoney")},
+        {"TSelectClientOughtChargeItemForm", QStringLiteral("SelectClientOughtChargeItem")},
+        {"TClientPayMoneyForm", QStringLiteral("ClientPayMoneyForm")},
+        {"TSelectClientPayMoneyBillForm", QStringLiteral("SelectClientPayMoneyBill")},
+        {"TSelectClientPayMoneyForm", QStringLiteral("SelectClientPayMoneyOught")},
+        {"TPayMoneyDetailForm, TPOSPayForm", QStringLiteral("SelectClientPayMoneyDetail")},
+        {"TSumClientPayMoneyBillForm", QStringLiteral("SumClientPayMoneyBill")},
+        {"TShowClientPayMoneyBillForm", QStringLiteral("ShowClientPayMoneyBill")},
+        {"TSumClientPayChargeItemNameForm, sums", QStringLiteral("SumClientPayChargeItem")},
+        {"TSumClientPayChargeItemNameForm, lines", QStringLiteral("SumClientPayChargeItem2")},
+        {"TShowClientPayMoneyForm", QStringLiteral("ShowClientPayMoneyForm")},
+        {"TQueryClientFamilyForm", residents::QueryName},
+        {"TSelectClientDetailForm", residents::MemberListName},
+        {"TRoomSumForm", QStringLiteral("RoomSumForm")},
+        {"TShowRoomDetailForm", QStringLiteral("ShowRoomDetailForm")},
+        {"TEmployeeForm", EmployeeCard().Register.PrintKey},
+        {"TClientDemandForm", QStringLiteral("ClientDemandForm")},
+        {"TClientDemandQueryForm", QStringLiteral("ClientDemandQueryForm")},
+        {"TSelectClientDemandForm", ClientDemandDescriptor().OwnerList.PrintKey},
+        {"TClientTruckForm", QStringLiteral("ClientTruckForm")},
+        {"TClientTruckQueryForm", QStringLiteral("ClientTruckQueryForm")},
+        {"TSelectClientTruckForm", ClientTruckDescriptor().OwnerList.PrintKey},
+        {"TClientSecurityForm", QStringLiteral("ClientSecurityForm")},
+        {"TClientParkingSpaceForm", QStringLiteral("ClientParkingSpaceForm")},
+        {"TRoomProjectForm, buildings", QStringLiteral("RoomProjectForm1")},
+        {"TRoomProjectForm, projects", ProjectDescriptor().Register.PrintKey},
+        {"TSelectEdificeProjectForm", ProjectDescriptor().OwnerList.PrintKey},
+    };
+    ASSERT_NO_FATAL_FAILURE(enrol());
+    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
+    for (const Key& k : keys) {
+        SCOPED_TRACE((QString::fromLatin1(k.window) + QLatin1Char(' ') + k.key).toStdString());
+        ASSERT_FALSE(k.key.isEmpty());
+        const zq::ResultRows rows = t.db().Select(QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = :KEY"),
+                                                  {{QStringLiteral("KEY"), k.key}});
+        EXPECT_FALSE(rows.isEmpty()) << "the catalogue says 没有报表模版记录";
+        for (const auto& row : rows.rows) {
+            const QString id = row.front().toString();
+            SCOPED_TRACE(id.toStdString());
+            const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == id; });
+            ASSERT_NE(d, defaults.end());
+            EXPECT_FALSE(StoredTemplate(t, *d).isEmpty()) << "not where the window's catalogue looks";
+        }
+    }
+}
+
+// On a fresh installation the list of a status's rooms, one of the drill-downs that had no
+// catalogue row, prints: its print button lists the installed default, whose preview shows
+// the rooms listed.
+TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
+{
+    const zqtest::SavedGlobals saved{DataRootFolder, CompanyName};
+    DataRootFolder = t.programFolder();
+    CompanyName = QStringLiteral("阳光物业管理公司");
+    ASSERT_NO_FATAL_FAILURE(enrol());
+    roomtest::AddNode(t.db(), QStringLiteral("G001001"), QStringLiteral("阳光小区"), 1);
+    roomtest::AddRoom(t.db(), {QStringLiteral("E1"), QStringLiteral("G001001"), QStringLiteral("1101"), QStringLiteral("张三"),
+                               QStringLiteral("未审核"), {}, {}});
+    zq::Dataset fields;
+    fields.SetSQL(QStringLiteral("SELECT * FROM SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    fields.Open();
+
+    QWidget owner;
+    std::unique_ptr<TShowRoomDetailForm> list(CreateForm<TShowRoomDetailForm>(&owner));
+    list->Title = QStringLiteral("未审核 的物业");
+    list->FieldQuery = &fields;
+    list->Rights.Print = true;
+    QStringList names, page;
+    answers.onDialog([&](QDialog& d) {
+        auto& rooms = dynamic_cast<TShowRoomDetailForm&>(d);
+        ASSERT_TRUE(formtest::ShowActive(&rooms));
+        answers.onDialog([&](QDialog& c) {
+            auto& catalogue = dynamic_cast<TSelectPrintTableForm&>(c);
+            ASSERT_TRUE(formtest::ShowActive(&catalogue));
+            names = catalogue.TemplateNames();
+            catalogue.SetItemIndex(0);
+            answers.onDialog([&](QDialog& p) {
+                auto& preview = dynamic_cast<TPreviewForm&>(p);
+                for (int line = 0; line < preview.ReportControl1->LineCount(); ++line)
+                    for (int cell = 0; cell < preview.ReportControl1->Line(line)->CellCount(); ++cell)
+                        page << preview.ReportControl1->Line(line)->Cell(cell)->Text();
+                preview.close();
+            });
+            QTest::mouseClick(catalogue.Button_Pre, Qt::LeftButton);
+            catalogue.reject();
+        });
+        QTest::mouseClick(rooms.Button_Print, Qt::LeftButton);
+        rooms.reject();
+    });
+    ExecModal(*list);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(names, QStringList{QStringLiteral("物业资料")});
+    EXPECT_TRUE(page.contains(QStringLiteral("物业资料"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("1101"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
 // A second installer run lays out nothing over what is there: neither a user's template in
 // a file nor one in a template table, nor the defaults of the first run.
 TEST_F(DefaultTemplates, ASecondInstallerRunKeepsWhatIsThere)
@@ -133,9 +272,9 @@ TEST_F(DefaultTemplates, ASecondInstallerRunKeepsWhatIsThere)
 }
 
 // Each default's columns are as wide as their captions and their values: no caption, date,
-// time, item name or amount is broken over two lines, and no column goes without its
-// caption. The receipt shows the bill's address and collector, and its total in figures
-// and in capitals.
+// time, item name, amount, ID number or room line is broken over two lines, and no column
+// goes without its caption. The receipt shows the bill's address and collector, and its
+// total in figures and in capitals.
 TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
 {
     const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
@@ -157,6 +296,18 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
         const TReportLine* captions = tmpl.Line(detail - 1);
         const TReportLine* values = tmpl.Line(detail);
         ASSERT_EQ(captions->CellCount(), values->CellCount());
+        // The family's lists keep the ID number and the repair and complaint lists the room
+        // line, each on one line.
+        struct Wide {
+            QString field, value;
+        };
+        const QHash<QString, Wide> wideValues{
+            {QStringLiteral("200100000017"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
+            {QStringLiteral("200100000018"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
+            {QStringLiteral("200100000014"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}},
+            {QStringLiteral("200100000015"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}}};
+        const Wide wide = wideValues.value(row.PrintId);
+        QStringList shown;
         SCOPED_TRACE(QStringLiteral("%1 columns, letter %2, page %3").arg(values->CellCount()).arg(values->Cell(0)->LogFont.lfHeight).arg(tmpl.PageWidth).toStdString());
         for (int i = 0; i < values->CellCount(); ++i) {
             const TReportCell& head = *captions->Cell(i);
@@ -168,12 +319,24 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
             EXPECT_TRUE(oneLine(head, caption)) << "caption over two lines, width " << cell.CellWidth;
             EXPECT_TRUE(oneLine(cell, QStringLiteral("1101"))) << "a room number over two lines, width " << cell.CellWidth;
             const bool timed = field.contains(QLatin1String("DATE_TIME")) || caption.endsWith(QStringLiteral("时间"));
-            if (timed)
+            if (timed) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01 21:30")));
-            else if (field.contains(QLatin1String("DATE")) || caption.endsWith(QStringLiteral("日期")))
+            } else if (field.contains(QLatin1String("DATE")) || caption.endsWith(QStringLiteral("日期"))) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("2026-12-01")));
-            if (field.endsWith(QLatin1String("ITEM_NAME"))) EXPECT_TRUE(oneLine(cell, QStringLiteral("物业管理费")));
-            if (d->Summed.contains(field, Qt::CaseInsensitive)) EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
+            }
+            if (field.endsWith(QLatin1String("ITEM_NAME"))) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("物业管理费")));
+            }
+            if (d->Summed.contains(field, Qt::CaseInsensitive)) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
+            }
+            if (field == wide.field) {
+                EXPECT_TRUE(oneLine(cell, wide.value)) << "width " << cell.CellWidth;
+            }
+            shown << field;
+        }
+        if (!wide.field.isEmpty()) {
+            EXPECT_TRUE(shown.contains(wide.field)) << shown.join(u'|').toStdString();
         }
         if (row.PrintId == QLatin1String("200700000023")) {
             QStringList codes, formats;
