@@ -1,3 +1,4 @@
+#include "platform/os/ChineseLocale.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TransactionGuard.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
+    // The program's own locale and Qt's Chinese texts, so tests see what a clerk sees.
+    zq::UseChineseLocale();
     ::testing::InitGoogleTest(&argc, argv);
     zqtest::InstallTransactionGuard();
     return RUN_ALL_TESTS();
