@@ -386,6 +386,10 @@ public:
     }
 };
 
+// The attachment folder of this installation: DataFile beside the database folder, which
+// on this system need not lie in the program's own folder.
+QString attachmentFolder() { return QDir(DataRootFolder).filePath(QStringLiteral("DataFile")); }
+
 bool runBackup(TMainForm& main, bool checkWindows)
 {
     if (checkWindows && main.ZQMain && main.ZQMain->HasOpenWindows()) {
@@ -424,7 +428,7 @@ bool runBackup(TMainForm& main, bool checkWindows)
     }
 
     const QString done = QStringLiteral("数据库成功备份到：") + backupName;
-    const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
+    const QString attachments = attachmentFolder();
     thread.Stop();
     if (DataRootFolder.isEmpty() || !QFileInfo(attachments).isDir() || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
         ShowInfoBox(done);
@@ -436,7 +440,8 @@ bool runBackup(TMainForm& main, bool checkWindows)
     if (copied)
         ShowInfoBox(done);
     else
-        ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他地方保存起来"));
+        ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将") + QDir::toNativeSeparators(attachments) +
+                    QStringLiteral("目录下的文件复制到其他地方保存起来"));
     return true;
 }
 
@@ -515,11 +520,16 @@ bool RestoreDatabase(TMainForm& main)
     const QString copy = AttachmentCopyOf(chosen);
     if (!copy.isEmpty() && QFileInfo(copy).isDir())
         restoredText += QStringLiteral("\r\n与该备份同时备份的电子文档在：") + QDir::toNativeSeparators(copy) +
-                        QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到软件安装目录下的DataFile目录");
+                        QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到") + QDir::toNativeSeparators(attachmentFolder()) +
+                        QStringLiteral("目录");
     ShowInfoBox(restoredText);
     CurrentUserId = kNoUserAfterRestore;
     CurrentUserName = kNoUserAfterRestore;
     CurrentUserIsAdmin = false;
+    // The running program holds the logon and the settings of the data it replaced: it
+    // closes, as the message asks, rather than refuse every command until it is started
+    // again.
+    main.close();
     return true;
 }
 
