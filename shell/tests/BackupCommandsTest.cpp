@@ -93,6 +93,19 @@ protected:
         InstallBackupCommands(*main_);
     }
 
+    // A file under the name `name` gives a backup in `folder` made this minute or the next,
+    // whichever minute the backup runs in.
+    static void writeForThisMinuteAndNext(QString (*name)(const QString&, const QString&, const QDateTime&),
+                                          const QString& folder, const QByteArray& content)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime& at : {now, now.addSecs(60)}) {
+            QFile f(name(folder, CompanyName, at));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+    }
+
     // The files and folders the backup folder holds.
     QStringList inBackupFolder() const { return QDir(backups_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
@@ -488,11 +501,7 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
     {
         QTemporaryDir blocked;
         WriteRegString(QStringLiteral("ZQRoomData"), blocked.path());
-        const QDateTime now = QDateTime::currentDateTime();
-        for (const QDateTime& at : {now, now.addSecs(60)}) {
-            QFile f(AttachmentCopyName(blocked.path(), CompanyName, at));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        writeForThisMinuteAndNext(&AttachmentCopyName, blocked.path(), QByteArray());
         zqtest::ScopedResponder responder;
         responder.answerYes().answerYes();
         ASSERT_TRUE(BackupDatabase(main()));
@@ -517,12 +526,7 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
     {
         QTemporaryDir again;
         WriteRegString(QStringLiteral("ZQRoomData"), again.path());
-        const QDateTime now = QDateTime::currentDateTime();
-        for (const QDateTime& at : {now, now.addSecs(60)}) {
-            QFile f(BackupFileName(again.path(), CompanyName, at));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
-        }
+        writeForThisMinuteAndNext(&BackupFileName, again.path(), "old");
         zqtest::ScopedResponder responder;
         responder.answerYes();
         ASSERT_TRUE(BackupDatabase(main()));
