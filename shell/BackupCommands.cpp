@@ -375,12 +375,15 @@ bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
 
 namespace {
 
-// The file types the restore dialog shows.
+// The file types the restore dialog shows. The documents' copy made with a backup is a
+// folder of that kind; any other folder reads as one in Chinese (Qt's translation has no
+// text for it).
 class BackupFileTypes : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override
     {
-        if (info.isFile() && info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
+        if (info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
+        if (info.isDir()) return QStringLiteral("文件夹");
         if (info.isFile() && info.fileName().endsWith(QStringLiteral("备份文件"))) return QStringLiteral("备份文件");
         return QFileIconProvider::type(info);
     }
@@ -483,14 +486,16 @@ bool RestoreDatabase(TMainForm& main)
         QFileDialog dialog(&main);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // A backup's name has no extension: its type reads "备份文件", not the tail of its
+        // time stamp, and the date column shows the whole date. The types come first: the
+        // dialog's model keeps the type it read for a file, and changing the provider later
+        // renews only the icons.
+        BackupFileTypes types;
+        dialog.setIconProvider(&types);
         dialog.setDirectory(DefaultBackupFolder(kFolderValue));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setViewMode(QFileDialog::Detail);
-        // A backup's name has no extension: its type reads "备份文件", not the tail of its
-        // time stamp, and the date column shows the whole date.
-        BackupFileTypes types;
-        dialog.setIconProvider(&types);
         for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
             view->header()->setMinimumSectionSize(60);
             view->header()->resizeSection(3, view->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + 24);

@@ -96,9 +96,9 @@ int RunApplication(int argc, char** argv)
             return RunInstallerCommand(QCoreApplication::arguments());
         }
     }
+    zq::UseChineseLocale();
     TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
-    zq::UseChineseLocale();
     KeepWindowsInPlace();
     UseOneTypeface();
     if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();

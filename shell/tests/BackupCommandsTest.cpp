@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -573,7 +574,7 @@ TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
     ASSERT_TRUE(QFileInfo(copy).isDir());
 
     zqtest::ScopedResponder responder;
-    QString type, copyType;
+    QString type, copyType, date;
     responder.onDialog([&](QDialog& d) {
         auto& dialog = static_cast<QFileDialog&>(d);
         // The type column as the clerk reads it, once the dialog has looked at the folder.
@@ -583,13 +584,16 @@ TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
         for (int i = 0; i < 100 && (typeOf(file).isEmpty() || typeOf(copy).isEmpty()); ++i) QTest::qWait(20);
         type = typeOf(file);
         copyType = typeOf(copy);
+        date = model->index(file, 3).data().toString();
         dialog.selectFile(file);
         d.accept();
     });
     responder.answerYes();
     main().RunCommand(QStringLiteral("N54"));
     EXPECT_EQ(type, QStringLiteral("备份文件"));
-    EXPECT_FALSE(copyType.contains(QStringLiteral("备份文件 "))) << copyType.toStdString();
+    EXPECT_EQ(copyType.toStdString(), "电子文档备份文件");
+    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(QFileInfo(file).lastModified(), QLocale::ShortFormat))
+        << "the date in the program's locale: " << date.toStdString();
     const QStringList texts = responder.texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
     // The folder named is this installation's own DataFile, wherever it lies.

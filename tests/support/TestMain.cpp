@@ -33,9 +33,9 @@ int main(int argc, char** argv)
             }
         }
     }
-    QApplication app(argc, argv);
     // The program's own locale and Qt's Chinese texts, so tests see what a clerk sees.
     zq::UseChineseLocale();
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zqtest::InstallTransactionGuard();
     return RUN_ALL_TESTS();

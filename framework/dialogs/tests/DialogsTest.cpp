@@ -114,6 +114,10 @@ TEST(DateForm, SevenWholeDayColumnsNamedInChinese)
 
     EXPECT_EQ(QLocale().dayName(1), QStringLiteral("星期一"));
     EXPECT_EQ(QLocale().toString(QDate(2026, 3, 5), QLocale::LongFormat), QStringLiteral("2026年3月5日星期四"));
+    // The system's formats too, which Qt's standard dialogs show (a file dialog's dates).
+    const QDateTime at(QDate(2026, 12, 28), QTime(8, 42));
+    EXPECT_EQ(QLocale::system().toString(at, QLocale::ShortFormat).toStdString(),
+              QLocale(QLocale::Chinese, QLocale::China).toString(at, QLocale::ShortFormat).toStdString());
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示信息"), QStringLiteral("是否备份数据 ?"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
         << box.button(QMessageBox::Yes)->text().toStdString();
