@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace zq {
 namespace {
 
@@ -28,19 +30,50 @@ void installTranslation()
     installed = true;
 }
 
-// Qt takes the system's dates and numbers from these variables as the application starts.
-// Only those two categories: the messages of other libraries (the database client's among
-// them) stay as the machine has them.
+// The variables Qt takes the system's dates and numbers from, as the machine had them.
+struct SavedVariable {
+    const char* name;
+    bool set = false;
+    QByteArray value;
+};
+SavedVariable saved[] = {{"LC_ALL", false, {}}, {"LC_TIME", false, {}}, {"LC_NUMERIC", false, {}}, {"LANG", false, {}}};
+
+// Qt reads the system's dates and numbers from these variables as the application starts.
+// Only those two categories: what LC_ALL said of the others moves to LANG.
 void useChineseSystemFormats()
 {
+    for (SavedVariable& v : saved) {
+        v.set = qEnvironmentVariableIsSet(v.name);
+        v.value = qgetenv(v.name);
+    }
     const QByteArray all = qgetenv("LC_ALL");
     if (!all.isEmpty()) {
-        // LC_ALL would outweigh the two categories; what it said of the others stays.
         qputenv("LANG", all);
         qunsetenv("LC_ALL");
     }
     qputenv("LC_TIME", "zh_CN.UTF-8");
     qputenv("LC_NUMERIC", "zh_CN.UTF-8");
+}
+
+// Once Qt has read them, the variables are the machine's again, for the C library (a
+// Chinese locale the machine lacks would leave it in the plain "C" locale) and for the
+// programs this one starts.
+void restoreSystemFormats()
+{
+    for (const SavedVariable& v : saved) {
+        if (v.set) qputenv(v.name, v.value);
+        else qunsetenv(v.name);
+    }
+    std::setlocale(LC_ALL, "");
+}
+
+bool systemFormatsChanged = false;
+
+void afterStart()
+{
+    if (systemFormatsChanged) restoreSystemFormats();
+    systemFormatsChanged = false;
+    installTranslation();
 }
 
 } // namespace
@@ -50,10 +83,14 @@ bool UseChineseLocale()
     static bool done = false;
     if (!done) {
         done = true;
-        if (!QCoreApplication::instance()) useChineseSystemFormats();
+        if (!QCoreApplication::instance()) {
+            useChineseSystemFormats();
+            systemFormatsChanged = true;
+        }
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-        // Runs as the application object is made, or at once when it exists.
-        qAddPreRoutine(installTranslation);
+        // Runs as the application object is made, once Qt has read the system's locale, or
+        // at once when the application exists.
+        qAddPreRoutine(afterStart);
     }
     return QFileInfo::exists(QDir(translationFolder()).filePath(kTranslation + QStringLiteral(".qm")));
 }
