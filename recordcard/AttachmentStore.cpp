@@ -39,9 +39,10 @@ bool replaceFile(const QString& from, const QString& to)
 
 constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
-// A file the clerk exports is one of the clerk's files: read and write as the user's mask
-// (umask) gives a new file, as any other program's.
-QFile::Permissions exportedPermissions()
+// A file the clerk exports is one of the clerk's files, and a stored one lies in the folder
+// every workstation shares: read and write as the user's mask (umask) gives a new file, as
+// any other program's, and never executable.
+QFile::Permissions userFilePermissions()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -148,7 +149,7 @@ bool ExportTo(const QString& rowId, const QString& target)
         QFile::remove(temp);
         return false;
     }
-    QFile::setPermissions(temp, exportedPermissions());
+    QFile::setPermissions(temp, userFilePermissions());
     if (!replaceFile(temp, target)) {
         QFile::remove(temp);
         return false;
@@ -175,7 +176,7 @@ bool TStagedFile::Stage(const QString& source, const QString& rowId)
         temp_.clear();
         return false;
     }
-    QFile::setPermissions(temp_, kPrivate);
+    QFile::setPermissions(temp_, userFilePermissions());
     return true;
 }
 

@@ -42,7 +42,8 @@ bool ExportTo(const QString& rowId, const QString& target);
 
 // A file on its way into the folder for one row. Stage copies the chosen file under a
 // temporary name inside the folder (so that a failed copy leaves the row's stored file as
-// it was); Place renames it over the row's file, keeping the old one aside until Keep (the
+// it was), readable and writable as the user's mask gives a new file, never executable:
+// the folder may be shared by every workstation. Place renames it over the row's file, keeping the old one aside until Keep (the
 // row was saved) or Undo (it was not: the old file comes back). A staged file that never
 // got kept is undone when the object goes.
 class TStagedFile {

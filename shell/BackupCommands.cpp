@@ -375,16 +375,23 @@ bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
 
 namespace {
 
-// The file types the restore dialog shows.
+// The file types the restore dialog shows. The documents' copy made with a backup is a
+// folder of that kind; any other folder reads as one in Chinese (Qt's translation has no
+// text for it).
 class BackupFileTypes : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override
     {
-        if (info.isFile() && info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
+        if (info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
+        if (info.isDir()) return QStringLiteral("文件夹");
         if (info.isFile() && info.fileName().endsWith(QStringLiteral("备份文件"))) return QStringLiteral("备份文件");
         return QFileIconProvider::type(info);
     }
 };
+
+// The attachment folder of this installation: DataFile beside the database folder, which
+// on this system need not lie in the program's own folder.
+QString attachmentFolder() { return QDir(DataRootFolder).filePath(QStringLiteral("DataFile")); }
 
 bool runBackup(TMainForm& main, bool checkWindows)
 {
@@ -424,7 +431,7 @@ bool runBackup(TMainForm& main, bool checkWindows)
     }
 
     const QString done = QStringLiteral("数据库成功备份到：") + backupName;
-    const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
+    const QString attachments = attachmentFolder();
     thread.Stop();
     if (DataRootFolder.isEmpty() || !QFileInfo(attachments).isDir() || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
         ShowInfoBox(done);
@@ -436,7 +443,8 @@ bool runBackup(TMainForm& main, bool checkWindows)
     if (copied)
         ShowInfoBox(done);
     else
-        ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他地方保存起来"));
+        ShowHintBox(done + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将") + QDir::toNativeSeparators(attachments) +
+                    QStringLiteral("目录下的文件复制到其他地方保存起来"));
     return true;
 }
 
@@ -478,14 +486,16 @@ bool RestoreDatabase(TMainForm& main)
         QFileDialog dialog(&main);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // A backup's name has no extension: its type reads "备份文件", not the tail of its
+        // time stamp, and the date column shows the whole date. The types come first: the
+        // dialog's model keeps the type it read for a file, and changing the provider later
+        // renews only the icons.
+        BackupFileTypes types;
+        dialog.setIconProvider(&types);
         dialog.setDirectory(DefaultBackupFolder(kFolderValue));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setViewMode(QFileDialog::Detail);
-        // A backup's name has no extension: its type reads "备份文件", not the tail of its
-        // time stamp, and the date column shows the whole date.
-        BackupFileTypes types;
-        dialog.setIconProvider(&types);
         for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
             view->header()->setMinimumSectionSize(60);
             view->header()->resizeSection(3, view->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + 24);
@@ -515,11 +525,16 @@ bool RestoreDatabase(TMainForm& main)
     const QString copy = AttachmentCopyOf(chosen);
     if (!copy.isEmpty() && QFileInfo(copy).isDir())
         restoredText += QStringLiteral("\r\n与该备份同时备份的电子文档在：") + QDir::toNativeSeparators(copy) +
-                        QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到软件安装目录下的DataFile目录");
+                        QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到") + QDir::toNativeSeparators(attachmentFolder()) +
+                        QStringLiteral("目录");
     ShowInfoBox(restoredText);
     CurrentUserId = kNoUserAfterRestore;
     CurrentUserName = kNoUserAfterRestore;
     CurrentUserIsAdmin = false;
+    // The running program holds the logon and the settings of the data it replaced: it
+    // closes, as the message asks, rather than refuse every command until it is started
+    // again.
+    main.close();
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include "core/MessageHooks.h"
 #include "framework/inputs/Fonts.h"
 #include "framework/windows/WindowKeeper.h"
+#include "platform/os/ChineseLocale.h"
 #include "shell/BackupCommands.h"
 #include "shell/MaintenanceWindows.h"
-#include "shell/QtTranslation.h"
 #include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TDM.h"
@@ -50,7 +50,6 @@ int runProgram(QApplication& app)
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
-    QApplication::setApplicationDisplayName(ProductTitle);
 
     DM = new TDM;
     if (DM->StartupFailed) return 1;
@@ -97,9 +96,9 @@ int RunApplication(int argc, char** argv)
             return RunInstallerCommand(QCoreApplication::arguments());
         }
     }
+    zq::UseChineseLocale();
     TZQApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqroom"));
-    LoadQtChineseTranslation();
     KeepWindowsInPlace();
     UseOneTypeface();
     if (qEnvironmentVariableIntValue("ZQROOM_NONINTERACTIVE")) answerOnStderr();

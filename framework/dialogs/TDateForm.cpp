@@ -1,9 +1,11 @@
 #include "framework/dialogs/TDateForm.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 TDateForm::TDateForm(QWidget* parent) : QDialog(parent)
@@ -34,6 +36,14 @@ TDateForm::TDateForm(QWidget* parent) : QDialog(parent)
     Calendar->setObjectName("Calendar");
     Calendar->setGeometry(9, 32, 297, 128);
     Calendar->setFirstDayOfWeek(Qt::Sunday);
+    // The seven days fill the calendar's width; a column of week numbers beside them would
+    // push Saturday out of the view.
+    Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The names' row and six weeks share the calendar's height. Qt's least row height is
+    // made for Latin text; with the Chinese typeface it would make the rows taller than
+    // the calendar, and the view would scroll the day names away to show the last week.
+    if (auto* days = Calendar->findChild<QTableView*>())
+        days->verticalHeader()->setMinimumSectionSize(days->fontMetrics().ascent() + days->fontMetrics().descent());
     Calendar->setNavigationBarVisible(false);
     Calendar->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: white; }"));
     button_ok = new QPushButton(QStringLiteral("确定[F3]"), this);

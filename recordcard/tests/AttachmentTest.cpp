@@ -390,6 +390,42 @@ TEST_F(Attachments, TwoModulesStoringInOneSecondNeverShareAFile)
     EXPECT_EQ(read(attachments::PathOf(ids[1])), QByteArray("2"));
 }
 
+// A stored file is a file of the shared folder: another workstation's clerk opens it as the
+// user's mask (umask) allows any new file, never a program to run, whatever the source was.
+TEST_F(Attachments, AStoredFileTakesTheUsersMask)
+{
+    struct Case {
+        const char* name;
+        mode_t mask;
+        mode_t stored;
+    };
+    const Case cases[] = {
+        {"the usual mask", 022, 0644},
+        {"a group that shares the folder", 002, 0664},
+        {"a private user", 077, 0600},
+    };
+    auto form = list(Repairs().FileStore(), QStringLiteral("A1"));
+    const QString program = source(QStringLiteral("说明.sh"), "#!/bin/sh");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ") + kDocuments);
+        QDir(attachments::Folder()).removeRecursively();
+        form->RefreshQuery();
+        const mode_t before = ::umask(c.mask);
+        ScopedResponder answers;
+        storeThroughCard(answers, true, program);
+        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        ::umask(before);
+        const QString id = rowsOf(Repairs().FileStore()).value(0).first;
+        ASSERT_FALSE(id.isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(attachments::PathOf(id)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.stored) << std::oct << (st.st_mode & 0777);
+    }
+}
+
 TEST_F(Attachments, BrowsingCopiesUnderTheTitlesOwnNameIntoAPrivateFolder)
 {
     auto form = list(Repairs().FileStore(), QStringLiteral("A1"));

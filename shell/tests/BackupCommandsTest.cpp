@@ -21,9 +21,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +38,19 @@ namespace {
 const QString kDone = QStringLiteral("数据库成功备份到：");
 const QString kRestored = QStringLiteral("备份的数据库文件已成功恢复,请关闭软件后再打开软件");
 const QString kRestoreFailed = QStringLiteral("备份的数据库文件恢复失败");
+
+// Counts the close requests a window receives.
+class CloseCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) ++count;
+        return false;
+    }
+};
 
 class BackupCommandsTest : public ::testing::Test {
 protected:
@@ -54,6 +70,7 @@ protected:
         CurrentUserIsAdmin = true;
         DM = new TDM;
         main_ = std::make_unique<TMainForm>();
+        main_->installEventFilter(&closes);
         InstallBackupCommands(*main_);
         WriteRegString(QStringLiteral("ZQRoomData"), backups_.path());
     }
@@ -75,6 +92,19 @@ protected:
         main_.reset();
         main_ = std::make_unique<TMainForm>();
         InstallBackupCommands(*main_);
+    }
+
+    // A file under the name `name` gives a backup in `folder` made this minute or the next,
+    // whichever minute the backup runs in.
+    static void writeForThisMinuteAndNext(QString (*name)(const QString&, const QString&, const QDateTime&),
+                                          const QString& folder, const QByteArray& content)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime& at : {now, now.addSecs(60)}) {
+            QFile f(name(folder, CompanyName, at));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
     }
 
     // The files and folders the backup folder holds.
@@ -133,6 +163,7 @@ protected:
 
     zqtest::TestDatabase t;
     QTemporaryDir backups_;
+    CloseCounter closes; // of the first main window
 
 private:
     QTemporaryDir config_;
@@ -210,9 +241,9 @@ TEST_F(BackupCommandsTest, ARestoreBringsBackTheRowsOfTheBackupAndEndsTheLogon)
               0);
     EXPECT_FALSE(main().ZQMain->HasBrowseRight(QStringLiteral("系统管理"), QStringLiteral("数据备份"), CurrentUserId));
     EXPECT_FALSE(main().ZQMain->BackupWindowOpen);
-    zqtest::ScopedResponder responder;
-    main().RunCommand(QStringLiteral("N54"));
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("只有系统管理员才能有恢复数据库的权限")});
+    // The program closes once the clerk has read the message, as the message asks: no
+    // command is left to answer with a refusal of rights.
+    EXPECT_EQ(closes.count, 1);
 }
 
 TEST_F(BackupCommandsTest, ABrokenContainerIsRefusedAndTheDataStayAsTheyAre)
@@ -293,6 +324,7 @@ TEST_F(BackupCommandsTest, ABrokenContainerIsRefusedAndTheDataStayAsTheyAre)
         else EXPECT_GE(texts.size(), 2);
         expectChangedRows();
         EXPECT_FALSE(main().ZQMain->BackupWindowOpen);
+        EXPECT_EQ(closes.count, 0) << "a failed restore leaves the program working";
         EXPECT_TRUE(QDir(DatabaseFolder).entryList({QStringLiteral(".zqbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty()) << "staging removed";
     }
     // The good container still restores.
@@ -465,6 +497,22 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
         const QString copy = file.chopped(QStringLiteral("备份文件").size()) + QStringLiteral("电子文档备份文件");
         EXPECT_TRUE(QFileInfo(QDir(copy).filePath(QStringLiteral("合同.txt"))).isFile());
     }
+    // A copy that cannot be made: the backup stands, and the clerk is told to copy this
+    // installation's own DataFile folder by hand.
+    {
+        QTemporaryDir blocked;
+        WriteRegString(QStringLiteral("ZQRoomData"), blocked.path());
+        writeForThisMinuteAndNext(&AttachmentCopyName, blocked.path(), QByteArray());
+        zqtest::ScopedResponder responder;
+        responder.answerYes().answerYes();
+        ASSERT_TRUE(BackupDatabase(main()));
+        const QStringList texts = responder.texts();
+        ASSERT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+        const QString file = texts[2].mid(kDone.size()).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_EQ(texts[2], kDone + file + QStringLiteral("\r\nvoradov电子文档需要手工备份,如果要备份电子文档请将") +
+                                QDir::toNativeSeparators(attachments) + QStringLiteral("目录下的文件复制到其他地方保存起来"));
+        WriteRegString(QStringLiteral("ZQRoomData"), backups_.path());
+    }
     ASSERT_TRUE(QDir(attachments).removeRecursively());
     {
         zqtest::ScopedResponder responder;
@@ -479,12 +527,7 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
     {
         QTemporaryDir again;
         WriteRegString(QStringLiteral("ZQRoomData"), again.path());
-        const QDateTime now = QDateTime::currentDateTime();
-        for (const QDateTime& at : {now, now.addSecs(60)}) {
-            QFile f(BackupFileName(again.path(), CompanyName, at));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
-        }
+        writeForThisMinuteAndNext(&BackupFileName, again.path(), "old");
         zqtest::ScopedResponder responder;
         responder.answerYes();
         ASSERT_TRUE(BackupDatabase(main()));
@@ -531,21 +574,32 @@ TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
     ASSERT_TRUE(QFileInfo(copy).isDir());
 
     zqtest::ScopedResponder responder;
-    QString type, copyType;
+    QString type, copyType, date;
     responder.onDialog([&](QDialog& d) {
         auto& dialog = static_cast<QFileDialog&>(d);
-        ASSERT_TRUE(dialog.iconProvider());
-        type = dialog.iconProvider()->type(QFileInfo(file));
+        // The type column as the clerk reads it, once the dialog has looked at the folder.
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        const auto typeOf = [&](const QString& path) { return model->index(path, 2).data().toString(); };
+        for (int i = 0; i < 100 && (typeOf(file).isEmpty() || typeOf(copy).isEmpty()); ++i) QTest::qWait(20);
+        type = typeOf(file);
+        copyType = typeOf(copy);
+        date = model->index(file, 3).data().toString();
         dialog.selectFile(file);
         d.accept();
     });
     responder.answerYes();
     main().RunCommand(QStringLiteral("N54"));
     EXPECT_EQ(type, QStringLiteral("备份文件"));
+    EXPECT_EQ(copyType.toStdString(), "电子文档备份文件");
+    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(QFileInfo(file).lastModified(), QLocale::ShortFormat))
+        << "the date in the program's locale: " << date.toStdString();
     const QStringList texts = responder.texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+    // The folder named is this installation's own DataFile, wherever it lies.
     EXPECT_EQ(texts[1], kRestored + QStringLiteral("\r\n与该备份同时备份的电子文档在：") + QDir::toNativeSeparators(copy) +
-                            QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到软件安装目录下的DataFile目录"));
+                            QStringLiteral("\r\n电子文档没有恢复,请将该目录下的文件复制到") + QDir::toNativeSeparators(attachments) +
+                            QStringLiteral("目录"));
     EXPECT_EQ(responder.messages().back().kind, MessageKind::Info);
     EXPECT_EQ(AttachmentCopyOf(QStringLiteral("/b/x.db")), QString());
 }

@@ -1,7 +1,6 @@
-#include "shell/QtTranslation.h"
-
 #include "framework/dialogs/BackupFolder.h"
 #include "framework/dialogs/TDirOpenForm.h"
+#include "platform/os/ChineseLocale.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +14,7 @@ namespace {
 // The standard buttons of every message box read in Chinese once Qt's translation is in.
 TEST(FirstRun, StandardButtonsSpeakChinese)
 {
-    ASSERT_TRUE(LoadQtChineseTranslation());
+    ASSERT_TRUE(zq::UseChineseLocale());
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示信息"), QStringLiteral("是否备份数据 ?"),
                     QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("是")))
@@ -28,7 +27,7 @@ TEST(FirstRun, StandardButtonsSpeakChinese)
 // captions, opened in the backup folder.
 TEST(FirstRun, BackupAndRestoreDialogsAsSeen)
 {
-    ASSERT_TRUE(LoadQtChineseTranslation());
+    ASSERT_TRUE(zq::UseChineseLocale());
     {
         TDirOpenForm folder;
         folder.show();

@@ -2,6 +2,7 @@
 #include "framework/inputs/TZQ3DLabel.h"
 #include "shell/ShellState.h"
 #include "shell/TShowForm.h"
+#include "tests/support/Desktop.h"
 
 #include <QDate>
 #include <QDir>
@@ -153,6 +154,60 @@ TEST(StartUp, InstallerWritesTheAliasAndNeverOverwrites)
     p.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--create-database"), folder});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_NE(p.exitCode(), 0);
+}
+
+// The names the window manager shows in the frames, of the program's process, read from
+// the X server: window id -> _NET_WM_NAME.
+QStringList windowNamesOf(qint64 pid)
+{
+    QStringList names;
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)});
+    if (!search.waitForFinished(10000)) return names;
+    for (const QString& id : QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        QProcess prop;
+        prop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id.trimmed(), QStringLiteral("_NET_WM_NAME")});
+        if (!prop.waitForFinished(10000)) continue;
+        const QString line = QString::fromUtf8(prop.readAllStandardOutput()).trimmed();
+        const int quote = line.indexOf(u'"');
+        if (quote >= 0 && line.endsWith(u'"')) names << line.mid(quote + 1, line.size() - quote - 2);
+    }
+    return names;
+}
+
+// A window's frame reads the window's own caption, nothing appended: the frames of small
+// dialogs have no room for more. The frame's text is the window manager's, so this runs on
+// the desktop only; offscreen no frame shows a title.
+TEST(StartUp, AFrameShowsTheWindowsOwnCaption)
+{
+    if (!zqtest::OnDesktop()) GTEST_SKIP() << "no window manager frames the windows offscreen";
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("zqroom.conf"));
+    QProcess install;
+    install.setProcessEnvironment(environment(conf));
+    install.start(QStringLiteral(ZQROOM_EXE), {QStringLiteral("--create-database"), dir.filePath(QStringLiteral("Prog/Database"))});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    QProcessEnvironment env = environment(conf);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZQROOM_EXE), {});
+    // No administrator yet: the enrolment window is the first to wait for the clerk.
+    const QString announced = QStringLiteral("窗口: 注册窗口");
+    QString err;
+    QStringList names;
+    for (int i = 0; i < 300 && !names.contains(QStringLiteral("注册窗口")); ++i) {
+        p.waitForReadyRead(100);
+        err += QString::fromUtf8(p.readAllStandardError());
+        if (err.contains(announced)) names = windowNamesOf(p.processId());
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    ASSERT_TRUE(err.contains(announced)) << err.toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("注册窗口"))) << names.join(u'|').toStdString();
+    for (const QString& name : names) EXPECT_FALSE(name.contains(QStringLiteral("物业管理系统"))) << name.toStdString();
 }
 
 // The way ./run starts the program on an existing database: first the upgrade, through the

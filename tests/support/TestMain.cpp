@@ -1,3 +1,4 @@
+#include "platform/os/ChineseLocale.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TransactionGuard.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
             }
         }
     }
+    // The program's own locale and Qt's Chinese texts, so tests see what a clerk sees.
+    zq::UseChineseLocale();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zqtest::InstallTransactionGuard();

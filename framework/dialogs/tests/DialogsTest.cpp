@@ -5,15 +5,24 @@
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TShowPictureForm.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/Fonts.h"
 
 #include "core/MessageHooks.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/db/Schema.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTableView>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -55,6 +64,64 @@ TEST(DateForm, YearAndMonthButtons)
         EXPECT_EQ(f.TitleLabel->text(), c.expected.toString("yyyy-MM-dd"));
     }
     EXPECT_EQ(TDateForm::MoveYears(QDate(2008, 2, 29), 4), QDate(2012, 2, 28));
+}
+
+// The calendar as a clerk sees it: the seven days of the week, Sunday first, each column
+// whole inside the view and named in Chinese; the six weeks of a month whole below them.
+// Qt's own texts beside it speak Chinese too: a message box's standard buttons, the
+// locale's day and date texts.
+TEST(DateForm, SevenWholeDayColumnsNamedInChinese)
+{
+    const QFont before = QApplication::font();
+    UseOneTypeface();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{before};
+    TDateForm f;
+    f.SetDate(QDate(2026, 5, 31)); // a month over six weeks
+    f.show();
+    ASSERT_TRUE(zqtest::WaitUntilFramed(&f));
+    zqtest::SettleDesktop();
+    if (zqtest::OnDesktop()) QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/zq-calendar-desktop.png"));
+
+    auto* view = f.Calendar->findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    const QAbstractItemModel* model = view->model();
+    EXPECT_EQ(model->columnCount(), 7) << "no week-number column beside the days";
+    const QStringList names = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    const int width = view->viewport()->width();
+    const int first = std::max(0, model->columnCount() - 7);
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(names[day].toStdString());
+        const int column = first + day;
+        const QString name = model->data(model->index(0, column)).toString();
+        EXPECT_EQ(name.toStdString(), names[day].toStdString());
+        const int left = view->columnViewportPosition(column);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + view->columnWidth(column), width) << "the column runs out of the view";
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(name), view->columnWidth(column)) << "the day's name is cut";
+    }
+    // The names' row and the six weeks, whole and in the view, whichever day is chosen.
+    ASSERT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(view->rowViewportPosition(0), 0) << "the day names are scrolled away";
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GE(view->rowHeight(row), view->fontMetrics().ascent() + view->fontMetrics().descent());
+        EXPECT_LE(view->rowViewportPosition(row) + view->rowHeight(row), view->viewport()->height());
+    }
+    EXPECT_TRUE(f.rect().contains(f.Calendar->geometry()));
+
+    EXPECT_EQ(QLocale().dayName(1), QStringLiteral("星期一"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 3, 5), QLocale::LongFormat), QStringLiteral("2026年3月5日星期四"));
+    // The system's formats too, which Qt's standard dialogs show (a file dialog's dates).
+    const QDateTime at(QDate(2026, 12, 28), QTime(8, 42));
+    EXPECT_EQ(QLocale::system().toString(at, QLocale::ShortFormat).toStdString(),
+              QLocale(QLocale::Chinese, QLocale::China).toString(at, QLocale::ShortFormat).toStdString());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示信息"), QStringLiteral("是否备份数据 ?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
 }
 
 TEST(DateForm, KeysCloseIt)
