@@ -109,7 +109,9 @@ bool TRoomBatchWriter::write()
                     }
                     continue;
                 }
-                refusal_ = {kRecordId, id, DuplicateKeyText};
+                // A fresh record id every round and still refused: another key of the
+                // table holds the row's value, and the error does not say which one.
+                refusal_ = {{}, {}, DuplicateKeyText};
                 return false;
             }
             refusal_ = e.kind() == zq::DbErrorKind::ValueTooLarge ? tooWide() : TRoomRefusal{{}, {}, SaveErrorText};

@@ -310,7 +310,8 @@ TEST_F(RoomImport, ARefusedRowNamesItsRowFieldAndValue)
 }
 
 // A row a key of the database refuses (here one on the room number, standing for any
-// unique index) is listed as refused, whatever the import draws for it again; the rows
+// unique index) is listed as refused, whatever the import draws for it again, and no
+// column is named for it; the rows
 // before and after it are imported, and no box is shown for it.
 TEST_F(RoomImport, ARowAKeyOfTheDatabaseRefusesIsListedAndTheOthersImported)
 {
@@ -337,8 +338,9 @@ TEST_F(RoomImport, ARowAKeyOfTheDatabaseRefusesIsListedAndTheOthersImported)
     // The sheet's first two cells, the general text, the row and the reason, the rule.
     ASSERT_EQ(failed.size(), 5) << failed.join(u'|').toStdString();
     EXPECT_EQ(failed.mid(0, 3), (QStringList{"物业资料:401", "丙", "该物业资料导入过程发生错误，没能导入到物业资料库中"}));
-    EXPECT_TRUE(failed[3].startsWith(QStringLiteral("Excel第4行"))) << failed[3].toStdString();
-    EXPECT_TRUE(failed[3].endsWith(QStringLiteral("：数据库主键重复"))) << failed[3].toStdString();
+    // Which key refused is not known: the line blames no column (least of all the record
+    // id the import drew afresh each time).
+    EXPECT_EQ(failed[3], QStringLiteral("Excel第4行：数据库主键重复"));
     EXPECT_EQ(failed[4], QString(50, QLatin1Char('-')));
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("建议批处理前做个数据备份，是否继续批量导入 ?"), QStringLiteral("是否开始导入 ?"),
                                             QStringLiteral("物业资料导入完成")}));
