@@ -1,0 +1,161 @@
+#include "framework/inputs/TZQDBComboBox.h"
+#include "framework/inputs/TZQDBComboEdit.h"
+#include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/TZQEdit.h"
+#include "framework/inputs/TZQLDBComboEdit.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Schema.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One row of a table with a number, an integer and two texts, the second declared narrower
+// than what an older database may hold; a shown window of fixed places, as the cards lay
+// theirs out, with a plain edit to move the focus to.
+class InputTexts : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        zq::Schema::Apply(t.db(), {"CREATE TABLE T_LONG (ID INTEGER PRIMARY KEY, AMOUNT FLOAT, QTY INTEGER, "
+                                   "NOTE VARCHAR(40), DAY DATE);"
+                                   "INSERT INTO T_LONG (ID) VALUES (1);"});
+        window = std::make_unique<QWidget>();
+        window->resize(600, 200);
+        other = new TZQEdit(window.get());
+        other->setGeometry(10, 160, 100, 20);
+    }
+    void TearDown() override { window.reset(); }
+
+    void store(const char* column, const char* value)
+    {
+        ds.Close();
+        t.db().Exec(QStringLiteral("UPDATE T_LONG SET %1 = :V").arg(QString::fromLatin1(column)),
+                    {{QStringLiteral("V"), zq::Value(QString::fromUtf8(value))}});
+        ds.SetSQL("SELECT * FROM T_LONG");
+        ds.Open();
+    }
+    void showWindow()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        other->setFocus(Qt::TabFocusReason);
+    }
+    void leave() { other->setFocus(Qt::TabFocusReason); }
+    static QLineEdit* lineOf(QWidget* input)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(input)) return e;
+        return static_cast<QComboBox*>(input)->lineEdit();
+    }
+
+    zqtest::TestDatabase t;
+    zq::Dataset ds;
+    std::unique_ptr<QWidget> window;
+    TZQEdit* other = nullptr;
+};
+
+template <class Input>
+Input* placed(QWidget* parent, zq::Dataset& ds, const char* column, TEditTypes kind, int length)
+{
+    auto* input = new Input(parent);
+    input->setGeometry(80, 10, 160, 20);
+    input->SetEditType(kind);
+    if constexpr (requires { input->SetMaxLength(length); }) input->SetMaxLength(length);
+    input->SetDataSet(&ds);
+    input->SetDataField(QString::fromLatin1(column));
+    return input;
+}
+
+// An input's length limits what the clerk types, never the stored value it shows: a value
+// longer than the input takes is shown whole, stays whole through the input's entry and
+// exit, and is not written back; typing over it still stops at the length.
+TEST_F(InputTexts, AStoredValueLongerThanTheInputIsShownWhole)
+{
+    struct Case {
+        const char* name;
+        const char* column;
+        const char* stored;
+        int limit; // what typing stops at
+        std::function<QWidget*(QWidget*, zq::Dataset&)> make;
+    } const cases[] = {
+        {"the balance's number edit of 8", "AMOUNT", "99999999.99", 8,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 8); }},
+        {"a number edit of 8 under a million", "AMOUNT", "123456.78", 8,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 8); }},
+        {"a card's number slot of 12", "AMOUNT", "1234567890.125", 12,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 12); }},
+        {"an integer edit of 4", "QTY", "123456789", 4,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "QTY", etInteger, 4); }},
+        {"a text edit of 6", "NOTE", "abcdefghij", 6,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "NOTE", etString, 6); }},
+        {"a number edit with the length its entry gives", "AMOUNT", "12345678.12345678", 16,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 0); }},
+        {"a date edit of 10 over a date and time", "NOTE", "2006-01-02 10:20:30", 10,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "NOTE", etDate, 0); }},
+        {"a combo edit of 8", "AMOUNT", "99999999.99", 8,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBComboEdit>(p, ds, "AMOUNT", etFloat, 8); }},
+        {"a label combo edit of 8", "AMOUNT", "99999999.99", 8,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQLDBComboEdit>(p, ds, "AMOUNT", etFloat, 8); }},
+        {"a combo box of dates", "NOTE", "2006-01-02 10:20:30", 10,
+         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBComboBox>(p, ds, "NOTE", etDate, 0); }},
+    };
+    showWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(c.column, c.stored);
+        QWidget* input = c.make(window.get(), ds);
+        input->show();
+        QLineEdit* line = lineOf(input);
+        EXPECT_EQ(line->text(), c.stored);
+
+        input->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(line->text(), c.stored) << "entered";
+        leave();
+        EXPECT_EQ(line->text(), c.stored) << "left";
+        EXPECT_FALSE(ds.Editing()) << "nothing typed, nothing written";
+        ds.Close();
+        ds.Open();
+        EXPECT_EQ(line->text(), c.stored) << "shown again";
+
+        input->setFocus(Qt::TabFocusReason);
+        line->selectAll();
+        QTest::keyClicks(input, QString(c.limit + 3, QLatin1Char('1')));
+        EXPECT_EQ(line->text(), QString(c.limit, QLatin1Char('1'))) << "typing stops at the length";
+        ds.Cancel();
+        leave();
+        delete input;
+    }
+}
+
+TEST_F(InputTexts, AnEditsTextSetByItsWindowIsShownWholeAndTypingStopsAtItsLength)
+{
+    auto* edit = new TZQEdit(window.get());
+    edit->setGeometry(80, 10, 160, 20);
+    edit->SetMaxLength(8);
+    showWindow();
+    edit->setText(QStringLiteral("99999999.99"));
+    EXPECT_EQ(edit->text(), "99999999.99");
+    // Typing at the end of a text already past the length adds nothing; over a selection
+    // it replaces up to the length.
+    edit->setFocus(Qt::TabFocusReason);
+    edit->end(false);
+    QTest::keyClick(edit, '5');
+    EXPECT_EQ(edit->text(), "99999999.99");
+    edit->setSelection(0, 5);
+    QTest::keyClicks(edit, QStringLiteral("1234"));
+    EXPECT_EQ(edit->text(), "12999.99") << "8 characters, no more";
+    edit->setText(QStringLiteral("12"));
+    QTest::keyClicks(edit, QStringLiteral("3456789"));
+    EXPECT_EQ(edit->text(), "12345678");
+}
+
+} // namespace
