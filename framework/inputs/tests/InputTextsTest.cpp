@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,69 @@ TEST_F(InputTexts, AnEditsTextSetByItsWindowIsShownWholeAndTypingStopsAtItsLengt
     edit->setText(QStringLiteral("12"));
     QTest::keyClicks(edit, QStringLiteral("3456789"));
     EXPECT_EQ(edit->text(), "12345678");
+}
+
+// A text that does not convert is refused on leaving with a message that names the input
+// and its value, in Chinese: by the caption the window gave it, its buddy, the label on its
+// row, the field's display label, or as what was typed.
+TEST_F(InputTexts, AConversionNamesTheInputAndItsValue)
+{
+    struct Case {
+        const char* name;
+        const char* column;
+        TEditTypes kind;
+        const char* typed;
+        std::function<void(QWidget& input)> caption;
+        const char* message;
+    } const cases[] = {
+        {"a date beside its label", "DAY", etDate, "1",
+         [](QWidget& input) {
+             auto* label = new QLabel(QStringLiteral("交费期限"), input.parentWidget());
+             label->setGeometry(20, 12, 56, 16);
+             label->show();
+         },
+         "交费期限的值\"1\"不是有效的日期"},
+        {"a date whose label names it as buddy", "DAY", etDate, "2006-13-45",
+         [](QWidget& input) {
+             auto* label = new QLabel(QStringLiteral("起始日期："), input.parentWidget());
+             label->setGeometry(300, 100, 80, 16);
+             label->setBuddy(&input);
+             label->show();
+         },
+         "起始日期的值\"2006-13-45\"不是有效的日期"},
+        {"an integer with a caption of its own", "QTY", etString, "1+2",
+         [](QWidget& input) { input.setProperty("Caption", QStringLiteral("数量")); },
+         "数量的值\"1+2\"不是有效的整数"},
+        {"a number by its field's display label", "AMOUNT", etString, "1.2.3",
+         [](QWidget& input) {
+             static_cast<TZQDBEdit&>(input).GetField()->DisplayLabel = QStringLiteral("单价");
+         },
+         "单价的值\"1.2.3\"不是有效的数字"},
+        {"a number with no caption anywhere", "AMOUNT", etString, "1e",
+         [](QWidget&) {},
+         "输入的值\"1e\"不是有效的数字"},
+    };
+    showWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store("NOTE", "");
+        auto* holder = new QWidget(window.get());
+        holder->setGeometry(0, 0, 600, 150);
+        holder->show();
+        TZQDBEdit* input = placed<TZQDBEdit>(holder, ds, c.column, c.kind, 0);
+        input->show();
+        c.caption(*input);
+        zqtest::ScopedResponder responder;
+        input->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(input, QString::fromUtf8(c.typed));
+        leave();
+        ASSERT_EQ(responder.messages().size(), 1u);
+        EXPECT_EQ(responder.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), input) << "the input keeps the focus";
+        ds.Cancel();
+        delete holder;
+        other->setFocus(Qt::TabFocusReason);
+    }
 }
 
 } // namespace
