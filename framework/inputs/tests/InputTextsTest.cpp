@@ -1,3 +1,4 @@
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -220,6 +222,48 @@ TEST_F(InputTexts, AConversionNamesTheInputAndItsValue)
         delete holder;
         other->setFocus(Qt::TabFocusReason);
     }
+}
+
+// What a window's save does first: the input being edited hands its text over, or refuses
+// and the save stops. One action that moves the focus twice shows the refusal once; the
+// next action of the clerk shows it again.
+TEST_F(InputTexts, LeavingTheInputsStopsAtARefusedAmount)
+{
+    store("NOTE", "");
+    auto* amount = placed<TZQDBEdit>(window.get(), ds, "AMOUNT", etFloat, 0);
+    amount->SetAmountDecimals(2, QStringLiteral("收费金额"));
+    auto* name = placed<TZQDBEdit>(window.get(), ds, "NOTE", etString, 0);
+    name->move(80, 40);
+    auto* away = new QWidget(window.get());
+    away->setGeometry(300, 160, 10, 10);
+    showWindow();
+    zqtest::ScopedResponder responder;
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral("changed"));
+    amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(amount, '1');
+    QApplication::clipboard()->setText(QStringLiteral("12.345"));
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(amount->text(), "12.345");
+
+    EXPECT_FALSE(LeaveInputs(*away));
+    EXPECT_FALSE(LeaveInputs(*away)) << "the save under the window's own";
+    EXPECT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages().at(0).text, "收费金额最多只能有2位小数");
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_TRUE(ds.FieldByName("AMOUNT").IsNull()) << "the refused amount is not the field's";
+
+    QTest::keyClick(amount, Qt::Key_End);
+    EXPECT_FALSE(LeaveInputs(*away));
+    EXPECT_EQ(responder.messages().size(), 2u) << "a new action, the refusal again";
+
+    QTest::keyClick(amount, Qt::Key_End);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    EXPECT_TRUE(LeaveInputs(*away));
+    EXPECT_EQ(ds.FieldByName("AMOUNT").AsString(), "12.34");
+    EXPECT_EQ(QApplication::focusWidget(), away);
+    ds.Cancel();
 }
 
 } // namespace
