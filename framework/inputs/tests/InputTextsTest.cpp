@@ -78,44 +78,43 @@ Input* placed(QWidget* parent, zq::Dataset& ds, const char* column, TEditTypes k
     return input;
 }
 
+template <class Input>
+QWidget* made(QWidget* parent, zq::Dataset& ds, const char* column, TEditTypes kind, int length)
+{
+    return placed<Input>(parent, ds, column, kind, length);
+}
+
 // An input's length limits what the clerk types, never the stored value it shows: a value
 // longer than the input takes is shown whole, stays whole through the input's entry and
 // exit, and is not written back; typing over it still stops at the length.
 TEST_F(InputTexts, AStoredValueLongerThanTheInputIsShownWhole)
 {
+    using Make = QWidget* (*)(QWidget*, zq::Dataset&, const char*, TEditTypes, int);
     struct Case {
         const char* name;
+        Make make;
         const char* column;
+        TEditTypes kind;
+        int length; // the input's own, 0 for none
         const char* stored;
         int limit; // what typing stops at
-        std::function<QWidget*(QWidget*, zq::Dataset&)> make;
     } const cases[] = {
-        {"the balance's number edit of 8", "AMOUNT", "99999999.99", 8,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 8); }},
-        {"a number edit of 8 under a million", "AMOUNT", "123456.78", 8,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 8); }},
-        {"a card's number slot of 12", "AMOUNT", "1234567890.125", 12,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 12); }},
-        {"an integer edit of 4", "QTY", "123456789", 4,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "QTY", etInteger, 4); }},
-        {"a text edit of 6", "NOTE", "abcdefghij", 6,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "NOTE", etString, 6); }},
-        {"a number edit with the length its entry gives", "AMOUNT", "12345678.12345678", 16,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "AMOUNT", etFloat, 0); }},
-        {"a date edit of 10 over a date and time", "NOTE", "2006-01-02 10:20:30", 10,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBEdit>(p, ds, "NOTE", etDate, 0); }},
-        {"a combo edit of 8", "AMOUNT", "99999999.99", 8,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBComboEdit>(p, ds, "AMOUNT", etFloat, 8); }},
-        {"a label combo edit of 8", "AMOUNT", "99999999.99", 8,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQLDBComboEdit>(p, ds, "AMOUNT", etFloat, 8); }},
-        {"a combo box of dates", "NOTE", "2006-01-02 10:20:30", 10,
-         [](QWidget* p, zq::Dataset& ds) { return placed<TZQDBComboBox>(p, ds, "NOTE", etDate, 0); }},
+        {"the balance's number edit of 8", &made<TZQDBEdit>, "AMOUNT", etFloat, 8, "99999999.99", 8},
+        {"a number edit of 8 under a million", &made<TZQDBEdit>, "AMOUNT", etFloat, 8, "123456.78", 8},
+        {"a card's number slot of 12", &made<TZQDBEdit>, "AMOUNT", etFloat, 12, "1234567890.125", 12},
+        {"an integer edit of 4", &made<TZQDBEdit>, "QTY", etInteger, 4, "123456789", 4},
+        {"a text edit of 6", &made<TZQDBEdit>, "NOTE", etString, 6, "abcdefghij", 6},
+        {"a number edit with the length its entry gives", &made<TZQDBEdit>, "AMOUNT", etFloat, 0, "12345678.12345678", 16},
+        {"a date edit of 10 over a date and time", &made<TZQDBEdit>, "NOTE", etDate, 0, "2006-01-02 10:20:30", 10},
+        {"a combo edit of 8", &made<TZQDBComboEdit>, "AMOUNT", etFloat, 8, "99999999.99", 8},
+        {"a label combo edit of 8", &made<TZQLDBComboEdit>, "AMOUNT", etFloat, 8, "99999999.99", 8},
+        {"a combo box of dates", &made<TZQDBComboBox>, "NOTE", etDate, 0, "2006-01-02 10:20:30", 10},
     };
     showWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store(c.column, c.stored);
-        QWidget* input = c.make(window.get(), ds);
+        QWidget* input = c.make(window.get(), ds, c.column, c.kind, c.length);
         input->show();
         QLineEdit* line = lineOf(input);
         EXPECT_EQ(line->text(), c.stored);
