@@ -5,7 +5,9 @@
 #include "charges/ChargeWindowSupport.h"
 #include "charges/tests/ChargeWindowFixture.h"
 #include "core/Colors.h"
+#include "core/MoneyText.h"
 #include "core/SaveTexts.h"
+#include "fees/ChargeCalculation.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
@@ -169,7 +171,10 @@ TEST_F(EntryCard, ARefusedAmountStopsTheSave)
         press(&card, Qt::Key_F8);
         EXPECT_FALSE(card.CardQuery->Editing());
     });
-    EXPECT_EQ(text(stored), "12.34|月结");
+    EXPECT_EQ(NumberText(MoneyTextToNumber(
+                  text(QStringLiteral("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'")))),
+              "12.34");
+    EXPECT_EQ(text(QStringLiteral("SELECT NOTE FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'")), "月结");
 }
 
 // A deadline in the batch window that is no date is refused when the run starts, named by

@@ -128,7 +128,8 @@ TEST_F(BillEditorTest, ARefusedAmountStopsTheLinesSave)
     answers.clear();
     press(form, Qt::Key_F8);
     EXPECT_FALSE(form->Query.Editing());
-    EXPECT_EQ(text("SELECT CHARGE_MONEY || '|' || NOTE FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "12.34|月结");
+    EXPECT_EQ(NumberText(MoneyTextToNumber(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"))), "12.34");
+    EXPECT_EQ(text("SELECT NOTE FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "月结");
 }
 
 // A tiered item below its minimum is priced on the minimum when the line is saved.
