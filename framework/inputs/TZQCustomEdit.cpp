@@ -193,7 +193,8 @@ void TZQCustomEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // A value longer than the input takes was shown whole; what is typed stays within it.
+    // The line edit's own maximum stands above the length while a longer value is shown
+    // whole: a key typed at the length is refused here.
     if (isPrintable(r.key) && !isReadOnly() && TypingLimitReached(*this, maxLength_)) {
         event->accept();
         return;
