@@ -10,6 +10,7 @@
 #include "fees/FeeRules.h"
 #include "fees/FixedItemInputs.h"
 #include "fees/FixedItems.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -218,8 +219,8 @@ void TEditChargeBatchForm::Button_ExpClick(QObject*)
 
 void TEditChargeBatchForm::button_CheckClick(QObject*)
 {
-    // What is being typed counts.
-    Panel2->setFocus();
+    // What is being typed counts; a text its input refuses stops the run.
+    if (!LeaveInputs(*Panel2)) zq::Abort();
     const struct {
         QWidget* input;
         const char* message;

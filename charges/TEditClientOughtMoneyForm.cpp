@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/TZQQuery.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
@@ -204,7 +205,7 @@ void TEditClientOughtMoneyForm::button_deleteClick(QObject*)
 
 void TEditClientOughtMoneyForm::button_saveClick(QObject* Sender)
 {
-    Panel2->setFocus();
+    if (!LeaveInputs(*Panel2)) zq::Abort();
     if (!CardQuery || !CardQuery->Editing() || !Entry) return;
     if (!Entry->BeforeSave()) return;
     TZQBasePopEditShowForm::button_saveClick(Sender);

@@ -11,6 +11,7 @@
 #include "framework/find/FindValuePickers.h"
 #include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/WindowRegistry.h"
@@ -210,8 +211,8 @@ void TSelectClientOughtChargeItemEditForm::button_deleteClick(QObject*)
 
 void TSelectClientOughtChargeItemEditForm::button_saveClick(QObject* Sender)
 {
-    // What is being typed counts.
-    Panel2->setFocus();
+    // What is being typed counts; an input that refuses its text stops the save.
+    if (!LeaveInputs(*Panel2)) zq::Abort();
     if (!Query.Editing()) return;
     if (!Entry->BeforeSave()) return;
     TZQAppPopForm::button_saveClick(Sender);

@@ -364,7 +364,7 @@ void TRoomChargeItemNameForm::popupWindow(QString& value, QString& id, const QSt
         if (ExecModal(dialog) != QDialog::Accepted) return;
         const QDate date = ParsePickedDate(dialog.DateText());
         if (!date.isValid())
-            throw zq::ConvertError(QStringLiteral("'%1' is not a valid date").arg(dialog.DateText()), zq::ConvertError::Kind::Date);
+            throw zq::ConvertError(zq::ConvertError::Kind::Date, dialog.DateText(), QStringLiteral("费用日期"));
         value = QStringLiteral("费用日期: ") + dialog.DateText();
         id = PaidFixedItemCondition(date);
     } else if (field == QLatin1String("CHARGE_ITEM_NAME")) {

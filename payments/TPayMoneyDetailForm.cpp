@@ -17,6 +17,7 @@
 #include "framework/dialogs/PickDate.h"
 #include "recordcard/TSelectEditForm.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/RowButtons.h"
@@ -727,7 +728,7 @@ void TPayMoneyDetailForm::button_editClick(QObject*)
 
 void TPayMoneyDetailForm::button_saveClick(QObject*)
 {
-    button_save->setFocus();
+    if (!LeaveInputs(*button_save)) zq::Abort();
     if (!MasterQuery || !MasterQuery->Active() || !Query.Active()) zq::Abort();
     if (billEditing()) {
         const QString client = ZQDBEdit79->text().trimmed();

@@ -12,8 +12,6 @@
 #include <QDateTime>
 #include <QImage>
 
-#include <stdexcept>
-
 namespace {
 
 const QString kCapitals = QStringLiteral("大写金额");
@@ -511,8 +509,8 @@ QString TReportRunTime::SumOf(const QString& format, const QString& code, bool o
         bool ok = false;
         const int position = expression.mid(start, i - start).trimmed().toInt(&ok);
         if (!ok)
-            throw std::invalid_argument(
-                ("'" + expression.mid(start, i - start) + "' is not a valid integer value").toStdString());
+            throw zq::ConvertError(zq::ConvertError::Kind::Integer, expression.mid(start, i - start).trimmed(),
+                                   QStringLiteral("模板中`") + name + QStringLiteral("()括号内参数"));
         if (position == 0) {
             ShowHintBox(QStringLiteral("模板中`") + name + QStringLiteral("()括号内参数不应为零"));
             *invalid = true;

@@ -25,7 +25,7 @@ QDate dateOf(const QString& text)
 {
     const QDate date = ParsePickedDate(text);
     if (!date.isValid())
-        throw zq::ConvertError(QStringLiteral("'%1' is not a valid date").arg(text), zq::ConvertError::Kind::Date);
+        throw zq::ConvertError(zq::ConvertError::Kind::Date, text, QStringLiteral("费用日期"));
     return date;
 }
 

@@ -5,7 +5,9 @@
 #include "charges/ChargeWindowSupport.h"
 #include "charges/tests/ChargeWindowFixture.h"
 #include "core/Colors.h"
+#include "core/MoneyText.h"
 #include "core/SaveTexts.h"
+#include "fees/ChargeCalculation.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
@@ -13,6 +15,8 @@
 #include "rooms/TSelectRegionRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPointer>
 #include <QTreeWidgetItem>
@@ -132,6 +136,75 @@ TEST_F(EntryCard, ItsAmountsTakeTheFeeNamesDecimals)
         EXPECT_FALSE(card.CardQuery->Editing());
     });
     EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'"), "12.34");
+}
+
+// An amount the card refuses that was pasted, not typed key by key, stops the save: the
+// refusal is shown once, the card stays in edit with the focus on that input, and nothing of
+// the edit is written, neither the amount nor the other inputs.
+TEST_F(EntryCard, ARefusedAmountStopsTheSave)
+{
+    chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .item = "电费", .month = "2024年03月", .client = "张三"});
+    t.db().Exec(QStringLiteral("UPDATE ZQ_DECIMAL_TABLE SET DECIMAL_NUMBER = 2 WHERE FORM_NAME = '物业收费管理'"));
+    const QString stored = QStringLiteral("SELECT CHARGE_MONEY || '|' || COALESCE(NOTE, '') FROM ZQ_CLIENT_OUGHT_MONEY_TABLE "
+                                          "WHERE CHARGE_OUGHT_ID = 'D1'");
+    const QString before = text(stored);
+    open();
+    onCard(Qt::Key_F6, [&](TEditClientOughtMoneyForm& card) {
+        press(&card, Qt::Key_F6);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        type(card.ZQDBEdit18, "月结");
+        card.ZQDBEdit99->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("12.345"));
+        QTest::keyClick(card.ZQDBEdit99, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(card.ZQDBEdit99, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(card.ZQDBEdit99->text(), "12.345");
+        answers.clear();
+        press(&card, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{"收费金额最多只能有2位小数"});
+        EXPECT_TRUE(card.CardQuery->Editing()) << "the card stays in edit";
+        EXPECT_EQ(QApplication::focusWidget(), card.ZQDBEdit99);
+        EXPECT_EQ(text(stored), before) << "nothing written";
+        // Mended, the save goes through.
+        QTest::keyClick(card.ZQDBEdit99, Qt::Key_End);
+        QTest::keyClick(card.ZQDBEdit99, Qt::Key_Backspace);
+        answers.clear();
+        press(&card, Qt::Key_F8);
+        EXPECT_FALSE(card.CardQuery->Editing());
+    });
+    EXPECT_EQ(NumberText(MoneyTextToNumber(
+                  text(QStringLiteral("SELECT CHARGE_MONEY FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'")))),
+              "12.34");
+    EXPECT_EQ(text(QStringLiteral("SELECT NOTE FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE CHARGE_OUGHT_ID = 'D1'")), "月结");
+}
+
+// A deadline in the batch window that is no date is refused when the run starts, named by
+// the input's caption in the clerk's language; the run waits until it is mended.
+TEST_F(EntryCard, TheBatchRefusesADeadlineThatIsNoDateByItsCaption)
+{
+    feetest::AddFixedItem(t.db(), kRoom1, "水费");
+    open();
+    bool ran = false;
+    answers.onDialog(choose(1));
+    answers.onDialog([&](QDialog& d) {
+        auto& b = dynamic_cast<TEditChargeBatchForm&>(d);
+        fillJanuary(b);
+        type(b.ZQDBComboEdit2, "1");
+        answers.clear();
+        click(b.button_Check);
+        EXPECT_EQ(answers.texts(), QStringList{"交费期限的值\"1\"不是有效的日期"});
+        EXPECT_EQ(QApplication::focusWidget(), b.ZQDBComboEdit2);
+        EXPECT_TRUE(b.isVisible());
+        EXPECT_EQ(count("ZQ_CLIENT_OUGHT_MONEY_TABLE"), 0) << "no run";
+        type(b.ZQDBComboEdit2, "2024-02-10");
+        answers.clear();
+        answers.onDialog(reject()); // the register's order, asked once it reloads
+        click(b.button_Check);
+        EXPECT_EQ(answers.texts(), QStringList{"应收费用批量生成完成"});
+        ran = true;
+    });
+    click(form->button_save);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(text("SELECT CHARGE_LIMIT_DATE FROM ZQ_CLIENT_OUGHT_MONEY_TABLE"), "2024-02-10");
 }
 
 TEST_F(EntryCard, AFixedItemWantsARoomAndAnEmptyRegisterAsksForOne)

@@ -35,7 +35,7 @@ QString PickDate(const QString& dateText, const QString& defaultText)
     } else {
         const QDate date = ParsePickedDate(defaultText);
         if (!date.isValid())
-            throw zq::ConvertError(QStringLiteral("'%1' is not a valid date").arg(defaultText), zq::ConvertError::Kind::Date);
+            throw zq::ConvertError(zq::ConvertError::Kind::Date, defaultText);
         form.SetDate(date);
     }
     ForceFocus(&form);

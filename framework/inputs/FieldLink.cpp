@@ -2,6 +2,7 @@
 
 #include "core/MessageBoxes.h"
 #include "framework/dialogs/DateFormat.h"
+#include "framework/inputs/InputCaption.h"
 #include "platform/db/Dataset.h"
 
 #include <QLocale>
@@ -114,7 +115,13 @@ void FieldLink::WriteOnLeave()
     // The field reads only full years; what the user typed is read under the system's
     // date format first, so that "30-1-5" is the 5th of January 2030.
     if (f->DataType() == zq::FieldType::Date || f->DataType() == zq::FieldType::DateTime) text = StoredDateText(text);
-    f->SetAsString(text);
+    try {
+        f->SetAsString(text);
+    } catch (const zq::ConvertError& e) {
+        // The field knows the value, the window knows the input: the clerk reads both.
+        const auto* control = dynamic_cast<const QWidget*>(&edit_);
+        throw control ? e.WithCaption(InputCaption(*control, f)) : e;
+    }
     modified_ = false;
     load(); // the stored form of what was typed ("2006/1/31" is shown as "2006-01-31")
 }

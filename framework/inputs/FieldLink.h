@@ -53,7 +53,7 @@ public:
     bool BeforeModify();
     bool AcceptsChar(QChar c) const;
     bool HandleEscape();
-    void WriteOnLeave(); // throws what the field's conversion throws
+    void WriteOnLeave(); // throws the field's zq::ConvertError, told of the input (InputCaption)
     // The text changed by the user. A change that came through no key (the context
     // menu's paste, cut or delete, a drop) puts the row into editing as a typed one does;
     // when the dataset refuses, the field's value comes back into the input.

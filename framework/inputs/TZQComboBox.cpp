@@ -1,6 +1,7 @@
 #include "framework/inputs/TZQComboBox.h"
 
 #include "framework/inputs/TZQCustomEdit.h"
+#include "framework/inputs/TypingLimit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,9 +11,9 @@
 #include <QLineEdit>
 #include <QLocale>
 
-namespace {
+#include <algorithm>
 
-constexpr int NoLimit = 32767; // QLineEdit's default maximum length
+namespace {
 
 bool isPrintable(QChar c)
 {
@@ -109,11 +110,10 @@ void TZQComboBox::keyPressEvent(QKeyEvent* event)
     }
     QChar key = c;
     if (le) {
-        const int max = le->maxLength() >= NoLimit ? 0 : le->maxLength();
         const KeyFilterResult r = FilterEditKey(EditType(), le->text(), le->selectionStart(),
-                                                le->selectedText().size(), c, max, QLocale().decimalPoint().at(0));
-        if (r.maxLength != max) le->setMaxLength(r.maxLength <= 0 ? NoLimit : r.maxLength);
-        if (!r.accepted) {
+                                                le->selectedText().size(), c, typingLimit_, QLocale().decimalPoint().at(0));
+        if (r.maxLength != typingLimit_) setTypingLimit(r.maxLength);
+        if (!r.accepted || (isPrintable(r.key) && !readOnly && TypingLimitReached(*le, typingLimit_))) {
             event->accept();
             return;
         }
@@ -144,8 +144,13 @@ void TZQComboBox::keyPressEvent(QKeyEvent* event)
 
 void TZQComboBox::BeforeEntry()
 {
-    if (QLineEdit* le = lineEdit()) {
-        if (EditType() == etFloat && le->maxLength() >= NoLimit) le->setMaxLength(16);
-        if (EditType() == etDate) le->setMaxLength(10);
-    }
+    if (!lineEdit()) return;
+    if (EditType() == etFloat && typingLimit_ == 0) setTypingLimit(16);
+    if (EditType() == etDate) setTypingLimit(10);
+}
+
+void TZQComboBox::setTypingLimit(int limit)
+{
+    typingLimit_ = std::max(limit, 0);
+    if (QLineEdit* le = lineEdit()) FitTypingLimit(*le, typingLimit_);
 }

@@ -28,10 +28,18 @@ protected:
     void SelectAllText() override;
     void ApplyImeAttribute() override;
 
+    // The most characters the clerk may type into the text (0: no limit); a text set into
+    // it is shown whole (SetTextWhole).
+    int TypingLimit() const { return typingLimit_; }
     // A key that changes the text or the picked item is about to act; false drops it.
     virtual bool BeforeModify() { return true; }
     // A printable character that passed the kind's filter; false drops it with a beep.
     virtual bool AcceptsChar(QChar) { return true; }
     // Escape; true when it was used.
     virtual bool HandleEscape() { return false; }
+
+private:
+    void setTypingLimit(int limit);
+
+    int typingLimit_ = 0;
 };

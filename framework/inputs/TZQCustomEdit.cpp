@@ -1,6 +1,7 @@
 #include "framework/inputs/TZQCustomEdit.h"
 
 #include "framework/inputs/InputMethods.h"
+#include "framework/inputs/TypingLimit.h"
 
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
@@ -12,11 +13,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
-
-constexpr int NoLimit = 32767; // QLineEdit's default maximum length
 
 bool isPrintable(QChar c)
 {
@@ -44,15 +44,13 @@ TZQCustomEdit::TZQCustomEdit(QWidget* parent) : TZQInput<QLineEdit>(parent)
     ApplyImeAttribute();
 }
 
-int TZQCustomEdit::MaxLength() const
-{
-    return maxLength() >= NoLimit ? 0 : maxLength();
-}
-
 void TZQCustomEdit::SetMaxLength(int length)
 {
-    setMaxLength(length <= 0 ? NoLimit : length);
+    maxLength_ = std::max(length, 0);
+    FitTypingLimit(*this, maxLength_);
 }
+
+void TZQCustomEdit::setText(const QString& text) { SetTextWhole(*this, text, maxLength_); }
 
 void TZQCustomEdit::SetReadOnly(bool on)
 {
@@ -192,6 +190,12 @@ void TZQCustomEdit::keyPressEvent(QKeyEvent* event)
                                             MaxLength(), QLocale().decimalPoint().at(0));
     if (r.maxLength != MaxLength()) SetMaxLength(r.maxLength);
     if (!r.accepted) {
+        event->accept();
+        return;
+    }
+    // The line edit's own maximum stands above the length while a longer value is shown
+    // whole: a key typed at the length is refused here.
+    if (isPrintable(r.key) && !isReadOnly() && TypingLimitReached(*this, maxLength_)) {
         event->accept();
         return;
     }

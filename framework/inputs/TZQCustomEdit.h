@@ -24,9 +24,12 @@ public:
     TEditTypes EditType() const { return InputKind(); }
     void SetEditType(TEditTypes kind) { SetInputKind(kind); }
 
-    // 0 is no limit (QLineEdit's own default stands for it).
-    int MaxLength() const;
+    // The most characters the clerk may type (0: no limit). It limits typing and pasting
+    // only: a text set into the input longer than that is shown whole.
+    int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
+    // Sets the text whole, whatever the maximum length (QLineEdit's own would cut it).
+    void setText(const QString& text);
 
     // The input's own read-only switch; for data-aware inputs it is the binding's flag.
     // The text field is read-only when this or the binding says so.
@@ -92,6 +95,7 @@ private:
 
     bool linkReadOnly_ = false;
     bool ownReadOnly_ = false;
+    int maxLength_ = 0;
     int amountDecimals_ = -1;
     QString amountCaption_;
     bool selectOnClick_ = false;

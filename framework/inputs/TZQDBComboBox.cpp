@@ -1,5 +1,7 @@
 #include "framework/inputs/TZQDBComboBox.h"
 
+#include "framework/inputs/TypingLimit.h"
+
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -35,7 +37,7 @@ void TZQDBComboBox::SetLinkText(const QString& text)
 {
     loading_ = true;
     if (isEditable()) {
-        setEditText(text);
+        SetTextWhole(*lineEdit(), text, TypingLimit());
     } else {
         setCurrentIndex(findText(text));
     }

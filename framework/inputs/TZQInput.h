@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/inputs/EditTypes.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/InputMethods.h"
 
 #include "core/MessageBoxes.h"
@@ -170,11 +171,12 @@ private:
         if (refused) {
             // The input keeps the focus with its text selected, so the user corrects it in
             // place. The message box takes the focus while it is up; that is no exit.
-            if (!error.isEmpty()) {
+            if (!error.isEmpty() && ShouldShowRefusal(*this, error)) {
                 reporting_ = true;
                 ShowErrorBox(error);
                 reporting_ = false;
             }
+            NoteRefusedLeave(*this, error);
             this->setFocus(Qt::OtherFocusReason);
             SelectAllText();
             return false;

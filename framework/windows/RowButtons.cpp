@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/windows/TZQChild.h"
 
 #include <QDialog>
@@ -58,7 +59,7 @@ void DeleteRow(TZQQuery& query)
 
 void SaveRow(TZQQuery& query, QWidget& away)
 {
-    away.setFocus();
+    if (!LeaveInputs(away)) zq::Abort();
     if (query.Editing()) query.SaveRecord();
 }
 

@@ -19,7 +19,8 @@ void GoLastRow(TZQQuery* query);
 // The add, edit, delete and save buttons of a pop-up over an open query. Adding and editing
 // take the server's date first, for the audit stamps; editing or deleting in an empty query
 // does nothing. Saving first takes the focus to `away`, so that the input being edited
-// hands its text to the dataset, and saves only a row being edited.
+// hands its text to the dataset, and saves only a row being edited; an input that refuses
+// its text stops the save silently (zq::EAbort, the refusal shown), nothing written.
 void AddRow(TZQQuery& query);
 void EditRow(TZQQuery& query);
 void DeleteRow(TZQQuery& query);

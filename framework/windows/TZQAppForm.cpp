@@ -1,5 +1,8 @@
 #include "framework/windows/TZQAppForm.h"
 
+#include "framework/inputs/InputLeave.h"
+#include "platform/db/Errors.h"
+
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -77,8 +80,9 @@ bool TZQAppForm::FormKeyDown(QKeyEvent* event)
 
 void TZQAppForm::button_saveClick(QObject*)
 {
-    // Leaving the input being edited hands its text to the dataset before a save runs.
-    ToolBar1->setFocus();
+    // Leaving the input being edited hands its text to the dataset before a save runs; an
+    // input that refuses its text stops the save.
+    if (!LeaveInputs(*ToolBar1)) zq::Abort();
 }
 
 void TZQAppForm::button_closeClick(QObject*) { close(); }

@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/OptionPickers.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/TZQAppPopForm.h"
 #include "framework/windows/TZQBaseForm.h"
@@ -232,7 +233,7 @@ void TZQAppPopBillForm::button_deleteClick(QObject*)
 
 void TZQAppPopBillForm::button_saveClick(QObject*)
 {
-    button_save->setFocus();
+    if (!LeaveInputs(*button_save)) zq::Abort();
     requireBothOpen();
     for (TZQQuery* q : {MasterQuery, DetailQuery})
         if (q->Editing() && !q->ValidateRecord()) zq::Abort();

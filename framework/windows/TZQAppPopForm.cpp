@@ -151,8 +151,7 @@ void TZQAppPopForm::button_deleteClick(QObject*)
 
 void TZQAppPopForm::button_saveClick(QObject*)
 {
-    Panel2->setFocus();
-    if (Query.Editing()) Query.SaveRecord();
+    SaveRow(Query, *Panel2);
 }
 
 void TZQAppPopForm::button_cancelClick(QObject*) { Query.CancelRecord(); }

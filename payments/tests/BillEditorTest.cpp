@@ -12,6 +12,8 @@
 #include "tests/support/Screens.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -96,6 +98,38 @@ TEST_F(BillEditorTest, TheLinesAmountsTakeTheFeeNamesDecimals)
         QTest::keyClick(c.input, Qt::Key_Tab);
         EXPECT_EQ(num(c.column), "1.25");
     }
+}
+
+// A 收费金额 the line refuses that was pasted, not typed key by key, stops the save: the
+// refusal is shown once, the line stays in edit with the focus on that input, and nothing of
+// it is written; mended, it saves.
+TEST_F(BillEditorTest, ARefusedAmountStopsTheLinesSave)
+{
+    open();
+    pickCatalogueLine();
+    type(form->ZQDBEdit6, "10");
+    type(form->ZQDBEdit10, "月结");
+    const QString total = bill("CLIENT_PAY_MONEY");
+    form->ZQDBEdit99->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("12.345"));
+    QTest::keyClick(form->ZQDBEdit99, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->ZQDBEdit99, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->ZQDBEdit99->text(), "12.345");
+    answers.clear();
+    press(form, Qt::Key_F8);
+    EXPECT_EQ(answers.texts(), QStringList{"收费金额最多只能有2位小数"});
+    EXPECT_TRUE(form->Query.Editing()) << "the line stays in edit";
+    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBEdit99);
+    EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE"), 0) << "no line written";
+    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), total);
+
+    QTest::keyClick(form->ZQDBEdit99, Qt::Key_End);
+    QTest::keyClick(form->ZQDBEdit99, Qt::Key_Backspace);
+    answers.clear();
+    press(form, Qt::Key_F8);
+    EXPECT_FALSE(form->Query.Editing());
+    EXPECT_EQ(NumberText(MoneyTextToNumber(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"))), "12.34");
+    EXPECT_EQ(text("SELECT NOTE FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "月结");
 }
 
 // A tiered item below its minimum is priced on the minimum when the line is saved.

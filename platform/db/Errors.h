@@ -49,17 +49,59 @@ private:
 
 namespace zq {
 
-// A text that does not convert to the field's or parameter's type ("'2008-13-1' is not a
-// valid date"). Reaches the user through the exception handler with its message.
+// A text that does not convert to the field's or parameter's type. The message is the
+// clerk's: it names the value and, once the input it came from is known, that input
+// ("交费期限的值"1"不是有效的日期"); without one it speaks of the value typed
+// ("输入的值"1"不是有效的日期"). A conversion error of another sort keeps the message it
+// was given. Reaches the user through the exception handler with its message.
 class ConvertError : public std::runtime_error {
 public:
     enum class Kind { Date, DateTime, Integer, Number, Other };
     explicit ConvertError(const QString& message, Kind kind = Kind::Other)
-        : std::runtime_error(message.toStdString()), kind_(kind) {}
+        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+    // The value `value` is no `kind`; `caption` names the input that held it.
+    ConvertError(Kind kind, const QString& value, const QString& caption = {})
+        : ConvertError(ValueMessage(kind, value, caption), kind)
+    {
+        value_ = value;
+        caption_ = caption;
+        isValue_ = true;
+    }
+
     Kind kind() const { return kind_; }
+    const QString& message() const { return message_; }
+    // The refused value and the input's caption, for an error of a value (else empty).
+    bool isValueError() const { return isValue_; }
+    const QString& value() const { return value_; }
+    const QString& caption() const { return caption_; }
+    // The same error told of the input `caption`; an error of another sort, or one that
+    // names its input already, as it is.
+    ConvertError WithCaption(const QString& caption) const
+    {
+        if (!isValue_ || !caption_.isEmpty() || caption.isEmpty()) return *this;
+        return ConvertError(kind_, value_, caption);
+    }
+
+    static QString ValueMessage(Kind kind, const QString& value, const QString& caption)
+    {
+        QString what;
+        switch (kind) {
+        case Kind::Date: what = QStringLiteral("日期"); break;
+        case Kind::DateTime: what = QStringLiteral("日期和时间"); break;
+        case Kind::Integer: what = QStringLiteral("整数"); break;
+        case Kind::Number: what = QStringLiteral("数字"); break;
+        case Kind::Other: what = QStringLiteral("值"); break;
+        }
+        const QString who = caption.isEmpty() ? QStringLiteral("输入") : caption;
+        return QStringLiteral("%1的值\"%2\"不是有效的%3").arg(who, value, what);
+    }
 
 private:
     Kind kind_;
+    QString message_;
+    QString value_;
+    QString caption_;
+    bool isValue_ = false;
 };
 
 } // namespace zq

@@ -129,31 +129,31 @@ void Field::SetAsString(const QString& text)
         return;
     case FieldType::Integer: {
         const qint64 i = t.toLongLong(&ok);
-        if (!ok) throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text), ConvertError::Kind::Integer);
+        if (!ok) throw ConvertError(ConvertError::Kind::Integer, t);
         SetValue(Value(i));
         return;
     }
     case FieldType::Float: {
         const double d = t.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text), ConvertError::Kind::Number);
+        if (!ok || !std::isfinite(d)) throw ConvertError(ConvertError::Kind::Number, t);
         SetValue(Value(d));
         return;
     }
     case FieldType::Numeric: {
         const double d = t.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text), ConvertError::Kind::Number);
+        if (!ok || !std::isfinite(d)) throw ConvertError(ConvertError::Kind::Number, t);
         SetValue(Value(CanonicalDecimal(t)));
         return;
     }
     case FieldType::Date: {
         const QDate d = parseDate(t, &ok);
-        if (!ok || t.size() > 10) throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text), ConvertError::Kind::Date);
+        if (!ok || t.size() > 10) throw ConvertError(ConvertError::Kind::Date, t);
         SetAsDate(d);
         return;
     }
     case FieldType::DateTime: {
         const QDateTime dt = parseDateTime(t, &ok);
-        if (!ok) throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text), ConvertError::Kind::DateTime);
+        if (!ok) throw ConvertError(ConvertError::Kind::DateTime, t);
         SetAsDateTime(dt);
         return;
     }
@@ -178,7 +178,7 @@ void Field::SetAsInteger(qint64 v)
 
 void Field::SetAsFloat(double v)
 {
-    if (!std::isfinite(v)) throw ConvertError(QStringLiteral("not a finite number"), ConvertError::Kind::Number);
+    if (!std::isfinite(v)) throw ConvertError(ConvertError::Kind::Number, QString::number(v));
     if (type_ == FieldType::Integer || type_ == FieldType::Boolean)
         SetValue(Value(qint64(std::llround(v))));
     else if (type_ == FieldType::Float)

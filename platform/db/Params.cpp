@@ -19,7 +19,7 @@ void Param::SetAsDateText(const QString& s)
     const auto m = re.match(t);
     const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
     if (!d.isValid())
-        throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(s), ConvertError::Kind::Date);
+        throw ConvertError(ConvertError::Kind::Date, t);
     SetAsDate(d);
 }
 

@@ -5,6 +5,7 @@
 #include "reports/ReportStream.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "reports/tests/ReportTestSupport.h"
+#include "platform/db/Errors.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -225,6 +226,24 @@ TEST_F(Engine, CellCodes)
         QStringList distinct = answers.texts();
         distinct.removeDuplicates();
         EXPECT_EQ(distinct, c.messages);
+    }
+}
+
+// A sum's position that is no whole number stops the build; the error names the template's
+// argument and the text in the clerk's language.
+TEST_F(Engine, ASumPositionThatIsNoNumberIsNamedInChinese)
+{
+    engine.FieldMap = {
+        {QStringLiteral("NAME"), QStringLiteral("名称"), QStringLiteral("D"), false, true},
+        {QStringLiteral("AMOUNT"), QStringLiteral("金额"), QStringLiteral("D"), false, true},
+    };
+    Records({{"甲", "60.00", 10}});
+    ASSERT_TRUE(LoadTemplate(engine, TemplateBytes({{{"[名称]"}, {"[金额]"}}, {{"<SUM(2+a)>"}}})));
+    try {
+        Build(engine);
+        ADD_FAILURE() << "built";
+    } catch (const zq::ConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("模板中`SumAll()括号内参数的值\"a\"不是有效的整数"));
     }
 }
 

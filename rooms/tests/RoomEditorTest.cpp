@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -388,6 +390,36 @@ TEST_F(RoomEditor, TheStatusButtonChangesTheStatusAndTheBarShowsItsColour)
     openOn(QStringLiteral("001"), "YYYYYNY");
     onCard([](TEditRoomForm& card) { EXPECT_FALSE(card.button_Ok->isEnabled()); });
     formtest::Press(form, Qt::Key_F6);
+}
+
+// The carried balance is the payments' to write: its input takes 8 characters as typed, and
+// shows a longer stored balance whole, in browse and in edit.
+TEST_F(RoomEditor, TheCarriedBalanceIsShownWhole)
+{
+    const std::map<QString, QString> balances{
+        {"E1", "123456.78"}, {"E2", "99999999.99"}, {"E3", "-1234567.25"}};
+    for (const auto& [room, balance] : balances)
+        t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_PAY_SURPLUS = :B WHERE ROOM_RECORD_ID = :R"),
+                    {{QStringLiteral("B"), zq::Value(balance.toDouble())}, {QStringLiteral("R"), zq::Value(room)}});
+    openOn(QStringLiteral("001"));
+    onCard([&](TEditRoomForm& card) {
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            const QString room = card.CardQuery->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
+            SCOPED_TRACE(room.toStdString());
+            seen << room;
+            EXPECT_EQ(card.ZQDBEdit2->text(), balances.at(room));
+            QTest::mouseClick(card.button_edit, Qt::LeftButton);
+            ASSERT_TRUE(card.CardQuery->Editing());
+            EXPECT_EQ(card.ZQDBEdit2->text(), balances.at(room)) << "in edit";
+            QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+            QTest::mouseClick(card.button1_next, Qt::LeftButton);
+        }
+        seen.sort();
+        EXPECT_EQ(seen, QStringList({"E1", "E2", "E3"}));
+    });
+    formtest::Press(form, Qt::Key_F6);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
 } // namespace

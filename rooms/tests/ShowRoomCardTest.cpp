@@ -167,4 +167,18 @@ TEST_F(ReadOnlyRoomCard, ARoomThatIsGoneShowsAnEmptyCard)
     });
 }
 
+// The carried balance's input takes 8 characters as typed; a longer stored balance is shown
+// whole.
+TEST_F(ReadOnlyRoomCard, TheCarriedBalanceIsShownWhole)
+{
+    const char* const balances[] = {"123456.78", "99999999.99", "-1234567.25"};
+    for (const char* balance : balances) {
+        SCOPED_TRACE(balance);
+        t.db().Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET CLIENT_PAY_SURPLUS = :B WHERE ROOM_RECORD_ID = 'R1'"),
+                    {{QStringLiteral("B"), zq::Value(QString::fromLatin1(balance).toDouble())}});
+        inCard([&](TShowRoomForm& card) { EXPECT_EQ(card.ZQDBEdit2->text(), QString::fromLatin1(balance)); });
+    }
+}
+
 } // namespace
+

@@ -216,7 +216,7 @@ TEST_F(BoundEdits, BadDateKeepsTheFocusAndReportsTheError)
         leave();
         ASSERT_EQ(responder.messages().size(), 1u);
         EXPECT_EQ(responder.messages()[0].caption, "错误信息");
-        EXPECT_EQ(responder.messages()[0].text, "'2006/13/45' is not a valid date");
+        EXPECT_EQ(responder.messages()[0].text, "输入的值\"2006/13/45\"不是有效的日期");
         EXPECT_TRUE(input->hasFocus());
         EXPECT_EQ(QApplication::focusWidget(), input);
         EXPECT_EQ(input->selectedText(), "2006/13/45");

@@ -71,6 +71,55 @@ TEST_F(DatasetTest, FieldsAndTypedText)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("PRICE")).Index(), 0);
 }
 
+// A text a field cannot take is refused in the clerk's language, naming the value; the
+// input it came from names itself in the same message, the field keeping its value.
+TEST_F(DatasetTest, ConversionErrorsSayInChineseWhatWasRefused)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* text;
+        ConvertError::Kind kind;
+        const char* message;
+        const char* withCaption;
+    } const cases[] = {
+        {"a date", "D", "2008-13-1", ConvertError::Kind::Date, "输入的值\"2008-13-1\"不是有效的日期",
+         "交费期限的值\"2008-13-1\"不是有效的日期"},
+        {"one digit for a date", "D", " 1 ", ConvertError::Kind::Date, "输入的值\"1\"不是有效的日期",
+         "交费期限的值\"1\"不是有效的日期"},
+        {"an integer", "QTY", "12a", ConvertError::Kind::Integer, "输入的值\"12a\"不是有效的整数",
+         "交费期限的值\"12a\"不是有效的整数"},
+        {"a number", "PRICE", "1.2.3", ConvertError::Kind::Number, "输入的值\"1.2.3\"不是有效的数字",
+         "交费期限的值\"1.2.3\"不是有效的数字"},
+    };
+    ds.Edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field& f = ds.FieldByName(QString::fromLatin1(c.field));
+        const QString before = f.AsString();
+        try {
+            f.SetAsString(QString::fromUtf8(c.text));
+            ADD_FAILURE() << "taken";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+            EXPECT_EQ(QString::fromUtf8(e.WithCaption(QStringLiteral("交费期限")).what()), QString::fromUtf8(c.withCaption));
+        }
+        EXPECT_EQ(f.AsString(), before);
+    }
+    ds.Cancel();
+    Params p;
+    EXPECT_THROW(p.ParamByName(QStringLiteral("D")).SetAsDateText(QStringLiteral("1")), ConvertError);
+    try {
+        p.ParamByName(QStringLiteral("D")).SetAsDateText(QStringLiteral("2008-02-30"));
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("输入的值\"2008-02-30\"不是有效的日期"));
+    }
+    // A conversion error of another sort keeps its message whatever input it is told of.
+    const ConvertError nul(QStringLiteral("输入的数据中含有无效的字符(NUL),不能保存或查找"));
+    EXPECT_EQ(QString::fromUtf8(nul.WithCaption(QStringLiteral("备注")).what()), QString::fromUtf8(nul.what()));
+}
+
 TEST_F(DatasetTest, StateTable)
 {
     struct Case {
