@@ -72,9 +72,8 @@ TEST_F(ChargeFigures, TheStatisticsShowAndPrintTheDecimalsOfTheirChargesDue)
         SCOPED_TRACE(name);
         const zq::Field& f = form->Query.FieldByName(QString::fromLatin1(name));
         EXPECT_EQ(zqtest::ShownColumn(*form->DBGrid1, form->DBGrid1->ColumnOfField(f.FieldName())), sums) << "on screen";
-        for (const QString& sum : sums) EXPECT_TRUE(printed.pageCells().contains(sum)) << "printed " << sum.toStdString();
     }
-    EXPECT_EQ(zqtest::BinaryTails(printed.pageCells()), QStringList()) << "printed";
+    zqtest::ExpectPrinted(printed.pageCells(), sums);
     EXPECT_EQ(answers.pendingAnswers(), 0);
     delete form.data();
 }
@@ -95,8 +94,7 @@ TEST_F(ChargeFigures, TheLedgerShowsPrintsAndExportsTheDecimalsOfItsRows)
         ASSERT_GE(PrepareLedgerReport(report, form->LedgerPrintFor(layout)), 1);
         QStringList printed;
         for (const zq::PlacedText& p : report.PageTexts(1)) printed << p.Text;
-        for (const QString& sum : sums) EXPECT_TRUE(printed.contains(sum)) << "printed " << sum.toStdString();
-        EXPECT_EQ(zqtest::BinaryTails(printed), QStringList()) << "printed";
+        zqtest::ExpectPrinted(printed, sums);
     }
 
     const QString xlsx = dir.filePath("ledger.xlsx");

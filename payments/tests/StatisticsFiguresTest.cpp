@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,63 +49,63 @@ protected:
         }
     }
     static QStringList expected() { return zqtest::FigureSumTexts(); }
-    static QStringList tails(const QStringList& texts) { return zqtest::BinaryTails(texts); }
-    // The grid's column of `field`, the printed page's cells and the exported column under
-    // the field's caption show the cases' sums, row by row.
-    void expectEverywhere(const TZQNDBGrid& grid, const zq::Dataset& rows, const char* field,
-                          const zqtest::PrintedFigures& printed)
-    {
-        SCOPED_TRACE(field);
-        const zq::Field& f = rows.FieldByName(QString::fromLatin1(field));
-        EXPECT_EQ(zqtest::ShownColumn(grid, grid.ColumnOfField(f.FieldName())), expected()) << "on screen";
-        QStringList cells;
-        for (int r = 0; r < rows.RecordCount(); ++r) cells << rows.CellText(r, f);
-        EXPECT_EQ(cells, expected()) << "as text";
-        for (const QString& sum : expected()) EXPECT_TRUE(printed.pageCells().contains(sum)) << "printed " << sum.toStdString();
-        EXPECT_EQ(tails(printed.pageCells()), QStringList()) << "printed";
-        EXPECT_EQ(printed.exportedColumn(f.DisplayLabel, rows.RecordCount()), expected()) << "exported";
-    }
 
     QTemporaryDir dir;
     zqtest::SavedGlobals saved{DatabaseFolder, DataRootFolder, CurrentUserIsAdmin};
 };
 
-TEST_F(StatisticsFigures, TheBillSumsShowPrintAndExportTheDecimalsOfTheirBills)
+// Each window of sums opened as the menu opens it on every bill, then printed from its
+// default and exported through its catalogue.
+TEST_F(StatisticsFigures, TheBillAndLineSumsShowPrintAndExportTheDecimalsOfTheirRows)
 {
-    answers.onDialog(roomtest::FindAllData());
-    answers.onDialog(choose(1));
-    QPointer<TSumClientPayMoneyBillForm> form =
-        static_cast<TSumClientPayMoneyBillForm*>(CreateModuleWindow("SumClientPayMoneyBillForm", {}));
-    ASSERT_TRUE(form);
-    show(form);
-    ASSERT_EQ(form->Query.RecordCount(), int(zqtest::FigureSums().size()));
-    zqtest::PrintedFigures printed;
-    answers.onDialog(zqtest::PrintAndExport(answers, QStringLiteral("物业收费单据统计报表"), dir.filePath("sums.xlsx"), printed));
-    click(form->button_print);
-    ASSERT_TRUE(printed.sheet.ok);
-    for (const char* field : {"CLIENT_PAY_MONEY", "CLIENT_SUM_PAY_MONEY", "CLIENT_REAL_PAY_MONEY"})
-        expectEverywhere(*form->DBGrid1, form->Query, field, printed);
-    EXPECT_EQ(answers.pendingAnswers(), 0);
-    delete form.data();
-}
-
-TEST_F(StatisticsFigures, TheLineSumsShowPrintAndExportTheDecimalsOfTheirLines)
-{
-    answers.onDialog(roomtest::FindAllData());
-    answers.onDialog(choose(1));
-    QPointer<TSumClientPayChargeItemNameForm> form =
-        static_cast<TSumClientPayChargeItemNameForm*>(CreateModuleWindow("SumClientPayChargeItemNameForm", {}));
-    ASSERT_TRUE(form);
-    show(form);
-    ASSERT_EQ(form->QySum.RecordCount(), int(zqtest::FigureSums().size()));
-    zqtest::PrintedFigures printed;
-    answers.onDialog(zqtest::PrintAndExport(answers, QStringLiteral("物业收费明细统计报表"), dir.filePath("lines.xlsx"), printed));
-    click(form->button_print);
-    ASSERT_TRUE(printed.sheet.ok);
-    for (const char* field : {"CHARGE_MONEY", "CHARGE_SUM_MONEY", "CHARGE_REAL_MONEY"})
-        expectEverywhere(*form->DBGrid1, form->QySum, field, printed);
-    EXPECT_EQ(answers.pendingAnswers(), 0);
-    delete form.data();
+    struct Case {
+        const char* name;
+        const char* window;
+        const char* templateName;
+        std::vector<const char*> fields;
+        std::function<TZQQuery&(QWidget*)> rows;
+        std::function<TZQNDBGrid&(QWidget*)> grid;
+        std::function<QAbstractButton*(QWidget*)> print;
+    };
+    const Case cases[] = {
+        {"bill sums", "SumClientPayMoneyBillForm", "物业收费单据统计报表",
+         {"CLIENT_PAY_MONEY", "CLIENT_SUM_PAY_MONEY", "CLIENT_REAL_PAY_MONEY"},
+         [](QWidget* w) -> TZQQuery& { return static_cast<TSumClientPayMoneyBillForm*>(w)->Query; },
+         [](QWidget* w) -> TZQNDBGrid& { return *static_cast<TSumClientPayMoneyBillForm*>(w)->DBGrid1; },
+         [](QWidget* w) -> QAbstractButton* { return static_cast<TSumClientPayMoneyBillForm*>(w)->button_print; }},
+        {"line sums", "SumClientPayChargeItemNameForm", "物业收费明细统计报表",
+         {"CHARGE_MONEY", "CHARGE_SUM_MONEY", "CHARGE_REAL_MONEY"},
+         [](QWidget* w) -> TZQQuery& { return static_cast<TSumClientPayChargeItemNameForm*>(w)->QySum; },
+         [](QWidget* w) -> TZQNDBGrid& { return *static_cast<TSumClientPayChargeItemNameForm*>(w)->DBGrid1; },
+         [](QWidget* w) -> QAbstractButton* { return static_cast<TSumClientPayChargeItemNameForm*>(w)->button_print; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.onDialog(roomtest::FindAllData());
+        answers.onDialog(choose(1));
+        QPointer<QWidget> form = CreateModuleWindow(QString::fromLatin1(c.window), {});
+        ASSERT_TRUE(form);
+        show(form);
+        const zq::Dataset& rows = c.rows(form);
+        ASSERT_EQ(rows.RecordCount(), int(zqtest::FigureSums().size()));
+        zqtest::PrintedFigures printed;
+        answers.onDialog(zqtest::PrintAndExport(answers, QString::fromUtf8(c.templateName),
+                                                dir.filePath(QString::fromLatin1(c.window) + ".xlsx"), printed));
+        click(c.print(form));
+        ASSERT_TRUE(printed.sheet.ok);
+        zqtest::ExpectPrinted(printed.pageCells(), expected());
+        for (const char* field : c.fields) {
+            SCOPED_TRACE(field);
+            const zq::Field& f = rows.FieldByName(QString::fromLatin1(field));
+            EXPECT_EQ(zqtest::ShownColumn(c.grid(form), c.grid(form).ColumnOfField(f.FieldName())), expected()) << "on screen";
+            QStringList cells;
+            for (int r = 0; r < rows.RecordCount(); ++r) cells << rows.CellText(r, f);
+            EXPECT_EQ(cells, expected()) << "as text";
+            EXPECT_EQ(printed.exportedColumn(f.DisplayLabel, rows.RecordCount()), expected()) << "exported";
+        }
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        delete form.data();
+    }
 }
 
 // The ledger adds its cells as decimals; its print and its export show the same figures.
@@ -126,8 +127,7 @@ TEST_F(StatisticsFigures, TheReceiptLedgerShowsPrintsAndExportsTheDecimalsOfItsL
         ASSERT_GE(PrepareLedgerReport(report, ledger->LedgerPrintFor(layout)), 1);
         QStringList printed;
         for (const zq::PlacedText& p : report.PageTexts(1)) printed << p.Text;
-        for (const QString& sum : expected()) EXPECT_TRUE(printed.contains(sum)) << "printed " << sum.toStdString();
-        EXPECT_EQ(tails(printed), QStringList()) << "printed";
+        zqtest::ExpectPrinted(printed, expected());
     }
 
     const QString xlsx = dir.filePath("ledger.xlsx");

@@ -75,12 +75,11 @@ TEST_F(RoomFigures, TheStatisticsShowPrintAndExportTheDecimalsOfTheirRooms)
         QStringList shown = zqtest::ShownColumn(*form->DBGrid1, form->DBGrid1->ColumnOfField(f.FieldName()));
         shown.sort();
         EXPECT_EQ(shown, sums) << "on screen";
-        for (const QString& sum : sums) EXPECT_TRUE(printed.pageCells().contains(sum)) << "printed " << sum.toStdString();
         QStringList exported = printed.exportedColumn(f.DisplayLabel, form->Query.RecordCount());
         exported.sort();
         EXPECT_EQ(exported, sums) << "exported";
     }
-    EXPECT_EQ(zqtest::BinaryTails(printed.pageCells()), QStringList()) << "printed";
+    zqtest::ExpectPrinted(printed.pageCells(), sums);
     EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -61,6 +62,13 @@ inline QStringList BinaryTails(const QStringList& texts)
 {
     static const QRegularExpression tail(QStringLiteral("\\d\\.\\d{9,}"));
     return texts.filter(tail);
+}
+
+// Every sum stands among the printed texts, and no binary tail does.
+inline void ExpectPrinted(const QStringList& printed, const QStringList& sums)
+{
+    for (const QString& sum : sums) EXPECT_TRUE(printed.contains(sum)) << "printed " << sum.toStdString();
+    EXPECT_EQ(BinaryTails(printed), QStringList()) << "printed";
 }
 
 // The catalogue rows the enrolment writes and the default templates the installer lays
