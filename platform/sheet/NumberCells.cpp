@@ -14,10 +14,11 @@ namespace {
 
 const char* const kSheetPart = "xl/worksheets/sheet1.xml";
 
-QByteArray shortestText(double value)
+// As "%.15G" writes it, in any locale: "80.555", "57.77", "1e+20".
+QByteArray fifteenDigitText(double value)
 {
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     return QByteArray(buf, qsizetype(r.ptr - buf));
 }
 
@@ -49,18 +50,18 @@ QByteArray withoutTrailingZeros(const char* begin, const char* end)
 
 } // namespace
 
-bool NeedsShortestText(double value)
+bool NeedsFifteenDigits(double value)
 {
-    // The library's 16 significant digits against the shortest digits, both in scientific
-    // form, without the zeros the library's %G drops.
-    char shortest[40], sixteen[40];
-    const auto a = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-    const auto b = std::to_chars(sixteen, sixteen + sizeof sixteen, value, std::chars_format::scientific, 15);
+    // The library's 16 significant digits against 15, both in scientific form, without the
+    // zeros the library's %G drops.
+    char sixteen[40], fifteen[40];
+    const auto a = std::to_chars(sixteen, sixteen + sizeof sixteen, value, std::chars_format::scientific, 15);
+    const auto b = std::to_chars(fifteen, fifteen + sizeof fifteen, value, std::chars_format::scientific, 14);
     if (a.ec != std::errc() || b.ec != std::errc()) return false;
-    return withoutTrailingZeros(shortest, a.ptr) != withoutTrailingZeros(sixteen, b.ptr);
+    return withoutTrailingZeros(sixteen, a.ptr) != withoutTrailingZeros(fifteen, b.ptr);
 }
 
-bool WriteShortestNumbers(const QString& path, std::vector<NumberCell> cells)
+bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells)
 {
     if (cells.empty()) return true;
     std::stable_sort(cells.begin(), cells.end(), [](const NumberCell& x, const NumberCell& y) {
@@ -115,7 +116,7 @@ bool WriteShortestNumbers(const QString& path, std::vector<NumberCell> cells)
         const QByteArrayView held(sheet.constData() + valueAt + 3, valueEnd - valueAt - 3);
         if (held != QByteArrayView(libraryText(c.value))) continue;
         out.append(sheet.constData() + copied, valueAt + 3 - copied);
-        out.append(shortestText(c.value));
+        out.append(fifteenDigitText(c.value));
         copied = valueEnd;
         from = valueEnd;
     }

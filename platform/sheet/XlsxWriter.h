@@ -28,8 +28,8 @@ public:
     // A text cell; `asText` gives it the text number format ("@"), so that a spreadsheet
     // keeps digits and leading zeros of what is typed into it later, as it shows them now.
     bool WriteText(int row, int column, const QString& text, bool asText = false);
-    // A number cell; the file holds the shortest text of the value ("80.555", never
-    // "80.55500000000001").
+    // A number cell; the file holds the value at 15 significant digits, as a spreadsheet
+    // shows it ("80.555", never "80.55500000000001").
     bool WriteNumber(int row, int column, double value);
     // Writes the file. False when it could not be written (a missing folder, no right to
     // write) or a cell was refused before; what the file then holds is not to be used.
@@ -46,7 +46,8 @@ private:
     lxw_format* text_ = nullptr;
     QString path_;
     bool failed_ = false;
-    // Cells whose text the library writes too long, put right after it closed the file.
+    // Cells whose text the library writes with a sixteenth digit, put right after it closed
+    // the file.
     std::vector<detail::NumberCell> longNumbers_;
 };
 

@@ -49,9 +49,10 @@ TEST(XlsxWriter, CellsAndTheTextFormatComeBackAsWritten)
     EXPECT_EQ(r.cells.size(), 4);
 }
 
-// A number cell holds the shortest text of its value: what a clerk typed (80.555 is the
-// double 80.55500000000000682…) reads back as typed, not with a sixteenth digit.
-TEST(XlsxWriter, ANumberIsWrittenAsItsShortestText)
+// A number cell holds its value at 15 significant digits, as a spreadsheet shows it: what a
+// clerk typed (80.555 is the double 80.55500000000000682…) or a program worked out
+// (50 + 7.77) reads back as the decimal it stands for, not with a sixteenth digit.
+TEST(XlsxWriter, ANumberIsWrittenAtFifteenSignificantDigits)
 {
     struct Case {
         const char* name;
@@ -60,12 +61,15 @@ TEST(XlsxWriter, ANumberIsWrittenAsItsShortestText)
     } const cases[] = {
         {"three decimals", 80.555, "80.555"},
         {"negative", -80.555, "-80.555"},
-        {"a sum's binary tail is its own value", 233.3 + 320.6, "553.9000000000001"},
+        {"a sum's binary tail", 233.3 + 320.6, "553.9"},
+        {"a worked-out amount", 50 + 777 / 100.0, "57.77"},
         {"two decimals", 1248.76, "1248.76"},
         {"tenth", 0.1, "0.1"},
         {"whole", 42, "42"},
         {"large amount", 123456789012.34, "123456789012.34"},
-        {"seventeen digits", 0.1 + 0.2, "0.30000000000000004"},
+        {"seventeen digits", 0.1 + 0.2, "0.3"},
+        {"fifteen digits kept", 1234567.89012345, "1234567.89012345"},
+        {"a worked-out tenth", 0.1 + 0.7, "0.8"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
