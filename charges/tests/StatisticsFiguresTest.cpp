@@ -2,17 +2,13 @@
 // the printed report and in the ledger's export: a room's charges due of amounts whose binary sum
 // has a tail show, print and export the decimals the amounts add up to.
 #include "charges/ChargeLedger.h"
-#include "charges/LedgerLayouts.h"
-#include "charges/LedgerSwitches.h"
 #include "charges/TClientMoneyAccountForm.h"
 #include "charges/TSumClientOughtMoneyForm.h"
 #include "charges/tests/ChargeWindowFixture.h"
 #include "charges/tests/LedgerRows.h"
-#include "core/Settings.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/print/TPrevForm.h"
-#include "platform/print/BandedReport.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/StatisticsFigures.h"
@@ -30,9 +26,7 @@ protected:
     void SetUp() override
     {
         ChargeWindowTest::SetUp();
-        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用统计查询");
-        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用台帐管理");
-        for (int i = 0; i < LedgerSwitchCount; ++i) SetParameter(LedgerSwitchName(LedgerSwitch(i)), QStringLiteral("否"));
+        grantStatisticsAndLedger();
         zqtest::InstallCatalogue(t);
         ledgertest::AddRegions(t.db());
         const char* const rooms[] = {"R1", "R2", "R3", "R9"};
@@ -89,13 +83,8 @@ TEST_F(ChargeFigures, TheLedgerShowsPrintsAndExportsTheDecimalsOfItsRows)
     const QString total = LedgerField(LedgerItemColumns + 1);
     EXPECT_EQ(zqtest::ShownColumn(*form->DBGrid1, form->DBGrid1->ColumnOfField(total)), sums) << "on screen";
 
-    for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait}) {
-        zq::BandedReport report;
-        ASSERT_GE(PrepareLedgerReport(report, form->LedgerPrintFor(layout)), 1);
-        QStringList printed;
-        for (const zq::PlacedText& p : report.PageTexts(1)) printed << p.Text;
-        zqtest::ExpectPrinted(printed, sums);
-    }
+    for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait})
+        zqtest::ExpectPrinted(ledgertest::FirstPageTexts(form->LedgerPrintFor(layout)), sums);
 
     const QString xlsx = dir.filePath("ledger.xlsx");
     answers.onDialog([&](QDialog& f) {

@@ -5,18 +5,17 @@
 #include "payments/TSumClientPayChargeItemNameForm.h"
 #include "payments/TSumClientPayMoneyBillForm.h"
 
-#include "framework/grids/TZQNDBGrid.h"
 #include "charges/ChargeLedger.h"
-#include "charges/LedgerLayouts.h"
+#include "charges/tests/LedgerRows.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "payments/tests/StatisticsFixture.h"
-#include "platform/print/BandedReport.h"
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/StatisticsFigures.h"
 
 #include <QFileDialog>
 #include <QPointer>
-#include <QPushButton>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -122,13 +121,8 @@ TEST_F(StatisticsFigures, TheReceiptLedgerShowsPrintsAndExportsTheDecimalsOfItsL
     const QString field = LedgerField(slot + 1);
     EXPECT_EQ(zqtest::ShownColumn(*ledger->DBGrid1, ledger->DBGrid1->ColumnOfField(field)), expected()) << "on screen";
 
-    for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait}) {
-        zq::BandedReport report;
-        ASSERT_GE(PrepareLedgerReport(report, ledger->LedgerPrintFor(layout)), 1);
-        QStringList printed;
-        for (const zq::PlacedText& p : report.PageTexts(1)) printed << p.Text;
-        zqtest::ExpectPrinted(printed, expected());
-    }
+    for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait})
+        zqtest::ExpectPrinted(ledgertest::FirstPageTexts(ledger->LedgerPrintFor(layout)), expected());
 
     const QString xlsx = dir.filePath("ledger.xlsx");
     answers.onDialog([&](QDialog& f) {
