@@ -13,7 +13,6 @@
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/StatisticsFigures.h"
 
-#include <QFileDialog>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -86,14 +85,8 @@ TEST_F(ChargeFigures, TheLedgerShowsPrintsAndExportsTheDecimalsOfItsRows)
     for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait})
         zqtest::ExpectPrinted(ledgertest::FirstPageTexts(form->LedgerPrintFor(layout)), sums);
 
-    const QString xlsx = dir.filePath("ledger.xlsx");
-    answers.onDialog([&](QDialog& f) {
-        static_cast<QFileDialog&>(f).selectFile(xlsx);
-        f.accept();
-    });
-    click(form->button_check);
     zqtest::PrintedFigures exported;
-    exported.sheet = sheettest::readXlsx(xlsx);
+    exported.sheet = zqtest::ExportThrough(answers, form->button_check, dir.filePath("ledger.xlsx"));
     ASSERT_TRUE(exported.sheet.ok);
     EXPECT_EQ(exported.exportedColumn(QStringLiteral("合计金额"), form->Query.RecordCount()), sums) << "exported";
     EXPECT_EQ(answers.pendingAnswers(), 0);

@@ -12,7 +12,6 @@
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/StatisticsFigures.h"
 
-#include <QFileDialog>
 #include <QPointer>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -124,14 +123,8 @@ TEST_F(StatisticsFigures, TheReceiptLedgerShowsPrintsAndExportsTheDecimalsOfItsL
     for (const LedgerLayout layout : {LedgerLayout::Landscape, LedgerLayout::Portrait})
         zqtest::ExpectPrinted(ledgertest::FirstPageTexts(ledger->LedgerPrintFor(layout)), expected());
 
-    const QString xlsx = dir.filePath("ledger.xlsx");
-    answers.onDialog([&](QDialog& f) {
-        static_cast<QFileDialog&>(f).selectFile(xlsx);
-        f.accept();
-    });
-    click(ledger->button_check);
     zqtest::PrintedFigures exported;
-    exported.sheet = sheettest::readXlsx(xlsx);
+    exported.sheet = zqtest::ExportThrough(answers, ledger->button_check, dir.filePath("ledger.xlsx"));
     ASSERT_TRUE(exported.sheet.ok);
     EXPECT_EQ(exported.exportedColumn(QStringLiteral("水电类金额"), ledger->Query.RecordCount()), expected()) << "exported";
     EXPECT_EQ(answers.pendingAnswers(), 0);

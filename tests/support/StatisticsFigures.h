@@ -17,6 +17,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QDialog>
 #include <QFileDialog>
@@ -123,6 +124,17 @@ struct PrintedFigures {
     }
 };
 
+// Clicks a window's export button, answers its file dialog with `xlsx` and reads the file.
+inline sheettest::ReadBack ExportThrough(ScopedResponder& answers, QAbstractButton* button, const QString& xlsx)
+{
+    answers.onDialog([xlsx](QDialog& f) {
+        static_cast<QFileDialog&>(f).selectFile(xlsx);
+        f.accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return sheettest::readXlsx(xlsx);
+}
+
 // Answers the print catalogue of a register: previews the template named `templateName`
 // (the default the installer laid out; none when empty), exports the register's rows into
 // `xlsx` (none when empty: a catalogue without its export), and closes the catalogue. The preview is read and closed by the answer queued
@@ -146,14 +158,7 @@ inline std::function<void(QDialog&)> PrintAndExport(ScopedResponder& answers, co
             select.SetItemIndex(int(select.TemplateNames().indexOf(templateName)));
             QTest::mouseClick(select.Button_Pre, Qt::LeftButton);
         }
-        if (!xlsx.isEmpty()) {
-            answers.onDialog([xlsx](QDialog& f) {
-                static_cast<QFileDialog&>(f).selectFile(xlsx);
-                f.accept();
-            });
-            QTest::mouseClick(select.Button_Excel, Qt::LeftButton);
-            out.sheet = sheettest::readXlsx(xlsx);
-        }
+        if (!xlsx.isEmpty()) out.sheet = ExportThrough(answers, select.Button_Excel, xlsx);
         select.reject();
     };
 }
