@@ -1,8 +1,10 @@
 #pragma once
 
+#include "charges/LedgerSwitches.h"
 #include "charges/TEditChargeBatchForm.h"
 #include "charges/tests/ChargeRows.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQDBComboEdit.h"
@@ -58,6 +60,13 @@ protected:
         CurrentUserName = QStringLiteral("收费员");
         ServerToday();
         chargetest::GrantChargeRights(t.db());
+    }
+    // The clerk's rights in the statistics and in the ledger, the ledger's five switches off.
+    void grantStatisticsAndLedger()
+    {
+        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用统计查询");
+        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用台帐管理");
+        for (int i = 0; i < LedgerSwitchCount; ++i) SetParameter(LedgerSwitchName(LedgerSwitch(i)), QStringLiteral("否"));
     }
     void show(QWidget* window)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charges/ChargeLedger.h"
+#include "charges/LedgerLayouts.h"
+#include "platform/print/BandedReport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
@@ -41,5 +43,15 @@ QString CompareWithPerCellRule(zq::Database& db, const zq::Dataset& ledger, cons
 
 // An open, empty ledger dataset.
 void OpenLedger(zq::Dataset& ledger);
+
+// The texts on the first page of a ledger printed in one layout.
+inline QStringList FirstPageTexts(const LedgerPrint& print)
+{
+    zq::BandedReport report;
+    QStringList out;
+    if (PrepareLedgerReport(report, print) < 1) return out;
+    for (const zq::PlacedText& p : report.PageTexts(1)) out << p.Text;
+    return out;
+}
 
 } // namespace ledgertest

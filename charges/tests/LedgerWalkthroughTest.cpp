@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         ChargeWindowTest::SetUp();
-        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用统计查询");
-        chargetest::GrantChargeRights(t.db(), "YYYY", "物业应收费用台帐管理");
-        for (int i = 0; i < LedgerSwitchCount; ++i) SetParameter(LedgerSwitchName(LedgerSwitch(i)), QStringLiteral("否"));
+        grantStatisticsAndLedger();
         ledgertest::AddRegions(t.db());
         const char* months[] = {"2024年01月", "2024年02月", "2024年03月"};
         int reading = 100;

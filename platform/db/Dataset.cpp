@@ -210,17 +210,27 @@ void Dataset::Open()
             rows_.push_back(Row{nextId_++, b.finishInto(*store_), {}, UpdateStatus::Unmodified, 0});
             countRow(rows_.back().data, 1);
         }
-        // Expressions carry no declared type: take it from the first value present.
+        // Expressions carry no declared type: take it from the first value present. A
+        // column of numbers is Float as soon as one of them is: SQLite sums the whole
+        // amounts of one group to an integer and those of the next to a REAL, and the
+        // column is one of decimals, not of whole numbers.
         for (int i = 0; i < n; ++i) {
             if (typeKnown[i]) continue;
+            Field& f = *fields_[i];
+            bool typed = false;
             for (const Row& r : rows_) {
                 const Value v = CellOf(r.data, i);
                 if (v.isNull()) continue;
-                Field& f = *fields_[i];
-                f.type_ = v.type() == Value::Type::Int ? FieldType::Integer
-                        : v.type() == Value::Type::Double ? FieldType::Float
-                        : v.type() == Value::Type::Blob ? FieldType::Blob : FieldType::String;
-                break;
+                if (!typed) {
+                    typed = true;
+                    f.type_ = v.type() == Value::Type::Int ? FieldType::Integer
+                            : v.type() == Value::Type::Double ? FieldType::Float
+                            : v.type() == Value::Type::Blob ? FieldType::Blob : FieldType::String;
+                    if (f.type_ == FieldType::Integer) continue;
+                    break;
+                }
+                if (v.type() == Value::Type::Double) f.type_ = FieldType::Float;
+                if (v.type() != Value::Type::Int) break;
             }
         }
     } catch (...) {
@@ -320,6 +330,10 @@ void Dataset::setFieldValue(Field& f, const Value& v)
 QString Dataset::fieldText(const Field& f, const Value& v) const
 {
     if (v.isNull()) return QString();
+    // A double in a number column is a decimal the database worked out in binary (a sum
+    // of REAL cells on SQLite, a DOUBLE PRECISION expression): its text is that decimal,
+    // never the binary tail the shortest round-trip text would show.
+    if (v.type() == Value::Type::Double && f.DataType() != FieldType::Boolean) return FigureText(v.toDouble());
     switch (f.DataType()) {
     case FieldType::Numeric:
         return v.type() == Value::Type::Text ? CanonicalDecimal(v.toString()) : v.toString();

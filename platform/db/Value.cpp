@@ -1,5 +1,6 @@
 #include "platform/db/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,28 @@ QString ShortestText(double d)
     if (res.ec != std::errc())
         res = std::to_chars(buf, buf + sizeof buf, d);
     return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+QString FigureText(double d)
+{
+    if (!std::isfinite(d) || d == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::fabs(d);
+    if (magnitude >= 1e15)
+        return ShortestText(d);
+    // Digits before the point, or minus the zeros after it: 553.9 has 3, 0.03 has -1.
+    const int leading = int(std::floor(std::log10(magnitude))) + 1;
+    const int decimals = std::clamp(15 - leading, 0, 8);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return ShortestText(d);
+    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 qint64 Value::toInt() const

@@ -39,4 +39,12 @@ private:
 // The shortest decimal text that reads back as the same double ("0.1", "2.675", "100").
 QString ShortestText(double d);
 
+// The decimal a double stands for when it was worked out from decimals (a SUM() of REAL
+// columns, a difference of two sums): at most 15 significant digits, as the old engine
+// showed a float, and at most 8 decimals, the scale of every money and quantity column,
+// in fixed notation without trailing zeros. 233.3 + 320.6 reads "553.9", 0.1 + 0.2 "0.3",
+// a residue of 1e-17 "0". Values of 10^15 and more are whole numbers by then and read as
+// ShortestText does.
+QString FigureText(double d);
+
 } // namespace zq

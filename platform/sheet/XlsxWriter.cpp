@@ -2,11 +2,13 @@
 
 #include <QFile>
 
+#include <utility>
+
 #include <xlsxwriter.h>
 
 namespace zq {
 
-XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName)
+XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName) : path_(path)
 {
     book_ = workbook_new(QFile::encodeName(path).constData());
     if (!book_) return;
@@ -35,6 +37,7 @@ bool XlsxWriter::WriteNumber(int row, int column, double value)
     if (!sheet_ || row < 0 || column < 0) return false;
     const lxw_error e = worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr);
     if (e != LXW_NO_ERROR) failed_ = true;
+    else if (detail::NeedsFifteenDigits(value)) longNumbers_.push_back({row, column, value});
     return e == LXW_NO_ERROR;
 }
 
@@ -46,7 +49,8 @@ bool XlsxWriter::Close()
     book_ = nullptr;
     sheet_ = nullptr;
     text_ = nullptr;
-    return e == LXW_NO_ERROR && !failed_;
+    if (e != LXW_NO_ERROR || failed_) return false;
+    return detail::WriteFifteenDigitNumbers(path_, std::exchange(longNumbers_, {}));
 }
 
 QString XlsxWriter::SheetName(const QString& wanted)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/sheet/NumberCells.h"
+
 #include <QString>
+
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -24,6 +28,8 @@ public:
     // A text cell; `asText` gives it the text number format ("@"), so that a spreadsheet
     // keeps digits and leading zeros of what is typed into it later, as it shows them now.
     bool WriteText(int row, int column, const QString& text, bool asText = false);
+    // A number cell; the file holds the value at 15 significant digits, as a spreadsheet
+    // shows it ("80.555", never "80.55500000000001").
     bool WriteNumber(int row, int column, double value);
     // Writes the file. False when it could not be written (a missing folder, no right to
     // write) or a cell was refused before; what the file then holds is not to be used.
@@ -38,7 +44,11 @@ private:
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* text_ = nullptr;
+    QString path_;
     bool failed_ = false;
+    // Cells whose text the library writes with a sixteenth digit, put right after it closed
+    // the file.
+    std::vector<detail::NumberCell> longNumbers_;
 };
 
 } // namespace zq

@@ -299,6 +299,62 @@ TEST_F(DatasetTest, ModelFollowsWithOneResetPerEnable)
     EXPECT_EQ(a.data(a.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("one"));
 }
 
+// A sum or difference of decimal amounts reads as the decimals it stands for on screen and
+// as text, whichever binary double SQLite's SUM() of REAL cells or a DOUBLE PRECISION
+// expression makes of it; PostgreSQL sums NUMERIC exactly and must read the same. The
+// whole amounts come first, so that SQLite's first sum is an integer.
+TEST_F(DatasetTest, AComputedNumberReadsAsTheDecimalsItStandsFor)
+{
+    Schema::Apply(t.db(), {QStringLiteral(
+        "CREATE TABLE T_AMOUNT (G VARCHAR(4), AMOUNT NUMERIC(20,8));"
+        "INSERT INTO T_AMOUNT VALUES ('A', 100);"
+        "INSERT INTO T_AMOUNT VALUES ('A', 50);"
+        "INSERT INTO T_AMOUNT VALUES ('B', 233.3);"
+        "INSERT INTO T_AMOUNT VALUES ('B', 320.6);"
+        "INSERT INTO T_AMOUNT VALUES ('C', 0.1);"
+        "INSERT INTO T_AMOUNT VALUES ('C', 0.2);"
+        "INSERT INTO T_AMOUNT VALUES ('D', 1.1);"
+        "INSERT INTO T_AMOUNT VALUES ('D', 2.2);"
+        "INSERT INTO T_AMOUNT VALUES ('D', 3.3);"
+        "INSERT INTO T_AMOUNT VALUES ('E', 0.1);"
+        "INSERT INTO T_AMOUNT VALUES ('E', 0.2);"
+        "INSERT INTO T_AMOUNT VALUES ('E', -0.3);")});
+    Dataset sums;
+    sums.SetSQL(QStringLiteral("SELECT G, SUM(AMOUNT) AS S, SUM(AMOUNT) - 0.3 AS LESS, "
+                               "CAST(SUM(AMOUNT) AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION) AS MORE "
+                               "FROM T_AMOUNT GROUP BY G ORDER BY G"));
+    sums.Open();
+    DatasetModel model(sums);
+    struct Case {
+        const char* name;
+        const char* sum;
+        const char* less;
+        const char* more;
+    } const cases[] = {
+        {"whole amounts", "150", "149.7", "150.2"},
+        {"233.3 + 320.6", "553.9", "553.6", "554.1"},
+        {"0.1 + 0.2", "0.3", "0", "0.5"},
+        {"1.1 + 2.2 + 3.3", "6.6", "6.3", "6.8"},
+        {"a residue", "0", "-0.3", "0.2"},
+    };
+    ASSERT_EQ(sums.RecordCount(), int(std::size(cases)));
+    for (int row = 0; row < sums.RecordCount(); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        sums.SetRecNo(row + 1);
+        const char* const expected[] = {c.sum, c.less, c.more};
+        for (int column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(column);
+            const Field& f = sums.FieldAt(column);
+            EXPECT_NE(f.DataType(), FieldType::Integer) << "a column of decimals";
+            EXPECT_EQ(f.AsString(), QString::fromLatin1(expected[column - 1]));
+            EXPECT_EQ(sums.CellText(row, f), QString::fromLatin1(expected[column - 1]));
+            EXPECT_EQ(model.data(model.index(row, column), Qt::DisplayRole).toString(),
+                      QString::fromLatin1(expected[column - 1]));
+        }
+    }
+}
+
 // A reopen (close, a new statement, open) keeps the model's columns, so that a header over
 // it keeps its sections; a close that stays closed has no columns once the event loop runs.
 TEST_F(DatasetTest, AReopenKeepsTheModelsColumnsAndACloseDropsThemLater)

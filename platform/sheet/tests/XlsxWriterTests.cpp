@@ -49,6 +49,59 @@ TEST(XlsxWriter, CellsAndTheTextFormatComeBackAsWritten)
     EXPECT_EQ(r.cells.size(), 4);
 }
 
+// A number cell holds its value at 15 significant digits, as a spreadsheet shows it: what a
+// clerk typed (80.555 is the double 80.55500000000000682…) or a program worked out
+// (50 + 7.77) reads back as the decimal it stands for, not with a sixteenth digit.
+TEST(XlsxWriter, ANumberIsWrittenAtFifteenSignificantDigits)
+{
+    struct Case {
+        const char* name;
+        double value;
+        const char* text;
+    } const cases[] = {
+        {"three decimals", 80.555, "80.555"},
+        {"negative", -80.555, "-80.555"},
+        {"a sum's binary tail", 233.3 + 320.6, "553.9"},
+        {"a worked-out amount", 50 + 777 / 100.0, "57.77"},
+        {"two decimals", 1248.76, "1248.76"},
+        {"tenth", 0.1, "0.1"},
+        {"whole", 42, "42"},
+        {"large amount", 123456789012.34, "123456789012.34"},
+        {"seventeen digits", 0.1 + 0.2, "0.3"},
+        {"fifteen digits kept", 1234567.89012345, "1234567.89012345"},
+        {"a worked-out tenth", 0.1 + 0.7, "0.8"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    {
+        XlsxWriter w(path, QStringLiteral("N"));
+        ASSERT_TRUE(w.Open());
+        int row = 0;
+        for (const Case& c : cases) EXPECT_TRUE(w.WriteNumber(row++, 1, c.value));
+        // A cell written again keeps what it was given last.
+        EXPECT_TRUE(w.WriteNumber(0, 3, 80.555));
+        EXPECT_TRUE(w.WriteText(0, 3, QStringLiteral("文本")));
+        EXPECT_TRUE(w.WriteNumber(1, 3, 80.555));
+        EXPECT_TRUE(w.WriteNumber(1, 3, 2.5));
+        EXPECT_TRUE(w.WriteNumber(2, 3, 2.5));
+        EXPECT_TRUE(w.WriteNumber(2, 3, 9.995));
+        EXPECT_TRUE(w.Close());
+    }
+    const sheettest::ReadBack r = sheettest::readXlsx(path);
+    ASSERT_TRUE(r.ok);
+    int row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sheettest::Cell cell = r.cells.value(QStringLiteral("B%1").arg(row++));
+        EXPECT_EQ(cell.text, QString::fromLatin1(c.text));
+        EXPECT_TRUE(cell.number);
+    }
+    EXPECT_EQ(r.at(QStringLiteral("D1")), QStringLiteral("文本"));
+    EXPECT_FALSE(r.cells.value(QStringLiteral("D1")).number);
+    EXPECT_EQ(r.at(QStringLiteral("D2")), QStringLiteral("2.5"));
+    EXPECT_EQ(r.at(QStringLiteral("D3")), QStringLiteral("9.995"));
+}
+
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsReported)
 {
     QTemporaryDir dir;
