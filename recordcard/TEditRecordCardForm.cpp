@@ -723,8 +723,9 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
         if (!e->CheckTypedAmount()) return;
     for (TZQDBEdit* e : times_)
         if (!e->CheckTypedTime()) return;
-    // The text being typed reaches the record before the checks read it.
-    Panel2->setFocus();
+    // The text being typed reaches the record before the checks read it; a slot that
+    // refuses it has said why and keeps the record unwritten.
+    if (!LeaveInput(*Panel2)) return;
     if (KeyEditor->text().trimmed().isEmpty() && q.FieldByName(d_.KeyColumn).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
         KeyEditor->setFocus();

@@ -58,8 +58,18 @@ void DeleteRow(TZQQuery& query)
 
 void SaveRow(TZQQuery& query, QWidget& away)
 {
-    away.setFocus();
+    if (!LeaveInput(away)) return;
     if (query.Editing()) query.SaveRecord();
+}
+
+bool LeaveInput(QWidget& away)
+{
+    QWidget* window = away.window();
+    QWidget* typing = window->focusWidget();
+    away.setFocus();
+    // A widget that cannot take the focus proves nothing about the input.
+    if (!away.isEnabled() || !away.isVisible()) return true;
+    return !(typing && typing != &away && window->focusWidget() == typing);
 }
 
 void AcceptWithRow(QDialog& window, const TZQQuery* query)

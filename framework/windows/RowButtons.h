@@ -19,11 +19,17 @@ void GoLastRow(TZQQuery* query);
 // The add, edit, delete and save buttons of a pop-up over an open query. Adding and editing
 // take the server's date first, for the audit stamps; editing or deleting in an empty query
 // does nothing. Saving first takes the focus to `away`, so that the input being edited
-// hands its text to the dataset, and saves only a row being edited.
+// hands its text to the dataset, and saves only a row being edited; an input that refuses
+// its text (LeaveInput) keeps the row from being saved.
 void AddRow(TZQQuery& query);
 void EditRow(TZQQuery& query);
 void DeleteRow(TZQQuery& query);
 void SaveRow(TZQQuery& query, QWidget& away);
+
+// Takes the focus to `away` (a visible, enabled panel or button of the window), so that the
+// input being edited hands its text to the dataset. False when that input refused its text:
+// it keeps the focus and has told the clerk why, and the row must not be written without it.
+bool LeaveInput(QWidget& away);
 
 // The OK button of a pop-up: closes the window with Accepted when the query is there, open
 // and not empty; else says that a record must be chosen and leaves the window open.

@@ -1,5 +1,6 @@
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
+#include "framework/inputs/TZQCustomEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
@@ -149,6 +150,38 @@ TEST_F(RepairCard, AFeeTakesTheFeeNamesDecimalsAndATimeATimeOfDay)
                                                                             : stored.toString();
         EXPECT_EQ(shown, QString::fromUtf8(c.stored));
     }
+}
+
+// A value its slot refuses when the save moves the focus out of it (a date that is none)
+// keeps the record from being written without it: the card stays in editing over the slot.
+TEST_F(RepairCard, ASlotRefusingItsValueAtTheSaveKeepsTheRecordUnwritten)
+{
+    t.db().Exec(QStringLiteral("UPDATE ZQ_CLIENT_DEMAND_TABLE SET DEMAND_DATE = '2024-03-05', DEMAND_TEXT_NOTE = NULL"));
+    QStringList told;
+    onRegistersCard([&](TEditRecordCardForm& card) {
+        ScopedResponder answers;
+        QTest::mouseClick(card.button_edit, Qt::LeftButton);
+        ASSERT_TRUE(card.CardQuery->Editing());
+        card.NoteEditor->setFocus(Qt::TabFocusReason);
+        formtest::TypeText(card.NoteEditor, QStringLiteral("住户不在家"));
+        auto* date = qobject_cast<TZQCustomEdit*>(card.Editor(QStringLiteral("ZQDBComboEdit_DEMAND_DATE")));
+        ASSERT_TRUE(date);
+        date->setFocus(Qt::TabFocusReason);
+        date->selectAll();
+        formtest::TypeText(date, QStringLiteral("2024-13-45"));
+        formtest::Press(&card, Qt::Key_F8);
+        told = answers.texts();
+        EXPECT_TRUE(card.CardQuery->Editing());
+        EXPECT_TRUE(date->hasFocus()) << "the slot keeps the focus to be mended";
+        QTest::mouseClick(card.button_cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT DEMAND_DATE FROM ZQ_CLIENT_DEMAND_TABLE WHERE DEMAND_ID = 'BX001'"))
+                  .toString().left(10),
+              QStringLiteral("2024-03-05"));
+    EXPECT_TRUE(t.db().SelectValue(QStringLiteral("SELECT DEMAND_TEXT_NOTE FROM ZQ_CLIENT_DEMAND_TABLE WHERE DEMAND_ID = 'BX001'"))
+                    .isNull())
+        << "nothing of the edit is written";
 }
 
 // One room's requests, as the room register opens them: the room is the list's, so the
