@@ -20,6 +20,8 @@ struct DecimalRule {
     QString rule = QStringLiteral("四舍五入");
 };
 DecimalRule GetDecimalRule(const QString& feeName);
+// The fee name whose rule the charges, the bills and the amounts of the records follow.
+inline const QString ChargesFeeName = QStringLiteral("物业收费管理");
 
 // The room table's date column named by the reminder setting ("物业日期提醒字段"), upper
 // case, or empty text when the name is not a date column of ZQ_ROOM_TABLE: the name comes

@@ -283,6 +283,10 @@ struct TRecordCardDescriptor {
     QString KeyDesignCaption;
     // A number column may stand in slot 1, in the key's place and under its label.
     bool NumberInSlot1 = false;
+    // The spare number columns hold sums of money: the card's number inputs take at most
+    // the decimals of the fee name "物业收费管理", never finer than a fen (a number standing
+    // in the key's place is none). Off: a number takes what the column holds.
+    bool NumbersAreAmounts = false;
     // The slot dialog clears slot 1 and the last slot on an empty caption like any other
     // (the families' name and note); otherwise it refuses ("该字段是关键字段,必须输入字段名称").
     bool KeyAndNoteClearable = false;

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/PickDate.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -301,6 +302,8 @@ QString TEditRecordCardForm::captionOf(const QString& column) const
 void TEditRecordCardForm::LoadCardLayout()
 {
     captions_.clear();
+    // Read at each opening, as the charge windows read it when they open.
+    amountDecimals_ = d_.NumbersAreAmounts ? GetDecimalRule(ChargesFeeName).decimals : -1;
     std::fill(occupants_.begin(), occupants_.end(), nullptr);
     const std::vector<TRecordCardFieldRow> rows = FieldQuery ? FieldRowsOf(*FieldQuery) : std::vector<TRecordCardFieldRow>{};
     const int keyTab = d_.KeyTabOrder >= 0 ? d_.KeyTabOrder : (d_.SlotCount > 21 ? 0 : 1);
@@ -430,6 +433,7 @@ QWidget* TEditRecordCardForm::LayoutDateField(const QString& column, const QStri
             requiredDateCaption_ = caption;
         }
         bind(time, pair->TimeColumn);
+        time->SetTimeInput(caption);
         time->setGeometry(combo->x() + combo->width(), combo->y(), 39, EditorHeight);
         time->setProperty("TabOrder", n);
         time->setVisible(true);
@@ -465,7 +469,9 @@ QWidget* TEditRecordCardForm::LayoutNumberField(const QString& column, const QSt
     TZQDBEdit* e = numbers_.value(c);
     if (!e) return nullptr;
     bind(e, c);
-    if (d_.NumberInSlot1 && slotOf(slot) == 1) {
+    const bool inKeysPlace = d_.NumberInSlot1 && slotOf(slot) == 1;
+    e->SetAmountDecimals(inKeysPlace ? -1 : amountDecimals_, caption);
+    if (inKeysPlace) {
         // In the key's place, under the key's label.
         e->setGeometry(SlotGeometry(1));
         e->setProperty("TabOrder", 1);
@@ -711,8 +717,16 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
 {
     TZQQuery& q = card();
     if (!q.Editing()) return;
-    // The text being typed reaches the record before the checks read it.
-    Panel2->setFocus();
+    // An amount or a time typed that its slot does not take stops the save here, over its
+    // input: F8 saves without the input being left, and a refusal on leaving would not
+    // keep the row from being written without it.
+    for (TZQDBEdit* e : numbers_)
+        if (!e->CheckTypedAmount()) return;
+    for (TZQDBEdit* e : times_)
+        if (!e->CheckTypedTime()) return;
+    // The text being typed reaches the record before the checks read it; a slot that
+    // refuses it has said why and keeps the record unwritten.
+    if (!LeaveInputs(*Panel2)) return;
     if (KeyEditor->text().trimmed().isEmpty() && q.FieldByName(d_.KeyColumn).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
         KeyEditor->setFocus();

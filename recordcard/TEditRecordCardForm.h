@@ -175,6 +175,8 @@ private:
     // The date of the descriptor's required pair while the layout placed it, and its caption.
     TZQDBComboEdit* requiredDate_ = nullptr;
     QString requiredDateCaption_;
+    // The decimals an amount slot takes this opening (NumbersAreAmounts), else -1.
+    int amountDecimals_ = -1;
     std::map<QString, std::unique_ptr<TModulePicker>> ownPickers_;
 };
 

@@ -5,7 +5,6 @@
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Errors.h"
 #include "recordcard/RecordCardFieldTable.h"
 #include "recordcard/TSelectRecordCardFieldForm.h"
 #include "recordcard/TSetTitleNameForm.h"
@@ -294,62 +293,22 @@ std::unique_ptr<TSelectRecordCardFieldForm> TSetRecordCardFieldForm::CreateSlotD
     return dialog;
 }
 
-bool TSetRecordCardFieldForm::CoveredOnCard(int slot) const
-{
-    if (!d_.Widening || !HasRows || slot < 2 || slot > d_.LastGridSlot()) return false;
-    if (SpeedButton(slot)->text() != Undefined) return false;
-    const int rowStart = slot - (slot - 1) % 4;
-    for (int k = slot - 1; k >= std::max(2, rowStart); --k) {
-        if (SpeedButton(k)->text() == Undefined) continue;
-        std::optional<TRecordCardFieldRow> row;
-        try {
-            row = TRecordCardFieldTable(d_).RowInSlot(k);
-        } catch (const zq::DbError&) {
-            return false;
-        }
-        if (!row) return false;
-        // Only a text that has its row to itself (first in the row, the rest free) keeps it:
-        // beside any other a column may stand, and the text narrows as the card lays it out.
-        if ((k - 1) % 4 != 0) return false;
-        for (int n = k + 1; n < k + 4 && n <= d_.LastGridSlot(); ++n)
-            if (SpeedButton(n)->text() != Undefined) return false;
-        // The card widens the text editors of its columns, not dates, numbers or the key.
-        const QString c = row->FieldName.toUpper();
-        const bool text = (row->FindType == QLatin1String("T") || row->FindType == QLatin1String("DT")) &&
-                          (plain_.contains(c) || pick_.contains(c)) && c.compare(d_.KeyColumn, Qt::CaseInsensitive) != 0;
-        const TRecordCardKind* kind = d_.KindOfColumn(c);
-        const bool keepsWidth = kind && ((kind->Kind == TCardColumnKind::Name && !d_.WidensFixedSlot2) || kind->NeverWidens);
-        return text && !keepsWidth;
-    }
-    return false;
-}
-
 void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
 {
-    if (CoveredOnCard(slot)) {
-        for (int n = std::max(2, d_.FirstFreeSlot); n <= d_.LastGridSlot(); ++n)
-            if (SpeedButton(n)->text() == Undefined && !CoveredOnCard(n)) {
-                slot = n;
-                break;
-            }
-    }
-
     std::unique_ptr<TSelectRecordCardFieldForm> dialog = CreateSlotDialog();
     std::optional<TRecordCardFieldRow> row;
     if (HasRows) {
+        // A row that cannot be read is no free slot: offering the designer default there
+        // would have the dialog store over a row it never saw. The error goes to the
+        // application's handler, the dialog is freed unshown and Changed stays as it is.
         TRecordCardFieldTable table(d_);
-        try {
-            // The key and the note are found by their names, wherever they stand.
-            if (slot == 1)
-                row = table.RowOfColumn(d_.KeyColumn);
-            else if (slot == d_.LastSlot())
-                row = table.RowOfColumn(d_.NoteColumn);
-            else
-                row = table.RowInSlot(slot);
-        } catch (const zq::DbError&) {
-            // A row that cannot be read leaves the slot with the designer default.
-            row.reset();
-        }
+        // The key and the note are found by their names, wherever they stand.
+        if (slot == 1)
+            row = table.RowOfColumn(d_.KeyColumn);
+        else if (slot == d_.LastSlot())
+            row = table.RowOfColumn(d_.NoteColumn);
+        else
+            row = table.RowInSlot(slot);
     }
     if (!row) {
         const TDesignerDefault* def = d_.DesignerDefault(slot);

@@ -69,13 +69,10 @@ public:
     QWidget* PreviewTextField(const QString& column, const QString& findType, double slot, const QString& caption);
     QWidget* PreviewNumberField(const QString& column, const QString& findType, double slot, const QString& caption);
 
-    // A click on a slot's button opens the slot dialog for it. A free slot in the row of a
-    // text that has the row to itself on the card (first in its row, widened over the rest)
-    // is not taken: the new column goes to the first free slot no editor covers, and the
-    // text keeps its width.
+    // A click on slot n's button opens the slot dialog for slot n, preset from the slot's
+    // stored row. A row that cannot be read throws (the event-loop guard reports it) and
+    // no dialog opens.
     void SpeedButtonClick(int slot);
-    // True when `slot` is free and lies in the row such a text covers.
-    bool CoveredOnCard(int slot) const;
     void BitBtn1Click();
     void Button_CloseClick();
 

@@ -58,6 +58,8 @@ TRecordCardDescriptor build()
     d.StatusReRead = false;
     d.OwnerChosenOnCard = false;
     d.Widening = true;
+    // The number slots are contributions (养老保险, 医疗保险).
+    d.NumbersAreAmounts = true;
     d.FieldTable = QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_EMPLOYEE_MASTER_FILE_TABLE");
     d.PictureTable = QStringLiteral("ZQ_EMPLOYEE_MASTER_PICTURE_TABLE");

@@ -5,6 +5,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
+#include "core/TimeText.h"
 #include "platform/db/Errors.h"
 
 #include <QApplication>
@@ -91,8 +92,23 @@ bool TZQCustomEdit::AmountFits() const
 
 bool TZQCustomEdit::CheckTypedAmount()
 {
-    if (!isModified() || AmountFits()) return true;
-    refuseAmount();
+    return refuseTyped(!isModified() || AmountFits() ? QString() : AmountDecimalsRefusal(amountCaption_, amountDecimals_));
+}
+
+void TZQCustomEdit::SetTimeInput(const QString& caption) { timeCaption_ = caption; }
+
+bool TZQCustomEdit::TimeFits() const { return timeCaption_.isEmpty() || TimeOfDayText(text()).has_value(); }
+
+bool TZQCustomEdit::CheckTypedTime()
+{
+    return refuseTyped(!isModified() || TimeFits() ? QString() : TimeOfDayRefusal(timeCaption_));
+}
+
+bool TZQCustomEdit::refuseTyped(const QString& refusal)
+{
+    if (refusal.isEmpty()) return true;
+    // The input is the box's owner: it keeps the focus, for the clerk to mend it in place.
+    ShowHintBoxFor(this, refusal);
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return false;
@@ -132,8 +148,14 @@ bool TZQCustomEdit::typesPastDecimals(QChar key) const
 
 void TZQCustomEdit::CheckOnLeave()
 {
-    if (isModified() && !AmountFits())
-        throw std::runtime_error(AmountDecimalsRefusal(amountCaption_, amountDecimals_).toStdString());
+    if (!isModified()) return;
+    if (!AmountFits()) throw std::runtime_error(AmountDecimalsRefusal(amountCaption_, amountDecimals_).toStdString());
+    if (timeCaption_.isEmpty()) return;
+    const std::optional<QString> time = TimeOfDayText(text());
+    if (!time) throw std::runtime_error(TimeOfDayRefusal(timeCaption_).toStdString());
+    // The time goes on in the form every record holds; a bound input writes its text after
+    // this check, and the binding still knows it was typed.
+    if (*time != text()) setText(*time);
 }
 
 void TZQCustomEdit::focusInEvent(QFocusEvent* event)

@@ -54,6 +54,15 @@ public:
     // window put there itself is not the clerk's and passes.
     bool CheckTypedAmount();
 
+    // A time input: it takes a time of day ("09:30"; "9:30" is written "09:30") or nothing,
+    // and refuses any other text the clerk typed when it is left, naming itself by
+    // `caption`; the focus stays. An empty caption ends the rule.
+    void SetTimeInput(const QString& caption);
+    // False when this is a time input whose text is no time.
+    bool TimeFits() const;
+    // As CheckTypedAmount, for a time input.
+    bool CheckTypedTime();
+
     // FieldLinkTarget
     QString LinkText() const override { return text(); }
     // A value longer than the input shows its start, unless the clerk is typing in it.
@@ -92,12 +101,16 @@ private:
     // than it takes.
     bool typesPastDecimals(QChar key) const;
     void refuseAmount();
+    // Refuses typed text with `refusal` over this input, which takes the focus with its
+    // text selected; true, refusing nothing, for an empty refusal.
+    bool refuseTyped(const QString& refusal);
 
     bool linkReadOnly_ = false;
     bool ownReadOnly_ = false;
     int maxLength_ = 0;
     int amountDecimals_ = -1;
     QString amountCaption_;
+    QString timeCaption_; // empty: no time input
     bool selectOnClick_ = false;
 };
 

@@ -216,6 +216,75 @@ TEST_F(SetFieldFormTest, ASlotWithoutItsRowIsPrefilledYetLeavesTheOtherSlotsRow)
     EXPECT_EQ(TRecordCardFieldTable(Repairs()).RowInSlot(2)->FieldName, QStringLiteral("DEMAND_TEXT_FIELD8"));
 }
 
+// Slot button n is slot n, also beside a text that has its row to itself on the card (the
+// default rows' 保修内容 in slot 5 and 处理结果 in slot 9, each widened over the rest of
+// its row): the column goes where the administrator clicked, and the text narrows there.
+TEST_F(SetFieldFormTest, EverySlotButtonOpensItsOwnSlot)
+{
+    struct Case {
+        const char* name;
+        int slot;
+    };
+    const Case cases[] = {{"right of the repair content", 6}, {"two right of it", 7},    {"end of its row", 8},
+                          {"right of the result", 10},        {"two right of it", 11},   {"end of its row", 12},
+                          {"right of the numbers", 16},       {"a row of its own", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM SYS_TEST_DEMAND_FIELD_TABLE"));
+        ASSERT_TRUE(TRecordCardFieldTable(Repairs()).Seed(true));
+        auto form = open(Repairs());
+        QString order = QStringLiteral("?");
+        clickSlot(*form, c.slot, [&](TSelectRecordCardFieldForm& dialog) {
+            order = dialog.FieldOrder;
+            define(dialog, QStringLiteral("联系电话"), QStringLiteral("3字符字段"));
+        });
+        EXPECT_EQ(order, QString::number(c.slot));
+        EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(QLatin1Char('|')).toStdString();
+        const auto row = TRecordCardFieldTable(Repairs()).RowOfColumn(QStringLiteral("DEMAND_TEXT_FIELD3"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->Order, c.slot);
+        for (int n = 2; n <= Repairs().LastGridSlot(); ++n) {
+            const QString shown = form->SpeedButton(n)->text();
+            if (n == c.slot)
+                EXPECT_EQ(shown, QStringLiteral("联系电话"));
+            else
+                EXPECT_NE(shown, QStringLiteral("联系电话")) << "slot " << n;
+        }
+        EXPECT_EQ(form->PreviewEditor(QStringLiteral("ZQDBEdit_TEXT_FIELD3"))->geometry(),
+                  TSetRecordCardFieldForm::SlotGeometry(c.slot));
+    }
+}
+
+// A slot's row that cannot be read is reported, and no dialog opens on a default in its
+// place: the dialog would store over a row it never saw.
+TEST_F(SetFieldFormTest, ASlotWhoseRowCannotBeReadOpensNoDialog)
+{
+    struct Case {
+        const char* name;
+        int slot;
+    };
+    const Case cases[] = {{"the key", 1}, {"a slot with a designer default", 2}, {"a free slot", 6}, {"the note", 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM SYS_TEST_DEMAND_FIELD_TABLE"));
+        ASSERT_TRUE(TRecordCardFieldTable(Repairs()).Seed(true));
+        auto form = open(Repairs());
+        ASSERT_TRUE(form->HasRows);
+        // The rows were read when the window opened; the table is out of reach since.
+        t.db().Exec(QStringLiteral("ALTER TABLE SYS_TEST_DEMAND_FIELD_TABLE RENAME TO SYS_TEST_DEMAND_FIELD_GONE"));
+        responder.clear();
+        const QString before = form->SpeedButton(c.slot)->text();
+        QTest::mouseClick(form->SpeedButton(c.slot), Qt::LeftButton);
+        EXPECT_TRUE(responder.dialogs().isEmpty()) << "no slot dialog";
+        // The application's handler tells a database error as such.
+        ASSERT_FALSE(responder.messages().empty());
+        EXPECT_EQ(responder.messages().front().text, QStringLiteral("数据库操作错误"));
+        EXPECT_FALSE(form->Changed);
+        EXPECT_EQ(form->SpeedButton(c.slot)->text(), before);
+        t.db().Exec(QStringLiteral("ALTER TABLE SYS_TEST_DEMAND_FIELD_GONE RENAME TO SYS_TEST_DEMAND_FIELD_TABLE"));
+    }
+}
+
 TEST_F(SetFieldFormTest, TheTitleButtonRenamesTheModuleAndClosesTheWindow)
 {
     TRecordCardFieldTable(Repairs()).Seed(true);

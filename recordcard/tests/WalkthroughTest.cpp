@@ -67,7 +67,7 @@ TEST(RecordCardWalkthrough, SetUpASlotClearAnotherRenameTheModuleAndPickAValue)
     EXPECT_EQ(form.PreviewEditor(QStringLiteral("ZQDBComboEdit_TEXT_FIELD2"))->geometry(),
               TSetRecordCardFieldForm::SlotGeometry(5));
 
-    // Slot 16, beside the numbers, is given a column and then cleared again.
+    // Slot 6, beside the repair content, is given a column and then cleared again.
     answers.onDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<TSelectRecordCardFieldForm&>(d);
         ASSERT_TRUE(formtest::ShowActive(&dialog));
@@ -75,8 +75,11 @@ TEST(RecordCardWalkthrough, SetUpASlotClearAnotherRenameTheModuleAndPickAValue)
         dialog.ZQComboBox1->setCurrentIndex(dialog.ZQComboBox1->findText(QStringLiteral("3字符字段")));
         QTest::mouseClick(dialog.Button_ok, Qt::LeftButton);
     });
-    QTest::mouseClick(form.SpeedButton(16), Qt::LeftButton);
-    EXPECT_EQ(form.SpeedButton(16)->text(), QStringLiteral("联系电话"));
+    QTest::mouseClick(form.SpeedButton(6), Qt::LeftButton);
+    EXPECT_EQ(form.SpeedButton(6)->text(), QStringLiteral("联系电话"));
+    const auto written = TRecordCardFieldTable(Repairs()).RowInSlot(6);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->FieldName, QStringLiteral("DEMAND_TEXT_FIELD3"));
     answers.onDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<TSelectRecordCardFieldForm&>(d);
         ASSERT_TRUE(formtest::ShowActive(&dialog));
@@ -84,9 +87,9 @@ TEST(RecordCardWalkthrough, SetUpASlotClearAnotherRenameTheModuleAndPickAValue)
         dialog.ZQEdit1->clear();
         QTest::mouseClick(dialog.Button_ok, Qt::LeftButton);
     });
-    QTest::mouseClick(form.SpeedButton(16), Qt::LeftButton);
-    EXPECT_EQ(form.SpeedButton(16)->text(), QStringLiteral("未定义"));
-    EXPECT_FALSE(TRecordCardFieldTable(Repairs()).RowInSlot(16));
+    QTest::mouseClick(form.SpeedButton(6), Qt::LeftButton);
+    EXPECT_EQ(form.SpeedButton(6)->text(), QStringLiteral("未定义"));
+    EXPECT_FALSE(TRecordCardFieldTable(Repairs()).RowInSlot(6));
     shot(&form, "4-setup-window-after");
 
     // The module is renamed; the set-up window closes with it.

@@ -44,6 +44,8 @@ TRecordCardDescriptor build()
     d.Widening = true;
     d.NoteRow = TNoteRowRule::FreeRowAfterUsedRow;
     d.NumberInSlot1 = true;
+    // The number slots are the costs of a project (工程费用).
+    d.NumbersAreAmounts = true;
     d.KeyDesignCaption = QStringLiteral("工程项目");
     d.EditorNamesKeepPrefix = true;
     d.KeyUniqueness = TKeyUniqueness::None;

@@ -33,6 +33,8 @@ TRecordCardDescriptor build()
     d.StatusReRead = true;
     d.OwnerChosenOnCard = true;
     d.Widening = true;
+    // The number slots are the costs of a repair (材料费用, 人工费用, 应收费用).
+    d.NumbersAreAmounts = true;
     // The note takes the lowest free row that follows a used one, a gap between used rows too.
     d.NoteRow = TNoteRowRule::FreeRowAfterUsedRow;
 

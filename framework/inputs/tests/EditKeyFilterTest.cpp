@@ -329,6 +329,54 @@ TEST_F(TypedEdit, APastedAmountFinerThanItsInputTakesIsNotLeft)
     edit->SetAmountDecimals(-1, QString());
 }
 
+// A time input is left only with a time of day (or nothing): other text keeps the focus
+// with the message naming the input, a time goes on in the stored form; text the window
+// put there itself is not checked.
+TEST_F(TypedEdit, ATimeInputIsLeftOnlyWithATime)
+{
+    struct Case {
+        const char* name;
+        const char* start; // put there by the window
+        const char* keys;  // typed over the whole text ("" empties it); nullptr: nothing typed
+        bool refused;
+        const char* left; // the text once left
+    } const cases[] = {
+        {"the stored form", "", "09:30", false, "09:30"},
+        {"a one-digit hour", "", "9:30", false, "09:30"},
+        {"emptied", "08:00", "", false, ""},
+        {"four digits", "", "0930", true, "0930"},
+        {"past midnight", "", "24:10", true, "24:10"},
+        {"words", "", "morning", true, "morning"},
+        {"the window's own text", "0930", nullptr, false, "0930"},
+    };
+    edit->SetTimeInput(QStringLiteral("报修时间"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedResponder answers;
+        leave();
+        edit->setText(QString::fromUtf8(c.start));
+        enter();
+        if (c.keys) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+        }
+        leave();
+        EXPECT_EQ(edit->hasFocus(), c.refused);
+        EXPECT_EQ(answers.texts(), c.refused ? QStringList{QStringLiteral("报修时间只能是时间，如09:30")} : QStringList());
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.left));
+        if (c.refused) {
+            EXPECT_FALSE(edit->CheckTypedTime()) << "the save's check refuses it too";
+            EXPECT_EQ(answers.texts().size(), 2);
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("10:00"));
+            leave();
+            EXPECT_TRUE(other->hasFocus());
+        }
+    }
+    edit->SetTimeInput(QString());
+}
+
 // Entering an amount input by a click or by Tab selects its text, so what is typed replaces
 // it; a click into a text input places the cursor as usual.
 TEST_F(TypedEdit, EnteringAnAmountSelectsIt)

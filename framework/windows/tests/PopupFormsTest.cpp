@@ -85,6 +85,38 @@ TEST_F(PopupForms, EditorAddsThroughItsKeysAndOkNeedsARow)
     EXPECT_FALSE(editor->isVisible());
 }
 
+// A save whose input refuses what was typed writes nothing and leaves the row in editing,
+// the input holding the focus; mended, the same key saves it.
+TEST_F(PopupForms, ASaveWhoseInputRefusesItsTextWritesNothing)
+{
+    std::unique_ptr<TTestPopEditor> editor(CreateForm<TTestPopEditor>());
+    editor->NameEdit->SetTimeInput(QStringLiteral("开始时间"));
+    zqtest::ScopedResponder answers;
+    QStringList refused;
+    bool stillAdding = false;
+    bool keptFocus = false;
+    answers.onDialog([&](QDialog& d) {
+        ASSERT_TRUE(formtest::ShowActive(&d));
+        formtest::Press(&d, Qt::Key_F5);
+        editor->NameEdit->setFocus();
+        formtest::TypeText(editor->NameEdit, QStringLiteral("0930"));
+        formtest::Press(&d, Qt::Key_F8);
+        refused = answers.texts();
+        stillAdding = editor->Query.State() == zq::DatasetState::Insert;
+        keptFocus = editor->NameEdit->hasFocus();
+        editor->NameEdit->selectAll();
+        formtest::TypeText(editor->NameEdit, QStringLiteral("09:30"));
+        formtest::Press(&d, Qt::Key_F8);
+        formtest::Press(&d, Qt::Key_F12);
+    });
+    ExecModal(*editor);
+    EXPECT_EQ(refused, QStringList{QStringLiteral("开始时间只能是时间，如09:30")});
+    EXPECT_TRUE(stillAdding);
+    EXPECT_TRUE(keptFocus);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID IN ('0930', '09:30')")).toInt(), 1);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = '09:30'")).toInt(), 1);
+}
+
 TEST_F(PopupForms, CardOfTheCallersQuery)
 {
     t.db().Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('A', '1')"));

@@ -181,9 +181,9 @@ TEST_F(SecuritySetup, ASlotWithoutARowProposesWhatTheTableCallsFor)
     }
 }
 
-// A column added in a slot the card covers with the widened text to its left goes to the
-// first free slot: the text keeps its width on the card and its value shows whole.
-TEST_F(SecuritySetup, ASlotAddedBesideAWidenedTextTakesAFreeCell)
+// A column added in the slot to the right of a text that had its row to itself stands in
+// that slot: the text narrows to its own cell on the card, the column shows beside it.
+TEST_F(SecuritySetup, ASlotAddedBesideAWidenedTextStandsWhereItWasClicked)
 {
     Seed();
     AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("BA001"), QStringLiteral("未审核"),
@@ -194,8 +194,6 @@ TEST_F(SecuritySetup, ASlotAddedBesideAWidenedTextTakesAFreeCell)
     int proposed = 0;
     answers.onDialog([&](QDialog& d) {
         auto& setup = dynamic_cast<TSetClientSecurityFieldForm&>(d);
-        EXPECT_TRUE(setup.CoveredOnCard(6));
-        EXPECT_FALSE(setup.CoveredOnCard(13));
         answers.onDialog([&](QDialog& shown) {
             auto& dialog = dynamic_cast<TSelectClientSecurityFieldForm&>(shown);
             proposed = dialog.FieldOrder.toInt();
@@ -206,25 +204,25 @@ TEST_F(SecuritySetup, ASlotAddedBesideAWidenedTextTakesAFreeCell)
             QTest::mouseClick(dialog.Button_ok, Qt::LeftButton);
             if (dialog.isVisible()) dialog.reject();
         });
-        // The slot to the right of 事件说明, which the card covers.
+        // The slot to the right of 事件说明, which the card widened it over.
         QTest::mouseClick(setup.SpeedButton(6), Qt::LeftButton);
-        EXPECT_EQ(setup.SpeedButton(6)->text(), QStringLiteral("未定义"));
-        EXPECT_EQ(setup.SpeedButton(13)->text(), QStringLiteral("地点"));
+        EXPECT_EQ(setup.SpeedButton(6)->text(), QStringLiteral("地点"));
+        EXPECT_EQ(setup.SpeedButton(13)->text(), QStringLiteral("未定义"));
         setup.reject();
     });
     QTest::mouseClick(form->Button_Set, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
-    EXPECT_EQ(proposed, 13);
-    EXPECT_TRUE(table().contains(QStringLiteral("SECURITY_TEXT_FIELD3:T:13:地点"))) << table().join(u'|').toStdString();
+    EXPECT_EQ(proposed, 6);
+    EXPECT_TRUE(table().contains(QStringLiteral("SECURITY_TEXT_FIELD3:T:6:地点"))) << table().join(u'|').toStdString();
 
     answers.onDialog(sectest::OnCard([&](TEditClientSecurityForm& card) {
         QWidget* text = card.Editor(QStringLiteral("ZQDBComboEdit_SECURITY_TEXT_FIELD9"));
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->width(), 738) << "事件说明 keeps the width of its free row";
+        EXPECT_EQ(text->width(), 135) << "事件说明 keeps its own cell";
         QWidget* added = card.Editor(QStringLiteral("ZQDBEdit_SECURITY_TEXT_FIELD3"));
         ASSERT_NE(added, nullptr);
         EXPECT_TRUE(added->isVisible());
-        EXPECT_EQ(added->y(), card.SlotGeometry(13).top());
+        EXPECT_EQ(added->pos(), card.SlotGeometry(6).topLeft());
         sectest::Shot(&card, QStringLiteral("card-slot-added"));
     }));
     QTest::mouseClick(form->button_edit, Qt::LeftButton);
