@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 QString CutToCp936(const QString& text, int bytes)
 {
     int width = 0;
@@ -21,14 +23,21 @@ QString CutToCp936(const QString& text, int bytes)
 
 void LimitToCp936(QLineEdit* edit, int bytes)
 {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, bytes](const QString& text) {
-        if (zq::Cp936Width(text) <= bytes) return;
+    // The limit is the clerk's: a value the window sets, longer than the limit (a stored
+    // one), is shown whole, and an edit may keep it as long but not make it longer.
+    auto shown = std::make_shared<QString>(edit->text());
+    // The line edit says what the clerk edited before it says that its text changed, so
+    // `shown` still holds the text before the edit while an edit is cut.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes, shown](const QString& text) {
+        const int limit = std::max(bytes, zq::Cp936Width(*shown));
+        if (zq::Cp936Width(text) <= limit) return;
         // Typing in the middle drops what was just typed before the cursor, not the end.
         QString kept = text;
         int cursor = std::min(edit->cursorPosition(), int(kept.size()));
-        while (cursor > 0 && zq::Cp936Width(kept) > bytes) kept.remove(--cursor, 1);
-        kept = CutToCp936(kept, bytes);
+        while (cursor > 0 && zq::Cp936Width(kept) > limit) kept.remove(--cursor, 1);
+        kept = CutToCp936(kept, limit);
         edit->setText(kept);
         edit->setCursorPosition(std::min(cursor, int(kept.size())));
     });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [shown](const QString& text) { *shown = text; });
 }

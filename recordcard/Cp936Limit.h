@@ -8,6 +8,7 @@ class QLineEdit;
 // other 2): a double-byte character is never split.
 QString CutToCp936(const QString& text, int bytes);
 
-// Keeps the edit's text within `bytes` CP936 bytes, whether typed, pasted or set: what
-// goes past the limit is dropped.
+// Keeps what the clerk types or pastes within `bytes` CP936 bytes: what goes past the
+// limit is dropped. A text the window sets is shown whole, however long; typing into it
+// never makes it longer.
 void LimitToCp936(QLineEdit* edit, int bytes);
