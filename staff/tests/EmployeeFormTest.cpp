@@ -15,6 +15,7 @@
 #include "staff/TSelectDeptForm.h"
 #include "staff/TSetEmployeeFieldForm.h"
 #include "staff/tests/StaffSupport.h"
+#include "tests/support/GridPixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,33 @@ TEST_F(Register, ANodeListsItsSubtreeAndTheFindStaysInForce)
     formtest::Press(form.get(), Qt::Key_F10);
     EXPECT_EQ(listed().size(), 4) << "全部数据 removes it";
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// After a find the order is asked with the list's controls disabled: the grid behind the
+// question still shows the rows it showed, and the rows found once it is answered.
+TEST_F(Register, TheGridShowsItsRowsBehindTheSortQuestionOfAFind)
+{
+    open();
+    ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 4);
+    answers.onDialog([](QDialog& d) {
+        auto& find = dynamic_cast<TZQFindForm&>(d);
+        find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(QStringLiteral("员工姓名")));
+        find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(QStringLiteral("相似")));
+        find.TextEdit->setText(QStringLiteral("出纳"));
+        QTest::mouseClick(find.DownButton, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_F3);
+    });
+    answers.onDialog([this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("排序方式选择"));
+        EXPECT_TRUE(form->Query.ControlsDisabled());
+        zqtest::ShowOverGrid(d);
+        EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 4);
+        d.done(QDialog::Rejected);
+    });
+    formtest::Press(form.get(), Qt::Key_F10);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(listed(), QStringList{"张出纳"});
+    EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 1);
 }
 
 TEST_F(Register, TheFindDialogPicksTextValuesFromTheirLists)

@@ -12,8 +12,12 @@
 #include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/GridPixels.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -229,6 +233,33 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
     });
     QTest::mouseClick(form->button_print, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+// F11 opens the catalogue while the register's rows keep still: the grid behind it goes on
+// showing them, also on a desktop, where the register paints again as it loses the focus.
+TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogue)
+{
+    Seed();
+    ScopedResponder answers;
+    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+    auto form = open();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(zqtest::WaitUntilFramed(form.get()));
+    ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+    answers.onDialog([&](QDialog& d) {
+        ASSERT_TRUE(dynamic_cast<TSelectPrintTableForm*>(&d));
+        EXPECT_TRUE(form->Query.ControlsDisabled());
+        zqtest::ShowOverGrid(d);
+        EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+        if (zqtest::OnDesktop())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(formtest::ShotPath("repairs-catalogue-over-register.png"));
+        d.reject();
+    });
+    formtest::Press(form.get(), Qt::Key_F11);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_FALSE(form->Query.ControlsDisabled());
+    zqtest::SettleDesktop(300);
+    EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
 }
 
 // A deleted request takes its document rows and their stored files with it; a row that
