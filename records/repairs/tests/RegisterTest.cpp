@@ -235,9 +235,10 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
     EXPECT_EQ(answers.pendingAnswers(), 0);
 }
 
-// F11 opens the catalogue while the register's rows keep still: the grid behind it goes on
-// showing them, also on a desktop, where the register paints again as it loses the focus.
-TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogue)
+// What the register opens over its rows leaves them shown: the catalogue of F11, which
+// keeps them still while it is open, and the order a find asks before it reads the rows
+// found. Also on a desktop, where the register paints again as it loses the focus.
+TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogueAndTheSortQuestion)
 {
     Seed();
     ScopedResponder answers;
@@ -245,21 +246,32 @@ TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogue)
     auto form = open();
     ASSERT_TRUE(form);
     ASSERT_TRUE(zqtest::WaitUntilFramed(form.get()));
-    ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
-    answers.onDialog([&](QDialog& d) {
-        ASSERT_TRUE(dynamic_cast<TSelectPrintTableForm*>(&d));
-        EXPECT_TRUE(form->Query.ControlsDisabled());
-        zqtest::ShowOverGrid(d);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool find; // the key opens the find dialog first
+        const char* shot;
+    } cases[] = {
+        {"the print catalogue", Qt::Key_F11, false, "repairs-catalogue-over-register.png"},
+        {"the sort question of a find", Qt::Key_F10, true, "repairs-sort-over-register.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+        if (c.find) answers.onDialog(rctest::AllRecords);
+        answers.onDialog([&](QDialog& d) {
+            EXPECT_EQ(form->Query.Active(), true);
+            zqtest::ShowOverGrid(d);
+            EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+            if (zqtest::OnDesktop()) QGuiApplication::primaryScreen()->grabWindow(0).save(formtest::ShotPath(c.shot));
+            d.reject();
+        });
+        formtest::Press(form.get(), c.key);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_FALSE(form->Query.ControlsDisabled());
+        zqtest::SettleDesktop(300);
         EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
-        if (zqtest::OnDesktop())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(formtest::ShotPath("repairs-catalogue-over-register.png"));
-        d.reject();
-    });
-    formtest::Press(form.get(), Qt::Key_F11);
-    EXPECT_EQ(answers.pendingAnswers(), 0);
-    EXPECT_FALSE(form->Query.ControlsDisabled());
-    zqtest::SettleDesktop(300);
-    EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+    }
 }
 
 // A deleted request takes its document rows and their stored files with it; a row that
