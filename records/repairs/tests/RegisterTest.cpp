@@ -55,6 +55,12 @@ protected:
     // The register as the main window's command opens it, its opening find and sort
     // answered by what `answers` holds.
     std::unique_ptr<TClientDemandForm> open() { return Open<TClientDemandForm>(QStringLiteral("ClientDemandForm")); }
+    // The register on every request by address.
+    std::unique_ptr<TClientDemandForm> openAll(ScopedResponder& answers)
+    {
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+        return open();
+    }
 
     static QTreeWidgetItem* estate(TRecordCardRegisterForm& form, int index)
     {
@@ -98,8 +104,7 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
                            "DEMAND_NUMBER_FIELD2:14:", "DEMAND_NUMBER_FIELD3:15:", "DEMAND_TEXT_NOTE:33:"}));
 
     ScopedResponder answers;
-    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    auto form = open();
+    auto form = openAll(answers);
     ASSERT_TRUE(form);
     const QStringList shown = repairtest::ShownCaptions(*form->DBGrid1);
     EXPECT_EQ(shown.mid(0, 12), (QStringList{"状态", "报修编号", "物业地址", "报修时间", "完工时间", "维修人员", "保修内容",
@@ -160,8 +165,7 @@ TEST_F(RepairRegister, ARequestAddedOnTheCardIsNumberedByTheSettingAndTakesTheSe
         SCOPED_TRACE(c.name);
         SetNumbering(c.numbering);
         ScopedResponder answers;
-        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-        auto form = open();
+        auto form = openAll(answers);
         ASSERT_TRUE(form);
         form->TreeView1->setCurrentItem(estate(*form, 1));
         ASSERT_EQ(Column(form->Query, QStringLiteral("DEMAND_ID")).value(0), QStringLiteral("BX001"));
@@ -216,8 +220,7 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
 {
     Seed();
     ScopedResponder answers;
-    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    auto form = open();
+    auto form = openAll(answers);
     ASSERT_TRUE(form);
     answers.onDialog([](QDialog& d) {
         auto& catalogue = dynamic_cast<TSelectPrintTableForm&>(d);
@@ -242,8 +245,7 @@ TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogueAndTheSortQuest
 {
     Seed();
     ScopedResponder answers;
-    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    auto form = open();
+    auto form = openAll(answers);
     ASSERT_TRUE(form);
     ASSERT_TRUE(zqtest::WaitUntilFramed(form.get()));
     struct Case {
