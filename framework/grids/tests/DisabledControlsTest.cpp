@@ -1,5 +1,6 @@
 // What a grid shows while its dataset's controls are disabled (a print walking the rows, a
-// question asked in the middle of a refresh): the rows it showed, not a blank grid.
+// question asked in the middle of a refresh): the rows it showed, not a blank grid. Also on
+// a desktop, where the rows kept are copied from what the window put on the screen.
 #include "framework/grids/TZQDBGrid.h"
 #include "framework/grids/TZQNDBGrid.h"
 
@@ -7,6 +8,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/GridPixels.h"
 #include "tests/support/TestDatabase.h"
 
@@ -52,7 +54,9 @@ struct GridWindow {
         layout->addWidget(grid);
         window.resize(600, 300);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(zqtest::WaitUntilFramed(&window));
+        // What the window put on the screen is what a grid keeps.
+        zqtest::SettleDesktop();
     }
     ~GridWindow()
     {
@@ -112,6 +116,7 @@ TEST_F(DisabledControls, TheGridKeepsShowingItsRowsWhateverTheDatasetDoesMeanwhi
             }
             EXPECT_EQ(w.served(3, 0), QString::fromUtf8(c.lastRowId));
             w.ds.EnableControls();
+            zqtest::SettleDesktop();
             EXPECT_EQ(zqtest::DrawnRows(*w.grid, 5), c.rowsAfter);
         }
     }
@@ -130,12 +135,14 @@ TEST_F(DisabledControls, AGridOutOfSightKeepsNothingAndReadsNoRowThatIsGone)
         w.ds.SetSQL("SELECT ROOM_NAME FROM SHOWN_ROOM WHERE ROOM_ID = 'R3'");
         w.ds.Open();
         w.window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+        ASSERT_TRUE(zqtest::WaitUntilFramed(&w.window));
+        zqtest::SettleDesktop();
         EXPECT_EQ(zqtest::DrawnRows(*w.grid, 4), 0);
         EXPECT_EQ(w.served(0, 0), QString());
         EXPECT_EQ(w.grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "ROOM_NAME")
             << "the header keeps the captions it showed";
         w.ds.EnableControls();
+        zqtest::SettleDesktop();
         EXPECT_EQ(zqtest::DrawnRows(*w.grid, 4), 1);
         EXPECT_EQ(w.served(0, 0), QStringLiteral("三号"));
     }
