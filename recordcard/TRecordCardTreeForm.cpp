@@ -249,9 +249,9 @@ bool TRecordCardTreeForm::RunFind(bool opening)
 void TRecordCardTreeForm::button_findClick(QObject*)
 {
     if (!RunFind(false)) return;
+    // The rows shown stay until the order is asked: RefreshQuery closes the query only then.
     LastNodeCode.clear();
     OrderText.clear();
-    Query.Close();
     RefreshQuery();
 }
 

@@ -75,7 +75,11 @@ void TZQDBGrid::SetDataSet(zq::Dataset* ds)
             [this](const QModelIndex&, int first, int last) { whole_->RowsRemoved(first, last); });
     connect(model_.get(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) { whole_->RowsChanged(from.row(), to.row()); });
+    connect(model_.get(), &zq::DatasetModel::rowsAboutToChangeUnseen, this, [this] { kept_.Take(*this); });
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { kept_.Drop(); });
 }
+
+bool TZQDBGrid::rowsReadable() const { return model_ && model_->RowsReadable(); }
 
 zq::Field* TZQDBGrid::FieldOfColumn(int column) const
 {
@@ -150,7 +154,8 @@ QString TZQDBGrid::ShortenedMemoText(const QString& text, int cellWidth, const Q
 
 void TZQDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (!ds_ || !ds_->Active() || ds_->ControlsDisabled() || index.row() >= ds_->RecordCount()) return;
+    // Rows that changed unseen under disabled controls are drawn from the picture kept of them.
+    if (!rowsReadable() || index.row() >= ds_->RecordCount()) return;
     zq::Field* field = FieldOfColumn(index.column());
     if (!field) return;
     ApplyFieldsData();
@@ -200,11 +205,11 @@ void TZQDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const
 // cell, which is the column's border, goes on top again.
 void TZQDBGrid::paintEvent(QPaintEvent* event)
 {
+    if (!rowsReadable() && kept_.Paint(*this)) return;
     // Rows come into view: their values are measured before they are drawn.
-    if (ds_ && ds_->Active() && !ds_->ControlsDisabled() && whole_->WidenRowsInView())
-        horizontalHeader()->viewport()->update();
+    if (rowsReadable() && whole_->WidenRowsInView()) horizontalHeader()->viewport()->update();
     QTableView::paintEvent(event);
-    if (!ds_ || !ds_->Active() || ds_->ControlsDisabled()) return;
+    if (!rowsReadable()) return;
     QPainter p(viewport());
     RedrawFirstDigitLines(*this, p, ds_->RecordCount(), [this](int c, int) {
         zq::Field* field = FieldOfColumn(c);

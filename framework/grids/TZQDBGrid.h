@@ -3,6 +3,7 @@
 #include "core/ColumnRules.h"
 #include "core/GridHooks.h"
 #include "framework/grids/GridFocusColour.h"
+#include "framework/grids/KeptRows.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/DataLink.h"
 
@@ -82,6 +83,8 @@ private:
     void DataChanged(zq::Dataset& ds, zq::DataChange change, int row) override;
     void closeMemoWindow();
     void widenWhole();
+    // The rows may be read to be drawn: open, and (its controls disabled) still as shown.
+    bool rowsReadable() const;
     const TFieldsData* ruleOf(const zq::Field& field) const;
 
     zq::Dataset* ds_ = nullptr;
@@ -91,5 +94,6 @@ private:
     std::unique_ptr<TFormMemo> memo_;
     GridFocusColour focusColour_;
     std::unique_ptr<WholeValueWidener> whole_;
+    KeptRows kept_;
     quint64 opensSeen_ = 0;
 };

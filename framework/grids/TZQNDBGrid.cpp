@@ -97,6 +97,7 @@ void TZQNDBGrid::SetDataSet(zq::Dataset* ds)
         setModel(model_.get());
         connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, this, &TZQNDBGrid::beforeReset);
         connect(model_.get(), &QAbstractItemModel::modelReset, this, &TZQNDBGrid::afterReset);
+        connect(model_.get(), &zq::DatasetModel::rowsAboutToChangeUnseen, this, [this] { kept_.Take(*this); });
         connect(model_.get(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
             whole_->RowsInserted(first, last);
             markFooterDirty();
@@ -121,6 +122,7 @@ void TZQNDBGrid::SetDataSet(zq::Dataset* ds)
 }
 
 bool TZQNDBGrid::datasetOpen() const { return ds_ && ds_->Active(); }
+bool TZQNDBGrid::rowsReadable() const { return model_ && model_->RowsReadable(); }
 
 int TZQNDBGrid::PixelsOfChars(int c) { return int(std::nearbyint(c * 6.25)); }
 
@@ -213,6 +215,7 @@ void TZQNDBGrid::beforeReset()
 
 void TZQNDBGrid::afterReset()
 {
+    kept_.Drop();
     rebuildColumns();
     const bool was = applying_;
     applying_ = true;
@@ -750,8 +753,9 @@ void TZQNDBGrid::paintDigitCells(QPainter& p, const QRect& rect, const QString& 
 
 void TZQNDBGrid::PaintCell(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    // While the dataset's controls are disabled its fields may be rebuilt under the view.
-    if (!datasetOpen() || ds_->ControlsDisabled()) return;
+    // While the dataset's controls are disabled its rows are drawn as long as they are the
+    // ones the view knows of; once they changed unseen the rows kept in a picture are.
+    if (!rowsReadable()) return;
     zq::Field* field = FieldOfColumn(index.column());
     if (!field || index.row() >= ds_->RecordCount()) return;
     QStyleOptionViewItem opt = option;
@@ -788,9 +792,10 @@ QRect TZQNDBGrid::digitArea(const QRect& column) const { return showGrid() ? col
 // drawn again on top.
 void TZQNDBGrid::paintEvent(QPaintEvent* event)
 {
+    if (!rowsReadable() && kept_.Paint(*this)) return;
     // Rows come into view (scrolled in, a taller grid, a reset): their values are measured
     // before they are drawn, and the columns only widen.
-    if (datasetOpen() && !ds_->ControlsDisabled() && whole_->WidenRowsInView()) {
+    if (rowsReadable() && whole_->WidenRowsInView()) {
         if (footerBar_) footerBar_->update();
         horizontalHeader()->viewport()->update();
     }
@@ -798,7 +803,7 @@ void TZQNDBGrid::paintEvent(QPaintEvent* event)
     if (!model_) return;
     const int rows = model_->rowCount();
     QPainter p(viewport());
-    if (datasetOpen() && !ds_->ControlsDisabled()) {
+    if (rowsReadable()) {
         RedrawFirstDigitLines(*this, p, std::min(rows, ds_->RecordCount()), [this](int c, int r) {
             const TFieldsData* rule = RuleOfColumn(c);
             zq::Field* field = c < int(fields_.size()) ? fields_[c] : nullptr;

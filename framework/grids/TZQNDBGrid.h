@@ -3,6 +3,7 @@
 #include "core/ColumnRules.h"
 #include "core/GridHooks.h"
 #include "framework/grids/GridFocusColour.h"
+#include "framework/grids/KeptRows.h"
 
 #include <QColor>
 #include <QPointer>
@@ -157,6 +158,8 @@ private:
     void paintDigitCells(QPainter& painter, const QRect& rect, const QString& valueText, const TFieldsData& rule,
                          int available, bool shown);
     bool datasetOpen() const;
+    // The rows may be read to be drawn: open, and (its controls disabled) still as shown.
+    bool rowsReadable() const;
     QRect digitArea(const QRect& column) const;
 
     zq::Dataset* ds_ = nullptr;
@@ -189,6 +192,7 @@ private:
     std::vector<Snapshot> snapshot_;
     GridFooterBar* footerBar_ = nullptr;
     std::unique_ptr<WholeValueWidener> whole_;
+    KeptRows kept_;
     quint64 opensSeen_ = 0; // the dataset's opens at the last reset
     QString layoutTableFound_; // "database/table" of the layout table once it was found
 };

@@ -1,6 +1,7 @@
 #include "payments/tests/BillEditorFixture.h"
 
 #include "charges/TSelectOughtChargeItemForm.h"
+#include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/windows/TZQChild.h"
 #include "payments/TPOSPayForm.h"
@@ -10,6 +11,7 @@
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
+#include "tests/support/GridPixels.h"
 
 #include <QFile>
 
@@ -126,6 +128,7 @@ TEST_F(BillWalkthrough, ARoomsMonthBilledCollectedAndItsReceiptPreviewed)
         auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
         show(&select);
         EXPECT_EQ(select.TemplateNames(), QStringList{"收据"});
+        EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid, 2), 2) << "the paid bill's lines stay shown behind the catalogue";
         shot(&select, "7-catalogue");
         click(select.Button_Pre);
         QTest::keyClick(&select, Qt::Key_F12);

@@ -12,6 +12,7 @@
 #include "payments/tests/StatisticsFixture.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "platform/sheet/SheetReader.h"
+#include "tests/support/GridPixels.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,7 +97,10 @@ TEST_F(StatisticsWalkthrough, TheBillsTheLinesAndTheLedgerOfAMonth)
         click(behind.Button_Print);
     });
     click(bills->SpeedButton2);
-    answers.onDialog(catalogue("stats-walk-6-bill-sums-print", dir.filePath("sums.xlsx")));
+    answers.onDialog([&](QDialog& d) {
+        EXPECT_EQ(zqtest::DrawnRows(*bills->DBGrid1, 4), 4) << "the sums stay shown behind the catalogue";
+        catalogue("stats-walk-6-bill-sums-print", dir.filePath("sums.xlsx"))(d);
+    });
     click(bills->button_print);
     for (const char* file : {"bills.xlsx", "sums.xlsx"}) {
         const zq::SheetResult read = zq::ReadFirstSheet(dir.filePath(QString::fromLatin1(file)));

@@ -21,6 +21,11 @@ class DataLink {
 public:
     virtual ~DataLink() = default;
     virtual void DataChanged(Dataset& ds, DataChange change, int row) = 0;
+    // While the controls are disabled, just before the first change of rows or fields that
+    // the links will not hear of (a close, a reopen, a row added or removed): the dataset
+    // still holds what the links last heard of, for a view that goes on showing it until
+    // the controls are enabled again. Called once per disabled spell.
+    virtual void RowsAboutToChangeUnseen(Dataset&) {}
 };
 
 } // namespace zq

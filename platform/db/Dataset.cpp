@@ -183,6 +183,7 @@ void Dataset::Open()
 {
     if (Active()) return;
     registerWithDb();
+    aboutToChangeUnseen();
     state_ = DatasetState::Opening;
     ++opens_;
     try {
@@ -258,6 +259,7 @@ void Dataset::Close()
 {
     if (state_ == DatasetState::Inactive) return;
     if (BeforeClose) BeforeClose(*this);
+    aboutToChangeUnseen();
     state_ = DatasetState::Inactive;
     rows_.clear();
     clearTotals();
@@ -977,6 +979,7 @@ void Dataset::CancelUpdates()
 {
     if (!Active()) return;
     if (Editing()) Cancel();
+    aboutToChangeUnseen();
     std::vector<Row> kept;
     kept.reserve(rows_.size() + deleted_.size());
     for (Row& r : rows_) {
@@ -1078,7 +1081,21 @@ void Dataset::GotoBookmark(Bookmark b)
 void Dataset::EnableControls()
 {
     if (disabled_ == 0) return;
-    if (--disabled_ == 0) notify(DataChange::Reset);
+    if (--disabled_ > 0) return;
+    changedUnseen_ = false;
+    notify(DataChange::Reset);
+}
+
+void Dataset::aboutToChangeUnseen()
+{
+    if (disabled_ == 0 || changedUnseen_) return;
+    // Inactive, the views show no rows: there is nothing for them to keep.
+    if (Active()) {
+        const QList<DataLink*> links = links_;
+        for (DataLink* l : links)
+            if (links_.contains(l)) l->RowsAboutToChangeUnseen(*this);
+    }
+    changedUnseen_ = true;
 }
 
 void Dataset::AddLink(DataLink* link)
@@ -1090,7 +1107,20 @@ void Dataset::RemoveLink(DataLink* link) { links_.removeAll(link); }
 
 void Dataset::notify(DataChange c, int row)
 {
-    if (disabled_ > 0) return;
+    if (disabled_ > 0) {
+        switch (c) {
+        case DataChange::Reset:
+        case DataChange::RowAboutToInsert:
+        case DataChange::RowInserted:
+        case DataChange::RowAboutToRemove:
+        case DataChange::RowRemoved:
+            aboutToChangeUnseen();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     const QList<DataLink*> links = links_;
     for (DataLink* l : links)
         if (links_.contains(l)) l->DataChanged(*this, c, row);

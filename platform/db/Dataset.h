@@ -153,9 +153,16 @@ public:
     void FreeBookmark(Bookmark) {}
 
     // --- controls
+    // Disabled controls hear nothing until the last EnableControls, which sends one Reset.
+    // Meanwhile a view may go on reading the rows it shows as long as RowsAsShown holds.
     void DisableControls() { ++disabled_; }
     void EnableControls();
     bool ControlsDisabled() const { return disabled_ > 0; }
+    // False once, while the controls are disabled, rows were added or removed or the
+    // dataset was closed, opened or its fields reordered: the links' row numbers and fields
+    // may then name rows and fields that are gone. Moving between rows and changing values
+    // keep it true.
+    bool RowsAsShown() const { return !changedUnseen_; }
     void AddLink(DataLink* link);
     void RemoveLink(DataLink* link);
 
@@ -220,6 +227,9 @@ private:
     void requireActive() const;
     void requireBrowse(const char* what);
     void notify(DataChange c, int row = -1);
+    // Called before the rows or fields change: while the controls are disabled the links
+    // are told once that they will not hear of it.
+    void aboutToChangeUnseen();
     void scrollTo(int index);
     void beginInsert(int at);
     void applyChange(UpdateKind kind, const QByteArray& now, const QByteArray& old);
@@ -257,6 +267,7 @@ private:
     quint64 nextId_ = 1;
     quint64 nextSeq_ = 1;
     int disabled_ = 0;
+    bool changedUnseen_ = false;
     quint64 opens_ = 0;
     QList<DataLink*> links_;
 };

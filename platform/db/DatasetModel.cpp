@@ -43,11 +43,14 @@ int DatasetModel::fieldNoOfColumn(int column) const
     return ds_.Active() && column >= 0 && column < columns_.size() ? columns_[column] : -1;
 }
 
+bool DatasetModel::RowsReadable() const { return ds_.Active() && ds_.RowsAsShown(); }
+
+void DatasetModel::RowsAboutToChangeUnseen(Dataset&) { emit rowsAboutToChangeUnseen(); }
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    // While the dataset's controls are disabled the row count here may be stale.
-    if (!ds_.Active() || index.row() >= ds_.RecordCount()) return {};
+    if (!RowsReadable() || index.row() >= ds_.RecordCount()) return {};
     const int fieldNo = fieldNoOfColumn(index.column());
     if (fieldNo < 0) return {};
     for (Field* f : ds_.Fields())
@@ -59,7 +62,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
 {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Vertical) return section + 1;
-    if (!ds_.Active()) return captions_.value(section);
+    if (!RowsReadable()) return captions_.value(section);
     const int fieldNo = fieldNoOfColumn(section);
     for (Field* f : ds_.Fields())
         if (f->FieldNo() == fieldNo) return f->DisplayLabel;

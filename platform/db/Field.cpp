@@ -70,6 +70,7 @@ void Field::SetIndex(int index)
     auto& order = ds_.order_;
     auto it = std::find(order.begin(), order.end(), this);
     if (it == order.end()) return;
+    ds_.aboutToChangeUnseen();
     order.erase(it);
     index = std::clamp(index, 0, int(order.size()));
     order.insert(order.begin() + index, this);

@@ -15,6 +15,7 @@
 #include "staff/TSelectDeptForm.h"
 #include "staff/TSetEmployeeFieldForm.h"
 #include "staff/tests/StaffSupport.h"
+#include "tests/support/GridPixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,17 @@ QStringList entries(QDialog& d)
     QStringList out;
     for (QRadioButton* b : d.findChildren<QRadioButton*>()) out << b->text();
     return out;
+}
+
+// Answers the find dialog with one condition.
+void FindWhere(QDialog& d, const QString& caption, const QString& relation, const QString& text)
+{
+    auto& find = dynamic_cast<TZQFindForm&>(d);
+    find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(caption));
+    find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(relation));
+    find.TextEdit->setText(text);
+    QTest::mouseClick(find.DownButton, Qt::LeftButton);
+    QTest::keyClick(&d, Qt::Key_F3);
 }
 
 class Register : public ::testing::Test {
@@ -134,13 +146,8 @@ TEST_F(Register, ANodeListsItsSubtreeAndTheFindStaysInForce)
     select(QStringLiteral("001"));
     EXPECT_EQ(listed(), (QStringList{"张会计", "张出纳"})) << "001 and 001001, none of 002";
     answers.onDialog([](QDialog& d) {
-        auto& find = dynamic_cast<TZQFindForm&>(d);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("员工资料查找窗口"));
-        find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(QStringLiteral("员工姓名")));
-        find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(QStringLiteral("相似")));
-        find.TextEdit->setText(QStringLiteral("出纳"));
-        QTest::mouseClick(find.DownButton, Qt::LeftButton);
-        QTest::keyClick(&d, Qt::Key_F3);
+        FindWhere(d, QStringLiteral("员工姓名"), QStringLiteral("相似"), QStringLiteral("出纳"));
     });
     answers.onDialog([this](QDialog& d) { sortEntries = entries(d); }); // the order is asked again
     formtest::Press(form.get(), Qt::Key_F10);
@@ -159,6 +166,26 @@ TEST_F(Register, ANodeListsItsSubtreeAndTheFindStaysInForce)
     formtest::Press(form.get(), Qt::Key_F10);
     EXPECT_EQ(listed().size(), 4) << "全部数据 removes it";
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// After a find the order is asked with the list's controls disabled: the grid behind the
+// question still shows the rows it showed, and the rows found once it is answered.
+TEST_F(Register, TheGridShowsItsRowsBehindTheSortQuestionOfAFind)
+{
+    open();
+    ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 4);
+    answers.onDialog([](QDialog& d) { FindWhere(d, QStringLiteral("员工姓名"), QStringLiteral("相似"), QStringLiteral("出纳")); });
+    answers.onDialog([this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("排序方式选择"));
+        EXPECT_TRUE(form->Query.ControlsDisabled());
+        zqtest::ShowOverGrid(d);
+        EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 4);
+        d.done(QDialog::Rejected);
+    });
+    formtest::Press(form.get(), Qt::Key_F10);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(listed(), QStringList{"张出纳"});
+    EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 4), 1);
 }
 
 TEST_F(Register, TheFindDialogPicksTextValuesFromTheirLists)
@@ -253,14 +280,7 @@ TEST_F(Register, ANumberWithAQuoteIsSavedAndFound)
     w.Query.FieldByName(QStringLiteral("COMPANY_ID")).SetAsString(QStringLiteral("G001"));
     w.Query.SaveRecord();
     EXPECT_EQ(employee("EMPLOYEE_NAME", QStringLiteral("O'1")), QStringLiteral("欧阳"));
-    answers.onDialog([](QDialog& d) {
-        auto& find = dynamic_cast<TZQFindForm&>(d);
-        find.ComboBox1->setCurrentIndex(find.ComboBox1->findText(QStringLiteral("员工编号")));
-        find.ComboBox2->setCurrentIndex(find.ComboBox2->findText(QStringLiteral("等于")));
-        find.TextEdit->setText(QStringLiteral("O'1"));
-        QTest::mouseClick(find.DownButton, Qt::LeftButton);
-        QTest::keyClick(&d, Qt::Key_F3);
-    });
+    answers.onDialog([](QDialog& d) { FindWhere(d, QStringLiteral("员工编号"), QStringLiteral("等于"), QStringLiteral("O'1")); });
     answers.onDialog([](QDialog&) {});
     formtest::Press(form.get(), Qt::Key_F10);
     EXPECT_EQ(listed(), QStringList{"欧阳"});

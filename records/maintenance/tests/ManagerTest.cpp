@@ -10,6 +10,7 @@
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "recordcard/RecordCardFactories.h"
+#include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/maintenance/TEditEdificeProjectForm.h"
@@ -18,6 +19,7 @@
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
+#include "tests/support/GridPixels.h"
 #include "tests/support/PdfText.h"
 
 #include <QFile>
@@ -267,6 +269,41 @@ TEST_F(Manager, OnTheProjectGridAddOpensTheCardAddingAndEditBrowsingAlsoOnAnEmpt
     answers.onDialog([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("EditEdificeForm")); });
     m.DBGrid1DblClick();
     EXPECT_EQ(answers.dialogs().size(), 4);
+}
+
+// The building grid goes on showing its rows behind what the manager opens over it: the
+// building card, browsing or adding, and the print catalogue, which keeps the rows still.
+TEST_F(Manager, TheBuildingGridShowsItsRowsBehindACardAndThePrintCatalogue)
+{
+    buildings();
+    TRoomProjectForm& m = manager();
+    selectNode(QStringLiteral("001"));
+    ASSERT_EQ(zqtest::DrawnRows(*m.DBGrid1, 2), 1);
+    struct Case {
+        const char* name;
+        QToolButton* TZQAppForm::*button;
+        bool stillRows;
+        int rowsBehind; // the new row shows its status
+    } cases[] = {
+        {"the card of the current building", &TZQAppForm::button_edit, false, 1},
+        {"the card adding a building", &TZQAppForm::button_add, false, 2},
+        {"the print catalogue", &TZQAppForm::button_print, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedResponder answers;
+        answers.onDialog([&](QDialog& d) {
+            EXPECT_EQ(m.Query.ControlsDisabled(), c.stillRows);
+            zqtest::ShowOverGrid(d);
+            EXPECT_EQ(zqtest::DrawnRows(*m.DBGrid1, 2), c.rowsBehind);
+            if (auto* card = dynamic_cast<TEditRecordCardForm*>(&d); card && m.Query.Editing())
+                QTest::mouseClick(card->button_cancel, Qt::LeftButton);
+            d.reject();
+        });
+        QTest::mouseClick(m.*c.button, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(column(m.Query, "EDIFICE_NAME"), QStringList{"1号楼"});
+    }
 }
 
 TEST_F(Manager, AProjectVerifiedOrEditedHereIsStampedAndTheSameStatusWritesNothing)

@@ -12,8 +12,12 @@
 #include "records/repairs/TClientDemandForm.h"
 #include "records/repairs/tests/RepairFixture.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/GridPixels.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +55,12 @@ protected:
     // The register as the main window's command opens it, its opening find and sort
     // answered by what `answers` holds.
     std::unique_ptr<TClientDemandForm> open() { return Open<TClientDemandForm>(QStringLiteral("ClientDemandForm")); }
+    // The register on every request by address.
+    std::unique_ptr<TClientDemandForm> openAll(ScopedResponder& answers)
+    {
+        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
+        return open();
+    }
 
     static QTreeWidgetItem* estate(TRecordCardRegisterForm& form, int index)
     {
@@ -94,8 +104,7 @@ TEST_F(RepairRegister, FirstOpeningSeedsTheDefaultRowsAndShowsTheirColumnsSumsAn
                            "DEMAND_NUMBER_FIELD2:14:", "DEMAND_NUMBER_FIELD3:15:", "DEMAND_TEXT_NOTE:33:"}));
 
     ScopedResponder answers;
-    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    auto form = open();
+    auto form = openAll(answers);
     ASSERT_TRUE(form);
     const QStringList shown = repairtest::ShownCaptions(*form->DBGrid1);
     EXPECT_EQ(shown.mid(0, 12), (QStringList{"状态", "报修编号", "物业地址", "报修时间", "完工时间", "维修人员", "保修内容",
@@ -156,8 +165,7 @@ TEST_F(RepairRegister, ARequestAddedOnTheCardIsNumberedByTheSettingAndTakesTheSe
         SCOPED_TRACE(c.name);
         SetNumbering(c.numbering);
         ScopedResponder answers;
-        answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-        auto form = open();
+        auto form = openAll(answers);
         ASSERT_TRUE(form);
         form->TreeView1->setCurrentItem(estate(*form, 1));
         ASSERT_EQ(Column(form->Query, QStringLiteral("DEMAND_ID")).value(0), QStringLiteral("BX001"));
@@ -212,8 +220,7 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
 {
     Seed();
     ScopedResponder answers;
-    answers.onDialog(rctest::AllRecords).onDialog(repairtest::SortBy(1));
-    auto form = open();
+    auto form = openAll(answers);
     ASSERT_TRUE(form);
     answers.onDialog([](QDialog& d) {
         auto& catalogue = dynamic_cast<TSelectPrintTableForm&>(d);
@@ -229,6 +236,44 @@ TEST_F(RepairRegister, PrintingHandsTheCatalogueTheRegistersKeyAndColumns)
     });
     QTest::mouseClick(form->button_print, Qt::LeftButton);
     EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+// What the register opens over its rows leaves them shown: the catalogue of F11, which
+// keeps them still while it is open, and the order a find asks before it reads the rows
+// found. Also on a desktop, where the register paints again as it loses the focus.
+TEST_F(RepairRegister, TheGridShowsItsRowsBehindThePrintCatalogueAndTheSortQuestion)
+{
+    Seed();
+    ScopedResponder answers;
+    auto form = openAll(answers);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(zqtest::WaitUntilFramed(form.get()));
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool find; // the key opens the find dialog first
+        const char* shot;
+    } cases[] = {
+        {"the print catalogue", Qt::Key_F11, false, "repairs-catalogue-over-register.png"},
+        {"the sort question of a find", Qt::Key_F10, true, "repairs-sort-over-register.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+        if (c.find) answers.onDialog(rctest::AllRecords);
+        answers.onDialog([&](QDialog& d) {
+            EXPECT_EQ(form->Query.Active(), true);
+            zqtest::ShowOverGrid(d);
+            EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+            if (zqtest::OnDesktop()) QGuiApplication::primaryScreen()->grabWindow(0).save(formtest::ShotPath(c.shot));
+            d.reject();
+        });
+        formtest::Press(form.get(), c.key);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_FALSE(form->Query.ControlsDisabled());
+        zqtest::SettleDesktop(300);
+        EXPECT_EQ(zqtest::DrawnRows(*form->DBGrid1, 3), 3);
+    }
 }
 
 // A deleted request takes its document rows and their stored files with it; a row that
