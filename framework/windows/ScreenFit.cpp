@@ -40,24 +40,35 @@ bool nothingFrames()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-// Watches one window until its frame is known, then runs the place once; gives up after two
-// seconds (a window manager that frames nothing, a window hidden again).
+// Watches one window until the window manager has framed it and leaves it where it is, then
+// runs the place once; gives up after two seconds (a window manager that frames nothing, a
+// window hidden again). The window is looked at between events, never inside one: while the
+// window manager's changes arrive, the frame Qt knows may be one change behind the window's.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void()> place) : QObject(window), window_(window), place_(std::move(place))
     {
-        window->installEventFilter(this);
+        auto* poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [this] { look(); });
+        poll->start();
         QTimer::singleShot(2000, this, [this] { deleteLater(); });
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+private:
+    void look()
     {
-        const QEvent::Type type = event->type();
-        if (watched != window_ || !place_ || (type != QEvent::Move && type != QEvent::Resize) || !IsFramed(window_))
-            return false;
+        if (!place_) return;
+        if (!window_->isVisible()) {
+            deleteLater();
+            return;
+        }
+        const QRect frame = window_->frameGeometry();
+        const bool framed = IsFramed(window_);
+        steady_ = framed && frame == last_ ? steady_ + 1 : 0;
+        last_ = frame;
+        if (steady_ < 2) return;
         std::function<void()> place = std::exchange(place_, nullptr);
-        window_->removeEventFilter(this);
         deleteLater();
         // A place that fails leaves the window where the window manager put it, as a failed
         // first place does.
@@ -65,12 +76,12 @@ protected:
             place();
         } catch (...) {
         }
-        return false;
     }
 
-private:
     QWidget* window_;
     std::function<void()> place_;
+    QRect last_;
+    int steady_ = 0;
 };
 
 // The extent of the children placed without a layout.
