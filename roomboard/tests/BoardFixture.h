@@ -67,6 +67,9 @@ protected:
         board = CreateForm<TRoomPictureForm>(&main);
         EXPECT_TRUE(board->ZQChild->ShowCentred(0));
         EXPECT_TRUE(formtest::ShowActive(board));
+        // On a desktop the board is placed once more when the window manager has framed it:
+        // a cell is pointed at where it stays.
+        EXPECT_TRUE(zqtest::WaitUntilFramed(board));
         return *board;
     }
 
