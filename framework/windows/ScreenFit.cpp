@@ -41,7 +41,7 @@ bool nothingFrames()
 }
 
 // Watches one window until the window manager has framed it and leaves it where it is, then
-// runs the place once; gives up after two seconds (a window manager that frames nothing, a
+// runs the place once; gives up after five seconds (a window manager that frames nothing, a
 // window hidden again). The window is looked at between events, never inside one: while the
 // window manager's changes arrive, the frame Qt knows may be one change behind the window's.
 class FrameWatch : public QObject {
@@ -52,7 +52,7 @@ public:
         poll->setInterval(20);
         connect(poll, &QTimer::timeout, this, [this] { look(); });
         poll->start();
-        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
     }
 
 private:

@@ -45,5 +45,5 @@ QRect FrameGeometry(const QWidget* window);
 void MoveFrameTo(QWidget* window, QPoint at);
 // Runs `place` once the window manager has framed the shown window, so that a place worked
 // out by the frame holds for the frame it was given. Nothing is run where the window is framed
-// already, where no window manager frames windows, or when no frame came within two seconds.
+// already, where no window manager frames windows, or when no frame came within five seconds.
 void WhenFramed(QWidget* window, std::function<void()> place);
