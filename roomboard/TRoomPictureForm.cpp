@@ -8,11 +8,11 @@
 #include "framework/inputs/TZQButton.h"
 #include "framework/inputs/TZQEdit.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "payments/StatisticsWindows.h"
 #include "roomboard/BoardFill.h"
 #include "roomboard/BoardLayout.h"
-#include "roomboard/ModuleWindowSize.h"
 #include "roomboard/RoomFieldRules.h"
 #include "roomboard/TSetRoomPictureForm.h"
 #include "roomboard/TShowEditRoomForm.h"
@@ -44,7 +44,7 @@ TRoomPictureForm::TRoomPictureForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("RoomPictureForm"));
     setWindowTitle(QStringLiteral("物业状态图表显示窗口"));
-    roomboard::FixModuleWindowSize(this);
+    FixToMainClientArea(this, {10, 35});
     Query.SetTableName(QStringLiteral("ZQ_ROOM_TABLE"));
     QyStatusColor.Name = QStringLiteral("QyStatusColor");
     QyStatusColor.SetSQL(QStringLiteral("SELECT  *  FROM  ZQ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE"));

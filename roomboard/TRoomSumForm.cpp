@@ -8,9 +8,9 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/RowButtons.h"
+#include "framework/windows/ScreenFit.h"
 #include "payments/StatisticsWindows.h"
 #include "platform/db/SqlText.h"
-#include "roomboard/ModuleWindowSize.h"
 #include "roomboard/RoomFieldRules.h"
 #include "roomboard/TRoomSumChart.h"
 #include "roomboard/TShowRoomDetailForm.h"
@@ -39,7 +39,7 @@ TRoomSumForm::TRoomSumForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this
 {
     setObjectName(QStringLiteral("RoomSumForm"));
     setWindowTitle(QStringLiteral("物业数据统计报表窗口"));
-    roomboard::FixModuleWindowSize(this);
+    FixToMainClientArea(this, {10, 35});
     QyFieldName.Name = QStringLiteral("QyFieldName");
     QyFieldName.SetTableName(QStringLiteral("SYS_ROOM_FIELD_TABLE"));
     QyFieldName.SetSQL(QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER"));

@@ -13,6 +13,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "rooms/RegionTree.h"
@@ -30,10 +31,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -107,30 +106,14 @@ QPushButton* launcher(QWidget* bar, const char* name, const QString& caption, co
     return b;
 }
 
-// The main window's client area, which the register fills but for a margin.
-QSize mainClientSize()
-{
-    QWidget* main = qobject_cast<QWidget*>(ApplicationMainWindow());
-    QSize size;
-    if (auto* window = qobject_cast<QMainWindow*>(main); window && window->centralWidget())
-        size = window->centralWidget()->size();
-    else if (main)
-        size = main->size();
-    if (size.width() < 640 || size.height() < 480) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        size = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    }
-    return size;
-}
-
 } // namespace
 
 TRoomForm::TRoomForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this), QyStatusColor(this), QyRoomType(this), QyInto(this)
 {
     setObjectName(QStringLiteral("RoomForm"));
     setWindowTitle(RoomWord + QStringLiteral("资料录入编辑窗口"));
-    const QSize client = mainClientSize();
-    setFixedSize(client.width() - 10, client.height() - 35);
+    // The register fills the main window's client area but for a margin.
+    FixToMainClientArea(this, {10, 35});
 
     Query.SetTableName(kRoomTable);
     UpdateSQL1 = zq::UpdateSql::ForTable(kRoomTable, kRoomColumns, {QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("ROOM_RECORD_ID")});

@@ -1,5 +1,7 @@
 #include "framework/windows/ScreenFit.h"
 
+#include "core/WindowMessages.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
@@ -7,12 +9,80 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// The frame a window manager last gave a window of the program, so that a window can be
+// placed by its frame before the window manager has framed it. Maximised and full-screen
+// windows lose their borders on some window managers: they teach nothing.
+QMargins& lastFrameMargins()
+{
+    static QMargins margins;
+    return margins;
+}
+
+QMargins marginsOf(const QRect& frame, const QRect& inner)
+{
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The platforms on which no window manager frames a window.
+bool nothingFrames()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// Watches one window until the window manager has framed it and leaves it where it is, then
+// runs the place once; gives up after five seconds (a window manager that frames nothing, a
+// window hidden again). The window is looked at between events, never inside one: while the
+// window manager's changes arrive, the frame Qt knows may be one change behind the window's.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void()> place) : QObject(window), window_(window), place_(std::move(place))
+    {
+        auto* poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [this] { look(); });
+        poll->start();
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+private:
+    void look()
+    {
+        if (!place_) return;
+        if (!window_->isVisible()) {
+            deleteLater();
+            return;
+        }
+        const QRect frame = window_->frameGeometry();
+        const bool framed = IsFramed(window_);
+        steady_ = framed && frame == last_ ? steady_ + 1 : 0;
+        last_ = frame;
+        if (steady_ < 2) return;
+        std::function<void()> place = std::exchange(place_, nullptr);
+        deleteLater();
+        // A place that fails leaves the window where the window manager put it, as a failed
+        // first place does.
+        try {
+            place();
+        } catch (...) {
+        }
+    }
+
+    QWidget* window_;
+    std::function<void()> place_;
+    QRect last_;
+    int steady_ = 0;
+};
 
 // The extent of the children placed without a layout.
 QSize childrenExtent(const QWidget* w)
@@ -81,10 +151,7 @@ void FitOnScreen(QWidget* window)
     if (!window || !window->isVisible() || window->isFullScreen()) return;
     const QRect area = AvailableArea(window);
     if (area.isEmpty()) return;
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                           frame.bottom() - inner.bottom());
+    const QMargins margins = marginsOf(FrameGeometry(window), window->geometry());
     const QSize room = area.size().shrunkBy(margins);
 
     QSize need = window->minimumSize();
@@ -109,10 +176,11 @@ void FitOnScreen(QWidget* window)
     if (size != window->size()) window->resize(size);
     // Positions are those of the frame's top left.
     const QSize outer = size.grownBy(margins);
-    QPoint at = window->frameGeometry().topLeft();
+    const QPoint was = FrameGeometry(window).topLeft();
+    QPoint at = was;
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    if (at != window->frameGeometry().topLeft()) window->move(at);
+    if (at != was) MoveFrameTo(window, at);
 }
 
 QRect ModuleWorkArea(const QWidget* mainWindow)
@@ -126,12 +194,66 @@ QRect ModuleWorkArea(const QWidget* mainWindow)
     return on.isEmpty() ? screen : on;
 }
 
+void FixToMainClientArea(QWidget* window, QSize less)
+{
+    if (!window) return;
+    const auto* main = qobject_cast<const QWidget*>(ApplicationMainWindow());
+    QSize client;
+    if (const auto* mainWindow = qobject_cast<const QMainWindow*>(main); mainWindow && mainWindow->centralWidget())
+        client = mainWindow->centralWidget()->size();
+    else if (main)
+        client = main->size();
+    if (client.width() < 640 || client.height() < 480) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        client = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    }
+    window->setFixedSize(client - less);
+}
+
 void KeepInWorkArea(QWidget* window, const QRect& work)
 {
     if (!window || work.isEmpty() || window->isMaximized() || window->isFullScreen()) return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameGeometry(window);
     QPoint at = frame.topLeft();
     at.setX(std::clamp(at.x(), work.left(), std::max(work.left(), work.right() + 1 - frame.width())));
     at.setY(std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height())));
-    if (at != frame.topLeft()) window->move(at);
+    if (at != frame.topLeft()) MoveFrameTo(window, at);
+}
+
+bool IsFramed(const QWidget* window)
+{
+    return window && window->isVisible() && window->frameGeometry().size() != window->geometry().size();
+}
+
+QRect FrameGeometry(const QWidget* window)
+{
+    if (!window) return {};
+    const QRect inner = window->geometry();
+    if (IsFramed(window)) {
+        const QRect frame = window->frameGeometry();
+        if (!window->isMaximized() && !window->isFullScreen()) lastFrameMargins() = marginsOf(frame, inner);
+        return frame;
+    }
+    if (!window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint)) return window->frameGeometry();
+    return inner.marginsAdded(lastFrameMargins());
+}
+
+void MoveFrameTo(QWidget* window, QPoint at)
+{
+    if (!window) return;
+    // Qt takes the place of a window not yet made for its frame's; it moves a framed window
+    // by its frame, an unframed one by its client area.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->move(at);
+        return;
+    }
+    const QRect frame = FrameGeometry(window);
+    window->move(at + (window->pos() - frame.topLeft()));
+}
+
+void WhenFramed(QWidget* window, std::function<void()> place)
+{
+    if (!window || !place || nothingFrames() || IsFramed(window) || (window->windowFlags() & Qt::FramelessWindowHint))
+        return;
+    new FrameWatch(window, std::move(place));
 }

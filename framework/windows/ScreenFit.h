@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 // Keeps the program's windows within the available area of their screen (the desktop
@@ -21,6 +23,27 @@ QRect AvailableArea(const QWidget* window);
 // central widget), on the screen's available area; without a main window, that area.
 QRect ModuleWorkArea(const QWidget* mainWindow);
 
+// Fixes the size of a module window that fills the main window: the main window's area below
+// its menu and tool bars less `less`; the available area of the primary screen less `less`
+// while there is no main window or it is not laid out yet (smaller than 640 x 480).
+void FixToMainClientArea(QWidget* window, QSize less);
+
 // Moves a shown window into the work area: its top not above the area's top, its left not
 // left of the area's; one taller or wider than the area keeps the area's top or left.
 void KeepInWorkArea(QWidget* window, const QRect& work);
+
+// Places are those of a window's frame. A window manager adds the frame only some time after
+// the window is shown; until then Qt knows the client area alone.
+
+// True once the window manager has framed the shown window.
+bool IsFramed(const QWidget* window);
+// The window's frame on screen: as framed, or, before the window manager has framed it, the
+// client area grown by the frame last seen on a framed window of the program (the client
+// area alone while none has been seen, and where nothing frames windows).
+QRect FrameGeometry(const QWidget* window);
+// Moves the window so that its frame's top left is at `at`, framed yet or not.
+void MoveFrameTo(QWidget* window, QPoint at);
+// Runs `place` once the window manager has framed the shown window, so that a place worked
+// out by the frame holds for the frame it was given. Nothing is run where the window is framed
+// already, where no window manager frames windows, or when no frame came within five seconds.
+void WhenFramed(QWidget* window, std::function<void()> place);

@@ -390,40 +390,56 @@ QPoint TZQChild::CentredPosition(const QSize& mainSize, int mainClientWidth, con
     return {left, top};
 }
 
+namespace {
+
+// Places a module window on the main window as that is now: centred on it, a window of Tag 10
+// at the top left of its work area; then on its screen and below the main window's menu and
+// tool bars, never over them (the centred places are those of a large screen). Places are
+// those of the window's frame.
+void placeOnMainWindow(QWidget* window)
+{
+    QSize mainSize;
+    int clientWidth = 0;
+    QRect work;
+    if (auto* main = qobject_cast<QWidget*>(ApplicationMainWindow())) {
+        mainSize = FrameGeometry(main).size();
+        clientWidth = main->width();
+        work = ModuleWorkArea(main);
+    } else if (QScreen* screen = window->screen()) {
+        mainSize = screen->availableGeometry().size();
+        clientWidth = mainSize.width();
+    }
+    if (TagOf(window) == 10)
+        MoveFrameTo(window, work.isEmpty() ? QPoint(-4, -4) : work.topLeft());
+    else
+        MoveFrameTo(window, TZQChild::CentredPosition(mainSize, clientWidth, FrameGeometry(window).size()));
+    FitOnScreen(window);
+    KeepInWorkArea(window, work);
+}
+
+} // namespace
+
 QWidget* TZQChild::ShowCentred(int showMode)
 {
     showMode_ = showMode;
     if (!owner_) return nullptr;
     try {
-        QSize mainSize;
-        int clientWidth = 0;
-        QRect work;
-        if (auto* main = qobject_cast<QWidget*>(ApplicationMainWindow())) {
-            mainSize = main->frameGeometry().size();
-            clientWidth = main->width();
-            work = ModuleWorkArea(main);
-        } else if (QScreen* screen = owner_->screen()) {
-            mainSize = screen->availableGeometry().size();
-            clientWidth = mainSize.width();
-        }
-        const QPoint at = CentredPosition(mainSize, clientWidth, owner_->frameGeometry().size());
         QWidget* result = owner_;
         post(showMessage_);
         // A window brought forward again (from the list of open windows) keeps its place.
-        const bool placed = owner_->isVisible();
-        if (!placed) {
-            if (showMode != 1 && !NotTopShow && !(owner_->windowFlags() & Qt::WindowStaysOnTopHint))
-                owner_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-            owner_->show();
-            if (TagOf(owner_) == 10)
-                owner_->move(work.isEmpty() ? QPoint(-4, -4) : work.topLeft());
-            else
-                owner_->move(at);
+        if (owner_->isVisible()) {
+            FitOnScreen(owner_);
+            return result;
         }
-        // The places above are those of a large screen: the window stays on this one, and
-        // below the main window's menu and tool bars, never over them.
-        FitOnScreen(owner_);
-        if (!placed) KeepInWorkArea(owner_, work);
+        if (showMode != 1 && !NotTopShow && !(owner_->windowFlags() & Qt::WindowStaysOnTopHint))
+            owner_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        owner_->show();
+        placeOnMainWindow(owner_);
+        // Until the window manager has framed the window its frame is a guess (the frame of
+        // the last window framed, or none): placed once more by the frame it was given.
+        WhenFramed(owner_, [window = QPointer<QWidget>(owner_)] {
+            if (window) placeOnMainWindow(window);
+        });
         return result;
     } catch (...) {
         post(closeMessage_);

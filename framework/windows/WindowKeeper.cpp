@@ -8,12 +8,11 @@
 #include <QEvent>
 #include <QVariant>
 #include <QFileDialog>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
-
-const char* const kFramePending = "ZQFramePending";
 
 // Windows of their own that a window manager frames; menus, tool tips and the like place
 // themselves.
@@ -55,8 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Move && type != QEvent::Resize)
-            return false;
+        if (type != QEvent::Show && type != QEvent::ShowToParent) return false;
         if (!watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || !isFramedWindow(w)) return false;
@@ -70,13 +68,11 @@ protected:
             // After the window's own show handlers, which may have placed it.
             FitOnScreen(w);
             // The window manager adds its frame later: fit once more when it is known.
-            if (w->frameGeometry() == w->geometry()) w->setProperty(kFramePending, true);
+            WhenFramed(w, [window = QPointer<QWidget>(w)] {
+                if (window) FitOnScreen(window);
+            });
             break;
         default:
-            if (w->property(kFramePending).toBool() && w->frameGeometry() != w->geometry()) {
-                w->setProperty(kFramePending, false);
-                FitOnScreen(w);
-            }
             break;
         }
         return false;

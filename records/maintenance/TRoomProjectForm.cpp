@@ -5,6 +5,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "recordcard/UnverifiedTint.h"
 #include "recordcard/RecordCardOwner.h"
 #include "records/buildings/EdificeDescriptor.h"
@@ -60,7 +61,8 @@ TRoomProjectForm::TRoomProjectForm(QWidget* parent)
     : TZQDForm(parent), QyProject(this), DSProject(this, &QyProject), QyFieldName(this), QyFieldNameProject(this)
 {
     setObjectName(QStringLiteral("RoomProjectForm"));
-    resize(1011, 651);
+    // The manager fills the main window's client area but for a margin, whatever its design.
+    FixToMainClientArea(this, {10, 35});
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
     ZQTreeView = new TZQTreeView(Panel1);

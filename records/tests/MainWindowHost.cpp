@@ -4,6 +4,7 @@
 #include "framework/inputs/TZQTreeView.h"
 #include "rooms/TSelectRegionRoomForm.h"
 #include "shell/TDM.h"
+#include "tests/support/Desktop.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -44,6 +45,9 @@ TMainForm& MainWindowHost::Open()
     mainForm_ = std::make_unique<TMainForm>();
     mainForm_->show();
     mainForm_->activateWindow();
+    // On a desktop the window manager frames and maximises the main window a moment later:
+    // its bars are where a clerk sees them only then.
+    EXPECT_TRUE(zqtest::WaitUntilFramed(mainForm_.get()));
     Settle();
     return *mainForm_;
 }

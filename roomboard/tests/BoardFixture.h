@@ -10,11 +10,13 @@
 #include "roomboard/TShowEditRoomForm.h"
 #include "rooms/RoomStatuses.h"
 #include "rooms/tests/RoomTestSupport.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/Responders.h"
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -65,6 +67,9 @@ protected:
         board = CreateForm<TRoomPictureForm>(&main);
         EXPECT_TRUE(board->ZQChild->ShowCentred(0));
         EXPECT_TRUE(formtest::ShowActive(board));
+        // On a desktop the board is placed once more when the window manager has framed it:
+        // a cell is pointed at where it stays.
+        EXPECT_TRUE(zqtest::WaitUntilFramed(board));
         return *board;
     }
 
@@ -120,12 +125,23 @@ protected:
         const QRect r = grid->visualRect(grid->model()->index(cell.y(), cell.x()));
         return grid->viewport()->grab().toImage().pixelColor(r.left() + 3, r.top() + 3);
     }
-    // Points at a room's cell and clicks the button laid over it.
+    // Points the mouse at a cell of the board.
     void pointAt(QPoint cell)
     {
         TZQStrGrid* grid = board->ZQStrGrid1;
         const QRect r = grid->visualRect(grid->model()->index(cell.y(), cell.x()));
-        QTest::mouseMove(grid->viewport(), r.center());
+        pointAt(grid->viewport(), r.center());
+    }
+    // Points the mouse at a place of a widget. QTest moves the pointer itself: on a desktop
+    // the X server reports the motion to the window under it a moment later.
+    static void pointAt(QWidget* widget, QPoint at)
+    {
+        const QPoint target = widget->mapToGlobal(at);
+        QTest::mouseMove(widget, at);
+        if (zqtest::OnDesktop()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == target; }, 2000));
+            zqtest::SettleDesktop(100);
+        }
         QApplication::processEvents();
     }
     void clickRoom(const QString& roomId)

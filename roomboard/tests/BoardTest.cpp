@@ -182,7 +182,7 @@ TEST_F(Board, PointingShowsTheRoomsButtonOnlyOverARoom)
     pointAt(QPoint(4, 0));
     EXPECT_FALSE(button->isVisible()) << "an empty cell";
     pointAt(cellOf(QStringLiteral("101")));
-    QTest::mouseMove(board->ZQTreeView->viewport(), QPoint(20, 20));
+    pointAt(board->ZQTreeView->viewport(), QPoint(20, 20));
     EXPECT_FALSE(button->isVisible()) << "the tree";
 }
 

@@ -10,6 +10,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "recordcard/AttachmentStore.h"
 #include "rooms/tests/RoomCardFixture.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestRows.h"
 
 #include <QBuffer>
@@ -305,7 +306,8 @@ TEST_F(RoomAttachments, APictureShowsFittedToTheScreenAndTheRegisterClosesAfterw
             answers.onDialog([&](QDialog& d) {
                 auto* picture = dynamic_cast<TShowPictureForm*>(&d);
                 ASSERT_TRUE(picture) << d.objectName().toStdString();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(picture));
+                // Measured as the clerk sees it: framed by the window manager on a desktop.
+                ASSERT_TRUE(zqtest::WaitUntilFramed(picture));
                 pictureShown = true;
                 EXPECT_EQ(picture->windowTitle(), QStringLiteral("图片显示窗口"));
                 const QRect area = AvailableArea(&list);

@@ -470,8 +470,9 @@ TEST_F(ControllerWindow, ShowCentredPlacesAndAnnounces)
         int tag;
         QPoint expected;
     };
+    // Centred by the window's frame: 600 wide, and 2 more each side on the offscreen platform.
     const Case cases[] = {
-        {"centred", 0, {211, 90}},
+        {"centred", 0, {209, 90}},
         {"Tag 10, kept on the screen", 10, {0, 0}},
     };
     child->Attach();

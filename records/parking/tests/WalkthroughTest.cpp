@@ -25,6 +25,7 @@
 #include "records/tests/MainWindowHost.h"
 #include "rooms/TSelectRegionRoomForm.h"
 #include "shell/TMainForm.h"
+#include "tests/support/Desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,6 +151,7 @@ TEST_F(ParkingWalkthrough, ModuleWindowsOpenBelowTheMainWindowsMenuAndToolBar)
     answers.onDialog(rctest::AllRecords).onDialog(parkingtest::SortBy(1));
     auto* spaces = mainWindow.FromMenu<TClientParkingSpaceForm>(QStringLiteral("N71"), QStringLiteral("ClientParkingSpaceForm"));
     ASSERT_TRUE(spaces);
+    ASSERT_TRUE(zqtest::WaitUntilFramed(spaces));
     moduletest::Settle();
     EXPECT_GE(spaces->frameGeometry().top(), barsBottom) << "over the tool bar";
     EXPECT_GE(spaces->frameGeometry().left(), work.left());
