@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <utility>
 
 QString CutToCp936(const QString& text, int bytes)
 {
@@ -25,19 +26,30 @@ void LimitToCp936(QLineEdit* edit, int bytes)
 {
     // The limit is the clerk's: a value the window sets, longer than the limit (a stored
     // one), is shown whole, and an edit may keep it as long but not make it longer.
-    auto shown = std::make_shared<QString>(edit->text());
-    // The line edit says what the clerk edited before it says that its text changed, so
-    // `shown` still holds the text before the edit while an edit is cut.
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes, shown](const QString& text) {
-        const int limit = std::max(bytes, zq::Cp936Width(*shown));
-        if (zq::Cp936Width(text) <= limit) return;
-        // Typing in the middle drops what was just typed before the cursor, not the end.
-        QString kept = text;
-        int cursor = std::min(edit->cursorPosition(), int(kept.size()));
-        while (cursor > 0 && zq::Cp936Width(kept) > limit) kept.remove(--cursor, 1);
-        kept = CutToCp936(kept, limit);
-        edit->setText(kept);
-        edit->setCursorPosition(std::min(cursor, int(kept.size())));
+    // The line edit tells of the clerk's edit first and of the change it made afterwards,
+    // with the text as edited, also when the edit was cut meanwhile: that late report is
+    // passed over, so `shown` is always the text before the next edit.
+    struct State {
+        QString shown;
+        bool editReported = false;
+    };
+    auto state = std::make_shared<State>(State{edit->text(), false});
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes, state](const QString& text) {
+        const int limit = std::max(bytes, zq::Cp936Width(state->shown));
+        if (zq::Cp936Width(text) > limit) {
+            // Typing in the middle drops what was just typed before the cursor, not the end.
+            QString kept = text;
+            int cursor = std::min(edit->cursorPosition(), int(kept.size()));
+            while (cursor > 0 && zq::Cp936Width(kept) > limit) kept.remove(--cursor, 1);
+            kept = CutToCp936(kept, limit);
+            edit->setText(kept);
+            edit->setCursorPosition(std::min(cursor, int(kept.size())));
+        }
+        state->shown = edit->text();
+        state->editReported = true;
     });
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [shown](const QString& text) { *shown = text; });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [state](const QString& text) {
+        if (std::exchange(state->editReported, false)) return;
+        state->shown = text;
+    });
 }

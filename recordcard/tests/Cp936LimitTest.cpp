@@ -30,7 +30,8 @@ TEST(Cp936Limit, TypingStopsAtTheLimitAndAValueSetIsShownWhole)
         LimitToCp936(&edit, 4);
         edit.setText(c.set);
         edit.setCursorPosition(int(edit.text().size()));
-        if (!c.typed.isEmpty()) QTest::keyClicks(&edit, c.typed);
+        // Key by key, as typed: a character the keyboard has no key for comes with its text.
+        for (const QChar ch : c.typed) QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         if (!c.pasted.isEmpty()) edit.insert(c.pasted);
         EXPECT_EQ(edit.text(), c.shown);
     }

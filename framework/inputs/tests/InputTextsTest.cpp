@@ -104,7 +104,7 @@ TEST_F(InputTexts, AStoredValueLongerThanTheInputIsShownWhole)
         {"a card's number slot of 12", &made<TZQDBEdit>, "AMOUNT", etFloat, 12, "1234567890.125", 12},
         {"an integer edit of 4", &made<TZQDBEdit>, "QTY", etInteger, 4, "123456789", 4},
         {"a text edit of 6", &made<TZQDBEdit>, "NOTE", etString, 6, "abcdefghij", 6},
-        {"a number edit with the length its entry gives", &made<TZQDBEdit>, "AMOUNT", etFloat, 0, "12345678.12345678", 16},
+        {"a number edit with the length its entry gives", &made<TZQDBEdit>, "AMOUNT", etFloat, 0, "-1234567.12345678", 16},
         {"a date edit of 10 over a date and time", &made<TZQDBEdit>, "NOTE", etDate, 0, "2006-01-02 10:20:30", 10},
         {"a combo edit of 8", &made<TZQDBComboEdit>, "AMOUNT", etFloat, 8, "99999999.99", 8},
         {"a label combo edit of 8", &made<TZQLDBComboEdit>, "AMOUNT", etFloat, 8, "99999999.99", 8},
