@@ -127,8 +127,20 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     out.append(sheet.constData() + copied, sheet.size() - copied);
 
     zip_source_t* source = zip_source_buffer(zip, out.constData(), zip_uint64_t(out.size()), 0);
-    if (!source || zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
-        if (source) zip_source_free(source);
+    if (!source) {
+        zip_discard(zip);
+        return false;
+    }
+    // The part goes in anew rather than replaced: libzip deflates a replaced entry at its
+    // best level whatever level is asked, many times slower on a large sheet, while an
+    // added one takes the fast level asked here.
+    const zip_int64_t added = zip_delete(zip, zip_uint64_t(index)) == 0 ? zip_file_add(zip, kSheetPart, source, 0) : -1;
+    if (added < 0) {
+        zip_source_free(source);
+        zip_discard(zip);
+        return false;
+    }
+    if (zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
         zip_discard(zip);
         return false;
     }
