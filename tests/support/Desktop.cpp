@@ -24,8 +24,12 @@ bool WaitUntilFramed(QWidget* window, int timeoutMs)
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QTest::qWait(20);
-        const QRect frame = window->frameGeometry();
-        const bool framed = frame.size() != window->geometry().size();
+        // The platform window's margins are read from the X server when they may have
+        // changed; the widget's own frame is only brought up to date by a move or resize
+        // event, which may have come before the frame did.
+        const QWindow* handle = window->windowHandle();
+        const bool framed = handle && !handle->frameMargins().isNull();
+        const QRect frame = handle ? handle->frameGeometry() : window->frameGeometry();
         steady = (framed && frame == last) ? steady + 1 : 0;
         last = frame;
         if (steady >= 3) return true;

@@ -12,7 +12,7 @@ bool OnDesktop();
 // framed by the window manager (its frame larger than its client area) and no longer moved
 // by it. Offscreen, where nothing frames a window, it returns once the window is exposed.
 // Returns false when that did not happen within timeoutMs.
-bool WaitUntilFramed(QWidget* window, int timeoutMs = 5000);
+bool WaitUntilFramed(QWidget* window, int timeoutMs = 10000);
 
 // Lets the window manager and the event loop catch up for a moment: posted events,
 // deferred deletes and, on a desktop, what the X server sends meanwhile.
