@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/SqlText.h"
 
 #include <QDate>
 #include <QHash>
@@ -97,12 +98,8 @@ zq::Params billKey(const Bill& b)
     return {{QStringLiteral("ID"), b.payRecordId}, {QStringLiteral("ROOM"), b.roomRecordId}};
 }
 
-// On PostgreSQL a read inside the change locks its row until the commit; on SQLite the
-// change's transaction holds the database's write lock from its start.
-QString lockClause(zq::Database& db)
-{
-    return db.dialect() == zq::Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
-}
+// A read inside the change locks its row until the commit.
+QString lockClause(zq::Database& db) { return zq::RowLockClause(db.dialect()); }
 
 QString storedStatus(zq::Database& db, const Bill& b)
 {

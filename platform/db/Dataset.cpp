@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/ExactTotal.h"
 #include "platform/db/RowCodec.h"
+#include "platform/db/SqlText.h"
 
 #include <QVarLengthArray>
 
@@ -724,7 +725,7 @@ bool Dataset::writeNarrowed(const UpdateSql& u, const QByteArray& now, const QBy
     for (int fno : compared) names << fields_[fno]->FieldName();
     if (names.isEmpty()) names << QStringLiteral("1");
     QString select = QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(names.join(QStringLiteral(", ")), shape.table, shape.where);
-    if (db.dialect() == Dialect::Postgres) select += QStringLiteral(" FOR UPDATE");
+    select += RowLockClause(db.dialect());
     const std::unique_ptr<UpdatePlan> read = makePlan(select);
     bindPlan(*read, now, old);
     detail::Statement& st = *read->lease;

@@ -1,11 +1,12 @@
 #include "records/maintenance/BuildingClaim.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
 
 bool ClaimBuilding(zq::Database& db, const QString& buildingId)
 {
-    QString sql = QStringLiteral("SELECT EDIFICE_RECORD_ID FROM ZQ_EDIFICE_TABLE WHERE EDIFICE_RECORD_ID = :ID");
-    if (db.dialect() == zq::Dialect::Postgres) sql += QStringLiteral(" FOR UPDATE");
+    const QString sql = QStringLiteral("SELECT EDIFICE_RECORD_ID FROM ZQ_EDIFICE_TABLE WHERE EDIFICE_RECORD_ID = :ID") +
+                        zq::RowLockClause(db.dialect());
     return !db.Select(sql, {{QStringLiteral("ID"), buildingId}}).isEmpty();
 }
 
