@@ -23,8 +23,6 @@ class Dataset;
 inline const QString ChargeDueTable = QStringLiteral("ZQ_CLIENT_OUGHT_MONEY_TABLE");
 inline const QString ChargeDueUnverified = QStringLiteral("未审核");
 inline const QString ChargeDueVerified = QStringLiteral("已审核");
-// The fee name whose decimal rule rounds every amount of the charges and payments.
-inline const QString ChargeFeeName = QStringLiteral("物业收费管理");
 
 // The table's columns, in their stored order.
 const QStringList& ChargeDueColumns();

@@ -151,7 +151,7 @@ void TClientOughtMoneyForm::FormCreate()
     FindFormDialog1.Caption = QStringLiteral("物业应收费用");
     FindFormDialog1.AllDataText = ChargeDueTable;
     pickers_.Install(FindFormDialog1);
-    Decimals = GetDecimalRule(ChargeFeeName);
+    Decimals = GetDecimalRule(ChargesFeeName);
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
 }
 

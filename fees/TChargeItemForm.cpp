@@ -355,7 +355,7 @@ void TChargeItemForm::Button_OtherClick(QObject*)
         RoomFind.AllData() ? QString() : QStringLiteral("(") + RoomFind.Conditions().join(QString()) + QStringLiteral(")");
     TZQThread progress(this);
     if (choice == 1) {
-        const DecimalRule rule = GetDecimalRule(QStringLiteral("物业收费管理"));
+        const DecimalRule rule = GetDecimalRule(ChargesFeeName);
         const int rooms = CountFoundRooms(condition);
         if (rooms == 0) {
             ShowHintBox(QStringLiteral("没有找到符合条件的") + item + QStringLiteral("记录"));

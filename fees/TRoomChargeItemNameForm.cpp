@@ -200,7 +200,7 @@ void TRoomChargeItemNameForm::FormCreate()
     TZQDForm::FormCreate();
     QyTotalMeter.SqlType = SqlDialect;
     QyTotalMeter.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
-    Money = GetDecimalRule(QStringLiteral("物业收费管理"));
+    Money = GetDecimalRule(ChargesFeeName);
     // The captions of the room columns are the room field set-up's.
     SetRoomFieldCaptions(TRecordCardFieldTable(RoomFieldDescriptor()).Rows());
     SetUpFixedItemListQuery(Query);

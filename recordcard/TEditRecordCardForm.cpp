@@ -717,9 +717,9 @@ void TEditRecordCardForm::button_saveClick(QObject* Sender)
 {
     TZQQuery& q = card();
     if (!q.Editing()) return;
-    // An amount or a time typed that its slot does not take stops the save here, over its
-    // input: F8 saves without the input being left, and a refusal on leaving would not
-    // keep the row from being written without it.
+    // An amount or a time typed that its slot does not take stops the save here with the
+    // slot's own hint over its input, as the counter's amounts do; LeaveInputs below stops
+    // at any other text an input refuses.
     for (TZQDBEdit* e : numbers_)
         if (!e->CheckTypedAmount()) return;
     for (TZQDBEdit* e : times_)

@@ -177,7 +177,7 @@ void TRoomPictureForm::FormCreate()
     const roomboard::TBoardLayout layout = roomboard::ReadBoardLayout(CurrentUserId, kDb);
     ColCount = layout.ColCount;
     ColWidth = layout.ColWidth;
-    Decimals = GetDecimalRule(QStringLiteral("物业收费管理"));
+    Decimals = GetDecimalRule(ChargesFeeName);
     ComposeName = QStringLiteral("物业收费管理");
     ProgramName = QStringLiteral("物业状态图表显示");
     SeedRoomFieldTable(TRoomFieldSeed::Rental, kDb);

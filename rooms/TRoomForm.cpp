@@ -318,7 +318,7 @@ void TRoomForm::FormCreate()
     ComposeName = RoomProgramGroup;
     ProgramName = RoomProgramName;
     SeedAndOpenFieldTable();
-    Decimals = GetDecimalRule(QStringLiteral("物业收费管理"));
+    Decimals = GetDecimalRule(ChargesFeeName);
 
     PrepareRegionTree(*ZQTreeView, [](int level) { return level >= 0 && level <= RegionMaxLevel; });
     ZQTreeView->OnChange = [this](QTreeWidgetItem* node) { ZQTreeViewChange(node); };
