@@ -228,10 +228,10 @@ void Dataset::Open()
                     f.type_ = v.type() == Value::Type::Int ? FieldType::Integer
                             : v.type() == Value::Type::Double ? FieldType::Float
                             : v.type() == Value::Type::Blob ? FieldType::Blob : FieldType::String;
-                    if (f.type_ == FieldType::Integer) continue;
-                    break;
+                } else if (v.type() == Value::Type::Double) {
+                    f.type_ = FieldType::Float;
                 }
-                if (v.type() == Value::Type::Double) f.type_ = FieldType::Float;
+                // Only whole numbers so far leave the type open.
                 if (v.type() != Value::Type::Int) break;
             }
         }
