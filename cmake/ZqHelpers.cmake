@@ -9,6 +9,13 @@ function(zq_add_library name)
   zq_use_pch(${name})
 endfunction()
 
+# Test and benchmark programs are linked without debug information (ZQ_TEST_DEBUG_INFO).
+function(zq_strip_debug_info target)
+  if(NOT ZQ_TEST_DEBUG_INFO)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
+endfunction()
+
 function(zq_use_pch target)
   if(TARGET zq_pch)
     target_precompile_headers(${target} REUSE_FROM zq_pch)
@@ -28,6 +35,7 @@ function(zq_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zq_qt Qt6::Test zq_test_support ${ARG_DEPS} GTest::gtest)
   zq_use_pch(${name})
+  zq_strip_debug_info(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_TEST_BACKEND=sqlite"
