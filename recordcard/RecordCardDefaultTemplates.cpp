@@ -19,16 +19,6 @@ void NameRoomColumns(std::vector<TPrintFields>& fields)
     }
 }
 
-void SampleRecordValues(TDefaultTemplate& t)
-{
-    for (const TPrintFields& f : t.Fields) {
-        const QString field = f.FieldName.toUpper();
-        // The estate's building, the room and the resident: ROOM_ADD + ROOM_ID + " " + CLIENT_NAME.
-        if (field == QLatin1String("CLIENT_ROOM_ADD")) t.Samples.insert(field, QStringLiteral("阳光花园A栋1101 张三丰"));
-        else if (f.Caption.trimmed() == QStringLiteral("身份证号")) t.Samples.insert(field, QStringLiteral("11010119900307123X"));
-    }
-}
-
 std::vector<TDefaultTemplate> RecordCardDefaultTemplates(zq::Database& db, const TRecordCardDescriptor& d,
                                                          const std::vector<TRecordCardPrintRow>& rows)
 {
@@ -46,7 +36,6 @@ std::vector<TDefaultTemplate> RecordCardDefaultTemplates(zq::Database& db, const
         NameRoomColumns(t.Fields);
         t.Summed = zq::reports::SummedColumns(columns.Rules);
         t.ValueWidths = zq::reports::ValueWidthsOf(columns.Rules);
-        SampleRecordValues(t);
         out.push_back(std::move(t));
     }
     return out;

@@ -25,11 +25,6 @@ struct TRecordCardPrintRow {
 std::vector<zq::reports::TDefaultTemplate> RecordCardDefaultTemplates(zq::Database& db, const TRecordCardDescriptor& d,
                                                                       const std::vector<TRecordCardPrintRow>& rows);
 
-// Gives the columns of a default whose values the width of their kind does not tell their
-// widest value (TDefaultTemplate::Samples): the room line CLIENT_ROOM_ADD, and a column
-// captioned as an ID number ("身份证号") its 18 characters.
-void SampleRecordValues(zq::reports::TDefaultTemplate& t);
-
 // Gives a room column of a default without a caption (ROOM_ID, CLIENT_NAME, ROOM_ADD) the
 // caption the enrolment gives it, for the templates laid out before the enrolment.
 void NameRoomColumns(std::vector<TPrintFields>& fields);

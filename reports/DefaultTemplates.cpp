@@ -124,14 +124,18 @@ bool Timed(const TPrintFields& f)
     return name.contains(QLatin1String("DATE_TIME")) || f.Caption.endsWith(QStringLiteral("时间"));
 }
 
-// A value of the column's kind as wide as its values come: the register's sample of it, a
-// date, a date and a time, an amount of eight digits, or a text as wide as its column
+// A value of the column's kind as wide as its values come: a date, a date and a time, an
+// amount of eight digits, the room line, an ID number, or a text as wide as its column
 // shows them (a name of five letters where the column does not say, at most six letters;
 // a longer one takes further lines).
 QString SampleValue(const TDefaultTemplate& d, const TPrintFields& f)
 {
     if (d.Summed.contains(f.FieldName, Qt::CaseInsensitive)) return QStringLiteral("9999999.99");
-    if (const auto sample = d.Samples.constFind(f.FieldName.toUpper()); sample != d.Samples.constEnd()) return *sample;
+    // Every list's room line is the building, the room and the resident:
+    // ROOM_ADD || ROOM_ID || ' ' || CLIENT_NAME.
+    if (f.FieldName.compare(QLatin1String("CLIENT_ROOM_ADD"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("阳光花园A栋1101 张三丰");
+    if (f.Caption.trimmed() == QStringLiteral("身份证号")) return QStringLiteral("11010119900307123X");
     const int shown = d.ValueWidths.value(f.FieldName.toUpper(), 0);
     if (Timed(f)) return QStringLiteral("2026-12-31 23:59");
     if (Dated(f) || shown == kDateValues) return QStringLiteral("2026-12-31");

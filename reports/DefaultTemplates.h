@@ -41,10 +41,6 @@ struct TDefaultTemplate {
     // A master's amount shown under the lines in figures and in capitals (empty: none).
     QString TotalField = {};
     QString TotalCaption = {};
-    // The widest value of a column whose values are of a shape the width of its kind does
-    // not tell (upper-case field name: the value), as an ID number's 18 digits: the column
-    // is laid out as wide as that value on one line.
-    QHash<QString, QString> Samples = {};
 };
 
 constexpr int kDateValues = -1;

@@ -29,7 +29,6 @@ const zq::reports::DefaultTemplateRegistrar family([](zq::Database& db) {
         NameRoomColumns(t.Fields);
         t.Summed = zq::reports::SummedColumns(columns.Rules);
         t.ValueWidths = zq::reports::ValueWidthsOf(columns.Rules);
-        SampleRecordValues(t);
         out.push_back(std::move(t));
     };
     add("200100000017", {}, residents::BuildFamilyQueryColumns(rows, QString()));

@@ -296,17 +296,6 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
         const TReportLine* captions = tmpl.Line(detail - 1);
         const TReportLine* values = tmpl.Line(detail);
         ASSERT_EQ(captions->CellCount(), values->CellCount());
-        // The family's lists keep the ID number and the repair and complaint lists the room
-        // line, each on one line.
-        struct Wide {
-            QString field, value;
-        };
-        const QHash<QString, Wide> wideValues{
-            {QStringLiteral("200100000017"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
-            {QStringLiteral("200100000018"), {QStringLiteral("FAMILY_TEXT_FIELD4"), QStringLiteral("44030119900307123X")}},
-            {QStringLiteral("200100000014"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}},
-            {QStringLiteral("200100000015"), {QStringLiteral("CLIENT_ROOM_ADD"), QStringLiteral("东区一号楼1101 张三")}}};
-        const Wide wide = wideValues.value(row.PrintId);
         QStringList shown;
         SCOPED_TRACE(QStringLiteral("%1 columns, letter %2, page %3").arg(values->CellCount()).arg(values->Cell(0)->LogFont.lfHeight).arg(tmpl.PageWidth).toStdString());
         for (int i = 0; i < values->CellCount(); ++i) {
@@ -330,13 +319,22 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
             if (d->Summed.contains(field, Qt::CaseInsensitive)) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("1234567.89")));
             }
-            if (field == wide.field) {
-                EXPECT_TRUE(oneLine(cell, wide.value)) << "width " << cell.CellWidth;
+            // Every list's room line and ID number, the widest values of their kind.
+            if (field == QLatin1String("CLIENT_ROOM_ADD")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("东区一号楼1101 张三"))) << "width " << cell.CellWidth;
+            }
+            if (caption.trimmed() == QStringLiteral("身份证号")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("44030119900307123X"))) << "width " << cell.CellWidth;
             }
             shown << field;
         }
-        if (!wide.field.isEmpty()) {
-            EXPECT_TRUE(shown.contains(wide.field)) << shown.join(u'|').toStdString();
+        // The family's lists keep the ID number and the repair and complaint lists the room line.
+        const QHash<QString, QString> kept{{QStringLiteral("200100000017"), QStringLiteral("FAMILY_TEXT_FIELD4")},
+                                           {QStringLiteral("200100000018"), QStringLiteral("FAMILY_TEXT_FIELD4")},
+                                           {QStringLiteral("200100000014"), QStringLiteral("CLIENT_ROOM_ADD")},
+                                           {QStringLiteral("200100000015"), QStringLiteral("CLIENT_ROOM_ADD")}};
+        if (kept.contains(row.PrintId)) {
+            EXPECT_TRUE(shown.contains(kept.value(row.PrintId))) << shown.join(u'|').toStdString();
         }
         if (row.PrintId == QLatin1String("200700000023")) {
             QStringList codes, formats;
