@@ -4,6 +4,7 @@
 #include "core/MoneyText.h"
 #include "core/TZQQuery.h"
 #include "fees/FixedItems.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/RowButtons.h"
@@ -134,7 +135,7 @@ void TEditRoomChargeItemNameForm::button_saveClick(QObject*)
     TZQQuery& q = card();
     if (q.Editing()) {
         // What is being typed counts in the amounts.
-        Panel2->setFocus();
+        if (!LeaveInputs(*Panel2)) return;
         Reactions->StoreTimes();
         // The usage read stays as it was read; only the amounts take the minimum in its place.
         const ChargeFigures f = Reactions->Figures();

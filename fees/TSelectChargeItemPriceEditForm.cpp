@@ -12,6 +12,7 @@
 #include "fees/TDefineSelectFieldForm.h"
 #include "fees/TSelectChargeItemCalculateExpForm.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "platform/db/AliasConfig.h"
 #include "recordcard/Cp936Limit.h"
@@ -124,7 +125,7 @@ void TSelectChargeItemPriceEditForm::button_addClick(QObject* Sender)
 
 void TSelectChargeItemPriceEditForm::button_saveClick(QObject* Sender)
 {
-    Panel2->setFocus();
+    if (!LeaveInputs(*Panel2)) return;
     if (!Query.Editing()) return;
     const Decimal minimum = MoneyTextToNumber(MinNumber);
     const QString startText = Query.FieldByName(QStringLiteral("START_DATA")).AsString();

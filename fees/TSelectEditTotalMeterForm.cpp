@@ -15,6 +15,7 @@
 #include "fees/TotalMeterHistory.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -272,7 +273,7 @@ QString TSelectEditTotalMeterForm::loadedStatus() const
 
 void TSelectEditTotalMeterForm::button_saveClick(QObject* Sender)
 {
-    Panel2->setFocus();
+    if (!LeaveInputs(*Panel2)) return;
     if (!Query.Editing()) return;
     if (Query.State() == zq::DatasetState::Insert) {
         TZQAppPopForm::button_saveClick(Sender);

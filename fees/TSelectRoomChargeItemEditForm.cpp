@@ -8,6 +8,7 @@
 #include "recordcard/RecordCardLists.h"
 #include "fees/FixedItems.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
@@ -220,7 +221,7 @@ void TSelectRoomChargeItemEditForm::ZQDBComboEdit9ButtonClick()
 void TSelectRoomChargeItemEditForm::button_saveClick(QObject* Sender)
 {
     // What is being typed counts in the amounts.
-    Panel2->setFocus();
+    if (!LeaveInputs(*Panel2)) return;
     if (!Query.Editing()) return;
     Reactions->StoreTimes();
     Reactions->StoreTieredMoney(TierUsage(ChargeLineKind::RoomFixedItem, Reactions->Figures()));

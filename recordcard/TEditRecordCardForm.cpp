@@ -713,20 +713,25 @@ void TEditRecordCardForm::button_editClick(QObject* Sender)
     if (CardQuery && CardQuery->Editing()) KeyEditor->setFocus();
 }
 
-void TEditRecordCardForm::button_saveClick(QObject* Sender)
+bool TEditRecordCardForm::LeaveCardInputs()
 {
-    TZQQuery& q = card();
-    if (!q.Editing()) return;
     // An amount or a time typed that its slot does not take stops the save here with the
     // slot's own hint over its input, as the counter's amounts do; LeaveInputs below stops
     // at any other text an input refuses.
     for (TZQDBEdit* e : numbers_)
-        if (!e->CheckTypedAmount()) return;
+        if (!e->CheckTypedAmount()) return false;
     for (TZQDBEdit* e : times_)
-        if (!e->CheckTypedTime()) return;
+        if (!e->CheckTypedTime()) return false;
+    return LeaveInputs(*Panel2);
+}
+
+void TEditRecordCardForm::button_saveClick(QObject* Sender)
+{
+    TZQQuery& q = card();
+    if (!q.Editing()) return;
     // The text being typed reaches the record before the checks read it; a slot that
     // refuses it has said why and keeps the record unwritten.
-    if (!LeaveInputs(*Panel2)) return;
+    if (!LeaveCardInputs()) return;
     if (KeyEditor->text().trimmed().isEmpty() && q.FieldByName(d_.KeyColumn).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());
         KeyEditor->setFocus();

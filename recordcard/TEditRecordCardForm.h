@@ -144,6 +144,11 @@ protected:
     // query when it shows: the register's by default (its record id prefix, the numbering
     // setting as it stands).
     virtual TInsertDataArray CardInsertRules() const;
+    // What a save does first: hands the text being typed to the record. False when an
+    // input refused it (an amount finer than its slot takes, a time or a date that is
+    // none): the input has said why and keeps the focus, and the save stops before
+    // anything else is checked or written.
+    bool LeaveCardInputs();
 
 private:
     void buildEditors();

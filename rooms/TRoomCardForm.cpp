@@ -158,7 +158,7 @@ void TRoomCardForm::button_saveClick(QObject* Sender)
     TZQQuery& q = card();
     if (!q.Editing()) return;
     // The text being typed reaches the record before it is read.
-    Panel2->setFocus();
+    if (!LeaveCardInputs()) return;
     // The number must be in the record, not only in its editor.
     if (KeyEditor->text().trimmed().isEmpty() || q.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须输入") + KeyRequiredText());

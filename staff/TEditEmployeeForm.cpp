@@ -149,7 +149,7 @@ void TEditEmployeeForm::button_saveClick(QObject* Sender)
     TZQQuery& q = card();
     if (!q.Editing()) return;
     // The text being typed reaches the row before the checks read it.
-    Panel2->setFocus();
+    if (!LeaveCardInputs()) return;
     const bool keyEmpty = KeyEditor->text().trimmed().isEmpty();
     if (!keyEmpty && NameEditor && NameEditor->text().trimmed().isEmpty() &&
         q.FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString().trimmed().isEmpty()) {

@@ -199,6 +199,30 @@ TEST_F(RoomEditor, SavingRefusesABlankRoomNumberAndRewritesTheNameAndTheAddress)
     EXPECT_EQ(stored(QStringLiteral("E1"), "EDIT_NAME"), QStringLiteral("测试员"));
 }
 
+// A date the card refuses stops the save before the room number is asked for: its refusal
+// alone, the focus on it, no room added.
+TEST_F(RoomEditor, ARefusedDateStopsTheSaveBeforeTheOtherChecks)
+{
+    openOn(QStringLiteral("001"));
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE"));
+    onCard([&](TEditRoomForm& card) {
+        formtest::Press(&card, Qt::Key_F5);
+        type(card.KeyEditor, QStringLiteral("   "));
+        QWidget* date = card.RoomEditor(QStringLiteral("ZQDBComboEdit_ROOM_DATE_FIELD1"));
+        ASSERT_TRUE(date);
+        type(date, QStringLiteral("2026-13-45"));
+        answers.clear();
+        formtest::Press(&card, Qt::Key_F8);
+        ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join(u'|').toStdString();
+        EXPECT_TRUE(answers.texts().front().contains(QStringLiteral("2026-13-45"))) << answers.texts().front().toStdString();
+        EXPECT_EQ(card.CardQuery->State(), zq::DatasetState::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+    });
+    formtest::Press(form, Qt::Key_F5);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZQ_ROOM_TABLE")), before);
+}
+
 TEST_F(RoomEditor, EnterOpensTheCalendarOnlyInAnEmptyDateEditorAndThePickListEveryTime)
 {
     t.db().Exec(QStringLiteral("INSERT INTO ZQ_ROOM_TEXT_FIELD1_TABLE (ROOM_TEXT_FIELD1) VALUES ('住宅')"));

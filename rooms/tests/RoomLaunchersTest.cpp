@@ -321,7 +321,9 @@ TEST_F(RoomLaunchers, PrintingHandsTheRoomListToTheTemplateCatalogue)
             EXPECT_FALSE(captions.contains(c.Caption)) << c.Caption.toStdString() << " twice";
             fields << c.Value;
             captions << c.Caption;
-            if (const TFieldsData* rule = ruleOf(c.Value)) EXPECT_EQ(c.Caption, rule->Caption) << c.Value.toStdString();
+            if (const TFieldsData* rule = ruleOf(c.Value)) {
+                EXPECT_EQ(c.Caption, rule->Caption) << c.Value.toStdString();
+            }
         }
         EXPECT_TRUE(fields.contains(QStringLiteral("ROOM_TEXT_NOTE")));
         EXPECT_TRUE(select.Button_Excel->isEnabled());

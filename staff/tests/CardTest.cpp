@@ -282,6 +282,25 @@ TEST_F(EmployeeCard, TheNumberAndTheNameMustBeGiven)
     }
 }
 
+// A date the slot refuses stops the save before anything else is asked: its refusal
+// alone, the focus on it, nothing written.
+TEST_F(EmployeeCard, ARefusedDateStopsTheSaveBeforeTheOtherChecks)
+{
+    throughRegister(Qt::Key_F5, [&](TEditEmployeeForm& card) {
+        type(card.KeyEditor, QStringLiteral("00009"));
+        QWidget* date = card.Editor(QStringLiteral("ZQDBComboEdit_EMPLOYEE_DATE_FIELD1"));
+        ASSERT_TRUE(date);
+        type(date, QStringLiteral("2026-13-45"));
+        answers.clear();
+        formtest::Press(&card, Qt::Key_F8);
+        ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join(u'|').toStdString();
+        EXPECT_TRUE(answers.texts().front().startsWith(QStringLiteral("出生日期"))) << answers.texts().front().toStdString();
+        EXPECT_TRUE(card.CardQuery->Editing());
+        EXPECT_EQ(QApplication::focusWidget(), date);
+    });
+    EXPECT_EQ(Count(f.db(), QStringLiteral("ZQ_EMPLOYEE_TABLE")), 2);
+}
+
 TEST_F(EmployeeCard, ADoubleClickBrowsesAndTheHeaderFollowsTheRow)
 {
     f.db().Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET COMPANY_ID = '009' WHERE EMPLOYEE_ID = '00002'"));
