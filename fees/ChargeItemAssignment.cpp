@@ -86,7 +86,11 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
                                             "WHERE CHARGE_ITEM_NAME = :ITEM");
     const QString lock = zq::RowLockClause(db.dialect());
     QHash<QString, Readings> held;
-    for (const auto& r : db.Select(heldRows + QStringLiteral(" ORDER BY ROOM_RECORD_ID") + lock, item).rows)
+    // Only the rooms found: the item's rows of other rooms stay free for other workstations.
+    for (const auto& r : db.Select(heldRows + QStringLiteral(" AND ROOM_RECORD_ID IN (") + FoundRoomIds(roomCondition) +
+                                       QStringLiteral(") ORDER BY ROOM_RECORD_ID") + lock,
+                                   item)
+                             .rows)
         held.insert(r[0].toString(), readingsOf(r));
 
     const QString update = QStringLiteral(
