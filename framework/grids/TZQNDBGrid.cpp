@@ -503,6 +503,16 @@ void TZQNDBGrid::SaveGridLayout()
     if (!db.HasTable(TableName)) return;
     const SavedGridLayout& now = c->current;
     const SavedGridLayout& was = c->loaded;
+    const QString select = QStringLiteral("SELECT FIELD_WIDTH, FIELD_ORDER FROM ") + TableName +
+                           QStringLiteral(" WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME AND DBGRID_NAME = :DBGRID_NAME "
+                                          "AND FIELD_NAME = :FIELD_NAME");
+    // Added or changed in one statement: the same user closing the window on two
+    // workstations at once would otherwise both add the row, and the second would fail.
+    QStringList columns{QStringLiteral("FIELD_WIDTH")};
+    if (saveFieldOrder_) columns << QStringLiteral("FIELD_ORDER");
+    const QString upsert = zq::UpsertSql(
+        TableName, {QStringLiteral("USE_ID"), QStringLiteral("FORM_NAME"), QStringLiteral("DBGRID_NAME"), QStringLiteral("FIELD_NAME")},
+        columns);
     for (int i = 0; i < now.fieldNames.size(); ++i) {
         const QString& name = now.fieldNames[i];
         if (name.isEmpty()) continue;
@@ -517,9 +527,7 @@ void TZQNDBGrid::SaveGridLayout()
             if (sameWidth && (!saveFieldOrder_ || order == was.orders.value(j))) continue;
         }
         const zq::Params key{{"USE_ID", UseID}, {"FORM_NAME", FormName}, {"DBGRID_NAME", objectName()}, {"FIELD_NAME", name}};
-        const QString where = QStringLiteral(" WHERE USE_ID = :USE_ID AND FORM_NAME = :FORM_NAME AND DBGRID_NAME = :DBGRID_NAME "
-                                             "AND FIELD_NAME = :FIELD_NAME");
-        const zq::ResultRows stored = db.Select(QStringLiteral("SELECT FIELD_WIDTH, FIELD_ORDER FROM ") + TableName + where, key);
+        const zq::ResultRows stored = db.Select(select, key);
         zq::Params values = key;
         values.ParamByName("FIELD_WIDTH").SetAsInteger(width.toLongLong());
         if (saveFieldOrder_) values.ParamByName("FIELD_ORDER").SetAsInteger(order.toLongLong());
@@ -528,16 +536,7 @@ void TZQNDBGrid::SaveGridLayout()
                               && (!saveFieldOrder_ || stored.rows[0][1].toString() == order);
             if (same) continue;
         }
-        // Added or changed in one statement: the same user closing the window on two
-        // workstations at once would otherwise both add the row, and the second would fail.
-        QStringList columns{QStringLiteral("FIELD_WIDTH")};
-        if (saveFieldOrder_) columns << QStringLiteral("FIELD_ORDER");
-        ExecSqlFmt(DataBaseName,
-                   zq::UpsertSql(TableName,
-                                 {QStringLiteral("USE_ID"), QStringLiteral("FORM_NAME"), QStringLiteral("DBGRID_NAME"),
-                                  QStringLiteral("FIELD_NAME")},
-                                 columns),
-                   values);
+        ExecSqlFmt(DataBaseName, upsert, values);
     }
 }
 
