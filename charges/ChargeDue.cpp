@@ -5,6 +5,7 @@
 #include "core/MoneyText.h"
 #include "core/MessageBoxes.h"
 #include "core/OneTransaction.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "fees/FeeRules.h"
 #include "recordcard/RecordCardLists.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const QString kPaid = QStringLiteral("已付款");
-const QString kDeletedByOther = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 
 QString ChangedByOther(const QString& stored)
 {
@@ -353,7 +353,7 @@ StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status
         bool exists = false;
         const QString stored = StoredStatus(db, id, &exists);
         if (!exists) {
-            refuse(kDeletedByOther);
+            refuse(DeletedByOtherText);
             return;
         }
         if (stored != loaded) {
@@ -367,7 +367,7 @@ StatusChangeOutcome ChangeChargeDueStatus(TZQQuery& query, const QString& status
         if (!UpdateRoomChargeItemPeriod(db, sources, roomText)) return;
         const TZQQuery::StatusResult result = query.ChangeStatus({status, true, {}, true});
         if (!result.written) {
-            refuse(result.stored.isEmpty() ? kDeletedByOther : ChangedByOther(result.stored));
+            refuse(result.stored.isEmpty() ? DeletedByOtherText : ChangedByOther(result.stored));
             return;
         }
         t.commit();
@@ -396,7 +396,7 @@ bool DeleteChargeDue(TZQQuery& query)
         bool exists = false;
         const QString stored = StoredStatus(db, id, &exists);
         if (!exists) {
-            ShowHintBox(kDeletedByOther);
+            ShowHintBox(DeletedByOtherText);
         } else if (stored != loaded) {
             ShowHintBox(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
         } else {

@@ -59,7 +59,6 @@ const QString& kSaveError = SaveErrorText;
 const QString kCheckError = QStringLiteral("数据库操作过程发生错误");
 const QString kStatusField = QStringLiteral("STATUS");
 const QString kChangedByOther = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
-const QString kDeletedByOther = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 const QString& kDuplicateKey = DuplicateKeyText;
 constexpr int kKeyRounds = 5;
 
@@ -268,7 +267,7 @@ bool TZQQuery::refuseChanged(const KeyCondition& key)
     bool exists = false;
     statusStored_ = storedStatus(key, &exists);
     if (!(statusWrite_ && statusQuiet_)) {
-        ShowHintBox(exists ? kChangedByOther : kDeletedByOther);
+        ShowHintBox(exists ? kChangedByOther : DeletedByOtherText);
     }
     return false;
 }
@@ -321,7 +320,7 @@ std::optional<bool> TZQQuery::writeEdit(const KeyCondition& key)
             bool exists = false;
             statusStored_ = storedStatus(key, &exists);
             if (!exists && !conditional && SkipChecks) CancelRecord();
-            if (!(statusWrite_ && statusQuiet_)) ShowHintBox(exists ? kChangedByOther : kDeletedByOther);
+            if (!(statusWrite_ && statusQuiet_)) ShowHintBox(exists ? kChangedByOther : DeletedByOtherText);
             return false;
         }
         if (e.kind() == zq::DbErrorKind::KeyViolation && takenUniqueReported()) return false;
@@ -387,7 +386,7 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
                     sq.Close();
                     if (SkipChecks) CancelRecord();
                     if (conditional) return refuseChanged(key);
-                    ShowHintBox(kDeletedByOther);
+                    ShowHintBox(DeletedByOtherText);
                     return false;
                 }
             } else if (!editing) {

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/OneTransaction.h"
+#include "core/SaveTexts.h"
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/FeeRules.h"
@@ -37,7 +38,6 @@ const QString kTable = QStringLiteral("ZQ_MONTH_TOTAL_METER_TABLE");
 const QString kVerified = QStringLiteral("已审核");
 const QString kUnverified = QStringLiteral("未审核");
 const QString kMonthWindow = QStringLiteral("SelectMonthForm");
-const QString kGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 const QStringList kColumns{"ROOM_TYPE_ID", "CHARGE_MONTH", "CHARGE_ITEM_NAME", "CHARGE_TYPE_ID", "CHARGE_START_DATE",
                            "CHARGE_START_DATA", "CHARGE_END_DATE", "CHARGE_END_DATA", "CHARGE_MOVE_DATA", "STATUS",
                            "NOTE", "VERIFY_NAME", "VERIFY_DATE", "EDIT_NAME", "EDIT_DATE", "CREATE_NAME", "CREATE_DATE"};
@@ -301,7 +301,7 @@ void TSelectEditTotalMeterForm::writeOverLoaded(const QString& head, const QStri
     if (db.Exec(head + where + QStringLiteral(" AND COALESCE(STATUS, '') = :LOADED"), loaded) == 0) {
         const QString stored =
             db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE ") + where, key).toString();
-        ShowHintBox(stored.trimmed() == kVerified ? verifiedText : kGone);
+        ShowHintBox(stored.trimmed() == kVerified ? verifiedText : DeletedByOtherText);
         zq::Abort();
     }
 }
@@ -329,7 +329,7 @@ void TSelectEditTotalMeterForm::button_checkClick(QObject*)
     const TZQQuery::StatusResult result = Query.ChangeStatus(change);
     if (result.written) return;
     if (result.stored.trimmed().isEmpty())
-        ShowHintBox(kGone);
+        ShowHintBox(DeletedByOtherText);
     else
         ShowHintBox(QStringLiteral("该记录的状态已经被其他用户审核成 ") + result.stored.trimmed() +
                     QStringLiteral("，请重新打开窗口刷新数据后再审核"));

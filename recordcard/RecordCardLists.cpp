@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
@@ -606,7 +607,7 @@ namespace {
 void refuseVerify(const QString& stored, bool found)
 {
     if (!found)
-        ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        ShowHintBox(DeletedByOtherText);
     else
         ShowHintBox(QStringLiteral("该记录的状态已经被其他用户审核成 ") + stored +
                     QStringLiteral("，请重新打开窗口刷新数据后再审核"));

@@ -1,6 +1,7 @@
 #include "rooms/RoomStatusWrites.h"
 
 #include "core/MessageBoxes.h"
+#include "core/SaveTexts.h"
 #include "platform/db/Database.h"
 #include "rooms/RoomStatuses.h"
 
@@ -57,6 +58,6 @@ TZQQuery::StatusResult ChangeRoomStatus(TZQQuery& rooms, const QString& chosen,
     if (exists)
         refuseChangedBy(result.stored);
     else
-        ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        ShowHintBox(DeletedByOtherText);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/OneTransaction.h"
+#include "core/SaveTexts.h"
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -377,7 +378,7 @@ void TRoomForm::BatchVerify()
                 if (!result.written) {
                     refused.AddLine(QStringLiteral("物业资料:") + roomTitle(Query));
                     refused.AddLine(result.stored.isEmpty()
-                                        ? QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")
+                                        ? DeletedByOtherText
                                         : QStringLiteral("该物业的状态已经被其他用户审核成 ") + result.stored +
                                               QStringLiteral("，没有审核"));
                     refused.AddLine(QString(50, QLatin1Char('-')));
