@@ -4,9 +4,6 @@
 #include "platform/db/Database.h"
 #include "recordcard/AttachmentStore.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace {
 
 const QString kRoomKey = QStringLiteral("ID");
@@ -129,15 +126,10 @@ void TAttachmentFiles::CollectFamily(zq::Database& db, const QString& id)
             roomKey(id));
 }
 
-void TAttachmentFiles::Remove(const QString& folder)
+void TAttachmentFiles::Remove()
 {
-    const QDir dir(folder);
-    for (const QString& name : names_)
-        if (attachments::IsPlainId(name) && !folder.isEmpty()) QFile::remove(dir.filePath(name));
+    // Without the program's folder it is not known which DataFile holds them.
+    if (!DataRootFolder.isEmpty())
+        for (const QString& name : names_) attachments::Remove(name);
     names_.clear();
-}
-
-QString AttachmentFolder()
-{
-    return DataRootFolder.isEmpty() ? QString() : QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
 }

@@ -48,9 +48,9 @@ public:
     void CollectRoom(zq::Database& db, const QString& roomRecordId);
     // The files of the documents and pictures of the room's family members.
     void CollectFamily(zq::Database& db, const QString& roomRecordId);
-    // Removes every collected file from `dataFileFolder` (the program folder's DataFile),
-    // passing over missing ones, and forgets them.
-    void Remove(const QString& dataFileFolder);
+    // Removes every collected file from the program folder's DataFile, passing over missing
+    // ones, and forgets them.
+    void Remove();
     void Clear() { names_.clear(); }
     // Takes over the files of another collection.
     void Take(TAttachmentFiles& other)
@@ -64,6 +64,3 @@ private:
     void collect(zq::Database& db, const QString& sql, const zq::Params& params);
     QStringList names_;
 };
-
-// The folder the attachment files lie in: DataFile in the program folder.
-QString AttachmentFolder();

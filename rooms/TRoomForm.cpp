@@ -8,7 +8,6 @@
 #include "core/PickValue.h"
 #include "core/Settings.h"
 #include "core/TreeCodes.h"
-#include "core/WindowMessages.h"
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQComboBox.h"
@@ -27,7 +26,6 @@
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TSetRoomTypeForm.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -221,7 +221,7 @@ void TRoomForm::QueryBeforeDelete(zq::Dataset& ds)
     }
     // The query's own delete then finds the row gone and takes it off the list.
     PendingFiles.Take(files);
-    if (!db.InTransaction()) PendingFiles.Remove(AttachmentFolder());
+    if (!db.InTransaction()) PendingFiles.Remove();
 }
 
 // --- moving rooms
@@ -635,9 +635,8 @@ void TRoomForm::BatchDelete()
             }
         });
         if (deleted) {
-            const QString folder = AttachmentFolder();
-            familyFiles.Remove(folder);
-            PendingFiles.Remove(folder);
+            familyFiles.Remove();
+            PendingFiles.Remove();
             continue;
         }
         PendingFiles.Clear();
