@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,26 +42,46 @@ bool nothingFrames()
 }
 
 // Watches one window until the window manager has framed it and leaves it where it is, then
-// runs the place once; gives up after five seconds (a window manager that frames nothing, a
-// window hidden again). The window is looked at between events, never inside one: while the
-// window manager's changes arrive, the frame Qt knows may be one change behind the window's.
+// runs its places once, in the order they were asked for; gives up after five seconds (a
+// window manager that frames nothing, a window hidden again). One watch serves every place
+// asked for a window, so that they run in one go on one steady frame. The window is looked at
+// between events, never inside one: while the window manager's changes arrive, the frame Qt
+// knows may be one change behind the window's. A child of the window: it never outlives it.
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget* window, std::function<void()> place) : QObject(window), window_(window), place_(std::move(place))
+    explicit FrameWatch(QWidget* window) : QObject(window), window_(window)
     {
+        setObjectName(kName);
         auto* poll = new QTimer(this);
         poll->setInterval(20);
         connect(poll, &QTimer::timeout, this, [this] { look(); });
         poll->start();
-        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+        QTimer::singleShot(5000, this, [this] { finish(); });
     }
 
+    // The window's watch still waiting for its frame, if there is one.
+    static FrameWatch* Of(QWidget* window)
+    {
+        auto* watch = dynamic_cast<FrameWatch*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+        return watch && !watch->done_ ? watch : nullptr;
+    }
+
+    void Add(std::function<void()> place) { places_.push_back(std::move(place)); }
+
 private:
+    static constexpr const char* kName = "FrameWatch";
+
+    void finish()
+    {
+        done_ = true;
+        deleteLater();
+    }
+
     void look()
     {
-        if (!place_) return;
+        if (done_) return;
         if (!window_->isVisible()) {
-            deleteLater();
+            finish();
             return;
         }
         const QRect frame = window_->frameGeometry();
@@ -68,20 +89,22 @@ private:
         steady_ = framed && frame == last_ ? steady_ + 1 : 0;
         last_ = frame;
         if (steady_ < 2) return;
-        std::function<void()> place = std::exchange(place_, nullptr);
-        deleteLater();
+        finish();
         // A place that fails leaves the window where the window manager put it, as a failed
-        // first place does.
-        try {
-            place();
-        } catch (...) {
+        // first place does; the places after it still run.
+        for (const std::function<void()>& place : std::exchange(places_, {})) {
+            try {
+                place();
+            } catch (...) {
+            }
         }
     }
 
     QWidget* window_;
-    std::function<void()> place_;
+    std::vector<std::function<void()>> places_;
     QRect last_;
     int steady_ = 0;
+    bool done_ = false;
 };
 
 // The extent of the children placed without a layout.
@@ -255,5 +278,7 @@ void WhenFramed(QWidget* window, std::function<void()> place)
 {
     if (!window || !place || nothingFrames() || IsFramed(window) || (window->windowFlags() & Qt::FramelessWindowHint))
         return;
-    new FrameWatch(window, std::move(place));
+    FrameWatch* watch = FrameWatch::Of(window);
+    if (!watch) watch = new FrameWatch(window);
+    watch->Add(std::move(place));
 }

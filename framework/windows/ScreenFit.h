@@ -44,6 +44,8 @@ QRect FrameGeometry(const QWidget* window);
 // Moves the window so that its frame's top left is at `at`, framed yet or not.
 void MoveFrameTo(QWidget* window, QPoint at);
 // Runs `place` once the window manager has framed the shown window, so that a place worked
-// out by the frame holds for the frame it was given. Nothing is run where the window is framed
-// already, where no window manager frames windows, or when no frame came within five seconds.
+// out by the frame holds for the frame it was given; the places asked for one window run
+// together, in the order asked. Nothing is run where the window is framed already, where no
+// window manager frames windows, or when no frame came within five seconds. The window
+// outlives the run: a place may use it without a guard.
 void WhenFramed(QWidget* window, std::function<void()> place);

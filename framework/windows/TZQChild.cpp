@@ -437,9 +437,7 @@ QWidget* TZQChild::ShowCentred(int showMode)
         placeOnMainWindow(owner_);
         // Until the window manager has framed the window its frame is a guess (the frame of
         // the last window framed, or none): placed once more by the frame it was given.
-        WhenFramed(owner_, [window = QPointer<QWidget>(owner_)] {
-            if (window) placeOnMainWindow(window);
-        });
+        WhenFramed(owner_, [window = owner_.data()] { placeOnMainWindow(window); });
         return result;
     } catch (...) {
         post(closeMessage_);

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QVariant>
 #include <QFileDialog>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -68,9 +67,7 @@ protected:
             // After the window's own show handlers, which may have placed it.
             FitOnScreen(w);
             // The window manager adds its frame later: fit once more when it is known.
-            WhenFramed(w, [window = QPointer<QWidget>(w)] {
-                if (window) FitOnScreen(window);
-            });
+            WhenFramed(w, [w] { FitOnScreen(w); });
             break;
         default:
             break;
