@@ -6,7 +6,6 @@
 #include "core/MessageHooks.h"
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
-#include "core/WindowMessages.h"
 #include "fees/FixedItems.h"
 #include "fees/MeterRegister.h"
 #include "fees/TEditRoomChargeItemNameForm.h"
@@ -27,10 +26,10 @@
 #include "rooms/TSelectClientOweMoneyForm.h"
 #include "rooms/TShowRoomForm.h"
 #include "framework/windows/RowButtons.h"
+#include "framework/windows/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -42,16 +41,6 @@ const QString kBillLinesWindow = QStringLiteral("SelectClientPayMoneyForm");
 const QString kFindPrefix = QStringLiteral("查找条件：");
 // The condition of a find cancelled at the opening: it matches no row.
 const QString kNoRows = QStringLiteral("A.ROOM_RECORD_ID ='ROOM_RECORD_ID'");
-
-// The main window's client area, which the register fills.
-QSize MainClientSize()
-{
-    QSize size;
-    if (auto* main = qobject_cast<QMainWindow*>(ApplicationMainWindow()); main && main->centralWidget())
-        size = main->centralWidget()->size();
-    if (size.width() < 640 || size.height() < 480) size = QSize(1024, 700);
-    return size;
-}
 
 QPushButton* PanelButton(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption)
 {
@@ -108,9 +97,8 @@ TRoomChargeItemNameForm::TRoomChargeItemNameForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("RoomChargeItemNameForm"));
     setWindowTitle(QStringLiteral("物业固定收费仪表抄表窗口"));
-    const QSize client = MainClientSize();
-    setMinimumSize(client.width() - 10, client.height() - 35);
-    setMaximumSize(client.width() - 10, client.height() - 35);
+    // The register fills the main window's client area.
+    FixToMainClientArea(this, {10, 35});
     ComposeName = QStringLiteral("物业收费管理");
     ProgramName = QStringLiteral("物业固定收费抄录修改");
     QyTotalMeter.Name = QStringLiteral("QyTotalMeter");

@@ -6,8 +6,6 @@
 const QString ProductTitle = QStringLiteral("物业管理系统");
 const QString CreditText = QStringLiteral("物业管理系统  版权所有");
 
-int MainClientHeight = 0;
-int MainClientWidth = 0;
 QString HelpFilePath;
 int ChildShowMode = 0;
 QString CompanyPhone;

@@ -14,8 +14,6 @@ extern const QString CreditText;   // first panel of the main window's status ba
 extern int ChildShowMode;
 
 // --- set by the main window's creation
-extern int MainClientHeight;
-extern int MainClientWidth;
 extern QString HelpFilePath;
 extern QString CompanyPhone;
 extern QString CompanyFax;

@@ -602,8 +602,6 @@ void TMainForm::FormCreate()
     QRect screen(0, 0, 1280, 800);
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
     setGeometry(-4, -4, screen.width() + 9, screen.height() - 35);
-    MainClientHeight = height();
-    MainClientWidth = width();
     setWindowState(windowState() | Qt::WindowMaximized);
 
     ApplySystemDateFormat();
@@ -770,11 +768,6 @@ void TMainForm::ShowReminders()
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // The module windows take their size from the area below the menu and tool bars.
-    if (Panel1 && Panel1->height() > 0) {
-        MainClientHeight = Panel1->height();
-        MainClientWidth = Panel1->width();
-    }
     LayoutShortcutPanels();
 }
 

@@ -29,6 +29,7 @@
 #include "staff/TSelectDeptForm.h"
 #include "staff/TSetEmployeeFieldForm.h"
 #include "framework/windows/RowButtons.h"
+#include "framework/windows/ScreenFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,9 +248,7 @@ void TEmployeeForm::CreateControls()
 
 void TEmployeeForm::FormCreate()
 {
-    const int height = MainClientHeight > 0 ? MainClientHeight - 30 : 640;
-    const int width = MainClientWidth > 0 ? MainClientWidth - 10 : 1011;
-    setFixedSize(width, height);
+    FixToMainClientArea(this, {10, 30});
     TZQDForm::FormCreate();
 
     DBGrid1->FormName = EmployeeCard().Register.FormName;
