@@ -37,9 +37,9 @@ const zq::reports::DefaultTemplateRegistrar fees([](zq::Database&) {
         d.push_back({QString::fromLatin1(id), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(meters), meterSums});
     const TFieldsDataArray totals = TotalMeterFieldsData();
     d.push_back({QStringLiteral("200100000028"), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(totals),
-                 {QStringLiteral("CHARGE_MOVE_DATA")}});
+                 zq::reports::SummedColumns(totals)});
     d.push_back({QStringLiteral("200100000029"), TDefaultTemplate::Store::Table, roomTemplates, MonthMeterPrintFields(),
-                 {QStringLiteral("CHARGE_MOVE_DATA")}});
+                 zq::reports::SummedColumns(MonthMeterFieldsData())});
     // A room's fixed items under the room.
     const TFieldsDataArray items = FixedItemFieldsData();
     std::vector<TPrintFields> withRoom = Columns(items, FixedItemPrintColumns);

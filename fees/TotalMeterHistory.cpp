@@ -52,11 +52,10 @@ TFieldsDataArray MonthMeterFieldsData()
 
 std::vector<TPrintFields> MonthMeterPrintFields()
 {
-    // The sixteen shown: the two ids at the end are not printed.
-    constexpr int shown = 16;
+    // The columns shown: the two hidden ids are not printed.
     std::vector<TPrintFields> fields;
     const TFieldsDataArray rules = MonthMeterFieldsData();
-    for (int i = 0; i < shown && i < int(rules->size()); ++i)
-        fields.push_back({(*rules)[i].FieldName, (*rules)[i].Caption, QStringLiteral("M"), true, true});
+    for (const TFieldsData& r : *rules)
+        if (r.Visible) fields.push_back({r.FieldName, r.Caption, QStringLiteral("M"), true, true});
     return fields;
 }
