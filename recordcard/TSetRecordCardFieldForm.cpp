@@ -293,14 +293,30 @@ std::unique_ptr<TSelectRecordCardFieldForm> TSetRecordCardFieldForm::CreateSlotD
     return dialog;
 }
 
-void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
+std::unique_ptr<TSelectRecordCardFieldForm> TSetRecordCardFieldForm::SlotDialog(const std::optional<TRecordCardFieldRow>& row,
+                                                                                int slot)
 {
     std::unique_ptr<TSelectRecordCardFieldForm> dialog = CreateSlotDialog();
+    if (row) {
+        dialog->FieldName = row->FieldName;
+        dialog->FieldDisplayName = row->DisplayName;
+        dialog->FieldType = row->FieldType;
+        dialog->FieldFindType = row->FindType;
+        dialog->FieldWidth = QString::number(row->Width);
+        dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
+        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
+    }
+    dialog->FieldOrder = QString::number(slot);
+    return dialog;
+}
+
+void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
+{
     std::optional<TRecordCardFieldRow> row;
     if (HasRows) {
         // A row that cannot be read is no free slot: offering the designer default there
         // would have the dialog store over a row it never saw. The error goes to the
-        // application's handler, the dialog is freed unshown and Changed stays as it is.
+        // application's handler, no dialog is made and Changed stays as it is.
         TRecordCardFieldTable table(d_);
         // The key and the note are found by their names, wherever they stand.
         if (slot == 1)
@@ -314,16 +330,7 @@ void TSetRecordCardFieldForm::SpeedButtonClick(int slot)
         const TDesignerDefault* def = d_.DesignerDefault(slot);
         if (def && (HasRows ? def->WhenRowMissing : def->WhenTableEmpty)) row = def->Row;
     }
-    if (row) {
-        dialog->FieldName = row->FieldName;
-        dialog->FieldDisplayName = row->DisplayName;
-        dialog->FieldType = row->FieldType;
-        dialog->FieldFindType = row->FindType;
-        dialog->FieldWidth = QString::number(row->Width);
-        dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
-        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
-    }
-    dialog->FieldOrder = QString::number(slot);
+    std::unique_ptr<TSelectRecordCardFieldForm> dialog = SlotDialog(row, slot);
     const bool confirmed = ExecModal(*dialog) == QDialog::Accepted;
     // The caller rebuilds after any slot dialog, one left with "关闭" too.
     Changed = true;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -82,6 +83,8 @@ protected:
     virtual void FormShow();
     // The module's own slot dialog; the engine's by default.
     virtual std::unique_ptr<TSelectRecordCardFieldForm> CreateSlotDialog();
+    // The module's slot dialog for slot `slot`, filled from `row` where there is one.
+    std::unique_ptr<TSelectRecordCardFieldForm> SlotDialog(const std::optional<TRecordCardFieldRow>& row, int slot);
     // Shows the module's title editor; true when the title changed.
     virtual bool OpenTitleEditor();
     virtual QString CaptionText() const;

@@ -40,22 +40,12 @@ TSetEmployeeFieldForm::TSetEmployeeFieldForm(QWidget* parent) : TSetRecordCardFi
 void TSetEmployeeFieldForm::NameSlotClick()
 {
     const TRecordCardDescriptor& d = Descriptor();
-    std::unique_ptr<TSelectRecordCardFieldForm> dialog = CreateSlotDialog();
     std::optional<TRecordCardFieldRow> row;
     // A row that cannot be read goes to the error handler: no dialog opens.
     if (HasRows) row = TRecordCardFieldTable(d).RowOfColumn(d.FixedSlot2Column);
     if (!row)
         if (const TDesignerDefault* def = d.DesignerDefault(2)) row = def->Row;
-    if (row) {
-        dialog->FieldName = row->FieldName;
-        dialog->FieldDisplayName = row->DisplayName;
-        dialog->FieldType = row->FieldType;
-        dialog->FieldFindType = row->FindType;
-        dialog->FieldWidth = QString::number(row->Width);
-        dialog->FieldDisplayWidth = QString::number(row->DisplayWidth);
-        dialog->CheckBox1->setChecked(row->OrderType == QStringLiteral("是"));
-    }
-    dialog->FieldOrder = QStringLiteral("2");
+    std::unique_ptr<TSelectRecordCardFieldForm> dialog = SlotDialog(row, 2);
     if (ExecModal(*dialog) != QDialog::Accepted) return;
     SpeedButton(2)->setText(dialog->FieldDisplayName);
     Changed = true;
