@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
-#include <utility>
 
 QString CutToCp936(const QString& text, int bytes)
 {
@@ -27,15 +27,12 @@ void LimitToCp936(QLineEdit* edit, int bytes)
     // The limit is the clerk's: a value the window sets, longer than the limit (a stored
     // one), is shown whole, and an edit may keep it as long but not make it longer.
     // The line edit tells of the clerk's edit first and of the change it made afterwards,
-    // with the text as edited, also when the edit was cut meanwhile: that late report is
-    // passed over, so `shown` is always the text before the next edit.
-    struct State {
-        QString shown;
-        bool editReported = false;
-    };
-    auto state = std::make_shared<State>(State{edit->text(), false});
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes, state](const QString& text) {
-        const int limit = std::max(bytes, zq::Cp936Width(state->shown));
+    // with the text as edited, also when the edit was cut meanwhile: `shown` takes the text
+    // the line edit holds, never the one reported, so it is always the text before the
+    // next edit.
+    auto shown = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes, shown](const QString& text) {
+        const int limit = std::max(bytes, zq::Cp936Width(*shown));
         if (zq::Cp936Width(text) > limit) {
             // Typing in the middle drops what was just typed before the cursor, not the end.
             QString kept = text;
@@ -45,11 +42,7 @@ void LimitToCp936(QLineEdit* edit, int bytes)
             edit->setText(kept);
             edit->setCursorPosition(std::min(cursor, int(kept.size())));
         }
-        state->shown = edit->text();
-        state->editReported = true;
+        *shown = edit->text();
     });
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [state](const QString& text) {
-        if (std::exchange(state->editReported, false)) return;
-        state->shown = text;
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, shown] { *shown = edit->text(); });
 }
