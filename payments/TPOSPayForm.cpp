@@ -243,7 +243,7 @@ void TPOSPayForm::Button_OkClick()
         focus->setFocus(Qt::OtherFocusReason);
     };
     // Enter collects without leaving the input: what was typed there is checked here.
-    if (!ZQEdit_RealPayMoney->CheckTypedAmount() || !ZQEdit_Receive->CheckTypedAmount()) return;
+    if (!ZQEdit_RealPayMoney->CheckTyped() || !ZQEdit_Receive->CheckTyped()) return;
     showAsKept(ZQEdit_RealPayMoney);
     showAsKept(ZQEdit_Receive);
     const Decimal surplus = number(ZQEdit_CurrentSurplus);

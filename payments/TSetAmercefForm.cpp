@@ -140,7 +140,7 @@ void TSetAmercefForm::Button_okClick()
     if (!end.isValid()) return refuse(kDateFormat, ZQEdit_EndDate);
     if (end < start) return refuse(QStringLiteral("必须输入起始日期必须大于必须输入终止日期"), ZQEdit_StartDate);
     if (ZQEdit_Amercef->text().trimmed().isEmpty()) return refuse(QStringLiteral("必须输入滞纳金额"), ZQEdit_Amercef);
-    if (!ZQEdit_Amercef->CheckTypedAmount()) return;
+    if (!ZQEdit_Amercef->CheckTyped()) return;
     accept();
 }
 

@@ -719,9 +719,9 @@ bool TEditRecordCardForm::LeaveCardInputs()
     // slot's own hint over its input, as the counter's amounts do; LeaveInputs below stops
     // at any other text an input refuses.
     for (TZQDBEdit* e : numbers_)
-        if (!e->CheckTypedAmount()) return false;
+        if (!e->CheckTyped()) return false;
     for (TZQDBEdit* e : times_)
-        if (!e->CheckTypedTime()) return false;
+        if (!e->CheckTyped()) return false;
     return LeaveInputs(*Panel2);
 }
 

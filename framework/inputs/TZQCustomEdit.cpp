@@ -90,25 +90,21 @@ bool TZQCustomEdit::AmountFits() const
     return !FinerThan(MoneyTextToNumber(text()), amountDecimals_);
 }
 
-bool TZQCustomEdit::CheckTypedAmount()
-{
-    return refuseTyped(!isModified() || AmountFits() ? QString() : AmountDecimalsRefusal(amountCaption_, amountDecimals_));
-}
-
 void TZQCustomEdit::SetTimeInput(const QString& caption) { timeCaption_ = caption; }
 
-bool TZQCustomEdit::TimeFits() const { return timeCaption_.isEmpty() || TimeOfDayText(text()).has_value(); }
-
-bool TZQCustomEdit::CheckTypedTime()
+QString TZQCustomEdit::refusal() const
 {
-    return refuseTyped(!isModified() || TimeFits() ? QString() : TimeOfDayRefusal(timeCaption_));
+    if (!AmountFits()) return AmountDecimalsRefusal(amountCaption_, amountDecimals_);
+    if (!timeCaption_.isEmpty() && !TimeOfDayText(text())) return TimeOfDayRefusal(timeCaption_);
+    return {};
 }
 
-bool TZQCustomEdit::refuseTyped(const QString& refusal)
+bool TZQCustomEdit::CheckTyped()
 {
-    if (refusal.isEmpty()) return true;
+    const QString why = isModified() ? refusal() : QString();
+    if (why.isEmpty()) return true;
     // The input is the box's owner: it keeps the focus, for the clerk to mend it in place.
-    ShowHintBoxFor(this, refusal);
+    ShowHintBoxFor(this, why);
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return false;
@@ -149,10 +145,9 @@ bool TZQCustomEdit::typesPastDecimals(QChar key) const
 void TZQCustomEdit::CheckOnLeave()
 {
     if (!isModified()) return;
-    if (!AmountFits()) throw std::runtime_error(AmountDecimalsRefusal(amountCaption_, amountDecimals_).toStdString());
+    if (const QString why = refusal(); !why.isEmpty()) throw std::runtime_error(why.toStdString());
     if (timeCaption_.isEmpty()) return;
-    const std::optional<QString> time = TimeOfDayText(text());
-    if (!time) throw std::runtime_error(TimeOfDayRefusal(timeCaption_).toStdString());
+    const std::optional<QString> time = TimeOfDayText(text()); // a time: the refusal said so
     // The time goes on in the form every record holds; a bound input writes its text after
     // this check, and the binding still knows it was typed.
     if (*time != text()) setText(*time);

@@ -48,20 +48,16 @@ public:
     const QString& AmountCaption() const { return amountCaption_; }
     // False when this is an amount input whose text holds more decimals than it takes.
     bool AmountFits() const;
-    // The check a window makes before it uses a typed amount (Enter may act without the
-    // input being left): an amount the clerk typed that does not fit is refused with the
-    // message, the input gets the focus with its text selected; false then. Text the
-    // window put there itself is not the clerk's and passes.
-    bool CheckTypedAmount();
+    // The check a window makes before it uses a typed amount or time (Enter may act
+    // without the input being left): one the clerk typed that does not fit is refused with
+    // the input's message, the input gets the focus with its text selected; false then.
+    // Text the window put there itself is not the clerk's and passes.
+    bool CheckTyped();
 
     // A time input: it takes a time of day ("09:30"; "9:30" is written "09:30") or nothing,
     // and refuses any other text the clerk typed when it is left, naming itself by
     // `caption`; the focus stays. An empty caption ends the rule.
     void SetTimeInput(const QString& caption);
-    // False when this is a time input whose text is no time.
-    bool TimeFits() const;
-    // As CheckTypedAmount, for a time input.
-    bool CheckTypedTime();
 
     // FieldLinkTarget
     QString LinkText() const override { return text(); }
@@ -103,7 +99,9 @@ private:
     void refuseAmount();
     // Refuses typed text with `refusal` over this input, which takes the focus with its
     // text selected; true, refusing nothing, for an empty refusal.
-    bool refuseTyped(const QString& refusal);
+    // What the input refuses its text for: an amount finer than it takes, a time that is
+    // none; empty when the text fits.
+    QString refusal() const;
 
     bool linkReadOnly_ = false;
     bool ownReadOnly_ = false;

@@ -366,7 +366,7 @@ TEST_F(TypedEdit, ATimeInputIsLeftOnlyWithATime)
         EXPECT_EQ(answers.texts(), c.refused ? QStringList{QStringLiteral("报修时间只能是时间，如09:30")} : QStringList());
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.left));
         if (c.refused) {
-            EXPECT_FALSE(edit->CheckTypedTime()) << "the save's check refuses it too";
+            EXPECT_FALSE(edit->CheckTyped()) << "the save's check refuses it too";
             EXPECT_EQ(answers.texts().size(), 2);
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("10:00"));
