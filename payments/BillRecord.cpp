@@ -8,6 +8,7 @@
 #include "fees/FeeRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/SqlText.h"
 #include "recordcard/RecordCardLists.h"
 
 namespace {
@@ -236,9 +237,11 @@ std::optional<QString> ChargeDueHeldElsewhere(zq::Database& db, const QString& r
                                               const QString& payRecordId)
 {
     const zq::Params due{{QStringLiteral("ROOM"), roomRecordId}, {QStringLiteral("OUGHT"), oughtId}};
-    if (db.dialect() == zq::Dialect::Postgres)
+    // Where the backend locks rows (SQLite's write transaction already keeps other writers out).
+    if (const QString lock = zq::RowLockClause(db.dialect()); !lock.isEmpty())
         db.Select(QStringLiteral("SELECT CHARGE_OUGHT_ID FROM ZQ_CLIENT_OUGHT_MONEY_TABLE WHERE ROOM_RECORD_ID = :ROOM "
-                                 "AND CHARGE_OUGHT_ID = :OUGHT FOR UPDATE"),
+                                 "AND CHARGE_OUGHT_ID = :OUGHT") +
+                      lock,
                   due);
     const zq::ResultRows held = db.Select(
         QStringLiteral("SELECT M.CLIENT_PAY_ID, M.PAY_RECORD_ID FROM ZQ_CLIENT_PAY_DETAIL_TABLE D, ZQ_CLIENT_PAY_MASTER_TABLE M "
