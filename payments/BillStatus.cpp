@@ -98,9 +98,6 @@ zq::Params billKey(const Bill& b)
     return {{QStringLiteral("ID"), b.payRecordId}, {QStringLiteral("ROOM"), b.roomRecordId}};
 }
 
-// A read inside the change locks its row until the commit.
-QString lockClause(zq::Database& db) { return zq::RowLockClause(db.dialect()); }
-
 QString storedStatus(zq::Database& db, const Bill& b)
 {
     const zq::Value v = db.SelectValue(
@@ -177,7 +174,7 @@ RoomAsStored readRoom(zq::Database& db, const QString& roomRecordId, const QStri
 {
     const zq::ResultRows r = db.Select(
         QStringLiteral("SELECT CLIENT_PAY_SURPLUS, ROOM_ADD, ROOM_ID, CLIENT_NAME FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ROOM") +
-            (lock ? lockClause(db) : QString()),
+            (lock ? zq::RowLockClause(db.dialect()) : QString()),
         {{QStringLiteral("ROOM"), roomRecordId}});
     RoomAsStored room;
     if (r.isEmpty()) return room;
@@ -685,7 +682,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
         const zq::ResultRows row = db.Select(
             QStringLiteral("SELECT STATUS, CLIENT_PRIOR_SURPLUS, CLIENT_CURRENTLY_SURPLUS, CLIENT_SUM_PAY_MONEY FROM "
                            "ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM") +
-                lockClause(db),
+                zq::RowLockClause(db.dialect()),
             billKey(b));
         const QString status = row.isEmpty() || row.rows.front()[0].isNull() ? QString() : row.rows.front()[0].toString();
         if (row.isEmpty() || status != b.status) return changedByOther(w, status);
