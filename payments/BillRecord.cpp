@@ -221,8 +221,8 @@ QString StoredBillStatus(zq::Database& db, const QString& payRecordId, const QSt
     const zq::ResultRows rows =
         db.Select(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :BILL AND ROOM_RECORD_ID = :ROOM"),
                   {{QStringLiteral("BILL"), payRecordId}, {QStringLiteral("ROOM"), roomRecordId}});
-    *exists = !rows.isEmpty();
-    return *exists ? rows.rows.front().front().toString() : QString();
+    if (exists) *exists = !rows.isEmpty();
+    return rows.isEmpty() ? QString() : rows.rows.front().front().toString();
 }
 
 Decimal StoredBillTotal(zq::Database& db, const QString& payRecordId)

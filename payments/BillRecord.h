@@ -101,8 +101,10 @@ bool IsChargeDueLine(const zq::Dataset& lines);
 
 // --- stored state
 
-// The stored STATUS of the bill; `exists` false (and empty text) when the row is gone.
-QString StoredBillStatus(zq::Database& db, const QString& payRecordId, const QString& roomRecordId, bool* exists);
+// The stored STATUS of the bill, as stored (untrimmed); empty text when the row is gone,
+// and then `exists`, when given, false.
+QString StoredBillStatus(zq::Database& db, const QString& payRecordId, const QString& roomRecordId,
+                         bool* exists = nullptr);
 // Σ CHARGE_REAL_MONEY of the bill's stored lines (0 without lines).
 Decimal StoredBillTotal(zq::Database& db, const QString& payRecordId);
 

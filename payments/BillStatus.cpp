@@ -10,6 +10,7 @@
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
+#include "payments/BillRecord.h"
 #include "payments/PaymentSettings.h"
 #include "payments/TPOSPayForm.h"
 #include "platform/db/Database.h"
@@ -96,14 +97,6 @@ Bill billOf(const TZQQuery& q)
 zq::Params billKey(const Bill& b)
 {
     return {{QStringLiteral("ID"), b.payRecordId}, {QStringLiteral("ROOM"), b.roomRecordId}};
-}
-
-QString storedStatus(zq::Database& db, const Bill& b)
-{
-    const zq::Value v = db.SelectValue(
-        QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM"),
-        billKey(b));
-    return v.isNull() ? QString() : v.toString();
 }
 
 QString changedByOther(const TBillStatusWindow& w, const QString& stored)
@@ -463,7 +456,7 @@ bool stamp(const TBillStatusWindow& w, const QString& target)
                        "WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM AND COALESCE(STATUS, '') = :LOADED"),
         p);
     if (n != 1) {
-        ShowHintBox(changedByOther(w, storedStatus(db, b)));
+        ShowHintBox(changedByOther(w, StoredBillStatus(db, b.payRecordId, b.roomRecordId)));
         return false;
     }
     showStored(q, {{QStringLiteral("STATUS"), target}, {QStringLiteral("VERIFY_NAME"), b.user},
@@ -594,7 +587,7 @@ bool CollectBill(const TBillStatusWindow& w, const TBillCollection& c)
                            "VERIFY_NAME = :VN, VERIFY_DATE = :VD WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM "
                            "AND COALESCE(STATUS, '') = :LOADED"),
             p);
-        if (n != 1) return changedByOther(w, storedStatus(db, b));
+        if (n != 1) return changedByOther(w, StoredBillStatus(db, b.payRecordId, b.roomRecordId));
         // With the bill's row claimed, no line of it changes until this commits: what is
         // collected is what the counter showed, or nothing.
         if (!storedAsShown(db, b, c.PayMoney, w.Lines)) {
@@ -700,7 +693,7 @@ bool ReverseBill(const TBillStatusWindow& w, const QString& target)
                            "VERIFY_DATE = :VD WHERE PAY_RECORD_ID = :ID AND ROOM_RECORD_ID = :ROOM "
                            "AND COALESCE(STATUS, '') = :LOADED"),
             p);
-        if (n != 1) return changedByOther(w, storedStatus(db, b));
+        if (n != 1) return changedByOther(w, StoredBillStatus(db, b.payRecordId, b.roomRecordId));
         step(QStringLiteral("bill"));
         QString failure;
         if (!runLines(w, LineEffect{db, b, room.place, false}, &failure)) return failure;
@@ -756,7 +749,7 @@ bool ChangeBillStatus(TBillStatusWindow& w)
 
     const LoadedLines loaded(w, b.payRecordId);
     zq::Database& db = q.Db();
-    const QString stored = storedStatus(db, b);
+    const QString stored = StoredBillStatus(db, b.payRecordId, b.roomRecordId);
     if (stored != b.status) {
         ShowHintBox(changedByOther(w, stored));
         return false;
