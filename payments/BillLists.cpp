@@ -310,8 +310,7 @@ bool DeleteUnverifiedBill(TZQQuery& query)
                 ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
                 return;
             }
-            ShowHintBox(QStringLiteral("该单据的状态已经被其他用户修改成 ") + stored.trimmed() +
-                        QStringLiteral("，不能删除该单据"));
+            ShowHintBox(BillChangedText(stored.trimmed(), true, QStringLiteral("不能删除该单据")));
             zq::Abort();
         }
         try {
