@@ -498,3 +498,11 @@ void AddFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid, const Q
 {
     for (const QString& field : columns) print.ExcelFooters.push_back({GetFooterSum(grid, field), field, {}});
 }
+
+QStringList AmountAndCountColumns(const std::vector<TPrintFields>& fields)
+{
+    QStringList columns;
+    for (const TPrintFields& f : fields)
+        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) columns << f.FieldName;
+    return columns;
+}

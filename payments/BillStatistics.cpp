@@ -432,11 +432,3 @@ TPrintFieldsArray LineListPrintFields()
 }
 
 TPrintFieldsArray LineSumDrillPrintFields() { return PrintFieldsOf(LineSumDrillFieldsData(), {}, 28); }
-
-QStringList LineSumDrillFootedColumns(const TPrintFieldsArray& fields)
-{
-    QStringList footed;
-    for (const TPrintFields& f : *fields)
-        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) footed << f.FieldName;
-    return footed;
-}

@@ -90,6 +90,5 @@ QStringList LineSumFootedColumns(const TPrintFieldsArray& fields);
 // amount due, the category and the verifier's stamps.
 TPrintFieldsArray LineListPrintFields();
 // What the drill-down of a bill-line sum prints: its first 28 rules, from the status to the
-// last edit stamp; and the printed columns whose sums the print shows, the amounts and counts.
+// last edit stamp (its print sums AmountAndCountColumns of them).
 TPrintFieldsArray LineSumDrillPrintFields();
-QStringList LineSumDrillFootedColumns(const TPrintFieldsArray& fields);

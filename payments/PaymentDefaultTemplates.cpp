@@ -76,18 +76,14 @@ const zq::reports::DefaultTemplateRegistrar payments([](zq::Database& db) {
     // The drill-downs of both statistics: the bills of a row, and the lines of a row.
     d.push_back({QStringLiteral("200100000024"), kProgramFolder, {}, *BillSumDrillPrintFields(), BillAmountColumns()});
     const TPrintFieldsArray drillLines = LineSumDrillPrintFields();
-    d.push_back({QStringLiteral("200100000025"), kProgramFolder, {}, *drillLines, LineSumDrillFootedColumns(drillLines)});
+    d.push_back({QStringLiteral("200100000025"), kProgramFolder, {}, *drillLines, AmountAndCountColumns(*drillLines)});
     d.push_back({QStringLiteral("200700000016"), kProgramFolder, {}, WithRoom(Columns(BillFieldsData(false))), BillAmountColumns()});
     // A room's bill lines, of one item or of the whole room: the columns both hold.
     const QSet<QString> wholeRoom = NamesOf(BillLineFieldsData(false, true));
     std::vector<TPrintFields> lines;
-    QStringList summed;
-    for (const TPrintFields& f : Columns(BillLineFieldsData(false, false))) {
-        if (!wholeRoom.contains(f.FieldName)) continue;
-        lines.push_back(f);
-        if (f.FieldName.contains(QLatin1String("_MONEY")) || f.FieldName.contains(QLatin1String("_NUMBER"))) summed << f.FieldName;
-    }
-    d.push_back({QStringLiteral("200700000018"), kProgramFolder, {}, WithRoom(lines), summed});
+    for (const TPrintFields& f : Columns(BillLineFieldsData(false, false)))
+        if (wholeRoom.contains(f.FieldName)) lines.push_back(f);
+    d.push_back({QStringLiteral("200700000018"), kProgramFolder, {}, WithRoom(lines), AmountAndCountColumns(lines)});
     TDefaultTemplate receipt{QStringLiteral("200700000023"), kProgramFolder, {}, ReceiptFields(db),
                              zq::reports::SummedColumns(BillEditorLineFieldsData())};
     // The bill's amount under its lines, in figures and in capitals.

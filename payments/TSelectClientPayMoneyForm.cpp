@@ -243,9 +243,8 @@ void TSelectClientPayMoneyForm::Button_PrintClick(QObject*)
     for (const TFieldsData& r : *Query.FieldsData()) {
         print->DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
         print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});
-        if (r.FieldName.contains(QLatin1String("_MONEY")) || r.FieldName.contains(QLatin1String("_NUMBER")))
-            AddFooterSums(*print, *DBGrid, {r.FieldName});
     }
+    AddFooterSums(*print, *DBGrid, AmountAndCountColumns(print->DetailFields));
     if (RoomPrintFields) {
         const int n = std::min<int>(47, int(RoomPrintFields->size()));
         for (int i = 0; i < n; ++i) {

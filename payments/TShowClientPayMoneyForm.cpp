@@ -50,5 +50,5 @@ void TShowClientPayMoneyForm::Button_PrintClick()
     ShowStatisticsPrint(this, Query, *DBGrid,
                         {QStringLiteral("设置物业收费明细资料(报表模版)"), QStringLiteral("ShowClientPayMoneyForm"), 2,
                          QStringLiteral("D,ShowClientPayMoneyForm.Query"), QString(), QStringLiteral("物业收费明细资料"),
-                         fields, LineSumDrillFootedColumns(fields)});
+                         fields, AmountAndCountColumns(*fields)});
 }

@@ -2,15 +2,19 @@
 #include "payments/TShowClientPayMoneyDetailForm.h"
 
 #include "core/Colors.h"
+#include "core/MoneyText.h"
 #include "framework/find/TFindFormDialog.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQCustomComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "payments/BillLists.h"
 #include "payments/tests/RegisterFixture.h"
+#include "reports/TSelectPrintTableForm.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <map>
 
 namespace {
 
@@ -141,6 +145,41 @@ TEST_F(BillLines, AWholeRoomFindOnTheCategoryTakesInItsSubCategoriesAndStaysWhil
         click(lines.button_find);
         EXPECT_EQ(listed(lines, "PAY_RECORD_ID"), QStringList{"B3"});
         EXPECT_EQ(lines.Label_Find->text(), "查找条件：");
+        lines.reject();
+    });
+    ShowModalWindow(RoomBillLinesWindow, c);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+}
+
+TEST_F(BillLines, ThePrintHandsTheCatalogueTheLinesAndTheSumsOfTheirAmountsAndCounts)
+{
+    auto room = rooms();
+    TWindowContext c;
+    c.RoomDataSet = c.DataSet = room.get();
+    c.Mode = 1;
+    c.Rights.Print = true;
+    answers.onDialog([&](QDialog& w) {
+        auto& lines = dynamic_cast<TSelectClientPayMoneyForm&>(w);
+        answers.onDialog([&](QDialog& d) {
+            auto& print = dynamic_cast<TSelectPrintTableForm&>(d);
+            EXPECT_EQ(print.PrintIndex, "SelectClientPayMoneyOught");
+            ASSERT_EQ(print.DetailFields.size(), lines.Query.FieldsData()->size()) << "every column of the list";
+            EXPECT_EQ(print.DetailFields.front().FieldName, "STATUS");
+            EXPECT_EQ(print.DetailFields.back().FieldName, "EDIT_DATE");
+            // The amounts and counts, in the list's order; the usage columns the grid sums
+            // are printed without a sum.
+            QStringList footed;
+            std::map<QString, QString> sums;
+            for (const TExcelFieldName& f : print.ExcelFooters) {
+                footed << f.Name;
+                sums[f.Name] = f.Value;
+            }
+            EXPECT_EQ(footed, (QStringList{"CHARGE_MIN_NUMBER", "CHARGE_MONTH_NUMBER", "CHARGE_MONEY", "CHARGE_AMERCEF_MONEY",
+                                           "CHARGE_SUM_MONEY", "CHARGE_REDUCTION_MONEY", "CHARGE_REAL_MONEY"}));
+            EXPECT_EQ(MoneyTextToNumber(sums["CHARGE_REAL_MONEY"]), MoneyTextToNumber("107")) << "B1's 30 + 50, B2's 20 + 7";
+            d.reject();
+        });
+        click(lines.Button_Print);
         lines.reject();
     });
     ShowModalWindow(RoomBillLinesWindow, c);
