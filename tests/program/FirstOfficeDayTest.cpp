@@ -15,10 +15,10 @@
 #include "payments/tests/RegisterFixture.h"
 #include "platform/db/InstallSteps.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "shell/Enrolment.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewLines.h"
 #include "tests/support/SavedGlobals.h"
 
 #include <QMessageBox>
@@ -76,9 +76,7 @@ protected:
             auto& preview = dynamic_cast<TPreviewForm&>(p);
             preview.resize(1000, 720);
             show(&preview);
-            for (int line = 0; line < preview.ReportControl1->LineCount(); ++line)
-                for (int cell = 0; cell < preview.ReportControl1->Line(line)->CellCount(); ++cell)
-                    page += preview.ReportControl1->Line(line)->Cell(cell)->Text() + QLatin1Char('|');
+            for (const QString& line : zqtest::PreviewLines(preview)) page += line + QLatin1Char('|');
             shot(&preview, shotName);
             answers.onDialog([&](QDialog& print) {
                 auto& dialog = dynamic_cast<QPrintDialog&>(print);

@@ -10,10 +10,9 @@
 #include "platform/db/InstallSteps.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "shell/Enrolment.h"
+#include "tests/support/PreviewLines.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -146,12 +145,7 @@ inline std::function<void(QDialog&)> PrintAndExport(ScopedResponder& answers, co
         auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
         if (!templateName.isEmpty()) answers.onDialog([&out](QDialog& p) {
             auto& preview = dynamic_cast<TPreviewForm&>(p);
-            for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-                QStringList cells;
-                const TReportLine* l = preview.ReportControl1->Line(line);
-                for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-                out.page << cells.join(QLatin1Char('|'));
-            }
+            out.page << PreviewLines(preview);
             preview.close();
         });
         if (!templateName.isEmpty()) {

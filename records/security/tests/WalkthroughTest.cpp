@@ -13,15 +13,13 @@
 #include "records/security/TSetClientSecurityFieldForm.h"
 #include "records/security/tests/SecurityFixture.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportCell.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "platform/db/InstallSteps.h"
 #include "platform/sheet/SheetReader.h"
 #include "shell/Enrolment.h"
+#include "tests/support/PreviewLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,12 +151,7 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
     answers.onDialog([&](QDialog& d) {
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(900, 600);
-        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-            QStringList cells;
-            const TReportLine* l = preview.ReportControl1->Line(line);
-            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-            page << cells.join(u'|');
-        }
+        page << zqtest::PreviewLines(preview);
         sectest::Shot(&preview, QStringLiteral("preview"));
         preview.close();
     });
@@ -215,12 +208,7 @@ TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
     answers.onDialog([&](QDialog& d) {
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(1000, 720);
-        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-            QStringList cells;
-            const TReportLine* l = preview.ReportControl1->Line(line);
-            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-            page << cells.join(u'|');
-        }
+        page << zqtest::PreviewLines(preview);
         preview.show();
         QTest::qWait(50);
         sectest::Shot(&preview, QStringLiteral("default-preview"));
