@@ -6,12 +6,10 @@
 // Header only: for the test programs of windows that print through the template catalogue.
 
 #include "core/Globals.h"
-#include "platform/db/Database.h"
-#include "platform/db/InstallSteps.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
-#include "shell/Enrolment.h"
+#include "tests/support/EnrolledCatalogue.h"
 #include "tests/support/PreviewLines.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -77,12 +75,7 @@ inline void InstallCatalogue(TestDatabase& t)
 {
     DatabaseFolder = t.databaseFolder();
     DataRootFolder = t.programFolder();
-    for (const TCatalogueRow& r : EnrolCatalogueRows())
-        t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
-                                   "VALUES (:I, :N, :T, :P)"),
-                    {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName},
-                     {QStringLiteral("T"), r.PrintType}, {QStringLiteral("P"), r.PrintId}});
-    zq::RunInstallSteps(t.db());
+    InstallEnrolledCatalogue(t.db());
 }
 
 // What a grid shows in one of its columns, row by row.

@@ -16,9 +16,8 @@
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
-#include "platform/db/InstallSteps.h"
 #include "platform/sheet/SheetReader.h"
-#include "shell/Enrolment.h"
+#include "tests/support/EnrolledCatalogue.h"
 #include "tests/support/PreviewLines.h"
 
 #include <QDir>
@@ -178,11 +177,7 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
 TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
 {
     DatabaseFolder = t.databaseFolder();
-    for (const TCatalogueRow& r : EnrolCatalogueRows())
-        t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES (:I, :N, :T, :P)"),
-                    {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName}, {QStringLiteral("T"), r.PrintType},
-                     {QStringLiteral("P"), r.PrintId}});
-    zq::RunInstallSteps(t.db());
+    zqtest::InstallEnrolledCatalogue(t.db());
     Seed();
     AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("2026000001"), QStringLiteral("未审核"),
              {{QStringLiteral("SECURITY_START_DATE"), QStringLiteral("2026-12-01")},
