@@ -44,14 +44,13 @@ QString CompareWithPerCellRule(zq::Database& db, const zq::Dataset& ledger, cons
 // An open, empty ledger dataset.
 void OpenLedger(zq::Dataset& ledger);
 
-// The texts on the first page of a ledger printed in one layout.
+// The texts on the first page of a ledger printed in one layout (none when it laid out no
+// page).
 inline QStringList FirstPageTexts(const LedgerPrint& print)
 {
     zq::BandedReport report;
-    QStringList out;
-    if (PrepareLedgerReport(report, print) < 1) return out;
-    for (const zq::PlacedText& p : report.PageTexts(1)) out << p.Text;
-    return out;
+    PrepareLedgerReport(report, print);
+    return report.PageLines(1);
 }
 
 } // namespace ledgertest

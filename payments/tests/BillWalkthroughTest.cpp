@@ -6,12 +6,11 @@
 #include "framework/windows/TZQChild.h"
 #include "payments/TPOSPayForm.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
 #include "tests/support/GridPixels.h"
+#include "tests/support/PreviewLines.h"
 
 #include <QFile>
 
@@ -137,12 +136,7 @@ TEST_F(BillWalkthrough, ARoomsMonthBilledCollectedAndItsReceiptPreviewed)
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(900, 700);
         show(&preview);
-        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-            QStringList cells;
-            const TReportLine* l = preview.ReportControl1->Line(line);
-            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-            page << cells.join('|');
-        }
+        page << zqtest::PreviewLines(preview);
         shot(&preview, "8-receipt");
         preview.close();
     });

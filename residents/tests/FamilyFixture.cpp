@@ -2,9 +2,6 @@
 
 #include "core/Globals.h"
 #include "platform/db/Database.h"
-#include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "residents/FamilyDescriptor.h"
 #include "rooms/tests/RoomTestSupport.h"
 #include "shell/ShellState.h"
@@ -162,18 +159,6 @@ QByteArray FamilyFixture::Picture(const char* format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-QStringList PreviewLines(TPreviewForm& preview)
-{
-    QStringList page;
-    for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-        QStringList cells;
-        const TReportLine* l = preview.ReportControl1->Line(line);
-        for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-        page << cells.join(QLatin1Char('|'));
-    }
-    return page;
 }
 
 } // namespace familytest

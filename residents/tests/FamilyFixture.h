@@ -20,7 +20,6 @@
 #include <vector>
 
 class QDialog;
-class TPreviewForm;
 
 // Texts in failure messages as the user reads them.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -83,8 +82,6 @@ private:
 void Cancel(QDialog& d);
 std::function<void(QDialog&)> SortBy(int entry);
 void AllRecords(QDialog& d);
-// The preview's lines, the cells of each joined by "|".
-QStringList PreviewLines(TPreviewForm& preview);
 std::function<void(QDialog&)> FindWhere(const QString& caption, const QString& relation, const QString& value);
 
 } // namespace familytest

@@ -16,6 +16,7 @@
 #include "residents/TSetClientDetailFieldForm.h"
 #include "recordcard/tests/RecordFixture.h"
 #include "residents/tests/FamilyFixture.h"
+#include "tests/support/PreviewLines.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -185,7 +186,7 @@ TEST_F(MemberList, PrintsTheRoomWithItsMembers)
     });
     answers.onDialog([&](QDialog& d) {
         auto& preview = dynamic_cast<TPreviewForm&>(d);
-        page = familytest::PreviewLines(preview);
+        page = zqtest::PreviewLines(preview);
         preview.close();
     });
     QTest::mouseClick(list->Button_Print, Qt::LeftButton);

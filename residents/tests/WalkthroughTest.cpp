@@ -26,6 +26,7 @@
 #include "residents/tests/FamilyFixture.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/RoomTestSupport.h"
+#include "tests/support/PreviewLines.h"
 
 #include <QBuffer>
 #include <QCalendarWidget>
@@ -172,7 +173,7 @@ TEST_F(Walkthrough, AHouseholdKeptPrintedAndFound)
             auto& preview = dynamic_cast<TPreviewForm&>(p);
             preview.resize(900, 600);
             ASSERT_TRUE(formtest::ShowActive(&preview));
-            page = familytest::PreviewLines(preview);
+            page = zqtest::PreviewLines(preview);
             shot(&preview, "6-preview");
             preview.close();
         });

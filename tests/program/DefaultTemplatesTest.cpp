@@ -14,7 +14,6 @@
 #include "records/maintenance/ProjectDescriptor.h"
 #include "records/repairs/ClientDemandDescriptor.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "residents/FamilyDescriptor.h"
@@ -24,6 +23,7 @@
 #include "shell/Enrolment.h"
 #include "staff/EmployeeCard.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewLines.h"
 #include "tests/support/Responders.h"
 #include "tests/support/SavedGlobals.h"
 #include "tests/support/TestDatabase.h"
@@ -232,9 +232,7 @@ TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
             catalogue.SetItemIndex(0);
             answers.onDialog([&](QDialog& p) {
                 auto& preview = dynamic_cast<TPreviewForm&>(p);
-                for (int line = 0; line < preview.ReportControl1->LineCount(); ++line)
-                    for (int cell = 0; cell < preview.ReportControl1->Line(line)->CellCount(); ++cell)
-                        page << preview.ReportControl1->Line(line)->Cell(cell)->Text();
+                for (const QString& line : zqtest::PreviewLines(preview)) page << line.split(u'|');
                 preview.close();
             });
             QTest::mouseClick(catalogue.Button_Pre, Qt::LeftButton);

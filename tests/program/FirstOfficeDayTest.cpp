@@ -13,12 +13,11 @@
 #include "payments/TPOSPayForm.h"
 #include "payments/TPayMoneyDetailForm.h"
 #include "payments/tests/RegisterFixture.h"
-#include "platform/db/InstallSteps.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
 #include "reports/TSelectPrintTableForm.h"
-#include "shell/Enrolment.h"
+#include "tests/support/EnrolledCatalogue.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewLines.h"
 #include "tests/support/SavedGlobals.h"
 
 #include <QMessageBox>
@@ -41,10 +40,7 @@ protected:
         DatabaseFolder = t.databaseFolder();
         CompanyName = QStringLiteral("阳光物业管理公司");
         // The enrolment's catalogue, then what the installer lays out beside the tables.
-        for (const TCatalogueRow& r : EnrolCatalogueRows())
-            t.db().Exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES (:I, :N, :T, :P)",
-                        {{"I", r.PrintIndex}, {"N", r.PrintName}, {"T", r.PrintType}, {"P", r.PrintId}});
-        zq::RunInstallSteps(t.db());
+        zqtest::InstallEnrolledCatalogue(t.db());
     }
     void TearDown() override
     {
@@ -76,9 +72,7 @@ protected:
             auto& preview = dynamic_cast<TPreviewForm&>(p);
             preview.resize(1000, 720);
             show(&preview);
-            for (int line = 0; line < preview.ReportControl1->LineCount(); ++line)
-                for (int cell = 0; cell < preview.ReportControl1->Line(line)->CellCount(); ++cell)
-                    page += preview.ReportControl1->Line(line)->Cell(cell)->Text() + QLatin1Char('|');
+            for (const QString& line : zqtest::PreviewLines(preview)) page += line + QLatin1Char('|');
             shot(&preview, shotName);
             answers.onDialog([&](QDialog& print) {
                 auto& dialog = dynamic_cast<QPrintDialog&>(print);

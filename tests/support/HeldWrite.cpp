@@ -3,16 +3,15 @@
 #include "platform/db/Database.h"
 
 #include <exception>
+#include <future>
 
 namespace zqtest {
 
 HeldWrite::HeldWrite(zq::Database& other, std::function<void(zq::Database&)> write, std::chrono::milliseconds hold)
-    : result_(done_.get_future().share())
 {
     std::promise<void> written;
     std::future<void> ready = written.get_future();
     thread_ = std::thread([this, &other, write = std::move(write), hold, written = std::move(written)]() mutable {
-        bool ok = false;
         bool told = false;
         try {
             zq::Transaction t(other);
@@ -21,12 +20,11 @@ HeldWrite::HeldWrite(zq::Database& other, std::function<void(zq::Database&)> wri
             told = true;
             std::this_thread::sleep_for(hold);
             t.commit();
-            ok = true;
+            committed_ = true;
         } catch (const std::exception&) {
-            ok = false;
+            // refused: not committed
         }
         if (!told) written.set_value();
-        done_.set_value(ok);
     });
     ready.wait();
 }
@@ -38,9 +36,8 @@ HeldWrite::~HeldWrite()
 
 bool HeldWrite::committed()
 {
-    const bool ok = result_.get();
     if (thread_.joinable()) thread_.join();
-    return ok;
+    return committed_;
 }
 
 } // namespace zqtest

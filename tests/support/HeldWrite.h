@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <thread>
 
 namespace zq {
@@ -28,9 +27,8 @@ public:
     bool committed();
 
 private:
+    bool committed_ = false; // set by the thread, read once it is joined
     std::thread thread_;
-    std::promise<bool> done_;
-    std::shared_future<bool> result_;
 };
 
 } // namespace zqtest

@@ -6,14 +6,11 @@
 // Header only: for the test programs of windows that print through the template catalogue.
 
 #include "core/Globals.h"
-#include "platform/db/Database.h"
-#include "platform/db/InstallSteps.h"
 #include "platform/sheet/tests/XlsxReadBack.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
-#include "shell/Enrolment.h"
+#include "tests/support/EnrolledCatalogue.h"
+#include "tests/support/PreviewLines.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -78,12 +75,7 @@ inline void InstallCatalogue(TestDatabase& t)
 {
     DatabaseFolder = t.databaseFolder();
     DataRootFolder = t.programFolder();
-    for (const TCatalogueRow& r : EnrolCatalogueRows())
-        t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
-                                   "VALUES (:I, :N, :T, :P)"),
-                    {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName},
-                     {QStringLiteral("T"), r.PrintType}, {QStringLiteral("P"), r.PrintId}});
-    zq::RunInstallSteps(t.db());
+    InstallEnrolledCatalogue(t.db());
 }
 
 // What a grid shows in one of its columns, row by row.
@@ -146,12 +138,7 @@ inline std::function<void(QDialog&)> PrintAndExport(ScopedResponder& answers, co
         auto& select = dynamic_cast<TSelectPrintTableForm&>(d);
         if (!templateName.isEmpty()) answers.onDialog([&out](QDialog& p) {
             auto& preview = dynamic_cast<TPreviewForm&>(p);
-            for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-                QStringList cells;
-                const TReportLine* l = preview.ReportControl1->Line(line);
-                for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-                out.page << cells.join(QLatin1Char('|'));
-            }
+            out.page << PreviewLines(preview);
             preview.close();
         });
         if (!templateName.isEmpty()) {

@@ -13,15 +13,12 @@
 #include "records/security/TSetClientSecurityFieldForm.h"
 #include "records/security/tests/SecurityFixture.h"
 #include "reports/TPreviewForm.h"
-#include "reports/TReportCell.h"
-#include "reports/TReportControl.h"
-#include "reports/TReportLine.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "reports/TemplateStore.h"
 #include "reports/tests/EngineTestSupport.h"
-#include "platform/db/InstallSteps.h"
 #include "platform/sheet/SheetReader.h"
-#include "shell/Enrolment.h"
+#include "tests/support/EnrolledCatalogue.h"
+#include "tests/support/PreviewLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,12 +150,7 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
     answers.onDialog([&](QDialog& d) {
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(900, 600);
-        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-            QStringList cells;
-            const TReportLine* l = preview.ReportControl1->Line(line);
-            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-            page << cells.join(u'|');
-        }
+        page << zqtest::PreviewLines(preview);
         sectest::Shot(&preview, QStringLiteral("preview"));
         preview.close();
     });
@@ -185,11 +177,7 @@ TEST_F(SecurityWalkthrough, AnEventEnteredWithItsStaffAndDocumentVerifiedAndPrin
 TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
 {
     DatabaseFolder = t.databaseFolder();
-    for (const TCatalogueRow& r : EnrolCatalogueRows())
-        t.db().Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) VALUES (:I, :N, :T, :P)"),
-                    {{QStringLiteral("I"), r.PrintIndex}, {QStringLiteral("N"), r.PrintName}, {QStringLiteral("T"), r.PrintType},
-                     {QStringLiteral("P"), r.PrintId}});
-    zq::RunInstallSteps(t.db());
+    zqtest::InstallEnrolledCatalogue(t.db());
     Seed();
     AddEvent(QStringLiteral("A1"), QStringLiteral("001"), QStringLiteral("2026000001"), QStringLiteral("未审核"),
              {{QStringLiteral("SECURITY_START_DATE"), QStringLiteral("2026-12-01")},
@@ -215,12 +203,7 @@ TEST_F(SecurityWalkthrough, AFreshInstallationPrintsTheRegisterFromItsDefault)
     answers.onDialog([&](QDialog& d) {
         auto& preview = dynamic_cast<TPreviewForm&>(d);
         preview.resize(1000, 720);
-        for (int line = 0; line < preview.ReportControl1->LineCount(); ++line) {
-            QStringList cells;
-            const TReportLine* l = preview.ReportControl1->Line(line);
-            for (int cell = 0; cell < l->CellCount(); ++cell) cells << l->Cell(cell)->Text();
-            page << cells.join(u'|');
-        }
+        page << zqtest::PreviewLines(preview);
         preview.show();
         QTest::qWait(50);
         sectest::Shot(&preview, QStringLiteral("default-preview"));
