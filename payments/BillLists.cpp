@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/OneTransaction.h"
+#include "core/SaveTexts.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "payments/BillRecord.h"
@@ -307,7 +308,7 @@ bool DeleteUnverifiedBill(TZQQuery& query)
             if (!exists) {
                 // Another workstation deleted it, its lines with it: nothing is left to
                 // delete, and the list lets go of the row as the query's own delete goes on.
-                ShowHintBox(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                ShowHintBox(DeletedByOtherText);
                 return;
             }
             ShowHintBox(BillChangedText(stored.trimmed(), true, QStringLiteral("不能删除该单据")));
