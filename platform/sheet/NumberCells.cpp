@@ -1,4 +1,5 @@
 #include "platform/sheet/NumberCells.h"
+#include "platform/sheet/SheetBuilder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,7 +10,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace zq::detail {
+namespace zq::sheet_detail {
 namespace {
 
 const char* const kSheetPart = "xl/worksheets/sheet1.xml";
@@ -28,14 +29,6 @@ QByteArray libraryText(double value)
     char buf[40];
     const int n = std::snprintf(buf, sizeof buf, "%.16G", value);
     return n > 0 && n < int(sizeof buf) ? QByteArray(buf, n) : QByteArray();
-}
-
-// "A1" for row 0, column 0.
-QByteArray cellReference(int row, int column)
-{
-    QByteArray letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(char('A' + (c - 1) % 26));
-    return letters + QByteArray::number(row + 1);
 }
 
 // The mantissa of a scientific text without its trailing zeros, and its exponent.
@@ -101,7 +94,7 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     qsizetype copied = 0;
     qsizetype from = 0;
     for (const NumberCell& c : last) {
-        const QByteArray opening = "<c r=\"" + cellReference(c.row, c.column) + '"';
+        const QByteArray opening = "<c r=\"" + CellName(c.row, c.column).toLatin1() + '"';
         const qsizetype at = sheet.indexOf(opening, from);
         if (at < 0) continue;
         const qsizetype close = sheet.indexOf('>', at);
@@ -152,4 +145,4 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     return true;
 }
 
-} // namespace zq::detail
+} // namespace zq::sheet_detail
