@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace zq::sheet_detail {
 namespace {
@@ -31,14 +32,22 @@ QByteArray libraryText(double value)
     return n > 0 && n < int(sizeof buf) ? QByteArray(buf, n) : QByteArray();
 }
 
-// The mantissa of a scientific text without its trailing zeros, and its exponent.
-QByteArray withoutTrailingZeros(const char* begin, const char* end)
+// A scientific text in two views of the buffer it was written into: the mantissa without
+// its trailing zeros, and the exponent. Views, not copies: every number cell of an export
+// passes here.
+struct Scientific {
+    std::string_view mantissa;
+    std::string_view exponent;
+    bool operator==(const Scientific&) const = default;
+};
+
+Scientific withoutTrailingZeros(const char* begin, const char* end)
 {
     const char* e = std::find(begin, end, 'e');
     const char* last = e;
     while (last > begin && last[-1] == '0') --last;
     if (last > begin && last[-1] == '.') --last;
-    return QByteArray(begin, qsizetype(last - begin)) + QByteArray(e, qsizetype(end - e));
+    return {std::string_view(begin, std::size_t(last - begin)), std::string_view(e, std::size_t(end - e))};
 }
 
 } // namespace
