@@ -119,6 +119,16 @@ bool sameCell(const Field& f, const detail::CellView& a, const detail::CellView&
     return detail::ValueOf(a).toString() == detail::ValueOf(b).toString();
 }
 
+// Tells each of `links` in turn, leaving out one that was unlinked meanwhile: a link told
+// may unlink itself or another.
+template <class Tell>
+void tellLinks(const QList<DataLink*>& links, Tell tell)
+{
+    const QList<DataLink*> held = links;
+    for (DataLink* l : held)
+        if (links.contains(l)) tell(*l);
+}
+
 } // namespace
 
 Dataset::Dataset() = default;
@@ -1091,11 +1101,7 @@ void Dataset::aboutToChangeUnseen()
 {
     if (disabled_ == 0 || changedUnseen_) return;
     // Inactive, the views show no rows: there is nothing for them to keep.
-    if (Active()) {
-        const QList<DataLink*> links = links_;
-        for (DataLink* l : links)
-            if (links_.contains(l)) l->RowsAboutToChangeUnseen(*this);
-    }
+    if (Active()) tellLinks(links_, [this](DataLink& l) { l.RowsAboutToChangeUnseen(*this); });
     changedUnseen_ = true;
 }
 
@@ -1122,9 +1128,7 @@ void Dataset::notify(DataChange c, int row)
         }
         return;
     }
-    const QList<DataLink*> links = links_;
-    for (DataLink* l : links)
-        if (links_.contains(l)) l->DataChanged(*this, c, row);
+    tellLinks(links_, [&](DataLink& l) { l.DataChanged(*this, c, row); });
 }
 
 } // namespace zq

@@ -58,7 +58,7 @@ class ConvertError : public std::runtime_error {
 public:
     enum class Kind { Date, DateTime, Integer, Number, Other };
     explicit ConvertError(const QString& message, Kind kind = Kind::Other)
-        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+        : std::runtime_error(message.toStdString()), kind_(kind) {}
     // The value `value` is no `kind`; `caption` names the input that held it.
     ConvertError(Kind kind, const QString& value, const QString& caption = {})
         : ConvertError(ValueMessage(kind, value, caption), kind)
@@ -69,11 +69,6 @@ public:
     }
 
     Kind kind() const { return kind_; }
-    const QString& message() const { return message_; }
-    // The refused value and the input's caption, for an error of a value (else empty).
-    bool isValueError() const { return isValue_; }
-    const QString& value() const { return value_; }
-    const QString& caption() const { return caption_; }
     // The same error told of the input `caption`; an error of another sort, or one that
     // names its input already, as it is.
     ConvertError WithCaption(const QString& caption) const
@@ -98,7 +93,7 @@ public:
 
 private:
     Kind kind_;
-    QString message_;
+    // The refused value and the input's caption, for an error of a value (else empty).
     QString value_;
     QString caption_;
     bool isValue_ = false;

@@ -36,22 +36,6 @@ QDateTime parseDateTime(const QString& s, bool* ok)
 
 } // namespace
 
-QString CanonicalDecimal(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.contains(QLatin1Char('e')) || t.contains(QLatin1Char('E'))) {
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        return ok ? ShortestText(d) : t;
-    }
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    if (t == QLatin1String("-0") || t.isEmpty() || t == QLatin1String("-")) return t.isEmpty() ? t : QStringLiteral("0");
-    return t;
-}
-
 Field::Field(Dataset& ds, int fieldNo, QString name, FieldType type, int size, int scale)
     : DisplayLabel(name), ds_(ds), fieldNo_(fieldNo), name_(std::move(name)), type_(type), size_(size), scale_(scale)
 {

@@ -72,7 +72,4 @@ private:
     int scale_;
 };
 
-// Normalises a decimal text: no exponent, no trailing zeros, "-0" as "0".
-QString CanonicalDecimal(const QString& text);
-
 } // namespace zq

@@ -34,12 +34,23 @@ QString FigureText(double d)
     const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
         return ShortestText(d);
-    QString text = QString::fromLatin1(buf, int(res.ptr - buf));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return CanonicalDecimal(QString::fromLatin1(buf, int(res.ptr - buf)));
+}
+
+QString CanonicalDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.contains(QLatin1Char('e')) || t.contains(QLatin1Char('E'))) {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        return ok ? ShortestText(d) : t;
     }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    if (t == QLatin1String("-0") || t.isEmpty() || t == QLatin1String("-")) return t.isEmpty() ? t : QStringLiteral("0");
+    return t;
 }
 
 qint64 Value::toInt() const

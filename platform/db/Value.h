@@ -47,4 +47,7 @@ QString ShortestText(double d);
 // ShortestText does.
 QString FigureText(double d);
 
+// Normalises a decimal text: no exponent, no trailing zeros, "-0" as "0".
+QString CanonicalDecimal(const QString& text);
+
 } // namespace zq

@@ -16,10 +16,10 @@ const QString kTranslation = QStringLiteral("qtbase_zh_CN");
 
 QString translationFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
+// Runs once for each application object (afterStart is registered once, and Qt runs it as
+// each is made); the translator is the object's child and goes with it.
 void installTranslation()
 {
-    static bool installed = false;
-    if (installed) return;
     auto* translator = new QTranslator(QCoreApplication::instance());
     // qtbase holds the message boxes, file and colour dialogs the program uses.
     if (!translator->load(kTranslation, translationFolder())) {
@@ -27,7 +27,6 @@ void installTranslation()
         return;
     }
     QCoreApplication::installTranslator(translator);
-    installed = true;
 }
 
 // The variables Qt takes the system's dates and numbers from, as the machine had them.

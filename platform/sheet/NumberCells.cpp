@@ -1,4 +1,5 @@
 #include "platform/sheet/NumberCells.h"
+#include "platform/sheet/SheetBuilder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,8 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
-namespace zq::detail {
+namespace zq::sheet_detail {
 namespace {
 
 const char* const kSheetPart = "xl/worksheets/sheet1.xml";
@@ -30,22 +32,22 @@ QByteArray libraryText(double value)
     return n > 0 && n < int(sizeof buf) ? QByteArray(buf, n) : QByteArray();
 }
 
-// "A1" for row 0, column 0.
-QByteArray cellReference(int row, int column)
-{
-    QByteArray letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(char('A' + (c - 1) % 26));
-    return letters + QByteArray::number(row + 1);
-}
+// A scientific text in two views of the buffer it was written into: the mantissa without
+// its trailing zeros, and the exponent. Views, not copies: every number cell of an export
+// passes here.
+struct Scientific {
+    std::string_view mantissa;
+    std::string_view exponent;
+    bool operator==(const Scientific&) const = default;
+};
 
-// The mantissa of a scientific text without its trailing zeros, and its exponent.
-QByteArray withoutTrailingZeros(const char* begin, const char* end)
+Scientific withoutTrailingZeros(const char* begin, const char* end)
 {
     const char* e = std::find(begin, end, 'e');
     const char* last = e;
     while (last > begin && last[-1] == '0') --last;
     if (last > begin && last[-1] == '.') --last;
-    return QByteArray(begin, qsizetype(last - begin)) + QByteArray(e, qsizetype(end - e));
+    return {std::string_view(begin, std::size_t(last - begin)), std::string_view(e, std::size_t(end - e))};
 }
 
 } // namespace
@@ -101,7 +103,7 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     qsizetype copied = 0;
     qsizetype from = 0;
     for (const NumberCell& c : last) {
-        const QByteArray opening = "<c r=\"" + cellReference(c.row, c.column) + '"';
+        const QByteArray opening = "<c r=\"" + CellName(c.row, c.column).toLatin1() + '"';
         const qsizetype at = sheet.indexOf(opening, from);
         if (at < 0) continue;
         const qsizetype close = sheet.indexOf('>', at);
@@ -152,4 +154,4 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     return true;
 }
 
-} // namespace zq::detail
+} // namespace zq::sheet_detail

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace zq::detail {
+namespace zq::sheet_detail {
 
 // A number cell whose text in the file is to be its value at 15 significant digits.
 struct NumberCell {
@@ -29,4 +29,4 @@ bool NeedsFifteenDigits(double value);
 // back; the file is then as the library left it or not to be used.
 bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells);
 
-} // namespace zq::detail
+} // namespace zq::sheet_detail

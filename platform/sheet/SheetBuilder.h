@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared by the .xls and .xlsx readers: collects a sheet's cells by position, with a
-// limit on what it holds, and the failure the readers raise inside a read.
+// limit on what it holds, and the failure the readers raise inside a read. The cell names
+// serve the writer's number cells too.
 
 #include "platform/sheet/SheetReader.h"
 

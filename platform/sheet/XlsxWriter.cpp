@@ -37,7 +37,7 @@ bool XlsxWriter::WriteNumber(int row, int column, double value)
     if (!sheet_ || row < 0 || column < 0) return false;
     const lxw_error e = worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr);
     if (e != LXW_NO_ERROR) failed_ = true;
-    else if (detail::NeedsFifteenDigits(value)) longNumbers_.push_back({row, column, value});
+    else if (sheet_detail::NeedsFifteenDigits(value)) longNumbers_.push_back({row, column, value});
     return e == LXW_NO_ERROR;
 }
 
@@ -50,7 +50,7 @@ bool XlsxWriter::Close()
     sheet_ = nullptr;
     text_ = nullptr;
     if (e != LXW_NO_ERROR || failed_) return false;
-    return detail::WriteFifteenDigitNumbers(path_, std::exchange(longNumbers_, {}));
+    return sheet_detail::WriteFifteenDigitNumbers(path_, std::exchange(longNumbers_, {}));
 }
 
 QString XlsxWriter::SheetName(const QString& wanted)

@@ -48,7 +48,7 @@ private:
     bool failed_ = false;
     // Cells whose text the library writes with a sixteenth digit, put right after it closed
     // the file.
-    std::vector<detail::NumberCell> longNumbers_;
+    std::vector<sheet_detail::NumberCell> longNumbers_;
 };
 
 } // namespace zq
