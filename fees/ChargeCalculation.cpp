@@ -140,7 +140,7 @@ std::unique_ptr<zq::Dataset> OpenItemTierRows(const QString& itemName)
 Decimal TotalUsage(ChargeLineKind kind, const ChargeFigures& f)
 {
     if (kind == ChargeLineKind::ItemAssignment) return f.usage + f.wear;
-    const Decimal base = kind == ChargeLineKind::MeterReading ? f.usage : std::max(f.usage, f.minimum);
+    const Decimal base = std::max(f.usage, f.minimum);
     if (f.times.isZero()) return base + f.wear;
     const Decimal total = (base + f.wear) * f.times;
     if (kind == ChargeLineKind::BillFreeLine) return RoundDecimalByRule(2, kDefaultRule, total).normalized();
@@ -150,11 +150,11 @@ Decimal TotalUsage(ChargeLineKind kind, const ChargeFigures& f)
 Decimal TierUsage(ChargeLineKind kind, const ChargeFigures& f)
 {
     switch (kind) {
-    case ChargeLineKind::MeterReading:
     case ChargeLineKind::ChargeDueBatch:
     case ChargeLineKind::ItemAssignment:
         return f.usage;
     case ChargeLineKind::RoomFixedItem:
+    case ChargeLineKind::MeterReading:
     case ChargeLineKind::ChargeDue:
     case ChargeLineKind::BillFreeLine:
         break;

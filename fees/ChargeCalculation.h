@@ -88,9 +88,8 @@ enum class ChargeLineKind {
     // A room's fixed charge item: total = (max(usage, minimum) + wear) × times; the bands
     // take the usage raised to the minimum.
     RoomFixedItem,
-    // A meter reading of a fixed item: total = (usage + wear) × times, the minimum left out
-    // (the window charges the minimum in its place when it saves, keeping the usage read);
-    // the bands take the usage.
+    // A meter reading of a fixed item: as RoomFixedItem (the usage read is kept; the total,
+    // the wear of formula 203 and the bands take the minimum in its place).
     MeterReading,
     // A charge due entered for one room or any room: as RoomFixedItem.
     ChargeDue,

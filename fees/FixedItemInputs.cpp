@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MoneyText.h"
+#include "core/Rounding.h"
 #include "core/TZQDataSource.h"
 #include "fees/ChargeItems.h"
 #include "fees/FeeRules.h"
@@ -168,6 +169,11 @@ void RollMeterForward(zq::Dataset& row, const QString& endDate)
 
 // ---------------------------------------------------------------- the reactions
 
+void LimitFixedItemAmounts(TFixedItemInputs& in, const DecimalRule& rule)
+{
+    if (in.ZQDBEdit99) in.ZQDBEdit99->SetAmountDecimals(rule.decimals, QStringLiteral("收费金额"));
+}
+
 TFixedItemReactions::TFixedItemReactions(TFixedItemInputs& inputs, ChargeLineKind kind) : in_(inputs), kind_(kind)
 {
     auto on = [this](TZQDBEdit* input, auto handler) {
@@ -179,12 +185,7 @@ TFixedItemReactions::TFixedItemReactions(TFixedItemInputs& inputs, ChargeLineKin
     on(in_.ZQDBEdit7, [this] { modulusChanged(); });
     on(in_.ZQDBEdit82, [this] { totalInputsChanged(); });
     on(in_.ZQDBEdit13, [this] { totalInputsChanged(); });
-    // The meter reading leaves the minimum out of the total while the clerk types; a tiered
-    // item's amount takes it all the same, as its save will.
-    if (kind_ != ChargeLineKind::MeterReading)
-        on(in_.ZQDBEdit4, [this] { totalInputsChanged(); });
-    else
-        on(in_.ZQDBEdit4, [this] { ShowTieredMoney(); });
+    on(in_.ZQDBEdit4, [this] { minimumChanged(); });
     on(in_.ZQDBEdit101, [this] { totalChanged(); });
     on(in_.ZQDBEdit83, [this] { priceChanged(); });
 }
@@ -231,8 +232,23 @@ void TFixedItemReactions::RecalcUsageAndWear(const QString& roomRecordId)
     }
     QString value;
     if (AreaUsage(value, formula_, roomRecordId)) set("CHARGE_MOVE_DATA", value);
-    if (WearByModulus(value, formula_, text(in_.ZQDBEdit81), text(in_.ZQDBEdit7))) set("CHARGE_WEAR", value);
+    if (WearByModulus(value, formula_, wearUsage(), text(in_.ZQDBEdit7))) set("CHARGE_WEAR", value);
     if (WearAsModulus(value, formula_, text(in_.ZQDBEdit7))) set("CHARGE_WEAR", value);
+}
+
+QString TFixedItemReactions::wearUsage() const
+{
+    // The meter reading charges the minimum in place of a usage below it, its wear included;
+    // the room's list takes the wear of the usage itself.
+    if (kind_ != ChargeLineKind::MeterReading) return text(in_.ZQDBEdit81);
+    const ChargeFigures f = Figures();
+    return NumberText(std::max(f.usage, f.minimum));
+}
+
+void TFixedItemReactions::storeWear()
+{
+    QString wear;
+    if (!formula_.isEmpty() && WearByModulus(wear, formula_, wearUsage(), text(in_.ZQDBEdit7))) set("CHARGE_WEAR", wear);
 }
 
 void TFixedItemReactions::readingsChanged()
@@ -245,9 +261,14 @@ void TFixedItemReactions::readingsChanged()
 void TFixedItemReactions::usageChanged()
 {
     if (!active()) return;
-    QString wear;
-    if (!formula_.isEmpty() && WearByModulus(wear, formula_, text(in_.ZQDBEdit81), text(in_.ZQDBEdit7)))
-        set("CHARGE_WEAR", wear);
+    storeWear();
+    storeTotal();
+}
+
+void TFixedItemReactions::minimumChanged()
+{
+    if (!active()) return;
+    if (kind_ == ChargeLineKind::MeterReading) storeWear();
     storeTotal();
 }
 
@@ -255,7 +276,7 @@ void TFixedItemReactions::modulusChanged()
 {
     if (!active()) return;
     QString wear;
-    if (WearByModulus(wear, formula_, text(in_.ZQDBEdit81), text(in_.ZQDBEdit7))) set("CHARGE_WEAR", wear);
+    if (WearByModulus(wear, formula_, wearUsage(), text(in_.ZQDBEdit7))) set("CHARGE_WEAR", wear);
     if (WearAsModulus(wear, formula_, text(in_.ZQDBEdit7))) set("CHARGE_WEAR", wear);
 }
 
@@ -265,7 +286,13 @@ void TFixedItemReactions::totalInputsChanged()
     storeTotal();
 }
 
-void TFixedItemReactions::storeTotal() { set("CHARGE_SUM_DATA", NumberText(TotalUsage(kind_, Figures()))); }
+void TFixedItemReactions::storeTotal()
+{
+    set("CHARGE_SUM_DATA", NumberText(TotalUsage(kind_, Figures())));
+    // The bands see the figures themselves: a change the total does not show (a usage that
+    // stays below the minimum) still reaches a tiered amount.
+    if (tiered()) storeMoney();
+}
 
 bool TFixedItemReactions::tiered() const { return ChargeFormulaOf(formula_) == QLatin1String("106"); }
 
@@ -279,29 +306,10 @@ zq::Dataset& TFixedItemReactions::tierRows()
     return *tiers_;
 }
 
-QString TFixedItemReactions::tieredMoneyAsSaved()
-{
-    // The figures the save prices: the room's list raises the usage to the minimum for the
-    // bands; the meter reading stores the minimum's wear and amounts in the usage's place.
-    ChargeFigures f = Figures();
-    if (kind_ == ChargeLineKind::MeterReading) {
-        if (f.usage < f.minimum) {
-            QString wear;
-            if (WearByModulus(wear, formula_, NumberText(f.minimum), text(in_.ZQDBEdit7))) f.wear = MoneyTextToNumber(wear);
-            f.usage = f.minimum;
-        }
-    } else {
-        f.usage = TierUsage(kind_, f);
-    }
-    f.minimum = Decimal();
-    return TieredChargeMoney(ChargeLineKind::MeterReading, Rule, tierRows(), f);
-}
-
 void TFixedItemReactions::storeMoney()
 {
-    // A tiered item shows at every change the amount its save will store.
     if (tiered()) {
-        set("CHARGE_MONEY", tieredMoneyAsSaved());
+        set("CHARGE_MONEY", TieredChargeMoney(kind_, Rule, tierRows(), Figures()));
         return;
     }
     const Decimal total = MoneyTextToNumber(text(in_.ZQDBEdit101));
@@ -325,8 +333,10 @@ void TFixedItemReactions::priceChanged()
 {
     if (!active()) return;
     if (!tiered() && kind_ == ChargeLineKind::MeterReading && MoneyTextToNumber(text(in_.ZQDBEdit101)) == Decimal()) {
-        // A flat fee: with nothing to multiply, the price typed is the amount.
-        set("CHARGE_MONEY", text(in_.ZQDBEdit83).trimmed());
+        // A flat fee: with nothing to multiply, the price typed is the amount, held to the
+        // fee name's decimals as every amount the row stores.
+        const QString price = text(in_.ZQDBEdit83).trimmed();
+        set("CHARGE_MONEY", price.isEmpty() ? price : RoundByRule(Rule.decimals, Rule.rule, MoneyTextToNumber(price)));
         return;
     }
     storeMoney();
@@ -336,31 +346,9 @@ void TFixedItemReactions::StoreTimes()
 {
     if (!ds_ || !ds_->Editing()) return;
     const Decimal times = MoneyTextToNumber(text(in_.ZQDBEdit13));
-    set("CHARGE_MONTH_NUMBER", NumberText(times == Decimal() ? Decimal(1) : times));
-}
-
-void TFixedItemReactions::StoreAmountsOf(const Decimal& usage)
-{
-    if (!ds_ || !ds_->Editing()) return;
+    if (!times.isZero()) return;
+    // No times count once: the total and the amount shown were worked out so already, and
+    // they stay as shown, an amount the clerk typed over them included.
     const Pause pause(*this);
-    const QString usageText = NumberText(usage);
-    QString wear;
-    if (!formula_.isEmpty() && WearByModulus(wear, formula_, usageText, text(in_.ZQDBEdit7))) set("CHARGE_WEAR", wear);
-    ChargeFigures f = Figures();
-    f.usage = usage;
-    const Decimal total = TotalUsage(kind_, f);
-    set("CHARGE_SUM_DATA", NumberText(total));
-    if (f.price != Decimal()) set("CHARGE_MONEY", RoundedProduct(Rule, total, f.price));
-}
-
-void TFixedItemReactions::StoreTieredMoney(const Decimal& usage)
-{
-    if (!ds_ || !ds_->Editing() || !tiered()) return;
-    zq::Dataset& bands = tierRows();
-    const Pause pause(*this);
-    ChargeFigures f = Figures();
-    f.usage = usage;
-    f.minimum = Decimal();
-    // The usage passed in is already the one the bands take.
-    set("CHARGE_MONEY", TieredChargeMoney(ChargeLineKind::MeterReading, Rule, bands, f));
+    set("CHARGE_MONTH_NUMBER", NumberText(Decimal(1)));
 }

@@ -75,21 +75,29 @@ void BindDateInput(TZQDBComboEdit* input, zq::Dataset* ds, QWidget* next);
 // items and the total meters name these columns alike.
 void RollMeterForward(zq::Dataset& row, const QString& endDate);
 
+// The 收费金额 a clerk types takes the fee name's decimals (never finer than a fen) and
+// refuses more by its caption, as the amounts of a charge due and a bill line do.
+void LimitFixedItemAmounts(TFixedItemInputs& in, const DecimalRule& rule);
+
 // The amounts of a fixed charge item kept as the clerk types: each input's change
 // recomputes what depends on it and writes it back, and writing a column runs that
 // column's reaction in turn, so the order of the writes decides the result. Numbers are
 // read from the inputs' texts as amounts (empty is 0); money is rounded by the decimal
-// rule, or for a tiered item (formula 106) is the amount over its bands that the save
-// stores. Nothing happens unless the dataset is being inserted or edited.
+// rule, or for a tiered item (formula 106) is the amount over its bands. What is shown is
+// what the save stores: the save works nothing out again, so an amount the clerk typed
+// stays. Nothing happens unless the dataset is being inserted or edited.
 //
 // The wear of formula 203 and 204 is computed from the coefficient in the coefficient
 // input, so a coefficient typed or copied from the catalogue counts at once.
 class TFixedItemReactions {
 public:
-    // RoomFixedItem: total = (max(usage, minimum) + wear) × times, money = total × price on
-    // any change of either. MeterReading: total = (usage + wear) × times; the money follows
-    // the total only while the price is not 0, and a price typed while the total is 0 is
-    // taken as the amount itself.
+    // Both kinds: total = (max(usage, minimum) + wear) × times, the bands priced on the
+    // larger of usage and minimum; the usage itself stays as read or typed.
+    // RoomFixedItem: money = total × price on any change of either; the wear of formula 203
+    // is the usage's. MeterReading: the wear of formula 203 is that of the usage charged
+    // (the minimum when the usage is below it); the money follows the total only while the
+    // price is not 0, and a price typed while the total is 0 is taken as the amount itself,
+    // rounded by the rule.
     // The inputs must have been built; the reactions let go of them when they go.
     TFixedItemReactions(TFixedItemInputs& inputs, ChargeLineKind kind);
     ~TFixedItemReactions();
@@ -110,21 +118,15 @@ public:
     // Formulas 107 and 108 take the room's area as the usage; 203 and 204 give the wear.
     void RecalcUsageAndWear(const QString& roomRecordId);
 
-    // Times 0 stored as 1 (the total follows).
+    // Times 0 (or none) stored as 1; the total and the amount stay as shown, since no
+    // times count once.
     void StoreTimes();
-    // The amount of a tiered item (formula 106) over the item's bands, with the usage
-    // given; nothing for another formula. The bands are read once and kept until another
-    // item's formula is loaded.
-    void StoreTieredMoney(const Decimal& usage);
-    // A tiered item's amount as its save will store it, shown now (after an item pick).
-    // Every change of the readings, usage, wear, times, minimum or price shows it as well.
+    // A tiered item's amount over its bands, shown now (after an item pick, whose copies
+    // came before the item's name). Every change of the readings, usage, wear, times,
+    // minimum or price shows it as well.
     void ShowTieredMoney();
     // The figures as the inputs hold them now.
     ChargeFigures Figures() const;
-    // Writes the wear, total and amount of `usage` in place of the usage typed, leaving the
-    // usage itself as it is: what the meter reading saves when the usage is below the
-    // minimum.
-    void StoreAmountsOf(const Decimal& usage);
 
     // While held, the inputs' changes compute nothing.
     struct Pause {
@@ -140,7 +142,11 @@ private:
     QString text(const TZQDBEdit* input) const;
     void readingsChanged();
     void usageChanged();
+    void minimumChanged();
     void modulusChanged();
+    // The usage text the wear of formula 203 is worked out from.
+    QString wearUsage() const;
+    void storeWear();
     void totalInputsChanged();
     void totalChanged();
     void priceChanged();
@@ -149,7 +155,6 @@ private:
     bool tiered() const;
     // The bands of the row's item, read once and kept until another item's are needed.
     zq::Dataset& tierRows();
-    QString tieredMoneyAsSaved();
 
     TFixedItemInputs& in_;
     ChargeLineKind kind_;

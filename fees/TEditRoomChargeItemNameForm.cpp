@@ -78,6 +78,7 @@ void TEditRoomChargeItemNameForm::FormShow()
     for (TZQDBComboEdit* e : {ZQDBComboEdit2, ZQDBComboEdit3, ZQDBComboEdit1}) BindDateInput(e, CardQuery, nullptr);
     Reactions->SetDataSet(CardQuery);
     Reactions->Rule = Money;
+    LimitFixedItemAmounts(*this, Money);
     TZQBasePopEditShowForm::FormShow();
     ShowRoomHeading();
 }
@@ -134,14 +135,11 @@ void TEditRoomChargeItemNameForm::button_saveClick(QObject*)
     if (!savedByEnter_) showReading(false);
     TZQQuery& q = card();
     if (q.Editing()) {
-        // What is being typed counts in the amounts.
+        // What is being typed counts in the amounts, and an amount the input refuses stops
+        // the save. The total and the amount were worked out as the clerk typed (the usage
+        // read kept, the minimum charged in its place): the row stores them as shown.
         if (!LeaveInputs(*Panel2)) return;
         Reactions->StoreTimes();
-        // The usage read stays as it was read; only the amounts take the minimum in its place.
-        const ChargeFigures f = Reactions->Figures();
-        const Decimal charged = std::max(f.usage, f.minimum);
-        if (f.usage < f.minimum) Reactions->StoreAmountsOf(charged);
-        Reactions->StoreTieredMoney(charged);
     }
     SaveRow(q, *Panel2);
     if (q.Editing() || !readingShown()) return;

@@ -129,6 +129,7 @@ void TSelectRoomChargeItemEditForm::FormShow()
     Query.SetInsertData(MakeRules<TInsertData>(std::move(inserts)));
     Query.SetEditData(RecordEditRules());
     Reactions->Rule = Money;
+    LimitFixedItemAmounts(*this, Money);
     showHeading();
     RefreshQuery();
     DSStateChange();
@@ -223,8 +224,8 @@ void TSelectRoomChargeItemEditForm::button_saveClick(QObject* Sender)
     // What is being typed counts in the amounts.
     if (!LeaveInputs(*Panel2)) return;
     if (!Query.Editing()) return;
+    // The amounts stand as they were worked out while the clerk typed, or as typed.
     Reactions->StoreTimes();
-    Reactions->StoreTieredMoney(TierUsage(ChargeLineKind::RoomFixedItem, Reactions->Figures()));
     TZQAppPopForm::button_saveClick(Sender);
 }
 

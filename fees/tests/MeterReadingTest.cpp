@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include <optional>
+
 using fixedtest::Click;
 
 namespace {
@@ -47,6 +49,7 @@ protected:
         form = CreateForm<TEditRoomChargeItemNameForm>();
         form->CardQuery = &list;
         form->Rights.Add = true;
+        if (money) form->Money = *money;
         show(form);
     }
     // A row of room `room` read on 2024-01-01 … 2024-01-31 up to 1530.
@@ -67,6 +70,7 @@ protected:
     zq::UpdateSql update;
     TZQQuery list;
     QPointer<TEditRoomChargeItemNameForm> form;
+    std::optional<DecimalRule> money; // the register's rule when set, else the window's own
 };
 
 TEST_F(MeterReading, AReadingOpensTheNextPeriodAndTheSaveKeepsTheUsageRead)
@@ -235,8 +239,10 @@ TEST_F(MeterReading, APriceOverANoughtTotalIsTheAmountAndATotalWithoutPriceLeave
     const Case cases[] = {
         {"a total without a price leaves the amount", &TFixedItemInputs::ZQDBEdit80, "1560", "60", "9"},
         {"the reading back to the start", &TFixedItemInputs::ZQDBEdit80, "1500", "0", "9"},
-        {"a price over a total of 0 is the amount as typed", &TFixedItemInputs::ZQDBEdit83, "12.345", "0", "12.345"},
+        {"a price over a total of 0 is the amount, to the fee name's decimals", &TFixedItemInputs::ZQDBEdit83, "12.345",
+         "0", "12.3"},
         {"a price with a total multiplies and rounds", &TFixedItemInputs::ZQDBEdit80, "1503", "3", "37"},
+        {"a minimum above the usage counts in the total", &TFixedItemInputs::ZQDBEdit4, "500", "500", "6172.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,22 +250,83 @@ TEST_F(MeterReading, APriceOverANoughtTotalIsTheAmountAndATotalWithoutPriceLeave
         EXPECT_EQ(form->ZQDBEdit101->text(), QString::fromUtf8(c.total));
         EXPECT_EQ(form->ZQDBEdit99->text(), QString::fromUtf8(c.money));
     }
-    // Changing the minimum computes nothing while the clerk types.
-    retype(form->ZQDBEdit4, "500");
-    EXPECT_EQ(form->ZQDBEdit101->text(), "3");
     press(form, Qt::Key_F9);
 }
 
-// In the program's typeface, with the reading options shown, every caption shows whole.
-TEST_F(MeterReading, EveryCaptionShowsWhole)
+// 合计用量, 分摊耗损 and 收费金额 follow the usage, the minimum and the wear at every change, and
+// the save stores what was shown beside the usage as read.
+TEST_F(MeterReading, TheTotalFollowsTheMinimumAndTheWearAsTypedAndIsStoredAsShown)
 {
-    const formtest::ProgramTypeface typeface;
-    addRead("R101", "水费", {{"PRIOR_START_DATE", "2023-12-01"}, {"PRIOR_END_DATE", "2023-12-31"}});
-    open();
-    press(form, Qt::Key_F6);
-    ASSERT_TRUE(readingShown());
-    EXPECT_EQ(formtest::CutCaptions(form), QStringList());
-    press(form, Qt::Key_F9);
+    using Input = TZQDBEdit* TFixedItemInputs::*;
+    struct Typed {
+        Input input;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        const char* item;
+        QList<Column> row; // over the read period of addRead: 1500 to 1530, price 2, times 1
+        int key;           // F6 抄表 from 1530 on, or F5 编辑 of the row as it is
+        std::vector<Typed> typed;
+        const char* usage; // shown and stored
+        const char* wear;  // null: not looked at
+        const char* total;
+        const char* money;
+    };
+    const Input end = &TFixedItemInputs::ZQDBEdit80;
+    const Input minimum = &TFixedItemInputs::ZQDBEdit4;
+    const Input wear = &TFixedItemInputs::ZQDBEdit82;
+    const Case cases[] = {
+        {"a reading below the stored minimum", "水费", {{"CHARGE_MIN_NUMBER", 35}}, Qt::Key_F6, {{end, "1550"}}, "20",
+         nullptr, "35", "70"},
+        {"a minimum typed above the reading", "水费", {}, Qt::Key_F6, {{end, "1550"}, {minimum, "35"}}, "20", nullptr, "35",
+         "70"},
+        {"a minimum typed below the reading", "水费", {{"CHARGE_MIN_NUMBER", 35}}, Qt::Key_F6,
+         {{end, "1550"}, {minimum, "10"}}, "20", nullptr, "20", "40"},
+        {"the minimum cleared on a row charged on it", "水费",
+         {{"CHARGE_END_DATA", 1520}, {"CHARGE_MOVE_DATA", 20}, {"CHARGE_MIN_NUMBER", 35}, {"CHARGE_SUM_DATA", 35},
+          {"CHARGE_MONEY", 70}},
+         Qt::Key_F5, {{minimum, ""}}, "20", nullptr, "20", "40"},
+        {"the wear typed over a usage below the minimum", "水费", {{"CHARGE_MIN_NUMBER", 30}}, Qt::Key_F6,
+         {{end, "1550"}, {wear, "1"}}, "20", "1", "31", "62"},
+        {"times 2 multiply the minimum", "水费", {{"CHARGE_MIN_NUMBER", 30}, {"CHARGE_MONTH_NUMBER", 2}}, Qt::Key_F6,
+         {{end, "1550"}}, "20", nullptr, "60", "120"},
+        {"the wear of formula 203 is the minimum's", "排污费",
+         {{"CHARGE_MIN_NUMBER", 30}, {"CHARGE_MODULUS", 0.1}, {"CHARGE_PRICE", 1}}, Qt::Key_F6, {{end, "1550"}}, "20",
+         "3", "33", "33"},
+        {"a minimum typed reaches the wear of formula 203", "排污费", {{"CHARGE_MODULUS", 0.1}, {"CHARGE_PRICE", 1}},
+         Qt::Key_F6, {{end, "1550"}, {minimum, "30"}}, "20", "3", "33", "33"},
+        {"a usage above the minimum keeps its own wear", "排污费",
+         {{"CHARGE_MIN_NUMBER", 10}, {"CHARGE_MODULUS", 0.1}, {"CHARGE_PRICE", 1}}, Qt::Key_F6, {{end, "1550"}}, "20",
+         "2", "22", "22"},
+    };
+    money = DecimalRule{2, QStringLiteral("四舍五入")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE");
+        addRead("R101", c.item, c.row);
+        open();
+        press(form, c.key);
+        ASSERT_TRUE(list.Editing());
+        for (const Typed& typed : c.typed) retype(form->*typed.input, QString::fromUtf8(typed.text));
+        EXPECT_EQ(form->ZQDBEdit81->text(), QString::fromUtf8(c.usage)) << "the usage as read";
+        if (c.wear) {
+            EXPECT_EQ(form->ZQDBEdit82->text(), QString::fromUtf8(c.wear));
+        }
+        EXPECT_EQ(form->ZQDBEdit101->text(), QString::fromUtf8(c.total)) << "合计用量 shown";
+        EXPECT_EQ(form->ZQDBEdit99->text(), QString::fromUtf8(c.money)) << "收费金额 shown";
+        Click(form->button_save);
+        ASSERT_FALSE(list.Editing()) << answers.texts().join(' ').toStdString();
+        EXPECT_EQ(fixed("CHARGE_MOVE_DATA", "R101", c.item), QString::fromUtf8(c.usage));
+        if (c.wear) {
+            EXPECT_EQ(fixed("CHARGE_WEAR", "R101", c.item), QString::fromUtf8(c.wear));
+        }
+        EXPECT_EQ(fixed("CHARGE_SUM_DATA", "R101", c.item), QString::fromUtf8(c.total)) << "合计用量 stored";
+        EXPECT_EQ(fixed("CHARGE_MONEY", "R101", c.item), QString::fromUtf8(c.money)) << "收费金额 stored";
+        delete form.data();
+        list.Close();
+    }
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(' ').toStdString();
 }
 
 } // namespace

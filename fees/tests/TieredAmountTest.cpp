@@ -1,6 +1,7 @@
 // A tiered item (formula 106) on the rooms' fixed-item list and the meter reading window:
-// the 收费金额 shown while the row is typed is the amount over the item's bands, the same
-// the save stores, at every change of the readings, usage, wear, minimum or price.
+// the 合计用量 and 收费金额 shown while the row is typed are the total and the amount over the
+// item's bands, the same the save stores, at every change of the readings, usage, wear,
+// minimum or price.
 #include "fees/MeterRegister.h"
 #include "fees/TEditRoomChargeItemNameForm.h"
 #include "fees/TSelectRoomChargeItemEditForm.h"
@@ -57,7 +58,9 @@ protected:
         const char* name;
         QList<Column> stored;
         std::vector<Typed> typed;
-        const char* amount; // shown after the typing, stored after the save
+        const char* total;  // shown after the typing, stored after the save
+        const char* amount; // likewise
+        int key = Qt::Key_F6; // the room's list: 编辑; the meter reading: 抄表 (F5 编辑)
     };
 
     QPointer<TSelectRoomChargeItemEditForm> roomList;
@@ -74,13 +77,16 @@ TEST_F(TieredAmount, TheRoomsListShowsWhatItsSaveStores)
         {"the readings 100 to 128",
          {{"CHARGE_START_DATA", 100}, {"CHARGE_END_DATA", 100}, {"CHARGE_MOVE_DATA", 0}},
          {{&TFixedItemInputs::ZQDBEdit80, "128"}},
-         "106"},
-        {"the start reading", read, {{&TFixedItemInputs::ZQDBEdit79, "110"}}, "63"},
-        {"the usage typed", read, {{&TFixedItemInputs::ZQDBEdit81, "30"}}, "115"},
-        {"the wear, charged at the item's price", read, {{&TFixedItemInputs::ZQDBEdit82, "2"}}, "113"},
-        {"the price", read + QList<Column>{{"CHARGE_WEAR", 1}}, {{&TFixedItemInputs::ZQDBEdit83, "4"}}, "110"},
-        {"a minimum above the usage", read, {{&TFixedItemInputs::ZQDBEdit4, "30"}}, "115"},
-        {"cents kept", read, {{&TFixedItemInputs::ZQDBEdit81, "20.33"}}, "71.49"},
+         "28", "106"},
+        {"the start reading", read, {{&TFixedItemInputs::ZQDBEdit79, "110"}}, "18", "63"},
+        {"the usage typed", read, {{&TFixedItemInputs::ZQDBEdit81, "30"}}, "30", "115"},
+        {"the wear, charged at the item's price", read, {{&TFixedItemInputs::ZQDBEdit82, "2"}}, "30", "113"},
+        {"the price", read + QList<Column>{{"CHARGE_WEAR", 1}}, {{&TFixedItemInputs::ZQDBEdit83, "4"}}, "28", "110"},
+        {"a minimum above the usage", read, {{&TFixedItemInputs::ZQDBEdit4, "30"}}, "30", "115"},
+        {"a minimum typed and cleared again", read,
+         {{&TFixedItemInputs::ZQDBEdit4, "30"}, {&TFixedItemInputs::ZQDBEdit4, ""}}, "28", "106"},
+        {"cents kept", read, {{&TFixedItemInputs::ZQDBEdit81, "20.33"}}, "20.33", "71.49"},
+        {"an amount typed over the bands' is kept", read, {{&TFixedItemInputs::ZQDBEdit99, "0.2"}}, "28", "0.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,12 +97,14 @@ TEST_F(TieredAmount, TheRoomsListShowsWhatItsSaveStores)
         roomList->Money = {2, QStringLiteral("四舍五入")};
         roomList->Rights.Add = roomList->Rights.Print = roomList->Rights.Verify = true;
         show(roomList);
-        press(roomList, Qt::Key_F6);
+        press(roomList, c.key);
         ASSERT_TRUE(roomList->Query.Editing());
         for (const Typed& typed : c.typed) retype(roomList->*typed.input, QString::fromUtf8(typed.text));
+        EXPECT_EQ(roomList->ZQDBEdit101->text(), QString::fromUtf8(c.total)) << "shown while typing";
         EXPECT_EQ(roomList->ZQDBEdit99->text(), QString::fromUtf8(c.amount)) << "shown while typing";
         press(roomList, Qt::Key_F8);
         EXPECT_FALSE(roomList->Query.Editing()) << answers.texts().join(' ').toStdString();
+        EXPECT_EQ(fixed("CHARGE_SUM_DATA", "R0101", "水费"), QString::fromUtf8(c.total)) << "stored";
         EXPECT_EQ(fixed("CHARGE_MONEY", "R0101", "水费"), QString::fromUtf8(c.amount)) << "stored";
         delete roomList.data();
     }
@@ -107,19 +115,30 @@ TEST_F(TieredAmount, TheMeterReadingShowsWhatItsSaveStores)
 {
     // Read last up to 100: 抄表 opens the next period at 100.
     const QList<Column> last{{"CHARGE_START_DATA", 80}, {"CHARGE_END_DATA", 100}, {"CHARGE_MOVE_DATA", 20}};
+    // As the reading of 100 to 128 was stored charged on a minimum of 30.
+    const QList<Column> charged{{"CHARGE_START_DATA", 100}, {"CHARGE_END_DATA", 128}, {"CHARGE_MOVE_DATA", 28},
+                                {"CHARGE_MIN_NUMBER", 30}, {"CHARGE_SUM_DATA", 30}, {"CHARGE_MONEY", 115}};
     const Case cases[] = {
-        {"the end reading 128", last, {{&TFixedItemInputs::ZQDBEdit80, "128"}}, "106"},
-        {"the wear", last, {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit82, "2"}}, "113"},
+        {"the end reading 128", last, {{&TFixedItemInputs::ZQDBEdit80, "128"}}, "28", "106"},
+        {"the wear", last, {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit82, "2"}}, "30", "113"},
         {"the price", last + QList<Column>{{"CHARGE_WEAR", 1}},
-         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit83, "4"}}, "110"},
-        {"a reading below the minimum, priced as the save prices it",
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit83, "4"}}, "29", "110"},
+        {"a reading below the minimum, charged on the minimum",
          last + QList<Column>{{"CHARGE_MIN_NUMBER", 30}},
-         {{&TFixedItemInputs::ZQDBEdit80, "128"}}, "115"},
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}}, "30", "115"},
         {"a minimum typed above the reading", last,
-         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "30"}}, "115"},
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "30"}}, "30", "115"},
         {"a minimum typed below the reading", last + QList<Column>{{"CHARGE_MIN_NUMBER", 30}},
-         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "10"}}, "106"},
-        {"the usage typed", last, {{&TFixedItemInputs::ZQDBEdit81, "25"}}, "92.5"},
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "10"}}, "28", "106"},
+        {"a minimum typed and cleared again", last,
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit4, "30"},
+          {&TFixedItemInputs::ZQDBEdit4, ""}},
+         "28", "106"},
+        {"the minimum cleared on a row charged on it", charged, {{&TFixedItemInputs::ZQDBEdit4, ""}}, "28", "106",
+         Qt::Key_F5},
+        {"the usage typed", last, {{&TFixedItemInputs::ZQDBEdit81, "25"}}, "25", "92.5"},
+        {"an amount typed over the bands' is kept", last,
+         {{&TFixedItemInputs::ZQDBEdit80, "128"}, {&TFixedItemInputs::ZQDBEdit99, "0.2"}}, "28", "0.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,13 +153,16 @@ TEST_F(TieredAmount, TheMeterReadingShowsWhatItsSaveStores)
         reading->Money = {2, QStringLiteral("四舍五入")};
         reading->Rights.Add = true;
         show(reading);
-        press(reading, Qt::Key_F6);
+        press(reading, c.key);
         ASSERT_TRUE(list.Editing());
         EXPECT_EQ(reading->ZQDBEdit79->text(), "100");
         for (const Typed& typed : c.typed) retype(reading->*typed.input, QString::fromUtf8(typed.text));
+        EXPECT_EQ(reading->ZQDBEdit101->text(), QString::fromUtf8(c.total)) << "shown while typing";
         EXPECT_EQ(reading->ZQDBEdit99->text(), QString::fromUtf8(c.amount)) << "shown while typing";
         Click(reading->button_save);
         EXPECT_FALSE(list.Editing()) << answers.texts().join(' ').toStdString();
+        EXPECT_EQ(fixed("CHARGE_MOVE_DATA", "R0101", "水费"), reading->ZQDBEdit81->text()) << "the usage as read";
+        EXPECT_EQ(fixed("CHARGE_SUM_DATA", "R0101", "水费"), QString::fromUtf8(c.total)) << "stored";
         EXPECT_EQ(fixed("CHARGE_MONEY", "R0101", "水费"), QString::fromUtf8(c.amount)) << "stored";
         delete reading.data();
         list.Close();
