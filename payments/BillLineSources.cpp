@@ -153,8 +153,14 @@ void TPayMoneyDetailForm::recalc(const char* rule)
         f.wear = Number(text(ZQDBEdit7));
         f.times = Number(text(ZQDBEdit13));
         setLine("CHARGE_SUM_DATA", NumberText(TotalUsage(ChargeLineKind::BillFreeLine, f)));
+        // The bands take the figures themselves, not the total rounded to 2 decimals: a
+        // change the total does not show still reaches a tiered amount.
+        if (tieredLine()) tieredAmount();
     } else if (r == QLatin1String("money")) {
-        setLine("CHARGE_MONEY", RoundedProduct(Money, Number(text(ZQDBEdit9)), Number(text(ZQDBEdit83))));
+        if (tieredLine())
+            tieredAmount();
+        else
+            setLine("CHARGE_MONEY", RoundedProduct(Money, Number(text(ZQDBEdit9)), Number(text(ZQDBEdit83))));
     } else if (r == QLatin1String("owe")) {
         setLine("CHARGE_OWE_MONEY", text(ZQDBEdit99));
     } else if (r == QLatin1String("pay")) {
@@ -334,6 +340,9 @@ bool TPayMoneyDetailForm::pickFixedItem()
     });
     if (!taken) return false;
     loadFormula();
+    // The copies came before the item's formula was known: a tiered item's amount over its
+    // bands, as the line will store it.
+    if (tieredLine()) tieredAmount();
     ZQDBComboEdit6->setFocus();
     return true;
 }
@@ -346,6 +355,7 @@ bool TPayMoneyDetailForm::pickCatalogueItem()
     setLine("CHARGE_OUGHT_ID", QString());
     loadFormula();
     RecalcDetailWear();
+    if (tieredLine()) tieredAmount();
     ZQDBComboEdit6->setFocus();
     return true;
 }
@@ -377,10 +387,9 @@ bool TPayMoneyDetailForm::checkFreeLineBeforeSave()
     if (Number(text(ZQDBEdit6)) < Number(text(ZQDBEdit16)))
         ShowHintBox(QStringLiteral("该收费项目的最小用量是:") + text(ZQDBEdit16) +
                     QStringLiteral(",当用量小于最小用量时,按最小用量收费"));
-    // The times first, then the amount they enter: storing them afterwards would work the
-    // amounts out again over the tiered one.
+    // The amounts were worked out as the operator typed (a tiered one over its bands at every
+    // change), or typed: the line stores them as shown.
     storeTimes();
-    if (ChargeFormulaOf(formula_) == QLatin1String("106")) tieredAmount();
     return true;
 }
 
@@ -398,6 +407,11 @@ void TPayMoneyDetailForm::storeTimes()
         ~On() { off = false; }
     } on{recalcOff_};
     setLine("CHARGE_MONTH_NUMBER", stored);
+}
+
+bool TPayMoneyDetailForm::tieredLine() const
+{
+    return ChargeFormulaOf(formula_) == QLatin1String("106") && lineEditing() && !IsChargeDueLine(Query);
 }
 
 void TPayMoneyDetailForm::tieredAmount()

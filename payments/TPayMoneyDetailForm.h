@@ -188,6 +188,10 @@ private:
     bool pickCatalogueItem();
     void copyChargeDue(const zq::Dataset& due);
     void loadFormula();
+    // A free line being edited whose held formula is the bands' (106).
+    bool tieredLine() const;
+    // CHARGE_MONEY := the amount over the item's bands of the line's figures, rounded by the
+    // decimal rule; the bands are read once for each item.
     void tieredAmount();
     void storeTimes();
     void recalc(const char* rule);

@@ -102,34 +102,43 @@ TEST_F(BillEditorTest, TheLinesAmountsTakeTheFeeNamesDecimals)
 
 // A 收费金额 the line refuses that was pasted, not typed key by key, stops the save: the
 // refusal is shown once, the line stays in edit with the focus on that input, and nothing of
-// it is written; mended, it saves.
+// it is written; mended, it saves as typed, on a plain line and on a tiered one alike.
 TEST_F(BillEditorTest, ARefusedAmountStopsTheLinesSave)
 {
-    open();
-    pickCatalogueLine();
-    type(form->ZQDBEdit6, "10");
-    type(form->ZQDBEdit10, "月结");
-    const QString total = bill("CLIENT_PAY_MONEY");
-    form->ZQDBEdit99->setFocus();
-    QApplication::clipboard()->setText(QStringLiteral("12.345"));
-    QTest::keyClick(form->ZQDBEdit99, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form->ZQDBEdit99, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(form->ZQDBEdit99->text(), "12.345");
-    answers.clear();
-    press(form, Qt::Key_F8);
-    EXPECT_EQ(answers.texts(), QStringList{"收费金额最多只能有2位小数"});
-    EXPECT_TRUE(form->Query.Editing()) << "the line stays in edit";
-    EXPECT_EQ(QApplication::focusWidget(), form->ZQDBEdit99);
-    EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE"), 0) << "no line written";
-    EXPECT_EQ(bill("CLIENT_PAY_MONEY"), total);
+    const QString tiered = feetest::AddItem(t.db(), "电费", "106000", "2");
+    feetest::AddBand(t.db(), tiered, "0", "10", "1");
+    for (const char* item : {"水费", "电费"}) {
+        SCOPED_TRACE(item);
+        closeEditor();
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        catalogueItem["CHARGE_ITEM_NAME"] = QString::fromUtf8(item);
+        open();
+        pickCatalogueLine();
+        type(form->ZQDBEdit6, "10");
+        type(form->ZQDBEdit10, "月结");
+        const QString total = bill("CLIENT_PAY_MONEY");
+        form->ZQDBEdit99->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("12.345"));
+        QTest::keyClick(form->ZQDBEdit99, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->ZQDBEdit99, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(form->ZQDBEdit99->text(), "12.345");
+        answers.clear();
+        press(form, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{"收费金额最多只能有2位小数"});
+        EXPECT_TRUE(form->Query.Editing()) << "the line stays in edit";
+        EXPECT_EQ(QApplication::focusWidget(), form->ZQDBEdit99);
+        EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE"), 0) << "no line written";
+        EXPECT_EQ(bill("CLIENT_PAY_MONEY"), total);
 
-    QTest::keyClick(form->ZQDBEdit99, Qt::Key_End);
-    QTest::keyClick(form->ZQDBEdit99, Qt::Key_Backspace);
-    answers.clear();
-    press(form, Qt::Key_F8);
-    EXPECT_FALSE(form->Query.Editing());
-    EXPECT_EQ(NumberText(MoneyTextToNumber(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"))), "12.34");
-    EXPECT_EQ(text("SELECT NOTE FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "月结");
+        QTest::keyClick(form->ZQDBEdit99, Qt::Key_End);
+        QTest::keyClick(form->ZQDBEdit99, Qt::Key_Backspace);
+        answers.clear();
+        press(form, Qt::Key_F8);
+        EXPECT_FALSE(form->Query.Editing());
+        EXPECT_EQ(NumberText(MoneyTextToNumber(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"))), "12.34");
+        EXPECT_EQ(text("SELECT NOTE FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "月结");
+    }
 }
 
 // A tiered item below its minimum is priced on the minimum when the line is saved.
@@ -150,6 +159,75 @@ TEST_F(BillEditorTest, ATieredLineBelowItsMinimumIsPricedOnTheMinimumAtTheSave)
     // 10 at 1 and 2 at 2.
     EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), "14");
     EXPECT_EQ(bill("CLIENT_PAY_MONEY"), "14");
+}
+
+// A tiered line shows at every change the amount over its bands that its save stores: from
+// the readings, the usage, the minimum, the wear, the times and the price, and as soon as a
+// fixed item brings it; an amount the cashier types over it is stored as typed.
+TEST_F(BillEditorTest, ATieredLineShowsTheAmountItsSaveStores)
+{
+    const QString item = feetest::AddItem(t.db(), "电费", "106000", "1");
+    feetest::AddBand(t.db(), item, "0", "10", "1");
+    feetest::AddBand(t.db(), item, "10", "", "2");
+    catalogueItem = {{"CHARGE_ITEM_NAME", "电费"}, {"CHARGE_TYPE_ID", "001"}, {"CHARGE_TYPE_NAME", "水电类"},
+                     {"CHARGE_PRICE", "1"}};
+    struct Typed {
+        TZQDBEdit* TPayMoneyDetailForm::*input;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        bool fixedItem; // the room's fixed item of 12 stored at 99, else the catalogue's
+        std::vector<Typed> typed;
+        const char* amount; // shown, then stored and the bill's total
+        const char* hint;   // said at the save
+    };
+    using F = TPayMoneyDetailForm;
+    const char* const belowMinimum = "该收费项目的最小用量是:12,当用量小于最小用量时,按最小用量收费";
+    const Case cases[] = {
+        {"the usage", false, {{&F::ZQDBEdit6, "12"}}, "14", nullptr},
+        {"the readings", false, {{&F::ZQDBEdit2, "100"}, {&F::ZQDBEdit5, "112"}}, "14", nullptr},
+        {"a minimum above the usage", false, {{&F::ZQDBEdit6, "5"}, {&F::ZQDBEdit16, "12"}}, "14", belowMinimum},
+        {"the wear at the item's price", false, {{&F::ZQDBEdit6, "12"}, {&F::ZQDBEdit7, "1"}}, "15", nullptr},
+        {"times 2", false, {{&F::ZQDBEdit6, "6"}, {&F::ZQDBEdit13, "2"}}, "14", nullptr},
+        {"the price", false, {{&F::ZQDBEdit6, "12"}, {&F::ZQDBEdit7, "1"}, {&F::ZQDBEdit83, "3"}}, "17", nullptr},
+        {"a usage the total rounds", false, {{&F::ZQDBEdit6, "12.345"}}, "14.69", nullptr},
+        {"an amount typed without a usage", false, {{&F::ZQDBEdit99, "0.2"}}, "0.2", nullptr},
+        {"an amount typed over the bands'", false, {{&F::ZQDBEdit6, "12"}, {&F::ZQDBEdit99, "13.5"}}, "13.5", nullptr},
+        {"the fixed item picked", true, {}, "14", nullptr},
+        {"the fixed item's usage typed", true, {{&F::ZQDBEdit6, "20"}}, "30", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeEditor();
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE");
+        t.db().Exec("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE");
+        t.db().Exec("DELETE FROM ZQ_ROOM_CHARGE_ITEM_TABLE");
+        if (c.fixedItem) {
+            feetest::AddFixedItem(t.db(), kRoom, "电费", {.usage = "12", .start = "2024-02-01", .end = "2024-02-29"});
+            t.db().Exec("UPDATE ZQ_ROOM_CHARGE_ITEM_TABLE SET CHARGE_PRICE = 1, CHARGE_TYPE_ID = '001', "
+                        "CHARGE_MONEY = 99, CHARGE_MONTH_NUMBER = 1, CHARGE_SUM_DATA = 12, CHARGE_START_DATA = 100, "
+                        "CHARGE_END_DATA = 112");
+        }
+        open();
+        if (c.fixedItem) {
+            answers.onDialog(choose(2));
+            answers.onDialog(accept());
+            form->ZQDBComboEdit1->ButtonClick();
+        } else {
+            pickCatalogueLine();
+        }
+        ASSERT_EQ(form->Formula(), "106000");
+        for (const Typed& typed : c.typed) type(form->*typed.input, QString::fromUtf8(typed.text));
+        EXPECT_EQ(NumberText(MoneyTextToNumber(form->ZQDBEdit99->text())), c.amount) << "shown";
+        answers.clear();
+        click(form->button_save);
+        EXPECT_EQ(answers.texts(), c.hint ? QStringList{QString::fromUtf8(c.hint)} : QStringList());
+        EXPECT_FALSE(form->Query.Editing());
+        EXPECT_EQ(text("SELECT CHARGE_MONEY FROM ZQ_CLIENT_PAY_DETAIL_TABLE"), c.amount) << "stored";
+        EXPECT_EQ(bill("CLIENT_PAY_MONEY"), c.amount);
+        answers.clear();
+    }
 }
 
 // 0.003 a day on 200 paid now, 31 days after the deadline.
