@@ -1,5 +1,5 @@
 // The bill editor's lines: their three sources, the amounts kept as the operator types,
-// the late fee, the tiered amount of a save and the views of a line's source and formula.
+// the tiered amount over the bands, the late fee and the views of a line's source and formula.
 #include "payments/TPayMoneyDetailForm.h"
 
 #include "charges/ChargeWindowSupport.h"
