@@ -625,11 +625,13 @@ void TRoomForm::BatchDelete()
             InOneTransaction(db, [&](zq::Transaction& t) {
                 try {
                     // What is stored decides: another workstation may have changed the room.
-                    const QString stored =
-                        db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
-                                       {{QStringLiteral("ID"), id}})
-                            .toString();
-                    if (stored != InitialRoomStatus || FindRoomHold(db, id, false) != TRoomHold::None) zq::Abort();
+                    const zq::ResultRows stored =
+                        db.Select(QStringLiteral("SELECT STATUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+                    if (stored.isEmpty()) Query.RefuseDelete(DeletedByOtherText);
+                    if (stored.rows.front().front().toString() != InitialRoomStatus ||
+                        FindRoomHold(db, id, false) != TRoomHold::None)
+                        zq::Abort();
                     familyFiles.CollectFamily(db, id);
                     const std::optional<TFamilyRows> failed = DeleteFamilyRows(db, id);
                     familyFailed = failed == TFamilyRows::Files || failed == TFamilyRows::Pictures;

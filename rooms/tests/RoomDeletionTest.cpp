@@ -223,7 +223,7 @@ TEST_F(RoomDeletion, ARoomAnotherWorkstationMovedKeepsItsRowsAndFiles)
 {
     AddNode(t.db(), QStringLiteral("001"), QStringLiteral("阳光小区"), 1);
     AddNode(t.db(), QStringLiteral("002"), QStringLiteral("月亮小区"), 2);
-    const QStringList ids{"E1", "E2", "E3"};
+    const QStringList ids{"E1", "E2", "E3", "E4"};
     for (const QString& id : ids) {
         AddRoom(t.db(), {id, "001", QStringLiteral("房") + id, QStringLiteral("住户"), QStringLiteral("未审核"), {}, {}});
         roomFile(id.toLatin1().constData(), ("Y" + id).toLatin1().constData());
@@ -233,7 +233,7 @@ TEST_F(RoomDeletion, ARoomAnotherWorkstationMovedKeepsItsRowsAndFiles)
     const int stored = rowsOf("E1");
     open();
     select(QStringLiteral("001"));
-    ASSERT_EQ(rooms(), (QStringList{"房E1", "房E2", "房E3"}));
+    ASSERT_EQ(rooms(), (QStringList{"房E1", "房E2", "房E3", "房E4"}));
     zq::Database& other = t.openSecond();
     auto moveAway = [&](const char* room) {
         other.Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_TYPE_ID = '002', ROOM_ADD = '月亮小区' WHERE ROOM_RECORD_ID = :ID"),
@@ -251,10 +251,12 @@ TEST_F(RoomDeletion, ARoomAnotherWorkstationMovedKeepsItsRowsAndFiles)
     deleteCurrent("E1");
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("请确认是否删除 ?"), QStringLiteral("该记录已被其它用户修改或删除")}));
     kept("E1");
-    EXPECT_EQ(rooms(), (QStringList{"房E2", "房E3"})) << "the moved room left the estate's list";
+    EXPECT_EQ(rooms(), (QStringList{"房E2", "房E3", "房E4"})) << "the moved room left the estate's list";
 
-    // The batch passes over a moved room, deletes the others and lists what it kept.
+    // The batch passes over a moved room and one deleted meanwhile, deletes the others and
+    // lists what it passed over.
     moveAway("E2");
+    other.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'E4'"));
     answers.clear();
     chooseBatch(5);
     answers.answerYes().answerYes();
@@ -266,10 +268,14 @@ TEST_F(RoomDeletion, ARoomAnotherWorkstationMovedKeepsItsRowsAndFiles)
     });
     press(Qt::Key_F8);
     EXPECT_EQ(answers.pendingAnswers(), 0);
-    ASSERT_EQ(told.size(), 3);
+    ASSERT_EQ(told.size(), 6);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("物业资料:")) && told[0].contains(QStringLiteral("房E2"))) << told[0].toStdString();
     EXPECT_EQ(told[1], QStringLiteral("该记录已被其它用户修改或删除"));
+    EXPECT_TRUE(told[3].contains(QStringLiteral("房E4"))) << told[3].toStdString();
+    EXPECT_EQ(told[4], QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     kept("E2");
+    EXPECT_EQ(rowsOf("E4"), stored - 1) << "nothing of a room deleted elsewhere goes on its account";
+    EXPECT_TRUE(fileThere(QStringLiteral("YE4")));
     EXPECT_EQ(rowsOf("E3"), 0);
     EXPECT_FALSE(fileThere(QStringLiteral("YE3")));
     EXPECT_FALSE(fileThere(QStringLiteral("XE3")));
