@@ -384,11 +384,14 @@ bool DeleteChargeDue(TZQQuery& query)
     KeepEvent keep(query.BeforeDelete);
     const zq::DatasetEvent window = keep.saved;
     // After the guard and the question (asked before the transaction opens), inside the
-    // delete's transaction: the row goes by one
-    // conditional statement, and the query's own delete by key then finds nothing left.
+    // delete's transaction: the row goes by one conditional statement, and the query then
+    // sends no delete of its own.
     query.BeforeDelete = [&](zq::Dataset& ds) {
         if (window) window(ds);
-        if (DeleteIfFree(db, id) == 1) return;
+        if (DeleteIfFree(db, id) == 1) {
+            query.StoredRowDeleted = true;
+            return;
+        }
         if (BillLinesOf(db, id) > 0) {
             ShowHintBox(QStringLiteral("有该应收费用的收费记录，该应收费用不能删除"));
             zq::Abort();
@@ -396,9 +399,9 @@ bool DeleteChargeDue(TZQQuery& query)
         bool exists = false;
         const QString stored = StoredStatus(db, id, &exists);
         if (!exists) {
-            ShowHintBox(DeletedByOtherText);
+            query.RefuseDelete(DeletedByOtherText);
         } else if (stored != loaded) {
-            ShowHintBox(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+            query.RefuseDelete(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
         } else {
             ShowHintBox(QStringLiteral("状态为：  “ ") + stored + QStringLiteral(" ”   的记录不能删除"));
         }

@@ -2,6 +2,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MoneyText.h"
 #include "core/SaveTexts.h"
+#include "core/StoredRowDelete.h"
 #include "core/TZQQuery.h"
 
 #include "core/RefusedWrite.h"
@@ -474,12 +475,43 @@ QString TZQQuery::refusedWriteText(const std::exception& e)
 
 bool TZQQuery::ExecDeleteSql(const KeyCondition& key)
 {
+    // A row under the status guard goes only with the status the guard let through: one
+    // another workstation verified meanwhile stays.
+    KeyCondition asLoaded = key;
+    if (ActiveStatus && !NoApply && !SkipChecks && HasField(kStatusField)) {
+        asLoaded.text = QStringLiteral("(%1) AND COALESCE(%2, '') = :ZQLOADEDSTATUS").arg(key.text, kStatusField);
+        asLoaded.params.ParamByName(QStringLiteral("ZQLOADEDSTATUS")).SetAsString(loadedStatus());
+    }
+    TRowDelete outcome = TRowDelete::Deleted;
     try {
-        Db().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, key.text), key.params);
-        InPost = true;
-        return true;
+        outcome = DeleteStoredRow(Db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, asLoaded.text),
+                                  asLoaded.params, storedRow(key));
     } catch (const std::exception& e) {
         ShowHintBox(IsConnectionLost(e) ? LostConnectionText : QStringLiteral("数据删除过程发生错误"));
         zq::Abort();
     }
+    if (outcome != TRowDelete::Deleted) RefuseDelete(RefusedDeleteText(outcome));
+    InPost = true;
+    return true;
+}
+
+TStoredRow TZQQuery::storedRow(const KeyCondition& key) const
+{
+    // The record identifier as loaded: it names the row whatever else changed in it.
+    if (const zq::Field* f = RecordIdField.isEmpty() ? nullptr : FindField(RecordIdField)) {
+        const int pos = f->Index();
+        return TStoredRow::ById(tableName_, f->FieldName(), pos < oldValues_.size() ? oldValues_[pos] : f->AsString());
+    }
+    return {tableName_, key.text, key.params};
+}
+
+void TZQQuery::refuseStale(const KeyCondition& key)
+{
+    bool stored = false;
+    try {
+        stored = !tableName_.isEmpty() && !key.isEmpty() && RowStored(Db(), storedRow(key));
+    } catch (const std::exception&) {
+        // Not known which: it was refused all the same.
+    }
+    RefuseDelete(stored ? ChangedByOtherText : DeletedByOtherText);
 }

@@ -481,11 +481,49 @@ void TZQQuery::ConfirmDelete()
 bool TZQQuery::DeleteInOneTransaction()
 {
     ConfirmDelete();
-    return InOneTransaction(Db(), [this](zq::Transaction& t) {
-        NoConfirm = true;
-        DeleteRecord();
-        if (Saved) t.commit();
-    });
+    try {
+        return InOneTransaction(Db(), [this](zq::Transaction& t) {
+            NoConfirm = true;
+            DeleteRecord();
+            if (Saved) t.commit();
+        });
+    } catch (const zq::EAbort&) {
+        // Rolled back and told: the list shows what is stored now.
+        readRowsAgain();
+        throw;
+    }
+}
+
+void TZQQuery::RefuseDelete(const QString& text)
+{
+    LastDeleteRefusal = text;
+    staleRows_ = true;
+    if (!QuietDelete) ShowHintBox(text);
+    zq::Abort();
+}
+
+void TZQQuery::readRowsAgain()
+{
+    if (!staleRows_) return;
+    staleRows_ = false;
+    if (!Active() || Editing() || UpdatesPending() || Db().InTransaction()) return;
+    // The clerk stays on the record, found by what names it, where it is still listed.
+    QStringList keys;
+    if (!RecordIdField.isEmpty()) keys << RecordIdField;
+    else if (UpdateObject) keys = UpdateObject->Keys();
+    QStringList names;
+    QList<zq::Value> values;
+    for (const QString& k : keys)
+        if (const zq::Field* f = FindField(k)) {
+            names << f->FieldName();
+            values << zq::Value(f->AsString());
+        }
+    const int recNo = RecNo();
+    CloseQuery();
+    OpenWithHooks();
+    if (IsEmpty()) return;
+    if (!names.isEmpty() && Locate(names.join(QLatin1Char(';')), values)) return;
+    SetRecNo(std::min(recNo, RecordCount()));
 }
 
 void TZQQuery::DeleteRecord()
@@ -500,10 +538,14 @@ void TZQQuery::DeleteRecord()
             q->NoApply = false;
             q->InternalAppend = false;
             q->NoConfirm = false;
+            q->StoredRowDeleted = false;
         }
     } clearFlags{this};
     Saved = false;
     InPost = false;
+    StoredRowDeleted = false;
+    LastDeleteRefusal.clear();
+    staleRows_ = false;
     ConfirmDelete();
     NoConfirm = false;
     fillOldValues();
@@ -511,24 +553,46 @@ void TZQQuery::DeleteRecord()
     QString detailKey;
     if (!KeyValue.isEmpty())
         if (const zq::Field* f = FindField(KeyValue)) detailKey = f->AsString();
+    // A row not written yet has no stored row to look for.
+    const bool stored = State() != zq::DatasetState::Insert && GetUpdateStatus() != zq::UpdateStatus::Inserted;
+    // A delete sent through the update object removes exactly its row, or is refused.
+    auto viaUpdateObject = [this, &key](const std::function<void()>& write) {
+        struct Keep {
+            bool& flag;
+            bool was;
+            ~Keep() { flag = was; }
+        } keep{CheckRowsAffected, CheckRowsAffected};
+        CheckRowsAffected = true;
+        try {
+            write();
+        } catch (const zq::DbError& e) {
+            if (e.kind() != zq::DbErrorKind::RowChanged) throw;
+            refuseStale(key);
+        }
+    };
 
     if (CachedUpdates && !NoApply && SqlType == urStandard) {
         zq::Database& db = Db();
         try {
-            if (BeforeDelete) BeforeDelete(*this);
-            // The detail rows and the row go together or not at all; the dataset gives up
-            // the row only once the table has. A refusal decided inside is told after.
+            // The window's BeforeDelete (rows that go with the record, its guards read
+            // again), the detail rows and the row go together or not at all; the dataset
+            // gives up the row only once the table has. A refusal decided inside is told
+            // after the rollback.
             InOneTransaction(db, [&](zq::Transaction& t) {
+                if (BeforeDelete) BeforeDelete(*this);
                 deleteDetailRows(detailKey);
-                if (!tableName_.isEmpty() && !key.isEmpty()) {
-                    ExecDeleteSql(key);
+                if (!stored) {
+                    deleteFromDataset();
+                    t.commit();
+                } else if (StoredRowDeleted || (!tableName_.isEmpty() && !key.isEmpty())) {
+                    if (!StoredRowDeleted) ExecDeleteSql(key);
                     t.commit();
                     deleteFromDataset();
                     MarkLastDeletionApplied();
                 } else {
                     deleteFromDataset();
                     try {
-                        ApplyUpdates();
+                        viaUpdateObject([this] { ApplyUpdates(); });
                     } catch (...) {
                         // The table kept the row: so does the dataset.
                         RevertLastDeletion();
@@ -539,18 +603,28 @@ void TZQQuery::DeleteRecord()
             });
         } catch (...) {
             CancelRecord();
+            if (!db.InTransaction()) readRowsAgain();
             throw;
         }
     } else if (!CachedUpdates) {
-        if (BeforeDelete) BeforeDelete(*this);
-        // The dataset's own delete removes the table row at once: the detail rows go first,
-        // in the same transaction, so that a failure of either leaves both stored and the
-        // row still shown.
-        InOneTransaction(Db(), [&](zq::Transaction& t) {
-            deleteDetailRows(detailKey);
-            deleteFromDataset();
-            t.commit();
-        });
+        zq::Database& db = Db();
+        try {
+            // The dataset's own delete removes the table row at once: the detail rows go
+            // first, in the same transaction, so that a failure of either leaves both
+            // stored and the row still shown.
+            InOneTransaction(db, [&](zq::Transaction& t) {
+                if (BeforeDelete) BeforeDelete(*this);
+                deleteDetailRows(detailKey);
+                if (stored && !StoredRowDeleted)
+                    viaUpdateObject([this] { deleteFromDataset(); });
+                else
+                    deleteFromDataset();
+                t.commit();
+            });
+        } catch (...) {
+            if (!db.InTransaction()) readRowsAgain();
+            throw;
+        }
     } else {
         if (BeforeDelete) BeforeDelete(*this);
         deleteFromDataset();

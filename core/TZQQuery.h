@@ -2,6 +2,7 @@
 
 #include "core/ColumnRules.h"
 #include "core/GridHooks.h"
+#include "core/StoredRowDelete.h"
 #include "core/TSqlType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -74,6 +75,21 @@ public:
     bool AppendIfMissing = false;
     bool Saved = false;
     bool InPost = false;
+    // The field that names the stored row whatever else another workstation changes in it
+    // (a room's ROOM_RECORD_ID, whose node is part of the key as read). A delete that finds
+    // no row under the key as read looks the row up by it to tell a row changed meanwhile
+    // from one deleted; empty: by the key as read.
+    QString RecordIdField;
+    // Set by a BeforeDelete that removed the stored row itself, by a statement of its own
+    // conditions that removed exactly that row (DeleteStoredRow): the delete then sends no
+    // statement of its own for it. One-shot, cleared by DeleteRecord.
+    bool StoredRowDeleted = false;
+    // A batch that tells the clerk of its refused rows itself: a delete refused because its
+    // row changed or went shows nothing (LastDeleteRefusal holds the text).
+    bool QuietDelete = false;
+    // What the last DeleteRecord told of its stored row (changed, deleted, status changed
+    // meanwhile); empty when it was not refused for it.
+    QString LastDeleteRefusal;
     // The local time of time-stamp identifiers; tests replace it.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
     // Set by a batch that knows which stamps are taken: the time-stamp insert rules take
@@ -104,8 +120,16 @@ public:
     void SaveRecord();
     void CancelRecord();
     // Every way out clears SkipChecks, NoApply, InternalAppend and NoConfirm, a refused
-    // or declined delete included.
+    // or declined delete included. Unless NoApply: BeforeDelete, the detail rows and the
+    // row go in one transaction, which commits only when the row's own statement removed
+    // exactly the stored row; otherwise everything rolls back, the clerk reads that another
+    // user changed or deleted it, and, once no transaction of the caller's is open, the
+    // rows are read again (a caller's transaction leaves that to the caller).
     void DeleteRecord();
+    // A delete refused for what is stored now, decided inside the delete's transaction (a
+    // BeforeDelete that finds the row's status changed, or gone): tells `text` unless
+    // QuietDelete, marks the rows to be read again once the transaction is over, aborts.
+    [[noreturn]] void RefuseDelete(const QString& text);
     // What DeleteRecord asks before it writes: the status guards and, unless NoConfirm,
     // "请确认是否删除"; aborts when refused or declined. A caller that deletes inside a
     // transaction of its own runs it before that transaction opens, then DeleteRecord with
@@ -175,6 +199,9 @@ public:
     // refused ("数据已被其它用户修改…", nothing written) when another workstation changed
     // one of them since the row was read, or, under the status guard, its status.
     bool ApplyChangeSql(const KeyCondition& key, bool editing);
+    // Deletes the stored row by the key as read; exactly that one row, or refused
+    // (RefuseDelete) as changed or deleted by another user. A database error shows
+    // "数据删除过程发生错误" and aborts.
     bool ExecDeleteSql(const KeyCondition& key);
 
     // The status guard of a row: true when a row of that status may not be changed.
@@ -198,6 +225,14 @@ private:
     void fillOldValues();
     void deleteDetailRows(const QString& detailKey);
     void deleteFromDataset();
+    // After a refused delete: the rows as stored now, the clerk kept on the same record
+    // where it is still listed. Nothing while a transaction of the caller's is open, a row
+    // is being edited or changes wait in the cache.
+    void readRowsAgain();
+    // The stored row the delete is meant for: by RecordIdField as loaded, else by the key.
+    TStoredRow storedRow(const KeyCondition& key) const;
+    // A delete through the update object that removed no row: changed or deleted.
+    [[noreturn]] void refuseStale(const KeyCondition& key);
     QString nextNumber(int index, bool* failed);
     QString freeTimeStamp(const TInsertData& rule);
     bool stampTaken(const TInsertData& rule, const QString& stamp);
@@ -240,6 +275,7 @@ private:
     bool statusQuiet_ = false;
     std::optional<QString> statusStored_; // what a refused status write found stored
     bool hooked_ = false;
+    bool staleRows_ = false; // a delete was refused for what is stored now
     bool opening_ = false;
     zq::DatasetEvent windowBeforeInsert_, windowBeforeEdit_, windowAfterOpen_, windowAfterScroll_, windowBeforePost_;
     zq::UpdateErrorEvent windowUpdateError_;

@@ -311,6 +311,8 @@ void TSelectEditTotalMeterForm::deleteLoaded()
     // Runs in the delete's transaction: only the row as it was loaded goes.
     writeOverLoaded(QStringLiteral("DELETE FROM ZQ_MONTH_TOTAL_METER_TABLE WHERE "),
                     QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能被删除"));
+    // The statement above removed the row: the query sends none of its own.
+    Query.StoredRowDeleted = true;
 }
 
 void TSelectEditTotalMeterForm::button_checkClick(QObject*)

@@ -7,6 +7,7 @@
 #include "core/MessageHooks.h"
 #include "core/OneTransaction.h"
 #include "core/SaveTexts.h"
+#include "core/StoredRowDelete.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "payments/BillRecord.h"
@@ -296,24 +297,27 @@ bool DeleteUnverifiedBill(TZQQuery& query)
     } restore{query, window};
     // After the guard and the question (asked before the transaction opens), inside the
     // delete's transaction, whose refusals are told after the rollback: the bill goes by
-    // one statement conditional on its stored status, its lines with it, and the query's
-    // own delete by key then finds nothing left.
+    // one statement conditional on its room and stored status, exactly that row or none,
+    // and its lines with it; the query then sends no delete of its own.
     query.BeforeDelete = [&](zq::Dataset& ds) {
         if (window) window(ds);
-        if (db.Exec(QStringLiteral("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :PAY "
-                                   "AND ROOM_RECORD_ID = :ROOM AND STATUS = :FREE"),
-                    {{QStringLiteral("PAY"), pay}, {QStringLiteral("ROOM"), room}, {QStringLiteral("FREE"), BillUnverified}}) != 1) {
-            bool exists = false;
-            const QString stored = StoredBillStatus(db, pay, room, &exists);
-            if (!exists) {
-                // Another workstation deleted it, its lines with it: nothing is left to
-                // delete, and the list lets go of the row as the query's own delete goes on.
-                ShowHintBox(DeletedByOtherText);
-                return;
-            }
-            ShowHintBox(BillChangedText(stored.trimmed(), true, QStringLiteral("不能删除该单据")));
-            zq::Abort();
+        const TRowDelete outcome = DeleteStoredRow(
+            db,
+            QStringLiteral("DELETE FROM ZQ_CLIENT_PAY_MASTER_TABLE WHERE PAY_RECORD_ID = :PAY "
+                           "AND ROOM_RECORD_ID = :ROOM AND STATUS = :FREE"),
+            {{QStringLiteral("PAY"), pay}, {QStringLiteral("ROOM"), room}, {QStringLiteral("FREE"), BillUnverified}},
+            TStoredRow::ById(BillTable, QStringLiteral("PAY_RECORD_ID"), pay));
+        if (outcome == TRowDelete::Changed) {
+            // Still stored under its number: verified meanwhile, or moved to another room.
+            const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE "
+                                                                 "WHERE PAY_RECORD_ID = :PAY"),
+                                                  {{QStringLiteral("PAY"), pay}})
+                                       .toString()
+                                       .trimmed();
+            query.RefuseDelete(stored == BillUnverified ? ChangedByOtherText
+                                                        : BillChangedText(stored, true, QStringLiteral("不能删除该单据")));
         }
+        if (outcome != TRowDelete::Deleted) query.RefuseDelete(RefusedDeleteText(outcome));
         try {
             db.Exec(QStringLiteral("DELETE FROM ZQ_CLIENT_PAY_DETAIL_TABLE WHERE PAY_RECORD_ID = :PAY"),
                     {{QStringLiteral("PAY"), pay}});
@@ -321,6 +325,7 @@ bool DeleteUnverifiedBill(TZQQuery& query)
             ShowHintBox(QStringLiteral("该单据明细删除过程发生错误，不能删除该单据"));
             zq::Abort();
         }
+        query.StoredRowDeleted = true;
     };
     if (!query.DeleteInOneTransaction()) zq::Abort();
     return true;

@@ -147,6 +147,8 @@ void SetUpBillQuery(TZQQuery& bill, const BillNumbering& numbering, QWidget* num
     bill.DetailTable = BillLineTable;
     bill.KeyValue = QStringLiteral("PAY_RECORD_ID");
     bill.DetailDError = QStringLiteral("该单据明细");
+    // A bill keeps its number when its room is changed.
+    bill.RecordIdField = QStringLiteral("PAY_RECORD_ID");
 }
 
 bool RefuseBlankBillNumber(TZQQuery& bill, QWidget* numberInput)

@@ -113,6 +113,11 @@ TInsertDataArray rulesWithout(const TInsertDataArray& rules, const QString& fiel
 void TRoomForm::SetUpBatchCommands()
 {
     Query.BeforeDelete = [this](zq::Dataset& ds) { QueryBeforeDelete(ds); };
+    // The room's files go once its deletion is committed: here for a delete of its own
+    // (F7, the room card's), by the batch after its own transaction for the batch's rooms.
+    Query.AfterDelete = [this](zq::Dataset& ds) {
+        if (!static_cast<TZQQuery&>(ds).Db().InTransaction()) PendingFiles.Remove();
+    };
     DS.ButtonDelete = button_delete;
     std::function<void(TZQDataSource*)> previous = DS.OnStateChange;
     DS.OnStateChange = [this, previous](TZQDataSource* sender) {
@@ -184,44 +189,36 @@ bool TRoomForm::ChargeFilterPopup(QString& value, QString& condition, const QStr
 void TRoomForm::button_deleteClick(QObject* Sender)
 {
     SilentDelete = false;
-    TZQDForm::button_deleteClick(Sender);
+    try {
+        TZQDForm::button_deleteClick(Sender);
+    } catch (...) {
+        PendingFiles.Clear();
+        throw;
+    }
 }
 
 void TRoomForm::QueryBeforeDelete(zq::Dataset& ds)
 {
     const QString id = text(ds, "ROOM_RECORD_ID");
-    const QString node = text(ds, "ROOM_TYPE_ID");
     zq::Database& db = Query.Db();
-    TAttachmentFiles files;
+    // Runs inside the delete's transaction: the guards are counted there, the room's rows go
+    // there, and the query then deletes the room row by its key as listed. A room another
+    // workstation moved or deleted meanwhile is not deleted, and the rollback keeps its
+    // rows; its files were only collected.
+    PendingFiles.Clear();
     QString refusal;
-    {
-        // The guards are counted, and the room goes with its rows, in one transaction: a
-        // failing step leaves the room, its rows and its files as they were.
-        zq::Transaction t(db);
-        const TRoomHold hold = FindRoomHold(db, id);
-        if (hold != TRoomHold::None) refusal = RoomHoldMessage(hold);
-        if (refusal.isEmpty()) {
-            files.CollectRoom(db, id);
-            if (const std::optional<TRoomRows> failed = DeleteRoomRows(db, id)) refusal = RoomRowsMessage(*failed);
-        }
-        if (refusal.isEmpty()) {
-            try {
-                db.Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_TYPE_ID = :NODE AND ROOM_RECORD_ID = :ID"),
-                        {{QStringLiteral("NODE"), node}, {QStringLiteral("ID"), id}});
-            } catch (const std::exception&) {
-                refusal = QStringLiteral("数据删除过程发生错误");
-            }
-        }
-        if (refusal.isEmpty()) t.commit();
+    const TRoomHold hold = FindRoomHold(db, id);
+    if (hold != TRoomHold::None) refusal = RoomHoldMessage(hold);
+    if (refusal.isEmpty()) {
+        PendingFiles.CollectRoom(db, id);
+        if (const std::optional<TRoomRows> failed = DeleteRoomRows(db, id)) refusal = RoomRowsMessage(*failed);
     }
-    // Told once the transaction is over: no lock waits on the clerk's answer.
     if (!refusal.isEmpty()) {
+        PendingFiles.Clear();
+        // Told once the transaction is rolled back: no lock waits on the clerk's answer.
         if (!SilentDelete) ShowHintBox(refusal);
         zq::Abort();
     }
-    // The query's own delete then finds the row gone and takes it off the list.
-    PendingFiles.Take(files);
-    if (!db.InTransaction()) PendingFiles.Remove();
 }
 
 // --- moving rooms
@@ -595,55 +592,81 @@ void TRoomForm::BatchDelete()
     for (int r = 0; r < Query.RecordCount(); ++r) listed.push_back(Query.CellValue(r, recordField.FieldNo()).toString());
     zq::Database& db = Query.Db();
 
-    ProgressShown shown(ZQThread1, QStringLiteral("正在删除....."), crDelete, false, int(listed.size()));
-    Query.First();
-    Query.DisableControls();
-    BrowseAgain browse{Query};
-    struct Loud {
-        bool& silent;
-        ~Loud() { silent = false; }
-    } loud{SilentDelete};
-    SilentDelete = true;
-    int position = 0;
-    for (const QString& id : listed) {
-        ZQThread1.SetProgress(++position);
-        ZQThread1.Cancelled();
-        if (!Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(id)})) continue;
-        if (text(Query, "STATUS") != InitialRoomStatus) continue;
-        TAttachmentFiles familyFiles;
-        bool deleted = false;
-        bool familyFailed = false;
-        // The room, its family members and every attachment row go together or stay.
-        InOneTransaction(db, [&](zq::Transaction& t) {
-            try {
-                // What is stored decides: another workstation may have changed the room.
-                const QString stored = db.SelectValue(QStringLiteral("SELECT STATUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
-                                                      {{QStringLiteral("ID"), id}})
-                                           .toString();
-                if (stored != InitialRoomStatus || FindRoomHold(db, id, false) != TRoomHold::None) zq::Abort();
-                familyFiles.CollectFamily(db, id);
-                const std::optional<TFamilyRows> failed = DeleteFamilyRows(db, id);
-                familyFailed = failed == TFamilyRows::Files || failed == TFamilyRows::Pictures;
-                if (failed) zq::Abort();
-                Query.SkipChecks = true;
-                Query.NoConfirm = true;
-                Query.DeleteRecord();
-                t.commit();
-                deleted = true;
-            } catch (const zq::EAbort&) {
-            } catch (const std::exception&) {
+    // Rooms another workstation moved or deleted since the list was read stay as they are
+    // stored; the clerk reads which once the batch is over.
+    TErrorMsgForm refused;
+    {
+        ProgressShown shown(ZQThread1, QStringLiteral("正在删除....."), crDelete, false, int(listed.size()));
+        Query.First();
+        Query.DisableControls();
+        BrowseAgain browse{Query};
+        struct Loud {
+            TZQQuery& q;
+            bool& silent;
+            ~Loud()
+            {
+                silent = false;
+                q.QuietDelete = false;
             }
-        });
-        if (deleted) {
-            familyFiles.Remove();
-            PendingFiles.Remove();
-            continue;
+        } loud{Query, SilentDelete};
+        SilentDelete = true;
+        Query.QuietDelete = true;
+        int position = 0;
+        for (const QString& id : listed) {
+            ZQThread1.SetProgress(++position);
+            ZQThread1.Cancelled();
+            if (!Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(id)})) continue;
+            if (text(Query, "STATUS") != InitialRoomStatus) continue;
+            const QString title = roomTitle(Query);
+            TAttachmentFiles familyFiles;
+            bool deleted = false;
+            bool familyFailed = false;
+            // The room, its family members and every attachment row go together or stay.
+            InOneTransaction(db, [&](zq::Transaction& t) {
+                try {
+                    // What is stored decides: another workstation may have changed the room.
+                    const zq::ResultRows stored =
+                        db.Select(QStringLiteral("SELECT STATUS FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+                    if (stored.isEmpty()) Query.RefuseDelete(DeletedByOtherText);
+                    if (stored.rows.front().front().toString() != InitialRoomStatus ||
+                        FindRoomHold(db, id, false) != TRoomHold::None)
+                        zq::Abort();
+                    familyFiles.CollectFamily(db, id);
+                    const std::optional<TFamilyRows> failed = DeleteFamilyRows(db, id);
+                    familyFailed = failed == TFamilyRows::Files || failed == TFamilyRows::Pictures;
+                    if (failed) zq::Abort();
+                    Query.SkipChecks = true;
+                    Query.NoConfirm = true;
+                    Query.DeleteRecord();
+                    t.commit();
+                    deleted = true;
+                } catch (const zq::EAbort&) {
+                } catch (const std::exception&) {
+                }
+            });
+            if (deleted) {
+                familyFiles.Remove();
+                PendingFiles.Remove();
+                continue;
+            }
+            PendingFiles.Clear();
+            if (!Query.LastDeleteRefusal.isEmpty()) {
+                refused.AddLine(QStringLiteral("物业资料:") + title);
+                refused.AddLine(Query.LastDeleteRefusal);
+                refused.AddLine(QString(50, QLatin1Char('-')));
+                Query.LastDeleteRefusal.clear();
+            }
+            if (familyFailed) {
+                ShowHintBox(QStringLiteral("该") + FamilyTitle + QStringLiteral("的图片记录删除过程发生错误"));
+                break;
+            }
         }
-        PendingFiles.Clear();
-        if (familyFailed) {
-            ShowHintBox(QStringLiteral("该") + FamilyTitle + QStringLiteral("的图片记录删除过程发生错误"));
-            return;
-        }
+        flush(Query);
     }
-    flush(Query);
+    if (refused.Lines().isEmpty()) return;
+    // The rooms as stored now: a moved room leaves the list when its node is not listed.
+    LastCode.clear();
+    QueryRooms();
+    ExecModal(refused);
 }

@@ -102,6 +102,8 @@ TEmployeeForm::TEmployeeForm(QWidget* parent) : TZQDForm(parent)
     UpdateSQL1 = zq::UpdateSql::ForTable(Table, StoredColumns,
                                          {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID"),
                                           QStringLiteral("EMPLOYEE_ID")});
+    // An employee moved to another department or renumbered keeps the record identifier.
+    Query.RecordIdField = QStringLiteral("EMPLOYEE_RECORD_ID");
     QyFieldName.Name = QStringLiteral("QyFieldName");
     QyFieldName.SetTableName(EmployeeCard().FieldTable);
     QyFieldName.UpdateObject = &UPFieldName;

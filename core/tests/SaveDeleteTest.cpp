@@ -519,6 +519,62 @@ TEST_F(DetailDeleteTest, MissingKeyValueIsReportedAndNothingIsRemoved)
     EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3);
 }
 
+// Another workstation changed the row under the clerk (a column of its key, its status) or
+// deleted it: the delete takes nothing, its detail rows included, the clerk reads which, and
+// the rows are read again as stored.
+TEST_F(DetailDeleteTest, ARowChangedOrDeletedElsewhereKeepsItsDetailRows)
+{
+    struct Case {
+        const char* name;
+        const char* other;     // what the other workstation does to R1
+        bool cached;           // through the cached delete, else the dataset's own at once
+        QString told;
+        QStringList listed;    // DOC_ID of the rows listed afterwards
+    };
+    const QString changed = QStringLiteral("该记录已被其它用户修改或删除");
+    const QString gone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+    const Case cases[] = {
+        {"a key column changed", "UPDATE ZQ_DOC_TABLE SET DOC_ID = '9' WHERE DOC_RECORD_ID = 'R1'", true, changed, {"9", "2"}},
+        {"verified", "UPDATE ZQ_DOC_TABLE SET STATUS = '已审核' WHERE DOC_RECORD_ID = 'R1'", true, changed, {"1", "2"}},
+        {"deleted", "DELETE FROM ZQ_DOC_TABLE WHERE DOC_RECORD_ID = 'R1'", true, gone, {"2"}},
+        {"a key column changed, no cache", "UPDATE ZQ_DOC_TABLE SET DOC_ID = '9' WHERE DOC_RECORD_ID = 'R1'", false, changed,
+         {"9", "2"}},
+        {"deleted, no cache", "DELETE FROM ZQ_DOC_TABLE WHERE DOC_RECORD_ID = 'R1'", false, gone, {"2"}},
+    };
+    // The key as the list read it names a column another workstation may change; the
+    // record identifier names the row whatever changes.
+    update = zq::UpdateSql::ForTable(QStringLiteral("ZQ_DOC_TABLE"), columns(),
+                                     {QStringLiteral("DOC_ID"), QStringLiteral("DOC_RECORD_ID")});
+    q.RecordIdField = QStringLiteral("DOC_RECORD_ID");
+    q.ActiveStatus = true;
+    q.SetStatusEditValue(QStringLiteral("未审核"));
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_LINE_TABLE"));
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"), QStringLiteral("未审核"));
+        addDoc(QStringLiteral("R2"), QStringLiteral("2"), QStringLiteral("未审核"));
+        t.db().Exec(QStringLiteral("INSERT INTO ZQ_DOC_LINE_TABLE VALUES ('L1', 'R1'), ('L2', 'R1'), ('L3', 'R2')"));
+        q.CloseQuery();
+        q.CachedUpdates = c.cached;
+        q.OpenWithHooks();
+        ASSERT_EQ(q.FieldByName(QStringLiteral("DOC_RECORD_ID")).AsString(), QStringLiteral("R1"));
+        other.ExecRaw(QString::fromUtf8(c.other));
+        zqtest::ScopedResponder answers;
+        q.NoConfirm = true;
+        EXPECT_THROW(q.DeleteRecord(), zq::EAbort);
+        EXPECT_EQ(answers.texts(), QStringList{c.told});
+        EXPECT_EQ(q.LastDeleteRefusal, c.told);
+        EXPECT_FALSE(q.Saved);
+        EXPECT_EQ(count(QStringLiteral("ZQ_DOC_LINE_TABLE")), 3) << "the detail rows go only with their row";
+        QStringList listed;
+        for (int r = 0; r < q.RecordCount(); ++r) listed << q.CellValue(r, q.FieldByName(QStringLiteral("DOC_ID")).FieldNo()).toString();
+        EXPECT_EQ(listed, c.listed) << "read again as stored";
+        EXPECT_FALSE(q.UpdatesPending());
+    }
+}
+
 TEST(DeleteRecordEmpty, ShowsNothing)
 {
     zqtest::TestDatabase t;

@@ -155,7 +155,8 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
     bills();
     AddBill(t.db(), {.id = "B6", .room = kRoom1, .status = "未审核"});
     AddBill(t.db(), {.id = "B7", .room = kRoom1, .status = "未审核"});
-    for (const char* bill : {"B1", "B2", "B6", "B7"})
+    AddBill(t.db(), {.id = "B8", .room = kRoom1, .status = "未审核"});
+    for (const char* bill : {"B1", "B2", "B6", "B7", "B8"})
         for (int line : {1, 2}) AddLine(t.db(), {.bill = bill, .line = line, .item = line == 1 ? "水费" : "电费"});
     open(roomtest::FindAllData());
     select("001");
@@ -163,17 +164,21 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
     struct Case {
         const char* name;
         const char* bill;
-        const char* storedMeanwhile; // by the other workstation; empty: left alone, "-": deleted
+        const char* storedMeanwhile; // by the other workstation; empty: left alone, "-": deleted,
+                                     // "->": moved to a room of another estate
         QStringList messages;
         bool deleted;
+        bool listed; // after the delete
     };
     const Case cases[] = {
-        {"a paid bill, by the guard", "B1", "", {}, false},
+        {"a paid bill, by the guard", "B1", "", {}, false, true},
         {"set awaiting meanwhile", "B2", "待收款",
-         {"请确认是否删除 ?", "该单据的状态已经被其他用户修改成 待收款，不能删除该单据"}, false},
+         {"请确认是否删除 ?", "该单据的状态已经被其他用户修改成 待收款，不能删除该单据"}, false, true},
         {"deleted meanwhile, the list lets it go", "B7", "-",
-         {"请确认是否删除 ?", "该记录已被其它用户删除或在其它窗口被删除"}, true},
-        {"still unverified", "B6", "", {"请确认是否删除 ?"}, true},
+         {"请确认是否删除 ?", "该记录已被其它用户删除或在其它窗口被删除"}, true, false},
+        {"moved to another room meanwhile, bill and lines stay", "B8", "->",
+         {"请确认是否删除 ?", "该记录已被其它用户修改或删除"}, false, false},
+        {"still unverified", "B6", "", {"请确认是否删除 ?"}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +188,9 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
             for (const char* table : {"ZQ_CLIENT_PAY_DETAIL_TABLE", "ZQ_CLIENT_PAY_MASTER_TABLE"})
                 other.Exec(QStringLiteral("DELETE FROM %1 WHERE PAY_RECORD_ID = :ID").arg(QLatin1String(table)),
                            {{"ID", QString::fromLatin1(c.bill)}});
+        else if (QByteArray(c.storedMeanwhile) == "->")
+            other.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET ROOM_RECORD_ID = :R WHERE PAY_RECORD_ID = :ID",
+                       {{"R", kRoom3}, {"ID", QString::fromLatin1(c.bill)}});
         else if (*c.storedMeanwhile)
             other.Exec("UPDATE ZQ_CLIENT_PAY_MASTER_TABLE SET STATUS = :S WHERE PAY_RECORD_ID = :ID",
                        {{"S", QString::fromUtf8(c.storedMeanwhile)}, {"ID", QString::fromLatin1(c.bill)}});
@@ -193,7 +201,7 @@ TEST_F(BillRegister, AnUnverifiedBillIsDeletedWithItsLinesAndAStatusStoredMeanwh
         const QString id = QString::fromLatin1(c.bill);
         EXPECT_EQ(count("ZQ_CLIENT_PAY_MASTER_TABLE", "PAY_RECORD_ID = :ID", {{"ID", id}}), c.deleted ? 0 : 1);
         EXPECT_EQ(count("ZQ_CLIENT_PAY_DETAIL_TABLE", "PAY_RECORD_ID = :ID", {{"ID", id}}), c.deleted ? 0 : 2);
-        EXPECT_EQ(form->Query.Locate("PAY_RECORD_ID", {id}), !c.deleted);
+        EXPECT_EQ(form->Query.Locate("PAY_RECORD_ID", {id}), c.listed) << "the list shows the bills as stored";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "rooms/TRoomForm.h"
 #include "rooms/tests/BatchFixture.h"
+#include "shell/TErrorMsgForm.h"
 #include "tests/support/TestRows.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,91 @@ TEST_F(RoomDeletion, TheBatchKeepsRoomsOutOfTheInitialStatusAndSaysWhenFamilyFil
     EXPECT_EQ(count(QStringLiteral("ZQ_CLIENT_FAMILY_TABLE")), 1);
     EXPECT_TRUE(fileThere(QStringLiteral("YF3")));
     EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'E4'")), 1) << "stored status decides";
+}
+
+// Another workstation moves rooms to another estate after the list was read. Neither the
+// single delete nor the batch takes anything of such a room: the room, its description,
+// its fixed items, its attachment rows and files stay; the clerk reads why, and the list
+// shows the rooms as they are stored now.
+TEST_F(RoomDeletion, ARoomAnotherWorkstationMovedKeepsItsRowsAndFiles)
+{
+    AddNode(t.db(), QStringLiteral("001"), QStringLiteral("阳光小区"), 1);
+    AddNode(t.db(), QStringLiteral("002"), QStringLiteral("月亮小区"), 2);
+    const QStringList ids{"E1", "E2", "E3", "E4"};
+    for (const QString& id : ids) {
+        AddRoom(t.db(), {id, "001", QStringLiteral("房") + id, QStringLiteral("住户"), QStringLiteral("未审核"), {}, {}});
+        roomFile(id.toLatin1().constData(), ("Y" + id).toLatin1().constData());
+        roomPicture(id.toLatin1().constData(), ("X" + id).toLatin1().constData());
+        noteAndItem(id.toLatin1().constData());
+    }
+    const int stored = rowsOf("E1");
+    open();
+    select(QStringLiteral("001"));
+    ASSERT_EQ(rooms(), (QStringList{"房E1", "房E2", "房E3", "房E4"}));
+    zq::Database& other = t.openSecond();
+    auto moveAway = [&](const char* room) {
+        other.Exec(QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_TYPE_ID = '002', ROOM_ADD = '月亮小区' WHERE ROOM_RECORD_ID = :ID"),
+                   {{QStringLiteral("ID"), QString::fromLatin1(room)}});
+    };
+    auto kept = [&](const char* room) {
+        SCOPED_TRACE(room);
+        EXPECT_EQ(rowsOf(room), stored) << "the room, its description, fixed items and attachment rows";
+        EXPECT_EQ(column(room, "ROOM_TYPE_ID"), QStringLiteral("002"));
+        EXPECT_TRUE(fileThere(QStringLiteral("Y") + QString::fromLatin1(room)));
+        EXPECT_TRUE(fileThere(QStringLiteral("X") + QString::fromLatin1(room)));
+    };
+
+    moveAway("E1");
+    deleteCurrent("E1");
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("请确认是否删除 ?"), QStringLiteral("该记录已被其它用户修改或删除")}));
+    kept("E1");
+    EXPECT_EQ(rooms(), (QStringList{"房E2", "房E3", "房E4"})) << "the moved room left the estate's list";
+
+    // The batch passes over a moved room and one deleted meanwhile, deletes the others and
+    // lists what it passed over.
+    moveAway("E2");
+    other.ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'E4'"));
+    answers.clear();
+    chooseBatch(5);
+    answers.answerYes().answerYes();
+    QStringList told;
+    answers.onDialog([&](QDialog& d) {
+        auto& e = dynamic_cast<TErrorMsgForm&>(d);
+        told = e.Lines();
+        QTest::mouseClick(e.Button_Close, Qt::LeftButton);
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    ASSERT_EQ(told.size(), 6);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("物业资料:")) && told[0].contains(QStringLiteral("房E2"))) << told[0].toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("该记录已被其它用户修改或删除"));
+    EXPECT_TRUE(told[3].contains(QStringLiteral("房E4"))) << told[3].toStdString();
+    EXPECT_EQ(told[4], QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+    kept("E2");
+    EXPECT_EQ(rowsOf("E4"), stored - 1) << "nothing of a room deleted elsewhere goes on its account";
+    EXPECT_TRUE(fileThere(QStringLiteral("YE4")));
+    EXPECT_EQ(rowsOf("E3"), 0);
+    EXPECT_FALSE(fileThere(QStringLiteral("YE3")));
+    EXPECT_FALSE(fileThere(QStringLiteral("XE3")));
+    EXPECT_TRUE(rooms().isEmpty()) << "the moved room left the list";
+}
+
+// A room another workstation deleted meanwhile (its own rows with it, here the description
+// and a document of the clerk's left over) is not deleted twice: the clerk reads that it is
+// gone, the rows stay for the one who deleted it to account for, the list lets go of it.
+TEST_F(RoomDeletion, ARoomAnotherWorkstationDeletedIsToldAsGone)
+{
+    addRooms({"E1", "E2"});
+    roomFile("E1", "Y1");
+    noteAndItem("E1");
+    open();
+    t.openSecond().ExecRaw(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'E1'"));
+    deleteCurrent("E1");
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("请确认是否删除 ?"), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")}));
+    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_NOTE_TABLE")), 1);
+    EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_MASTER_FILE_TABLE")), 1);
+    EXPECT_TRUE(fileThere(QStringLiteral("Y1")));
+    EXPECT_EQ(rooms(), QStringList{"房E2"});
 }
 
 TEST_F(RoomDeletion, TheBatchNeedsTheAddRightAndRooms)

@@ -387,6 +387,23 @@ TEST_F(Register, DeletingAnEmployeeTakesTheAttachmentsWithIt)
     TEmployeeForm& w = open();
     goTo(QStringLiteral("00002"));
 
+    // Another workstation moved the employee to another department meanwhile: nothing goes,
+    // and the clerk reads that another user changed the employee.
+    zq::Database& other = f.t.openSecond();
+    other.Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET COMPANY_ID = 'G001' WHERE EMPLOYEE_ID = '00002'"));
+    answers.answerYes();
+    formtest::Press(form.get(), Qt::Key_F7);
+    EXPECT_EQ(answers.texts(), (QStringList{"请确认是否删除 ?", "该记录已被其它用户修改或删除"}));
+    EXPECT_EQ(employee("COMPANY_ID", QStringLiteral("00002")), QStringLiteral("G001"));
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(copies(), 4);
+    // Back in its department, as the list shows it.
+    other.Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET COMPANY_ID = '002' WHERE EMPLOYEE_ID = '00002'"));
+    w.Query.CloseQuery();
+    w.Query.OpenWithHooks();
+    goTo(QStringLiteral("00002"));
+    answers.clear();
+
     // The employee's row cannot go: nothing goes.
     if (f.db().dialect() == zq::Dialect::Sqlite) {
         f.db().ExecRaw(QStringLiteral("CREATE TRIGGER KEEP_EMPLOYEE BEFORE DELETE ON ZQ_EMPLOYEE_TABLE "

@@ -6,11 +6,15 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/WindowRegistry.h"
+#include "core/SaveTexts.h"
+#include "tests/support/TestRows.h"
+#include "recordcard/AttachmentStore.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
 #include "recordcard/TRecordCardRegisterForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +129,76 @@ TEST_P(ModuleVerify, AnEditSavedAfterTheOtherWorkstationVerifiedIsRefused)
         EXPECT_EQ(answers.pendingAnswers(), 0);
         EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该记录的状态已经被其他用户修改成 已审核，不能保存您修改后的数据")});
         EXPECT_EQ(stored(), (QStringList{"已审核", "别人", ""}));
+    }
+}
+
+// The other workstation verifies the record, or deletes it, while this one shows it: the
+// delete takes nothing with it (the record as stored, its documents and pictures and their
+// files stay) and the clerk reads which of the two happened.
+TEST_P(ModuleVerify, ADeleteAfterTheOtherWorkstationChangedOrDeletedTheRecordKeepsItsAttachments)
+{
+    const struct {
+        const char* name;
+        Window window;
+        bool deletes;
+        QString told;
+    } cases[] = {
+        {"verified, from the register", Window::Register, false, QStringLiteral("该记录已被其它用户修改或删除")},
+        {"verified, from the card", Window::Card, false, QStringLiteral("该记录已被其它用户修改或删除")},
+        {"deleted, from the register", Window::Register, true, DeletedByOtherText},
+    };
+    ASSERT_TRUE(attachments::EnsureFolder());
+    int n = 0;
+    QStringList rowIds; // every attachment of the record, those of earlier cases too
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        // One document and one picture of the record, each with its file.
+        for (const TAttachmentDescriptor& store : {d().FileStore(), d().PictureStore()}) {
+            if (!store.Present()) continue;
+            const QString rowId = QStringLiteral("Z%1").arg(++n);
+            zqtest::InsertRow(t.db(), store.Table,
+                              {{store.OwnerIdColumn, QStringLiteral("A1")}, {store.RowIdColumn(), rowId},
+                               {store.TitleColumn(), QStringLiteral("合同.doc")}});
+            QFile f(attachments::PathOf(rowId));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("attachment");
+            rowIds << rowId;
+        }
+        ASSERT_FALSE(rowIds.isEmpty());
+        ScopedResponder answers;
+        in(c.window, answers, [&](QWidget& w) {
+            if (c.deletes) {
+                if (!other_) other_ = &t.openSecond();
+                other_->Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 'A1'").arg(d().MainTable, d().RecordIdColumn));
+            } else {
+                otherVerifies();
+            }
+            answers.answerYes();
+            if (auto* reg = qobject_cast<TRecordCardRegisterForm*>(&w)) QTest::mouseClick(reg->button_delete, Qt::LeftButton);
+            if (auto* card = qobject_cast<TEditRecordCardForm*>(&w)) {
+                ASSERT_TRUE(rctest::Activate(card));
+                if (card->CardQuery->Editing()) QTest::mouseClick(card->button_cancel, Qt::LeftButton);
+                QTest::mouseClick(card->button_delete, Qt::LeftButton);
+                QTest::mouseClick(card->button_close, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("请确认是否删除 ?"), c.told}));
+        if (!c.deletes) {
+            EXPECT_EQ(stored(), (QStringList{"已审核", "别人", ""})) << "the verified record stands";
+        }
+        for (const QString& rowId : rowIds) {
+            SCOPED_TRACE(rowId.toStdString());
+            EXPECT_TRUE(attachments::Exists(rowId));
+        }
+        int rows = 0;
+        for (const TAttachmentDescriptor& store : {d().FileStore(), d().PictureStore()})
+            if (store.Present())
+                rows += t.db()
+                            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'A1'").arg(store.Table, store.OwnerIdColumn))
+                            .toInt();
+        EXPECT_EQ(rows, rowIds.size());
     }
 }
 
