@@ -12,6 +12,7 @@
 #include "framework/find/TFindFormDialog.h"
 #include "framework/find/TFindSimpleFormDialog.h"
 #include "framework/windows/TZQAppPopBillForm.h"
+#include "framework/windows/TZQAppPopForm.h"
 #include "framework/windows/TZQBasePopEditShowForm.h"
 #include "framework/windows/WindowKeeper.h"
 #include "recordcard/RecordCardDescriptor.h"
@@ -159,6 +160,8 @@ public:
     ClerkAnswers& operator=(const ClerkAnswers&) = delete;
 
     std::function<void(QDialog&)> onCard;
+    // A list of documents or pictures, while the test asks for it.
+    std::function<void(QDialog&)> onList;
     QStringList texts;
     int cards = 0;
 
@@ -172,6 +175,8 @@ private:
         } else if (auto* sort = qobject_cast<TSelectItemQueryForm*>(&d)) {
             sort->RadioGroup->SetItemIndex(0);
             QTest::mouseClick(sort->Button_ok, Qt::LeftButton);
+        } else if (onList && qobject_cast<TZQAppPopForm*>(&d)) {
+            onList(d);
         } else if (qobject_cast<TZQBasePopEditShowForm*>(&d) || qobject_cast<TZQAppPopBillForm*>(&d)) {
             ++cards;
             if (onCard) onCard(d);
@@ -272,6 +277,34 @@ protected:
         return true;
     }
 
+    // The first node under the root of the window's tree clicked (an estate, a department),
+    // with its records listed.
+    static void chooseFirstNode(QWidget* window)
+    {
+        auto* tree = window->findChild<QTreeWidget*>();
+        if (!tree || !tree->topLevelItem(0)) return;
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        root->setExpanded(true);
+        moduletest::Settle();
+        QTreeWidgetItem* node = root->childCount() > 0 ? root->child(0) : root;
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        moduletest::Settle();
+    }
+
+    // The main window as the test's round has it: maximised first, then un-maximised.
+    void mainWindowFor(bool maximised)
+    {
+        if (!mainForm) {
+            openMainWindow(true);
+            if (maximised) return;
+        }
+        if (!maximised) {
+            mainForm->showNormal();
+            zqtest::SettleDesktop(800);
+        }
+    }
+
     moduletest::MainWindowHost mainWindow;
     TMainForm* mainForm = nullptr;
 };
@@ -352,12 +385,7 @@ TEST_F(WindowPlacement, EveryModuleWindowTakesItsSizeInsideTheMainWindow)
     ClerkAnswers answers;
     for (bool maximised : {true, false}) {
         SCOPED_TRACE(maximised ? "main window maximised" : "main window un-maximised");
-        if (mainForm) {
-            mainForm->showNormal();
-            zqtest::SettleDesktop(800);
-        } else {
-            openMainWindow(true);
-        }
+        mainWindowFor(maximised);
         for (const ModuleCase& c : kMenu) {
             SCOPED_TRACE(c.name);
             QWidget* window = open(c);
@@ -394,26 +422,12 @@ TEST_F(WindowPlacement, CardsOpenCentredOnTheMainWindow)
     ClerkAnswers answers;
     for (bool maximised : {true, false}) {
         SCOPED_TRACE(maximised ? "main window maximised" : "main window un-maximised");
-        if (mainForm) {
-            mainForm->showNormal();
-            zqtest::SettleDesktop(800);
-        } else {
-            openMainWindow(true);
-        }
+        mainWindowFor(maximised);
         for (const CardCase& c : kCards) {
             SCOPED_TRACE(c.name);
             QWidget* window = open(c.command, c.window);
             if (!window) continue;
-            // An estate chosen, with its records listed.
-            if (auto* tree = window->findChild<QTreeWidget*>(); tree && tree->topLevelItem(0)) {
-                QTreeWidgetItem* root = tree->topLevelItem(0);
-                root->setExpanded(true);
-                moduletest::Settle();
-                QTreeWidgetItem* node = root->childCount() > 0 ? root->child(0) : root;
-                tree->scrollToItem(node);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
-                moduletest::Settle();
-            }
+            chooseFirstNode(window);
             for (const char* button : c.buttons) {
                 SCOPED_TRACE(button);
                 const int before = answers.cards;
@@ -426,6 +440,48 @@ TEST_F(WindowPlacement, CardsOpenCentredOnTheMainWindow)
                 EXPECT_EQ(answers.cards, before + 1) << "no card opened; said: " << answers.texts.join(u'|').toStdString();
                 answers.onCard = nullptr;
             }
+            close(window);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The document card a register's documents list opens for 新增: centred across the main
+// window, its top at 50, with the main window maximised and un-maximised.
+TEST_F(WindowPlacement, DocumentCardsOpenCentredAcrossTheMainWindowAtTop50)
+{
+    const CardCase* registers[] = {&kCards[2], &kCards[3], &kCards[4]};
+    for (const CardCase* c : registers)
+        AddRecord(*c->module(), QStringLiteral("T1"), QString::fromLatin1(c->owner), QStringLiteral("K1"));
+    ClerkAnswers answers;
+    for (bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "main window maximised" : "main window un-maximised");
+        mainWindowFor(maximised);
+        for (const CardCase* c : registers) {
+            SCOPED_TRACE(c->name);
+            QWidget* window = open(c->command, c->window);
+            if (!window) continue;
+            chooseFirstNode(window);
+            int lists = 0;
+            const int before = answers.cards;
+            answers.onList = [&](QDialog& list) {
+                ++lists;
+                answers.onCard = [&](QDialog& card) {
+                    expectCardPlace(card, 50);
+                    click(&card, "button_cancel");
+                };
+                EXPECT_TRUE(click(&list, "button_add")) << "no usable 新增";
+                moduletest::Settle();
+                answers.onCard = nullptr;
+            };
+            EXPECT_TRUE(click(window, "button_File")) << "no usable documents button";
+            moduletest::Settle();
+            answers.onList = nullptr;
+            EXPECT_EQ(lists, 1) << "no list opened; said: " << answers.texts.join(u'|').toStdString();
+            EXPECT_EQ(answers.cards, before + 1) << "no card opened; said: " << answers.texts.join(u'|').toStdString();
             close(window);
         }
     }
