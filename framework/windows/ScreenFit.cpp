@@ -124,18 +124,6 @@ public:
         QTimer::singleShot(1500, this, [this] { deleteLater(); });
     }
 
-    // A second call while a watch runs starts it afresh.
-    static void Replace(QWidget* window, std::function<void()> place)
-    {
-        for (QObject* old : window->findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly)) {
-            if (auto* watch = dynamic_cast<SettleWatch*>(old)) {
-                watch->done_ = true;
-                watch->deleteLater();
-            }
-        }
-        new SettleWatch(window, std::move(place));
-    }
-
 private:
     static constexpr const char* kName = "SettleWatch";
 
@@ -368,5 +356,7 @@ void WhenFramed(QWidget* window, std::function<void()> place)
 void WhenSettled(QWidget* window, std::function<void()> place)
 {
     if (!window || !place || !window->isVisible()) return;
-    SettleWatch::Replace(window, std::move(place));
+    // Each place keeps a watch of its own: the place of a card and the fit of the keeper
+    // may be asked for one window at once, and neither may take the other's turn.
+    new SettleWatch(window, std::move(place));
 }

@@ -58,6 +58,6 @@ void WhenFramed(QWidget* window, std::function<void()> place);
 // Runs `place` each time the window manager has left a shown window's frame where it is, for
 // the next second and a half: once the frame of a window just shown, un-maximised or restored
 // is known (framed already or not), and again whenever the window is moved meanwhile (where
-// nothing frames windows, as soon as the platform has brought the new place). A later call
-// for the same window starts afresh. A place runs between events, with the window alive.
+// nothing frames windows, as soon as the platform has brought the new place). Each call
+// watches on its own. A place runs between events, with the window alive.
 void WhenSettled(QWidget* window, std::function<void()> place);
