@@ -13,6 +13,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/print/TPrevForm.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/TZQThread.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
@@ -38,7 +39,8 @@ TClientMoneyAccountForm::TClientMoneyAccountForm(QWidget* parent) : TZQDForm(par
 {
     setObjectName(QStringLiteral("ClientMoneyAccountForm"));
     setWindowTitle(QStringLiteral("物业应收费用台帐管理窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     CreateControls();
     ZQChild->AddFindDialog(FindFormDialog);
 }

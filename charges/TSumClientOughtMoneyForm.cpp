@@ -15,6 +15,7 @@
 #include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RegionTree.h"
@@ -41,7 +42,8 @@ TSumClientOughtMoneyForm::TSumClientOughtMoneyForm(QWidget* parent) : TZQDForm(p
 {
     setObjectName(QStringLiteral("SumClientOughtMoneyForm"));
     setWindowTitle(QStringLiteral("物业应收费用统计查询窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     CreateControls();
     ZQChild->AddFindDialog(FindFormDialog1);
 }

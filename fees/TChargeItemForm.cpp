@@ -20,6 +20,7 @@
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/TZQThread.h"
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
@@ -69,7 +70,8 @@ TChargeItemForm::TChargeItemForm(QWidget* parent) : TZQDForm(parent)
 {
     setObjectName(QStringLiteral("ChargeItemForm"));
     setWindowTitle(ChargeItemCaption + QStringLiteral("资料录入编辑窗口"));
-    resize(900, 560);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     ComposeName = QStringLiteral("基本数据录入编辑");
     ProgramName = QStringLiteral("收费项目资料录入编辑");
     button_find->setVisible(false);

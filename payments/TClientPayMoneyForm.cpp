@@ -11,6 +11,7 @@
 #include "framework/find/PickValueWindow.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/windows/ScreenFit.h"
 #include "payments/BillLists.h"
 #include "payments/BillStatus.h"
 #include "payments/PaymentSettings.h"
@@ -42,7 +43,8 @@ TClientPayMoneyForm::TClientPayMoneyForm(QWidget* parent) : TZQDForm(parent), Qy
     QyDetail.CachedUpdates = true;
     setObjectName(QStringLiteral("ClientPayMoneyForm"));
     setWindowTitle(QStringLiteral("物业收费单据录入编辑窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     CreateControls();
     ZQChild->AddFindDialog(FindFormDialog);
 }

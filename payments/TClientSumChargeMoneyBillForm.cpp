@@ -8,6 +8,7 @@
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/print/TPrevForm.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/TZQThread.h"
 #include "payments/BillStatistics.h"
 #include "payments/StatisticsWindows.h"
@@ -27,7 +28,8 @@ TClientSumChargeMoneyBillForm::TClientSumChargeMoneyBillForm(QWidget* parent) : 
 {
     setObjectName(QStringLiteral("ClientSumChargeMoneyBillForm"));
     setWindowTitle(QStringLiteral("物业收费单据台帐管理窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     SetUpReadingToolBar(*this);
     // The export is the check button, between the moving buttons and the print.
     auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());

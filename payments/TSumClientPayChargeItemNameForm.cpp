@@ -1,6 +1,7 @@
 #include "payments/TSumClientPayChargeItemNameForm.h"
 
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -57,7 +58,8 @@ TSumClientPayChargeItemNameForm::TSumClientPayChargeItemNameForm(QWidget* parent
 {
     setObjectName(QStringLiteral("SumClientPayChargeItemNameForm"));
     setWindowTitle(QStringLiteral("物业收费明细统计查询窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     QySum.Name = QStringLiteral("QySum");
     SetUpReadingToolBar(*this);
     const TStatisticsBody body = AddStatisticsBody(*this);

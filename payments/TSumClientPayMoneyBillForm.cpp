@@ -1,6 +1,7 @@
 #include "payments/TSumClientPayMoneyBillForm.h"
 
 #include "charges/ChargeWindowSupport.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageHooks.h"
@@ -31,7 +32,8 @@ TSumClientPayMoneyBillForm::TSumClientPayMoneyBillForm(QWidget* parent) : TZQDFo
 {
     setObjectName(QStringLiteral("SumClientPayMoneyBillForm"));
     setWindowTitle(QStringLiteral("物业收费单据统计查询窗口"));
-    resize(1000, 620);
+    // Its size is fixed: the main window's client area less a margin.
+    FixToMainClientArea(this, {10, 35});
     SetUpReadingToolBar(*this);
     const TStatisticsBody body = AddStatisticsBody(*this);
     ZQTreeView = body.Tree;

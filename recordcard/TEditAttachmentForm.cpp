@@ -73,6 +73,8 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentDescriptor& store, QWi
     : TZQBasePopEditShowForm(parent), store_(store)
 {
     setObjectName(store_.CardName);
+    // Centred across the main window, its top at 50, at every show.
+    ZQChild->ShowTop = 50;
     Panel1->setMinimumSize(807, 100);
     Label24 = new TZQ3DLabel(Panel1);
     Label24->setObjectName(QStringLiteral("Label24"));
@@ -136,7 +138,6 @@ void TEditAttachmentForm::FormShow()
         OrderEditor->SetDataField(store_.OrderColumn());
     }
     TZQBasePopEditShowForm::FormShow();
-    move(x(), 50);
     Label24->SetCaption(header());
     if (StartAdd) ClickIfUsable(Button_add);
     if (StartEdit) ClickIfUsable(button_edit);

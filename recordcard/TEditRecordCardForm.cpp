@@ -60,6 +60,8 @@ TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor
     : TZQBasePopEditShowForm(parent), d_(descriptor)
 {
     setObjectName(d_.CardName());
+    // Centred across the main window, its top at 50, at every show.
+    ZQChild->ShowTop = 50;
     const int slotsHeight = NoteTop() + EditorHeight + 6;
     Panel1->setMinimumSize(807, 56 + slotsHeight + 22);
     resize(807, d_.SlotCount > 21 ? 333 : 244);
@@ -265,7 +267,6 @@ void TEditRecordCardForm::FormCreate()
 void TEditRecordCardForm::FormShow()
 {
     TZQBasePopEditShowForm::FormShow();
-    move(x(), 50);
     LoadCardLayout();
     if (CheckRules)
         for (TCheckData& c : *CheckRules)

@@ -5,6 +5,7 @@
 #include "core/MessageHooks.h"
 #include "core/ShellFiles.h"
 #include "framework/dialogs/BackupFolder.h"
+#include "framework/dialogs/FileDialogLook.h"
 #include "framework/windows/TZQThread.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableUtils.h"
@@ -376,16 +377,14 @@ bool RestoreBackupContainer(zq::Database& db, const QString& fileName)
 namespace {
 
 // The file types the restore dialog shows. The documents' copy made with a backup is a
-// folder of that kind; any other folder reads as one in Chinese (Qt's translation has no
-// text for it).
-class BackupFileTypes : public QFileIconProvider {
+// folder of that kind; any other file or folder takes the list's own type.
+class BackupFileTypes : public TFileTypeNames {
 public:
-    QString type(const QFileInfo& info) const override
+    QString TypeName(const QFileInfo& info) const override
     {
         if (info.fileName().endsWith(QStringLiteral("电子文档备份文件"))) return QStringLiteral("电子文档备份文件");
-        if (info.isDir()) return QStringLiteral("文件夹");
         if (info.isFile() && info.fileName().endsWith(QStringLiteral("备份文件"))) return QStringLiteral("备份文件");
-        return QFileIconProvider::type(info);
+        return {};
     }
 };
 

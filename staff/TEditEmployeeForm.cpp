@@ -25,6 +25,8 @@ constexpr int NoteBottomTop = 110;
 
 TEditEmployeeForm::TEditEmployeeForm(QWidget* parent) : TEditRecordCardForm(EmployeeCard(), parent)
 {
+    // Centred on the main window both ways at every show, as the repair card.
+    ZQChild->ShowTop = -1;
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);
     // The position among the employees, beside the buttons: edited with the row, never

@@ -13,6 +13,13 @@ const char* const kSetUp = "ZQFilesInChinese";
 // The columns of the toolkit's file list: name, size, type, date modified.
 enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn };
 
+// The list's own type of a file: its extension, in capitals, and "文件".
+QString listType(const QFileInfo& info)
+{
+    if (info.isDir()) return QStringLiteral("文件夹");
+    return info.suffix().isEmpty() ? QStringLiteral("文件") : info.suffix().toUpper() + QStringLiteral(" 文件");
+}
+
 class ChineseFileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -26,8 +33,12 @@ public:
         case SizeColumn:
             return info.isDir() ? QString() : FileSizeText(info.size());
         case TypeColumn:
-            if (info.isDir()) return QStringLiteral("文件夹");
-            return info.suffix().isEmpty() ? QStringLiteral("文件") : info.suffix().toUpper() + QStringLiteral(" 文件");
+            // A dialog that names its own types keeps them.
+            if (const auto* own = dynamic_cast<const TFileTypeNames*>(files->iconProvider())) {
+                const QString name = own->TypeName(info);
+                if (!name.isEmpty()) return name;
+            }
+            return listType(info);
         case DateColumn:
             return info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         default:
@@ -51,6 +62,12 @@ public:
 };
 
 } // namespace
+
+QString TFileTypeNames::type(const QFileInfo& info) const
+{
+    const QString name = TypeName(info);
+    return name.isEmpty() ? listType(info) : name;
+}
 
 QString FileSizeText(qint64 bytes)
 {

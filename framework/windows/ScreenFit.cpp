@@ -107,6 +107,55 @@ private:
     bool done_ = false;
 };
 
+// Watches a window for a second and a half after it was shown or changed its state and runs
+// its place each time the window manager has left the frame where it is: the frame of a window
+// shown, or the new one of an un-maximised window, comes some time later, and a window manager
+// may move the window once more after it has been put in its place. A place that leaves the
+// window where it is ends nothing: the watch runs out by itself. A child of the window.
+class SettleWatch : public QObject {
+public:
+    SettleWatch(QWidget* window, std::function<void()> place) : QObject(window), window_(window), place_(std::move(place))
+    {
+        setObjectName(kName);
+        auto* poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [this] { look(); });
+        poll->start();
+        QTimer::singleShot(1500, this, [this] { deleteLater(); });
+    }
+
+private:
+    static constexpr const char* kName = "SettleWatch";
+
+    void look()
+    {
+        if (done_) return;
+        if (!window_->isVisible()) {
+            done_ = true;
+            deleteLater();
+            return;
+        }
+        const QRect frame = window_->frameGeometry();
+        // Where nothing frames windows the platform still brings the new place some time
+        // after the change of state.
+        const bool framed = IsFramed(window_) || nothingFrames() || (window_->windowFlags() & Qt::FramelessWindowHint);
+        steady_ = framed && frame == last_ ? steady_ + 1 : 0;
+        last_ = frame;
+        if (steady_ < 2 || frame == placed_) return;
+        try {
+            place_();
+        } catch (...) {
+        }
+        placed_ = window_->frameGeometry();
+    }
+
+    QWidget* window_;
+    std::function<void()> place_;
+    QRect last_, placed_;
+    int steady_ = 0;
+    bool done_ = false;
+};
+
 // The extent of the children placed without a layout.
 QSize childrenExtent(const QWidget* w)
 {
@@ -243,6 +292,27 @@ void KeepInWorkArea(QWidget* window, const QRect& work)
     if (at != frame.topLeft()) MoveFrameTo(window, at);
 }
 
+void CentreOnMainWindow(QWidget* window, int top)
+{
+    if (!window) return;
+    auto* main = qobject_cast<QWidget*>(ApplicationMainWindow());
+    if (main == window || (main && (!main->isVisible() || main->isMinimized()))) main = nullptr;
+    const QRect area = AvailableArea(main ? main : window);
+    const QRect over = main ? FrameGeometry(main) : area;
+    if (over.isEmpty()) return;
+    const QSize frame = FrameGeometry(window).size();
+    QPoint at(over.left() + (over.width() - frame.width()) / 2, over.top() + (over.height() - frame.height()) / 2);
+    if (top >= 0) {
+        const QScreen* screen = (main ? main : window)->screen();
+        at.setY((screen ? screen->geometry().top() : 0) + top);
+    }
+    if (!area.isEmpty()) {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
+    MoveFrameTo(window, at);
+}
+
 bool IsFramed(const QWidget* window)
 {
     return window && window->isVisible() && window->frameGeometry().size() != window->geometry().size();
@@ -281,4 +351,12 @@ void WhenFramed(QWidget* window, std::function<void()> place)
     FrameWatch* watch = FrameWatch::Of(window);
     if (!watch) watch = new FrameWatch(window);
     watch->Add(std::move(place));
+}
+
+void WhenSettled(QWidget* window, std::function<void()> place)
+{
+    if (!window || !place || !window->isVisible()) return;
+    // Each place keeps a watch of its own: the place of a card and the fit of the keeper
+    // may be asked for one window at once, and neither may take the other's turn.
+    new SettleWatch(window, std::move(place));
 }

@@ -32,6 +32,12 @@ void FixToMainClientArea(QWidget* window, QSize less);
 // left of the area's; one taller or wider than the area keeps the area's top or left.
 void KeepInWorkArea(QWidget* window, const QRect& work);
 
+// Puts a window over the main window: its frame centred on the main window's frame, then, when
+// `top` is 0 or more, the frame's top at that height on the screen (a card's top of 50); a
+// negative `top` leaves it centred both ways. The frame stays inside the screen's available
+// area. Without a visible main window (or with one minimised) it is centred on that area.
+void CentreOnMainWindow(QWidget* window, int top = -1);
+
 // Places are those of a window's frame. A window manager adds the frame only some time after
 // the window is shown; until then Qt knows the client area alone.
 
@@ -49,3 +55,9 @@ void MoveFrameTo(QWidget* window, QPoint at);
 // window manager frames windows, or when no frame came within five seconds. The window
 // outlives the run: a place may use it without a guard.
 void WhenFramed(QWidget* window, std::function<void()> place);
+// Runs `place` each time the window manager has left a shown window's frame where it is, for
+// the next second and a half: once the frame of a window just shown, un-maximised or restored
+// is known (framed already or not), and again whenever the window is moved meanwhile (where
+// nothing frames windows, as soon as the platform has brought the new place). Each call
+// watches on its own. A place runs between events, with the window alive.
+void WhenSettled(QWidget* window, std::function<void()> place);

@@ -59,6 +59,9 @@ TZQAppPopBillForm::TZQAppPopBillForm(QWidget* parent)
     }
     DSDetail.IS_DETAIL_CHANGE = true;
     Rights.Add = true;
+    // A bill stands over the main window, centred across it, its top at 50.
+    ZQChild->CentredOnMainWindow = true;
+    ZQChild->ShowTop = 50;
 
     BindClick(Button_New, [this](QObject* s) { Button_NewClick(s); });
     BindClick(button_add, [this](QObject* s) { button_addClick(s); });
@@ -105,7 +108,6 @@ void TZQAppPopBillForm::FormCreate()
 
 void TZQAppPopBillForm::FormShow()
 {
-    move(x(), 50);
     for (TZQQuery* q : {MasterQuery, DetailQuery})
         if (q) ZQChild->AddDataSet(q);
     DSMaster.SetDataSet(MasterQuery);

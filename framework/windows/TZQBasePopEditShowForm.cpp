@@ -41,6 +41,8 @@ TZQBasePopEditShowForm::TZQBasePopEditShowForm(QWidget* parent) : TZQBaseForm(pa
     DS.Button_Next = button1_next;
     DS.Button_Last = button1_last;
     ZQChild->AddDataSource(&DS);
+    // A card stands over the main window, whichever register or list opened it.
+    ZQChild->CentredOnMainWindow = true;
 
     BindClick(Button_add, [this](QObject* s) { Button_addClick(s); });
     BindClick(button_edit, [this](QObject* s) { button_editClick(s); });

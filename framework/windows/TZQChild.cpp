@@ -445,6 +445,17 @@ QWidget* TZQChild::ShowCentred(int showMode)
     }
 }
 
+void TZQChild::placeOverMainWindow()
+{
+    // Placed before Qt's own centring of a dialog, which then leaves a window that has been
+    // moved where it is; placed by its guessed frame now and by its real one once the window
+    // manager has settled it. A window shown again may still carry the frame it had when it
+    // was hidden, before the window manager has framed it anew: the place waits for a steady
+    // frame rather than for the first one.
+    CentreOnMainWindow(owner_, ShowTop);
+    WhenSettled(owner_, [window = owner_.data(), top = ShowTop] { CentreOnMainWindow(window, top); });
+}
+
 void TZQChild::FilterMessage(TSystemCommand command)
 {
     if (RestoreTop != 0 && command == TSystemCommand::Restore && owner_) owner_->move(owner_->x(), RestoreTop);
@@ -486,6 +497,13 @@ bool TZQChild::eventFilter(QObject* watched, QEvent* event)
                 shownOnce_ = true;
                 if (own_.Show) Guarded(owner_, own_.Show);
             }
+            if (CentredOnMainWindow && !placedThisShow_) {
+                placedThisShow_ = true;
+                placeOverMainWindow();
+            }
+            return false;
+        case QEvent::Hide:
+            placedThisShow_ = false;
             return false;
         case QEvent::DeferredDelete:
             RunDestroy();

@@ -78,6 +78,13 @@ public:
     TSqlType SqlType = urStandard;
     // The top a restored window returns to (0: none).
     int RestoreTop = 0;
+    // A pop-up window (a card, a bill) put over the main window each time it is shown: after
+    // its own show handler, its frame centred on the main window's frame and then its top at
+    // ShowTop on the screen, or centred both ways while ShowTop is negative; placed once more
+    // when the window manager has settled its frame (CentreOnMainWindow). Off: the window is put where
+    // Qt or its own handlers put it.
+    bool CentredOnMainWindow = false;
+    int ShowTop = -1;
 
     QWidget* Owner() const { return owner_; }
 
@@ -151,6 +158,7 @@ private:
     void addFindDialog(const void* dialog, TSqlType* sqlType, QString* imeName);
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     bool closeGuard();
+    void placeOverMainWindow();
     void post(int type);
     bool moveFocus(bool next);
     // The move from a given control of the window; false when an input refused to be left
@@ -164,6 +172,9 @@ private:
     int closeMessage_ = 0;
     int showMode_ = 0;
     bool shownOnce_ = false;
+    // The show being handled has placed the window (the filter sees each event twice: on
+    // the application and on the window).
+    bool placedThisShow_ = false;
     bool attached_ = false;
     bool destroyed_ = false;
     TFormHandlers own_;

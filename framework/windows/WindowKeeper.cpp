@@ -53,11 +53,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::ShowToParent) return false;
+        if (type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::WindowStateChange) return false;
         if (!watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || !isFramedWindow(w)) return false;
         switch (type) {
+        case QEvent::WindowStateChange:
+            // Un-maximised or restored, a window takes the place it had before, which may lie
+            // past the screen's edges (the main window's, made to cover the screen with its
+            // borders outside it): fitted again once the window manager has given the new frame.
+            if (w->isVisible() && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                WhenSettled(w, [w] { FitOnScreen(w); });
+            break;
         case QEvent::Show:
             // Before the window is mapped, so that the window manager places it as owned.
             belongToOwner(w);

@@ -6,6 +6,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableUtils.h"
 #include "schema/SchemaTexts.h"
+#include "framework/windows/WindowKeeper.h"
 #include "framework/windows/WindowRegistry.h"
 #include "shell/TDM.h"
 #include "shell/TMainForm.h"
@@ -15,6 +16,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,11 +24,11 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
-#include <QLocale>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -552,9 +554,12 @@ TEST_F(BackupCommandsTest, FolderChoiceAttachmentsAndAFailedBackup)
 }
 
 // The documents are not in the container: a restore names the copy made with its backup
-// and says to copy it into DataFile. The file dialog calls a backup a backup.
+// and says to copy it into DataFile. The file dialog calls a backup a backup, as the clerk
+// reads it in the dialog's list with the windows kept as the program keeps them (every file
+// dialog then lists its files the office's way).
 TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
 {
+    KeepWindowsInPlace();
     const QString attachments = QDir(DataRootFolder).filePath(QStringLiteral("DataFile"));
     ASSERT_TRUE(QDir().mkpath(attachments));
     {
@@ -577,23 +582,29 @@ TEST_F(BackupCommandsTest, ARestoreNamesTheDocumentCopyMadeWithItsBackup)
     QString type, copyType, date;
     responder.onDialog([&](QDialog& d) {
         auto& dialog = static_cast<QFileDialog&>(d);
-        // The type column as the clerk reads it, once the dialog has looked at the folder.
+        // The columns as the clerk reads them in the list, once the dialog has looked at the
+        // folder: what the list's view shows, through whatever stands between it and the files.
         auto* model = dialog.findChild<QFileSystemModel*>();
-        ASSERT_TRUE(model);
-        const auto typeOf = [&](const QString& path) { return model->index(path, 2).data().toString(); };
-        for (int i = 0; i < 100 && (typeOf(file).isEmpty() || typeOf(copy).isEmpty()); ++i) QTest::qWait(20);
-        type = typeOf(file);
-        copyType = typeOf(copy);
-        date = model->index(file, 3).data().toString();
+        auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(model && list);
+        const auto shown = [&](const QString& path, int column) {
+            QModelIndex at = model->index(path, column);
+            if (auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model())) at = proxy->mapFromSource(at);
+            return at.data().toString();
+        };
+        for (int i = 0; i < 100 && (shown(file, 2).isEmpty() || shown(copy, 2).isEmpty()); ++i) QTest::qWait(20);
+        type = shown(file, 2);
+        copyType = shown(copy, 2);
+        date = shown(file, 3);
         dialog.selectFile(file);
         d.accept();
     });
     responder.answerYes();
     main().RunCommand(QStringLiteral("N54"));
-    EXPECT_EQ(type, QStringLiteral("备份文件"));
+    EXPECT_EQ(type.toStdString(), "备份文件") << "not the tail of the time stamp taken for an extension";
     EXPECT_EQ(copyType.toStdString(), "电子文档备份文件");
-    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(QFileInfo(file).lastModified(), QLocale::ShortFormat))
-        << "the date in the program's locale: " << date.toStdString();
+    EXPECT_EQ(date, QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+        << "the whole date, as every file dialog of the program shows it: " << date.toStdString();
     const QStringList texts = responder.texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
     // The folder named is this installation's own DataFile, wherever it lies.

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -78,6 +79,47 @@ TEST(FileDialogLook, AShownFileDialogListsTypesSizesAndDatesInChinese)
         SCOPED_TRACE(c);
         EXPECT_GE(list->header()->sectionSize(c), fm.horizontalAdvance(text(file, c)));
     }
+    dialog.close();
+}
+
+// A dialog that names some of its types itself (a backup, whose name has no extension but
+// reads as one after its time stamp's dot) shows those names; every other file keeps the
+// list's own type.
+TEST(FileDialogLook, ADialogsOwnTypeNamesComeBeforeTheExtension)
+{
+    class BackupTypes : public TFileTypeNames {
+    public:
+        QString TypeName(const QFileInfo& info) const override
+        {
+            return info.fileName().endsWith(QStringLiteral("备份文件")) ? QStringLiteral("备份文件") : QString();
+        }
+    } types;
+    KeepWindowsInPlace();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"物业2026-12-28 17.06备份文件", "rooms.xlsx"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+
+    QFileDialog dialog(nullptr, QStringLiteral("打开"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(list);
+    QAbstractItemModel* model = list->model();
+    const QModelIndex root = list->rootIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 3; }));
+    QMap<QString, QString> typeOf;
+    for (int r = 0; r < model->rowCount(root); ++r)
+        typeOf[model->index(r, 0, root).data().toString()] = model->index(r, 2, root).data().toString();
+    EXPECT_EQ(typeOf.value(QStringLiteral("物业2026-12-28 17.06备份文件")).toStdString(), "备份文件")
+        << "not \"06备份文件 文件\"";
+    EXPECT_EQ(typeOf.value(QStringLiteral("rooms.xlsx")), QStringLiteral("XLSX 文件"));
+    EXPECT_EQ(typeOf.value(QStringLiteral("备份")), QStringLiteral("文件夹"));
     dialog.close();
 }
 

@@ -490,6 +490,37 @@ TEST_F(ControllerWindow, ShowCentredPlacesAndAnnounces)
     }
 }
 
+// A window that stands over the main window (a card, a bill) is centred on the main window's
+// frame wherever that stands, then its frame's top is put at the top it keeps; at every show,
+// whatever its own show handler did to it.
+TEST_F(ControllerWindow, APopUpStandsOverTheMainWindowAtEveryShow)
+{
+    struct Case {
+        const char* name;
+        int top;
+    };
+    const Case cases[] = {{"centred both ways", -1}, {"its top at 50", 50}, {"centred both ways again", -1}};
+    main.setGeometry(300, 200, 800, 600);
+    ASSERT_TRUE(formtest::ShowActive(&main));
+    TFormHandlers own;
+    own.Show = [this] { owner->move(0, 50); };
+    child->Attach(std::move(own));
+    child->CentredOnMainWindow = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->hide();
+        owner->resize(400, 300);
+        child->ShowTop = c.top;
+        owner->show();
+        // Placed once more when the frame has settled.
+        QTest::qWait(200);
+        const QRect frame = owner->frameGeometry();
+        const QRect over = main.frameGeometry();
+        EXPECT_EQ(frame.left(), over.left() + (over.width() - frame.width()) / 2);
+        EXPECT_EQ(frame.top(), c.top >= 0 ? c.top : over.top() + (over.height() - frame.height()) / 2);
+    }
+}
+
 TEST_F(ControllerWindow, ShowModeOneKeepsTheStyle)
 {
     child->Attach();
