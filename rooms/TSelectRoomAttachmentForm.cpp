@@ -93,7 +93,6 @@ void TSelectRoomAttachmentForm::button1_lastClick() { StepRooms(RoomDataSet, TRo
 TEditRoomAttachmentForm::TEditRoomAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TEditAttachmentForm(store, parent)
 {
-    resize(807, store.Pictures ? 185 : 177);
     ZQDBComboEdit1->SetButtonHint(QStringLiteral("电子文件选择"));
     SetTag(ZQDBEdit1, 2);
     auto* label = new QLabel(QStringLiteral("序号"), Panel1);

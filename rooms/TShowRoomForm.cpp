@@ -23,7 +23,7 @@ const QString kDb = QStringLiteral("ZQRoomDataBase");
 TShowRoomForm::TShowRoomForm(QWidget* parent) : TRoomCardForm(parent), QyRoom(this), QyFieldName(this), QyStatusColor(this)
 {
     setObjectName(QStringLiteral("ShowRoomForm"));
-    resize(807, 300);
+    DesignSize = QSize(807, 300);
     QyRoom.Name = QStringLiteral("QyRoom");
     QyRoom.SetTableName(QStringLiteral("ZQ_ROOM_TABLE"));
     QyRoom.CachedUpdates = true;
