@@ -115,13 +115,15 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentDescriptor& store, QWi
     // close, with no margin around the two panels: a row of ten is wider than the card.
     delete Panel2->layout();
     auto* rows = new QGridLayout(Panel2);
-    rows->setContentsMargins(4, 2, 4, 4);
+    rows->setContentsMargins(4, 2, 4, 1);
     rows->setSpacing(2);
     rows->setColumnStretch(0, 1);
     rows->setColumnStretch(6, 1);
     QPushButton* const upper[] = {Button_add, button_edit, button_delete, button_save, button_cancel};
     QPushButton* const lower[] = {button1_first, button1_prior, button1_next, button1_last, button_close};
     for (int i = 0; i < 5; ++i) {
+        upper[i]->setFixedSize(76, 25);
+        lower[i]->setFixedSize(76, 25);
         rows->addWidget(upper[i], 0, i + 1);
         rows->addWidget(lower[i], 1, i + 1);
     }

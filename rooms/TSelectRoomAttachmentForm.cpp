@@ -101,7 +101,7 @@ TEditRoomAttachmentForm::TEditRoomAttachmentForm(const TAttachmentDescriptor& st
     ZQDBEdit2 = new TZQDBEdit(Panel1);
     ZQDBEdit2->setObjectName(QStringLiteral("ZQDBEdit2"));
     ZQDBEdit2->setGeometry(70, 98, 135, 21);
-    Panel1->setMinimumSize(807, 126);
+    Panel1->setMinimumSize(807, 120);
     if (store.Pictures) {
         ZQDBEdit2->SetEditType(etInteger);
         ZQDBEdit2->SetMaxLength(4);

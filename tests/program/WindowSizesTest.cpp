@@ -27,6 +27,22 @@
 #include "recordcard/TSelectAttachmentForm.h"
 #include "recordcard/TSelectRecordCardForm.h"
 #include "recordcard/TSetRecordCardFieldForm.h"
+#include "records/buildings/EdificeDescriptor.h"
+#include "records/buildings/TEditEdificeForm.h"
+#include "records/buildings/TSelectEdiFiceFileForm.h"
+#include "records/buildings/TSetEdificeFieldForm.h"
+#include "records/maintenance/ProjectDescriptor.h"
+#include "residents/FamilyDescriptor.h"
+#include "residents/TEditClientDetailForm.h"
+#include "roomboard/TShowEditRoomForm.h"
+#include "rooms/RoomFields.h"
+#include "rooms/TEditRoomForm.h"
+#include "rooms/TSelectRoomAttachmentForm.h"
+#include "rooms/TSetRoomFieldForm.h"
+#include "rooms/TShowRoomForm.h"
+#include "staff/EmployeeCard.h"
+#include "staff/TEditEmployeeForm.h"
+#include "staff/TSetEmployeeFieldForm.h"
 #include "records/complaints/ClientTruckDescriptor.h"
 #include "records/parking/ClientParkingSpaceDescriptor.h"
 #include "records/repairs/ClientDemandDescriptor.h"
@@ -60,6 +76,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,7 +96,7 @@ Frame fixedWindow(QSize size, bool minimise = true) { return {size, true, minimi
 // A dialog without any title-bar button.
 Frame bareDialog() { return {QSize(), true, false, false, false}; }
 
-QString text(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+std::string text(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
 // What xprop reads of one window's property, "" when it has none.
 QString xprop(const QWidget& w, const char* property)
@@ -344,6 +361,140 @@ TEST_P(WindowSizes, CardsDocumentsSetUpAndListsOfTheRecordModules)
         moduletest::Settle();
     }
     EXPECT_GT(sorts, 0) << "the sort dialog";
+}
+
+// The cards, lists and set-up windows of the rooms, the board, the employees, the buildings,
+// the works and the families, each made as its opener makes it, over an open query of its
+// table, and shown.
+TEST_P(WindowSizes, CardsListsAndSetUpOfTheOtherModules)
+{
+    auto query = [this](const QString& sql) {
+        auto q = std::make_unique<TZQQuery>();
+        q->SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+        q->SetSQL(sql);
+        q->OpenWithHooks();
+        return q;
+    };
+    const auto rooms = query(QStringLiteral("SELECT * FROM ZQ_ROOM_TABLE ORDER BY ROOM_ORDER"));
+    const auto roomFields = query(QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE  ORDER BY FIELD_ORDER"));
+    const auto statuses = query(QStringLiteral("SELECT  *  FROM  ZQ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE"));
+    const auto employees = query(QStringLiteral("SELECT * FROM ZQ_EMPLOYEE_TABLE"));
+    const auto employeeFields = query(QStringLiteral("SELECT * FROM SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    const auto buildings = query(QStringLiteral("SELECT * FROM ZQ_EDIFICE_TABLE"));
+    const auto buildingFields = query(QStringLiteral("SELECT * FROM SYS_EDIFICE_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    const auto members = query(QStringLiteral("SELECT * FROM ZQ_CLIENT_FAMILY_TABLE"));
+    const auto memberFields = query(QStringLiteral("SELECT * FROM SYS_CLIENT_FAMILY_FIELD_TABLE ORDER BY FIELD_ORDER"));
+
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        Frame frame;
+    };
+    auto cardOver = [](TEditRecordCardForm* c, TZQQuery& rows, TZQQuery& fields) {
+        c->Create();
+        c->CardQuery = &rows;
+        c->FieldQuery = &fields;
+        return c;
+    };
+    auto created = [](auto* w) {
+        w->Create();
+        return w;
+    };
+    auto list = [&](TSelectAttachmentForm* l) {
+        l->Create();
+        if (auto* r = dynamic_cast<TSelectRoomAttachmentForm*>(l)) r->RoomDataSet = rooms.get();
+        return l;
+    };
+    const TAttachmentDescriptor roomFiles = RoomFieldDescriptor().FileStore();
+    const TAttachmentDescriptor roomPictures = RoomFieldDescriptor().PictureStore();
+    const Case cases[] = {
+        {"the room card", [&] { return cardOver(new TEditRoomForm, *rooms, *roomFields); }, card(302)},
+        {"the read-only room card", [&] { return created(new TShowRoomForm); }, card(300)},
+        {"the board's room card",
+         [&] {
+             auto* c = CreateForm<TShowEditRoomForm>(nullptr);
+             c->RoomRecordId = QStringLiteral("R1");
+             c->FieldQuery = roomFields.get();
+             c->StatusQuery = statuses.get();
+             return c;
+         },
+         card(325)},
+        {"the employee card",
+         [&] {
+             auto* c = new TEditEmployeeForm;
+             cardOver(c, *employees, *employeeFields);
+             c->CompanyId = QStringLiteral("001");
+             return c;
+         },
+         card(250)},
+        {"the building card", [&] { return cardOver(new TEditEdificeForm(EdificeDescriptor()), *buildings, *buildingFields); },
+         card(348)},
+        {"the family member card", [&] { return cardOver(new TEditClientDetailForm, *members, *memberFields); }, card(244)},
+        {"the room documents", [&] { return list(new TSelectRoomFileForm); }, fixedWindow(QSize(790, 450))},
+        {"the room pictures", [&] { return list(new TSelectRoomPictureForm); }, fixedWindow(QSize(790, 450))},
+        {"a room document", [&] { return created(new TEditRoomFileForm(roomFiles)); }, fixedWindow(QSize(807, 177))},
+        {"a room picture", [&] { return created(new TEditRoomPictureForm(roomPictures)); }, fixedWindow(QSize(807, 185))},
+        {"the employee documents", [&] { return list(new TSelectAttachmentForm(EmployeeFileStore())); },
+         fixedWindow(QSize(790, 450))},
+        {"an employee document", [&] { return created(new TEditAttachmentForm(EmployeeFileStore())); },
+         fixedWindow(QSize(807, 177))},
+        {"an employee picture", [&] { return created(new TEditAttachmentForm(EmployeePictureStore())); },
+         fixedWindow(QSize(807, 185))},
+        {"the building documents", [&] { return list(new TSelectEdiFiceFileForm(EdificeDescriptor().FileStore())); },
+         fixedWindow(QSize(790, 450))},
+        {"the works of one building",
+         [&] {
+             auto l = MakeRecordList(ProjectDescriptor(), TRecordListKind::OwnerList, &main);
+             l->RoomDataSet = buildings.get();
+             return static_cast<QWidget*>(l.release());
+         },
+         fixedWindow(QSize(900, 520))},
+        {"the room set-up",
+         [&] {
+             auto* w = created(new TSetRoomFieldForm);
+             w->FieldQuery = roomFields.get();
+             return w;
+         },
+         fixedWindow(QSize(809, 230))},
+        {"the employee set-up",
+         [&] {
+             auto* w = created(new TSetEmployeeFieldForm);
+             w->FieldQuery = employeeFields.get();
+             return w;
+         },
+         fixedWindow(QSize(809, 230))},
+        {"the building set-up",
+         [&] {
+             auto* w = created(new TSetEdificeFieldForm(EdificeDescriptor()));
+             w->FieldQuery = buildingFields.get();
+             return w;
+         },
+         fixedWindow(QSize(809, 304))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w(c.make());
+        ASSERT_TRUE(w);
+        // Shown modally, as its opener shows it, and measured there.
+        auto* dialog = qobject_cast<QDialog*>(w.get());
+        ASSERT_TRUE(dialog);
+        bool shown = false;
+        const ModalResponder previous = SetModalResponder([&](QDialog& d) {
+            if (&d != dialog) {
+                d.reject();
+                return;
+            }
+            shown = true;
+            EXPECT_TRUE(rctest::Activate(&d));
+            expectFrame(d, c.frame);
+            d.reject();
+        });
+        ExecModal(*dialog);
+        SetModalResponder(previous);
+        EXPECT_TRUE(shown);
+        w.reset();
+        moduletest::Settle();
+    }
 }
 
 // The small dialogs of the framework: the option lists, the numbering switches, the memo window
