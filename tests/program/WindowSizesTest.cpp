@@ -32,6 +32,7 @@
 #include "records/buildings/TSelectEdiFiceFileForm.h"
 #include "records/buildings/TSetEdificeFieldForm.h"
 #include "records/maintenance/ProjectDescriptor.h"
+#include "records/maintenance/TEditEdificeProjectForm.h"
 #include "residents/FamilyDescriptor.h"
 #include "residents/TEditClientDetailForm.h"
 #include "roomboard/TShowEditRoomForm.h"
@@ -382,6 +383,8 @@ TEST_P(WindowSizes, CardsListsAndSetUpOfTheOtherModules)
     const auto employeeFields = query(QStringLiteral("SELECT * FROM SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
     const auto buildings = query(QStringLiteral("SELECT * FROM ZQ_EDIFICE_TABLE"));
     const auto buildingFields = query(QStringLiteral("SELECT * FROM SYS_EDIFICE_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    const auto projects = query(QStringLiteral("SELECT * FROM ZQ_EDIFICE_PROJECT_TABLE"));
+    const auto projectFields = query(QStringLiteral("SELECT * FROM SYS_EDIFICE_PROJECT_FIELD_TABLE ORDER BY FIELD_ORDER"));
     const auto members = query(QStringLiteral("SELECT * FROM ZQ_CLIENT_FAMILY_TABLE"));
     const auto memberFields = query(QStringLiteral("SELECT * FROM SYS_CLIENT_FAMILY_FIELD_TABLE ORDER BY FIELD_ORDER"));
 
@@ -429,6 +432,10 @@ TEST_P(WindowSizes, CardsListsAndSetUpOfTheOtherModules)
          card(250)},
         {"the building card", [&] { return cardOver(new TEditEdificeForm(EdificeDescriptor()), *buildings, *buildingFields); },
          card(348)},
+        {"the works card",
+         [&] { return cardOver(new TEditEdificeProjectForm(ProjectDescriptor()), *projects, *projectFields); }, card(333)},
+        {"a works document", [&] { return created(new TEditAttachmentForm(ProjectDescriptor().FileStore())); },
+         fixedWindow(QSize(807, 183))},
         {"the family member card", [&] { return cardOver(new TEditClientDetailForm, *members, *memberFields); }, card(244)},
         {"the room documents", [&] { return list(new TSelectRoomFileForm); }, fixedWindow(QSize(790, 450))},
         {"the room pictures", [&] { return list(new TSelectRoomPictureForm); }, fixedWindow(QSize(790, 450))},
