@@ -1,12 +1,16 @@
 #include "core/MessageHooks.h"
 
+#include "core/CaptionRoom.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
+#include <QGridLayout>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QVariant>
 
 #include <vector>
@@ -64,6 +68,32 @@ void TellWatcher(const QString& what)
     if (ShowWatcher watcher = CurrentShowWatcher()) watcher(what);
 }
 
+// A message box as wide as its caption needs. The box lays itself out anew and sizes itself to
+// its text as it is shown, over any size set on it: a row as wide as the caption needs joins
+// its layout then, so that every later sizing keeps it.
+class CaptionedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid && !widened_) {
+            widened_ = true;
+            const QMargins m = grid->contentsMargins();
+            const int row = CaptionClientWidth(windowTitle()) - m.left() - m.right();
+            if (row > 0)
+                grid->addItem(new QSpacerItem(row, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                              1, grid->columnCount());
+        }
+        QMessageBox::showEvent(event);
+    }
+
+private:
+    bool widened_ = false;
+};
+
 MessageAnswer ShowRealBox(const MessageRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::Warning;
@@ -76,7 +106,7 @@ MessageAnswer ShowRealBox(const MessageRequest& request)
     } else if (request.kind == MessageKind::Info) {
         icon = QMessageBox::Information;
     }
-    QMessageBox box(icon, request.caption, request.text, buttons, request.owner ? request.owner : CurrentOpener(nullptr));
+    CaptionedBox box(icon, request.caption, request.text, buttons, request.owner ? request.owner : CurrentOpener(nullptr));
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const int pressed = box.exec();
@@ -182,6 +212,12 @@ int ExecModal(QDialog& dialog)
 {
     TellWatcher(dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle());
     StayInFrontOfOpener(dialog);
+    // A window whose size cannot change has nothing to maximise: its title bar offers no such
+    // button. Its flags change while it is hidden (a change of flags hides a shown window).
+    if (!dialog.isVisible() && dialog.minimumSize() == dialog.maximumSize() &&
+        (dialog.windowFlags() & Qt::WindowMaximizeButtonHint))
+        dialog.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    MakeRoomForCaption(dialog);
     // The opener is named for this showing only: a kept window may outlive it. When the
     // dialog is done the opener is the active window again, as a window manager makes the
     // owner of a closed dialog; without that (or before it) no window would be active,

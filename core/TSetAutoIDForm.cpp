@@ -62,6 +62,13 @@ void TSetAutoIDForm::showEvent(QShowEvent* event)
         CheckBoxes[i]->setChecked(Switches[i].storedOnWhenChecked ? on : !on);
     }
     QDialog::showEvent(event);
+    // A fixed dialog: it keeps the size it opens at, grown to the renamed switches' texts.
+    QSize fixed = size().expandedTo(minimumSize());
+    if (QLayout* l = layout()) {
+        l->activate();
+        fixed = fixed.expandedTo(l->totalMinimumSize());
+    }
+    setFixedSize(fixed);
     if (isWindow()) {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());

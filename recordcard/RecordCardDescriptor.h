@@ -181,8 +181,12 @@ struct TAttachmentOptions {
     // The list walks the records of its opener's query ("首条" ... "末条"), headed by this
     // column of the record it stands on (a building's, a project's name); empty: one record.
     QString WalkHeaderColumn;
-    // The list's height, fixed (0: its own).
+    // The list's height, fixed (0: its own, 450).
     int ListHeight = 360;
+    // The card's client height, 807 wide and fixed.
+    int CardHeight = 183;
+    // The card's title bar offers a minimise button (some modules' cards have none).
+    bool CardMinimise = true;
 };
 
 // The documents or the pictures of one kind of record: one row per attachment in `Table`,

@@ -7,6 +7,7 @@
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/RowButtons.h"
+#include "framework/windows/ScreenFit.h"
 #include "platform/db/Database.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TSelectAttachmentForm.h"
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -111,6 +113,26 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentDescriptor& store, QWi
     }
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);
+    // The buttons in two rows under the inputs, the record operations above the moves and
+    // close, with no margin around the two panels: a row of ten is wider than the card.
+    delete Panel2->layout();
+    auto* rows = new QGridLayout(Panel2);
+    rows->setContentsMargins(4, 2, 4, 1);
+    rows->setSpacing(2);
+    rows->setColumnStretch(0, 1);
+    rows->setColumnStretch(6, 1);
+    QPushButton* const upper[] = {Button_add, button_edit, button_delete, button_save, button_cancel};
+    QPushButton* const lower[] = {button1_first, button1_prior, button1_next, button1_last, button_close};
+    for (int i = 0; i < 5; ++i) {
+        upper[i]->setFixedSize(76, 25);
+        lower[i]->setFixedSize(76, 25);
+        rows->addWidget(upper[i], 0, i + 1);
+        rows->addWidget(lower[i], 1, i + 1);
+    }
+    if (QLayout* l = layout()) {
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+    }
     DS.OnStateChange = [this](TZQDataSource*) { ZQDBComboEdit1->SetButtonEnabled(true); };
 }
 
@@ -123,6 +145,11 @@ void TEditAttachmentForm::FormCreate()
 {
     TZQBasePopEditShowForm::FormCreate();
     setWindowTitle(store_.CardCaptionText());
+    // Sized once every input is in place, a module's own ones too: the card's size is fixed,
+    // 807 wide, and its title bar offers no maximise (and a minimise where the module's does).
+    setFixedSize(GivenOrLeastSize(this, QSize(807, store_.Options.CardHeight)));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, store_.Options.CardMinimise);
 }
 
 QString TEditAttachmentForm::header() const { return AttachmentHeader(HeaderText, OwnerHeading, KeyCaption, OwnerNumber); }

@@ -12,6 +12,7 @@
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/windows/RowButtons.h"
+#include "framework/windows/ScreenFit.h"
 #include "framework/windows/WindowRegistry.h"
 #include "recordcard/RecordCardFactories.h"
 #include "recordcard/RecordCardLists.h"
@@ -35,6 +36,8 @@ constexpr int EditorHeight = 20;
 constexpr int SlotWidth = 135;
 constexpr int ColumnStep = 201;
 constexpr int LabelWidth = 36;
+constexpr int HeaderHeight = 32;
+constexpr int StatusHeight = 20;
 
 void park(QWidget* editor)
 {
@@ -57,14 +60,17 @@ void placeLabel(QLabel* label, int right, int top)
 } // namespace
 
 TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
-    : TZQBasePopEditShowForm(parent), d_(descriptor)
+    : TZQBasePopEditShowForm(parent), DesignSize(807, descriptor.SlotCount > 21 ? 333 : 244), d_(descriptor)
 {
     setObjectName(d_.CardName());
     // Centred across the main window, its top at 50, at every show.
     ZQChild->ShowTop = 50;
-    const int slotsHeight = NoteTop() + EditorHeight + 6;
-    Panel1->setMinimumSize(807, 56 + slotsHeight + 22);
-    resize(807, d_.SlotCount > 21 ? 333 : 244);
+    // The header band, the slots and the status strip over the 72-high button bar fill the
+    // card's given client area; the slots take what the header and the strip leave, and never
+    // less than their note row.
+    const int statusHeight = d_.HasStatus ? StatusHeight : 0;
+    const int slotsHeight = std::max(NoteTop() + EditorHeight + 6, DesignSize.height() - HeaderHeight - statusHeight - 72);
+    Panel1->setMinimumSize(807, HeaderHeight + slotsHeight + statusHeight);
 
     ZQ3DLabel1 = new TZQ3DLabel(Panel1);
     ZQ3DLabel1->setObjectName(QStringLiteral("ZQ3DLabel1"));
@@ -107,11 +113,11 @@ TEditRecordCardForm::TEditRecordCardForm(const TRecordCardDescriptor& descriptor
 
     Panel3 = new QFrame(Panel1);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(0, 56, 807, slotsHeight);
+    Panel3->setGeometry(0, HeaderHeight, 807, slotsHeight);
     Panel_Status = new QLabel(Panel1);
     Panel_Status->setObjectName(QStringLiteral("Panel_Status"));
     Panel_Status->setAlignment(Qt::AlignCenter);
-    Panel_Status->setGeometry(0, 56 + slotsHeight, 807, 20);
+    Panel_Status->setGeometry(0, HeaderHeight + slotsHeight, 807, StatusHeight);
     Panel_Status->setAutoFillBackground(true);
     Panel_Status->setVisible(d_.HasStatus);
 
@@ -259,6 +265,8 @@ TInsertDataArray TEditRecordCardForm::CardInsertRules() const
 void TEditRecordCardForm::FormCreate()
 {
     TZQBasePopEditShowForm::FormCreate();
+    // Once a module's card has placed its own inputs too.
+    resize(GivenOrLeastSize(this, DesignSize));
     // Restored from minimised, the card comes back at this top.
     ZQChild->RestoreTop = 160;
     setWindowTitle(CaptionText());

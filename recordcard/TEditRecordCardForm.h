@@ -5,6 +5,7 @@
 #include "recordcard/RecordCardDescriptor.h"
 
 #include <QHash>
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -134,6 +135,11 @@ public:
     void button1_lastClick(QObject* Sender) override;
 
 protected:
+    // The client size the card's design gives it, which it takes when created unless its
+    // inputs need more at the fonts here; a module's card with a size of its own sets it in
+    // its constructor.
+    QSize DesignSize;
+
     void FormCreate() override;
     void FormShow() override;
     // The caption; "<title>资料录入编辑窗口" by default.

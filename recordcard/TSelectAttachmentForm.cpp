@@ -17,6 +17,7 @@
 
 #include <QFileDialog>
 #include <QFrame>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,8 +48,13 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentDescriptor& store,
     : TZQAppPopForm(parent), store_(store)
 {
     setObjectName(store_.ListName);
-    setFixedWidth(790);
-    resize(790, 450);
+    // Fixed at 790 x 450; an opener may fix another height. The heading's 769 stand inside
+    // the window's margins.
+    setFixedSize(790, 450);
+    if (QLayout* l = layout()) {
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(4, m.top(), 4, m.bottom());
+    }
     auto* top = new QVBoxLayout(Panel400);
     top->setContentsMargins(0, 4, 0, 4);
     Label24 = new TZQ3DLabel(Panel400);

@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +32,13 @@ TSelectRecordCardForm::TSelectRecordCardForm(const TRecordCardDescriptor& descri
     : TZQAppPopForm(parent), QyFieldName(this), d_(descriptor), kind_(kind)
 {
     setObjectName(kind_ == TRecordListKind::StatisticsList ? d_.StatisticsListName() : d_.OwnerListName());
-    resize(900, 520);
+    setFixedSize(900, 520);
+    // The 892-wide room line stands in the window, not beside it: the window's margins leave
+    // it the room.
+    if (QLayout* l = layout()) {
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(4, m.top(), 4, m.bottom());
+    }
     auto* top = new QVBoxLayout(Panel400);
     top->setContentsMargins(0, 4, 0, 4);
     Label_Room = new TZQ3DLabel(Panel400);

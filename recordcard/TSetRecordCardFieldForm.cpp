@@ -39,8 +39,11 @@ TSetRecordCardFieldForm::TSetRecordCardFieldForm(const TRecordCardDescriptor& de
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const bool hint = !d_.SetupHint.isEmpty();
-    const int hintTop = d_.SetupHintTop > 0 ? d_.SetupHintTop : NoteTop() + 36;
-    const int previewHeight = std::max(NoteTop() + 41 + (hint ? 23 : 0), hint ? hintTop + 28 : 0);
+    // The card area over the buttons: 234 under a 33-slot card, hint line or not; 151 under
+    // a 21-slot one, 160 where a hint line stands at its foot. A hint the module places
+    // itself stays inside that area.
+    const int previewHeight = d_.SlotCount > 21 ? 234 : hint ? 160 : NoteTop() + 41;
+    const int hintTop = d_.SetupHintTop > 0 ? d_.SetupHintTop : std::min(NoteTop() + 36, previewHeight - 22);
     setFixedSize(809, previewHeight + 70);
 
     Panel2 = new QFrame(this);

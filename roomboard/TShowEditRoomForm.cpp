@@ -61,7 +61,7 @@ TShowEditRoomForm::TShowEditRoomForm(QWidget* parent) : TRoomCardForm(parent), Q
     face.setColor(QPalette::Window, palette().color(QPalette::Button));
     StatusBar->setPalette(face);
     buildButtonArea();
-    resize(807, 325 + 32);
+    DesignSize = QSize(807, 325);
 }
 
 TShowEditRoomForm::~TShowEditRoomForm()

@@ -92,6 +92,8 @@ TRecordCardDescriptor build(TRoomFieldSeed seed)
     d.FieldTable = QStringLiteral("SYS_ROOM_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_ROOM_MASTER_FILE_TABLE");
     d.PictureTable = QStringLiteral("ZQ_ROOM_MASTER_PICTURE_TABLE");
+    d.FileOptions.CardHeight = 177;
+    d.PictureOptions.CardHeight = 185;
     d.DefaultSort = QStringLiteral(" ORDER BY A.ROOM_ORDER,A.ROOM_ID");
     d.Register = {QStringLiteral("RoomForm"), QStringLiteral("SYS_ROOM_DBGRID_TABLE"), QStringLiteral("RoomForm")};
     d.FileList = {QStringLiteral("SelectRoomFileForm"), QStringLiteral("SYS_SELECT_ROOM_FILE_TABLE"), QString()};

@@ -25,7 +25,7 @@ const QString kRoot = QStringLiteral("G001");
 TEditRoomForm::TEditRoomForm(QWidget* parent) : TRoomCardForm(parent), CheckData(CheckRules)
 {
     setObjectName(QStringLiteral("EditRoomForm"));
-    resize(807, 302);
+    DesignSize = QSize(807, 302);
     button_Ok->setText(QStringLiteral("审核[F3]"));
     // The room's status changes through this button, which the record cards hide.
     button_Ok->setVisible(true);

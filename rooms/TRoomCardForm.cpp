@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int HeaderHeight = 34;
+// The header band and the card panel (slots, fixed row and status strip, 198) over the
+// button bar.
+constexpr int HeaderHeight = 32;
 constexpr int CardHeight = 175; // the slots, the note row and the fixed row
 constexpr int StatusHeight = 23;
 constexpr int FixedRowTop = 153;
@@ -62,7 +64,7 @@ TRoomCardForm::TRoomCardForm(QWidget* parent) : TEditRecordCardForm(RoomFieldDes
     StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar->setGeometry(0, HeaderHeight + CardHeight, 807, StatusHeight);
     StatusBar->setVisible(true);
-    Panel1->setMinimumSize(807, HeaderHeight + CardHeight + StatusHeight + 2);
+    Panel1->setMinimumSize(807, HeaderHeight + CardHeight + StatusHeight);
 
     // The design captions of the first two slots, which a field table without their rows
     // leaves standing.

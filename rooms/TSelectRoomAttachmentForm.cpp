@@ -93,7 +93,6 @@ void TSelectRoomAttachmentForm::button1_lastClick() { StepRooms(RoomDataSet, TRo
 TEditRoomAttachmentForm::TEditRoomAttachmentForm(const TAttachmentDescriptor& store, QWidget* parent)
     : TEditAttachmentForm(store, parent)
 {
-    resize(807, store.Pictures ? 185 : 177);
     ZQDBComboEdit1->SetButtonHint(QStringLiteral("电子文件选择"));
     SetTag(ZQDBEdit1, 2);
     auto* label = new QLabel(QStringLiteral("序号"), Panel1);
@@ -102,7 +101,7 @@ TEditRoomAttachmentForm::TEditRoomAttachmentForm(const TAttachmentDescriptor& st
     ZQDBEdit2 = new TZQDBEdit(Panel1);
     ZQDBEdit2->setObjectName(QStringLiteral("ZQDBEdit2"));
     ZQDBEdit2->setGeometry(70, 98, 135, 21);
-    Panel1->setMinimumSize(807, 126);
+    Panel1->setMinimumSize(807, 120);
     if (store.Pictures) {
         ZQDBEdit2->SetEditType(etInteger);
         ZQDBEdit2->SetMaxLength(4);

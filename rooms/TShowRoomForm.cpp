@@ -10,6 +10,7 @@
 #include "rooms/RoomRows.h"
 #include "rooms/RoomStatuses.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 #include <memory>
@@ -23,7 +24,7 @@ const QString kDb = QStringLiteral("ZQRoomDataBase");
 TShowRoomForm::TShowRoomForm(QWidget* parent) : TRoomCardForm(parent), QyRoom(this), QyFieldName(this), QyStatusColor(this)
 {
     setObjectName(QStringLiteral("ShowRoomForm"));
-    resize(807, 300);
+    DesignSize = QSize(807, 300);
     QyRoom.Name = QStringLiteral("QyRoom");
     QyRoom.SetTableName(QStringLiteral("ZQ_ROOM_TABLE"));
     QyRoom.CachedUpdates = true;
@@ -38,6 +39,11 @@ TShowRoomForm::TShowRoomForm(QWidget* parent) : TRoomCardForm(parent), QyRoom(th
     // Only the moves and the close button: the others, hidden, leave their keys unanswered.
     for (QPushButton* b : {Button_add, button_edit, button_delete, button_save, button_cancel, Button_Print, button_Ok})
         b->setVisible(false);
+    // No owner or status button stands over the row: the bar is 70 high, the card 807 x 300.
+    if (QLayout* row = Panel2->layout()) {
+        const QMargins m = row->contentsMargins();
+        row->setContentsMargins(m.left(), m.top() - 2, m.right(), m.bottom());
+    }
     // Plain read-only inputs: no pick list and no calendar can be opened from here.
     for (TZQDBComboEdit* e : findChildren<TZQDBComboEdit*>()) {
         e->OnButtonClick = {};

@@ -63,6 +63,8 @@ TRecordCardDescriptor build()
     d.FieldTable = QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE");
     d.FileTable = QStringLiteral("ZQ_EMPLOYEE_MASTER_FILE_TABLE");
     d.PictureTable = QStringLiteral("ZQ_EMPLOYEE_MASTER_PICTURE_TABLE");
+    d.FileOptions.CardHeight = 177;
+    d.PictureOptions.CardHeight = 185;
     d.Title = TTitleSelector::None;
     d.NumberingSetting = QStringLiteral("员工编号");
     d.DefaultSort = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME");

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString Undefined = QStringLiteral("未定义");
@@ -27,6 +29,7 @@ TEditEmployeeForm::TEditEmployeeForm(QWidget* parent) : TEditRecordCardForm(Empl
 {
     // Centred on the main window both ways at every show, as the repair card.
     ZQChild->ShowTop = -1;
+    DesignSize = QSize(807, 250);
     Button_Print->setVisible(false);
     button_Ok->setVisible(false);
     // The position among the employees, beside the buttons: edited with the row, never
@@ -40,9 +43,18 @@ TEditEmployeeForm::TEditEmployeeForm(QWidget* parent) : TEditRecordCardForm(Empl
     ZQDBEdit1->SetMaxLength(8);
     ZQDBEdit1->setFixedWidth(135);
     ZQDBEdit1->setFocusPolicy(Qt::ClickFocus);
-    if (auto* row = qobject_cast<QBoxLayout*>(Panel2->layout())) {
-        row->insertWidget(0, Label22);
-        row->insertWidget(1, ZQDBEdit1);
+    // The order input at the left of the button panel, the buttons in two rows beside it: in
+    // one row with the input they would not fit the card's 807.
+    delete Panel2->layout();
+    Panel2->setMinimumSize(807, 72);
+    const int labelWidth = std::max(48, Label22->sizeHint().width());
+    Label22->setGeometry(60 - labelWidth, 4, labelWidth, 16);
+    ZQDBEdit1->setGeometry(62, 2, 135, 20);
+    QPushButton* const upper[] = {Button_add, button_edit, button_delete, button_save, button_cancel};
+    QPushButton* const lower[] = {button1_first, button1_prior, button1_next, button1_last, button_close};
+    for (int i = 0; i < 5; ++i) {
+        upper[i]->setGeometry(216 + 75 * i, 9, 75, 27);
+        lower[i]->setGeometry(216 + 75 * i, 37, 75, 27);
     }
     NameEditor = qobject_cast<TZQDBEdit*>(Editor(QStringLiteral("ZQDBEdit_EMPLOYEE_NAME")));
 }

@@ -96,6 +96,10 @@ void TSelectItemQueryForm::showEvent(QShowEvent* event)
         if (maximumHeight() < needed) setFixedHeight(needed);
         if (height() < needed) resize(width(), needed);
     }
+    // A dialog border: the list keeps the size it opens at, grown to show every entry.
+    QSize fixed = size().expandedTo(minimumSize());
+    if (QLayout* l = layout()) fixed = fixed.expandedTo(l->totalMinimumSize());
+    setFixedSize(fixed);
     if (RadioGroup->ItemIndex() < 0 && n > 0) RadioGroup->SetItemIndex(0);
     RadioGroup->setFocus();
 }

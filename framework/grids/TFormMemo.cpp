@@ -32,7 +32,8 @@ TFormMemo::TFormMemo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
 {
     setObjectName("FormMemo");
     setWindowTitle(QStringLiteral("Memofield"));
-    resize(461, 161);
+    // A dialog border: the memo window is not resized.
+    setFixedSize(461, 161);
     DBMemo1 = new TZQDBMemo(this);
     DBMemo1->setObjectName("DBMemo1");
     DBImage1 = new TDBImageView(this);

@@ -282,6 +282,19 @@ void FixToMainClientArea(QWidget* window, QSize less)
     window->setFixedSize(client - less);
 }
 
+QSize GivenOrLeastSize(const QWidget* window, QSize given)
+{
+    if (!window) return given;
+    QSize need;
+    if (QLayout* l = window->layout()) {
+        l->activate();
+        need = l->totalMinimumSize();
+    } else {
+        need = childrenExtent(window);
+    }
+    return given.expandedTo(need);
+}
+
 void KeepInWorkArea(QWidget* window, const QRect& work)
 {
     if (!window || work.isEmpty() || window->isMaximized() || window->isFullScreen()) return;

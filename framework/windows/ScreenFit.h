@@ -28,6 +28,11 @@ QRect ModuleWorkArea(const QWidget* mainWindow);
 // while there is no main window or it is not laid out yet (smaller than 640 x 480).
 void FixToMainClientArea(QWidget* window, QSize less);
 
+// The client size a window's design gives it, or, where its content needs more at the fonts
+// here, the least that shows all of it: its layout's minimum, or the extent of the children
+// it places itself.
+QSize GivenOrLeastSize(const QWidget* window, QSize given);
+
 // Moves a shown window into the work area: its top not above the area's top, its left not
 // left of the area's; one taller or wider than the area keeps the area's top or left.
 void KeepInWorkArea(QWidget* window, const QRect& work);

@@ -1,5 +1,6 @@
 #include "framework/windows/WindowKeeper.h"
 
+#include "core/CaptionRoom.h"
 #include "core/MessageHooks.h"
 #include "framework/dialogs/FileDialogLook.h"
 #include "framework/windows/ScreenFit.h"
@@ -68,6 +69,9 @@ protected:
         case QEvent::Show:
             // Before the window is mapped, so that the window manager places it as owned.
             belongToOwner(w);
+            // After the window's creation has given it its caption, before the window
+            // manager is told its size.
+            if (w->windowType() == Qt::Dialog) MakeRoomForCaption(*w);
             if (auto* files = qobject_cast<QFileDialog*>(w)) ShowFilesInChinese(*files);
             break;
         case QEvent::ShowToParent:

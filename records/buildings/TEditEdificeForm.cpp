@@ -17,8 +17,10 @@
 
 namespace {
 
-constexpr int kHeaderHeight = 56;
-constexpr int kSlotsHeight = 228; // the slots, the note row and the order row
+// The header band, the slots with the note and order rows, and the status strip over the
+// button bar fill the card's 807 x 348.
+constexpr int kHeaderHeight = 32;
+constexpr int kSlotsHeight = 224; // the slots, the note row and the order row
 constexpr int kOrderTop = 201;
 constexpr int kStatusHeight = 20;
 
@@ -29,7 +31,7 @@ const QString kRoot = QStringLiteral("G001");
 TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWidget* parent)
     : TEditRecordCardForm(descriptor, parent)
 {
-    resize(807, 348);
+    DesignSize = QSize(807, 348);
     ZQ3DLabel1->setObjectName(QStringLiteral("Label240"));
     Button_Room->setObjectName(QStringLiteral("Button_Client"));
     Button_Verify->setObjectName(QStringLiteral("Button_Check"));
@@ -64,7 +66,7 @@ TEditEdificeForm::TEditEdificeForm(const TRecordCardDescriptor& descriptor, QWid
 
     Panel3->setGeometry(0, kHeaderHeight, 807, kSlotsHeight);
     Panel_Status->setGeometry(0, kHeaderHeight + kSlotsHeight, 807, kStatusHeight);
-    Panel1->setMinimumSize(807, kHeaderHeight + kSlotsHeight + kStatusHeight + 2);
+    Panel1->setMinimumSize(807, kHeaderHeight + kSlotsHeight + kStatusHeight);
     Label34 = new QLabel(QStringLiteral("排列序号"), Panel3);
     Label34->setObjectName(QStringLiteral("Label34"));
     Label34->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -75,6 +75,7 @@ TRecordCardDescriptor build()
     // The documents' layouts share the employees' documents table, under their own key.
     d.FileList = CardWindow("SelectClientParkingSpaceFileForm", "SYS_SELECT_EMPLOYEE_FILE_TABLE", "");
     d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
+    d.FileOptions.CardMinimise = false;
     d.HasStatisticsWindow = false;
     d.HasOwnerList = false;
 

@@ -73,6 +73,7 @@ TRecordCardDescriptor build()
     d.FileList = CardWindow("SelectClientSecurityFileForm", "SYS_SELECT_EMPLOYEE_PICTURE_TABLE", "");
     d.FileOptions.ListName = QStringLiteral("SelectClientSecurityFileForm");
     d.FileOptions.ColumnOrder = AttachmentColumnOrder(false);
+    d.FileOptions.CardMinimise = false;
     d.HasStatisticsWindow = false;
     d.HasOwnerList = false;
 
