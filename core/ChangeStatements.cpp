@@ -479,7 +479,7 @@ bool TZQQuery::ExecDeleteSql(const KeyCondition& key)
         InPost = true;
         return true;
     } catch (const std::exception& e) {
-        ShowHintBox(IsConnectionLost(e) ? LostConnectionText : QStringLiteral("数据删除过程发生错误"));
+        ShowHintBox(WriteFailureText(e, QStringLiteral("数据删除过程发生错误")));
         zq::Abort();
     }
 }
