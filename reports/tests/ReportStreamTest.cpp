@@ -312,15 +312,15 @@ TEST(TemplateFiles, AFailedSaveKeepsTheOldTemplate)
     small.rlim_cur = rlim_t(kept.size() + 100);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool raised = false;
+    QString said;
     try {
         f.grid.SaveToFile(path);
-    } catch (const EFCreateError&) {
-        raised = true;
+    } catch (const EFCreateError& e) {
+        said = QString::fromStdString(e.what());
     }
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
-    EXPECT_TRUE(raised);
+    EXPECT_EQ(said, QStringLiteral("不能创建文件\"%1\",磁盘空间可能不够,或该文件正被其它程序使用").arg(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kept);
