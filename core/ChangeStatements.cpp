@@ -487,7 +487,7 @@ bool TZQQuery::ExecDeleteSql(const KeyCondition& key)
         outcome = DeleteStoredRow(Db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, asLoaded.text),
                                   asLoaded.params, storedRow(key));
     } catch (const std::exception& e) {
-        ShowHintBox(IsConnectionLost(e) ? LostConnectionText : QStringLiteral("数据删除过程发生错误"));
+        ShowHintBox(WriteFailureText(e, QStringLiteral("数据删除过程发生错误")));
         zq::Abort();
     }
     if (outcome != TRowDelete::Deleted) RefuseDelete(RefusedDeleteText(outcome));

@@ -13,6 +13,10 @@ using U128 = unsigned __int128;
 // The mantissa is symmetric: -MaxUnits .. MaxUnits, so negating never overflows.
 constexpr U128 MaxUnits = (static_cast<U128>(1) << 127) - 1;
 
+// What the clerk reads should a figure outgrow the mantissa or a divisor be zero: the
+// exception handler shows what() as it is.
+constexpr const char* kOverflow = "数值太大,超出了能计算的范围";
+
 constexpr U128 Pow10(int n)
 {
     U128 r = 1;
@@ -29,7 +33,7 @@ U128 Magnitude(Units v)
 Units Signed(bool negative, U128 magnitude)
 {
     if (magnitude > MaxUnits)
-        throw std::overflow_error("Decimal overflow");
+        throw std::overflow_error(kOverflow);
     const Units v = static_cast<Units>(magnitude);
     return negative ? -v : v;
 }
@@ -97,7 +101,7 @@ Units Rescaled(Units units, int up)
 {
     U128 m = 0;
     if (!ScaleUp(Magnitude(units), up, &m))
-        throw std::overflow_error("Decimal overflow");
+        throw std::overflow_error(kOverflow);
     return units < 0 ? -static_cast<Units>(m) : static_cast<Units>(m);
 }
 
@@ -111,9 +115,9 @@ int ClampScale(int s)
 Decimal Decimal::fromUnits(Units units, int scale)
 {
     if (scale < 0 || scale > MaxScale)
-        throw std::invalid_argument("Decimal scale out of range");
+        throw std::invalid_argument("小数位数超出了能计算的范围");
     if (Magnitude(units) > MaxUnits)
-        throw std::overflow_error("Decimal overflow");
+        throw std::overflow_error(kOverflow);
     Decimal d;
     d.units_ = units;
     d.scale_ = scale;
@@ -266,7 +270,7 @@ Decimal AddScaled(const Decimal& a, const Decimal& b, bool subtract)
     const Units y = Rescaled(b.units(), s - b.scale());
     Units r = 0;
     if (subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r))
-        throw std::overflow_error("Decimal overflow");
+        throw std::overflow_error(kOverflow);
     return Decimal::fromUnits(r, s);
 }
 
@@ -292,11 +296,11 @@ Decimal operator*(const Decimal& a, const Decimal& b)
         // The full product is kept until it is brought back to eight decimals, so
         // 10^12 × 10^12 at eight decimals each comes out exact.
         if (!DivideRound(p, Pow10(s - Decimal::MaxScale), &m))
-            throw std::overflow_error("Decimal overflow");
+            throw std::overflow_error(kOverflow);
         s = Decimal::MaxScale;
     } else {
         if (p.hi != 0)
-            throw std::overflow_error("Decimal overflow");
+            throw std::overflow_error(kOverflow);
         m = p.lo;
     }
     return Decimal::fromUnits(Signed(negative, m), s);
@@ -305,7 +309,7 @@ Decimal operator*(const Decimal& a, const Decimal& b)
 Decimal Decimal::divided(const Decimal& divisor, int scale) const
 {
     if (divisor.units_ == 0)
-        throw std::domain_error("Decimal division by zero");
+        throw std::domain_error("除数为零,不能计算");
     scale = ClampScale(scale);
     // this / divisor = (u1 / u2) × 10^(s2 - s1); want it × 10^scale.
     const int k = divisor.scale_ - scale_ + scale;
@@ -315,12 +319,12 @@ Decimal Decimal::divided(const Decimal& divisor, int scale) const
     U128 q = 0;
     if (k >= 0) {
         if (!DivideRound(Multiply(num, Pow10(k)), den, &q))
-            throw std::overflow_error("Decimal overflow");
+            throw std::overflow_error(kOverflow);
     } else {
         const U256 scaledDen = Multiply(den, Pow10(-k));
         if (scaledDen.hi == 0) {
             if (!DivideRound(U256{0, num}, scaledDen.lo, &q))
-                throw std::overflow_error("Decimal overflow");
+                throw std::overflow_error(kOverflow);
         } else {
             // The divisor alone passes 128 bits, so the quotient is below one: it rounds
             // to one when it is at least half.

@@ -5,6 +5,7 @@
 #include "core/SaveTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/TableUtils.h"
 
 #include <cxxabi.h>
 
@@ -36,8 +37,8 @@ QString KindText(zq::DbErrorKind kind)
         return QStringLiteral("其它的数据库表中存在对该纪录的引用,纪录不能删除");
     case zq::DbErrorKind::ValueTooLarge:
         return QStringLiteral("数据太大,不能保存数据");
-    case zq::DbErrorKind::Locked:
-        return QStringLiteral("有未关闭的数据表");
+    case zq::DbErrorKind::Locked: // a refused exclusive use has its own text (ShowDbError)
+        return OtherWriterText;
     case zq::DbErrorKind::RowChanged:
         return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
     case zq::DbErrorKind::ConnectionLost:
@@ -61,10 +62,17 @@ bool IsOpenFailure(const zq::DbError& e)
     return code == QLatin1String("open") || code == QLatin1String("alias") || code == QLatin1String("database");
 }
 
+// A table that could not be taken for exclusive use: another user or window has it open.
+bool IsExclusiveRefusal(const zq::DbError& e)
+{
+    return e.kind() == zq::DbErrorKind::Locked && e.nativeCode() == QLatin1String(zq::TableUtils::kExclusiveRefused);
+}
+
 void ShowDbError(const zq::DbError& e)
 {
     const zq::Database* main = zq::Database::Find(zq::kMainDatabase);
     const QString fixed = IsOpenFailure(e)                                       ? QStringLiteral("数据库打开过程发生错误")
+                          : IsExclusiveRefusal(e)                                ? QStringLiteral("有未关闭的数据表")
                           : e.kind() == zq::DbErrorKind::ReadOnly && main != nullptr ? ReadOnlyDatabaseText(*main)
                                                                                  : KindText(e.kind());
     if (!fixed.isEmpty()) {
@@ -82,8 +90,12 @@ void ShowConvertError(const zq::ConvertError& e)
 {
     const QString message = QString::fromUtf8(e.what());
     QString text = message;
-    if (e.kind() == zq::ConvertError::Kind::Date || e.kind() == zq::ConvertError::Kind::DateTime)
-        text = QStringLiteral("请按格式YYYY%1MM%1DD 输入日期").arg(QLatin1Char('-'));
+    if (e.kind() == zq::ConvertError::Kind::Date || e.kind() == zq::ConvertError::Kind::DateTime) {
+        const QString hint = QStringLiteral("请按格式YYYY%1MM%1DD 输入日期").arg(QLatin1Char('-'));
+        // A refused value's message says which input held what; the format follows it, so
+        // the clerk knows where to type what.
+        text = e.IsValueError() ? message + QStringLiteral(",") + hint : hint;
+    }
     else if (message.contains(QLatin1String("Format '%d' invalid or incompatible with argument")))
         text = QStringLiteral("指定的格式与参数类型不匹配!");
     ShowHintBox(text);

@@ -36,6 +36,15 @@ bool IsConnectionLost(const std::exception& error)
     return e && e->kind() == zq::DbErrorKind::ConnectionLost;
 }
 
+QString WriteFailureText(const std::exception& error, const QString& general)
+{
+    const auto* e = dynamic_cast<const zq::DbError*>(&error);
+    if (!e) return general;
+    if (e->kind() == zq::DbErrorKind::ConnectionLost) return LostConnectionText;
+    if (e->kind() == zq::DbErrorKind::Locked) return OtherWriterText;
+    return general;
+}
+
 QString ReadOnlyDatabaseText(const zq::Database& db)
 {
     const zq::AliasConfig& c = db.Config();
@@ -55,8 +64,8 @@ QString ExplainRefusedWrite(zq::Database& db, const std::exception& error, const
     }
     const auto* e = dynamic_cast<const zq::DbError*>(&error);
     if (!e) return {};
-    // Nothing more is asked of a server that is gone.
-    if (e->kind() == zq::DbErrorKind::ConnectionLost) return LostConnectionText;
+    // Nothing more is asked of a server that is gone, nor of a database another writer holds.
+    if (const QString why = WriteFailureText(*e, {}); !why.isEmpty()) return why;
     try {
         if (e->kind() == zq::DbErrorKind::ValueTooLarge) {
             // The width check names its column; a server that measures the text itself

@@ -24,10 +24,16 @@ struct TWrittenText {
 //  - a text holding a NUL character: "<caption>里有无效的字符(NUL),数据不能保存";
 //  - a database that takes no writes: its file (or server) named (ReadOnlyDatabaseText);
 //  - the database server's connection lost under the write, or a server still down
-//    (LostConnectionText).
+//    (LostConnectionText);
+//  - another workstation's write the write waited for too long (OtherWriterText).
 // The caption is the written value's, else the column's name. Empty for any other failure.
 QString ExplainRefusedWrite(zq::Database& db, const std::exception& error, const QString& table,
                             const std::vector<TWrittenText>& written);
+
+// What a refused write tells whatever it wrote, instead of `general`: the lost connection
+// (LostConnectionText) or another workstation writing meanwhile (OtherWriterText); else
+// `general`.
+QString WriteFailureText(const std::exception& error, const QString& general);
 
 // Whether the failure is the loss of the database server's connection (or a server that is
 // still down): what the clerk is told then is LostConnectionText.

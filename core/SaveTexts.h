@@ -17,3 +17,8 @@ inline const QString IndexBrokenText = QStringLiteral("数据保存过程发生�
 // and doing it again once the server is back saves it once.
 inline const QString LostConnectionText =
     QStringLiteral("与数据库服务器的连接已断开,这次操作的数据没有保存;等数据库服务器恢复后再操作一次即可,不会重复保存");
+// A write that waited for another workstation's write longer than a write waits (SQLite keeps
+// one writer at a time; a server gave up on a lock): it was refused before anything of it was
+// written, so doing it again once the other write is done saves it once.
+inline const QString OtherWriterText =
+    QStringLiteral("其它工作站正在保存数据,这次操作的数据没有保存;稍等片刻再操作一次即可,不会重复保存");

@@ -462,8 +462,8 @@ void TZQQuery::deleteDetailRows(const QString& detailKey)
         zq::Params ps;
         ps.ParamByName(QStringLiteral("DETAILKEY")).SetAsString(detailKey);
         db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :DETAILKEY").arg(DetailTable, KeyValue), ps);
-    } catch (const std::exception&) {
-        ShowHintBox(DetailDError + QStringLiteral("删除过程发生错误"));
+    } catch (const std::exception& e) {
+        ShowHintBox(WriteFailureText(e, DetailDError + QStringLiteral("删除过程发生错误")));
         zq::Abort();
     }
 }

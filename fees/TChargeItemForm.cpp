@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
 #include "core/PickValue.h"
+#include "core/RefusedWrite.h"
 #include "core/TZQDataSource.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAssignment.h"
@@ -55,6 +56,16 @@ TFieldsData RoomRule(const QString& field, const QString& caption, const QString
     r.FindKind = findKind;
     r.Width = width;
     return r;
+}
+
+// The batch writes in one transaction: when the database refused it for its own sake (the
+// server's connection lost, another workstation writing), nothing was written and the clerk
+// is told so, as every save tells it; any other failure keeps the batch's own error.
+void refuseBatch(const std::exception& e, const QString& general)
+{
+    const QString why = WriteFailureText(e, general);
+    if (why == general) ShowErrorBox(general);
+    else ShowHintBox(why);
 }
 
 } // namespace
@@ -374,9 +385,9 @@ void TChargeItemForm::Button_OtherClick(QObject*)
                 // The window stays painted and answers while the rooms are written.
                 if (done % 100 == 0) progress.Cancelled();
             });
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             progress.Stop();
-            ShowErrorBox(item + QStringLiteral("收费项目添加过程发生错误"));
+            refuseBatch(e, item + QStringLiteral("收费项目添加过程发生错误"));
             return;
         }
         progress.Stop();
@@ -390,9 +401,9 @@ void TChargeItemForm::Button_OtherClick(QObject*)
     progress.Start();
     try {
         RemoveChargeItemFromRooms(item, condition);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         progress.Stop();
-        ShowErrorBox(item + QStringLiteral("收费项目删除过程发生错误"));
+        refuseBatch(e, item + QStringLiteral("收费项目删除过程发生错误"));
         return;
     }
     progress.Stop();

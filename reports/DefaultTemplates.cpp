@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/InstallSteps.h"
 #include "platform/os/Cp936.h"
+#include "platform/os/FileOps.h"
 #include "reports/ReportStream.h"
 #include "reports/TReportTemplate.h"
 #include "reports/TextMeasurer.h"
@@ -338,7 +339,7 @@ QStringList WriteDefaultTemplates(zq::Database& db, const QString& databaseFolde
             QDir().mkpath(folder);
             QSaveFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size() || !file.commit())
-                throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
+                throw EFCreateError(zq::FileNotWrittenText(path).toStdString());
             written << QStringLiteral("Template %1 (%2) laid out in %3").arg(d.PrintId, row.PrintName, QDir::toNativeSeparators(path));
             break;
         }

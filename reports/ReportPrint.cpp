@@ -4,12 +4,14 @@
 
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "platform/os/FileOps.h"
 #include "reports/PrinterSetup.h"
 #include "reports/ReportStream.h"
 #include "reports/TCreportForm.h"
 #include "reports/TMarginkForm.h"
 #include "reports/TPreviewForm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QToolButton>
@@ -19,10 +21,29 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <exception>
+#include <stdexcept>
 
 namespace {
 
 const QString kRunError = QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
+
+// A printer or a file that would not start taking pages; what() is the clerk's text.
+class PrintDeviceRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString DeviceRefusalText(QPagedPaintDevice& device)
+{
+    if (const auto* printer = dynamic_cast<QPrinter*>(&device)) {
+        if (!printer->outputFileName().isEmpty())
+            return zq::FileNotWrittenText(printer->outputFileName()) + QStringLiteral(",报表没有打印");
+        if (!printer->printerName().isEmpty())
+            return QStringLiteral("打印机\"%1\"不能开始打印,请检查打印机是否已连接并准备好,报表没有打印").arg(printer->printerName());
+    }
+    return QStringLiteral("打印机不能开始打印,请检查打印机是否已连接并准备好,报表没有打印");
+}
 
 void WarningBox(const QString& caption, const QString& text)
 {
@@ -37,7 +58,18 @@ void WarningBox(const QString& caption, const QString& text)
 
 void TReportRunTime::ReportRunError()
 {
-    WarningBox(HintCaption, kRunError);
+    // A printer or file that takes no pages is no fault of the template: the clerk is told
+    // which it was. Anything else is the run's general failure.
+    QString text = kRunError;
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const PrintDeviceRefused& e) {
+            text = QString::fromStdString(e.what());
+        } catch (...) {
+        }
+    }
+    WarningBox(HintCaption, text);
     if (progress_)
         progress_->hide();
     ClearDataSets();
@@ -261,7 +293,7 @@ bool TReportRunTime::DrawPages(QPagedPaintDevice& device, int first, int last)
     if (any) {
         QPainter painter;
         if (!painter.begin(&device))
-            throw std::runtime_error("the device takes no pages");
+            throw PrintDeviceRefused(DeviceRefusalText(device).toStdString());
         for (int n = first; n <= last; ++n) {
             if (!LoadPage(n))
                 break;
@@ -328,12 +360,15 @@ bool TReportRunTime::PrinterSetup()
     // copy, for the report shown.
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw zq::reports::EFCreateError("no folder for the template's copy");
+        throw zq::reports::EFCreateError(
+            QStringLiteral("临时文件夹%1里不能建立存放报表模板副本的文件夹,不能进行打印设置")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()))
+                .toStdString());
     const QString copy = dir.filePath(QStringLiteral("template"));
     {
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly))
-            throw zq::reports::EFCreateError(out.errorString().toStdString());
+            throw zq::reports::EFCreateError(zq::FileNotWrittenText(copy).toStdString());
         zq::reports::WriteTemplate(out, 0, Template);
     }
     if (!PageSetupDialog(copy))

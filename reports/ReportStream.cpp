@@ -1,7 +1,9 @@
 #include "reports/ReportStream.h"
 
+#include "platform/os/FileOps.h"
 #include "reports/TReportTemplate.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 
@@ -500,8 +502,13 @@ void WriteTemplate(QIODevice& out, qint64 start, const TReportTemplate& t)
     w.i32(t.PaperWidth);
     w.i32(t.TailLineIndex);
 
-    if (!out.seek(start) || out.write(w.out) != w.out.size())
-        throw EFCreateError(QStringLiteral("模板写入错误: %1").arg(out.errorString()).toStdString());
+    if (!out.seek(start) || out.write(w.out) != w.out.size()) {
+        // A file is named; the device's own text is English.
+        const auto* file = qobject_cast<const QFileDevice*>(&out);
+        throw EFCreateError((file && !file->fileName().isEmpty() ? zq::FileNotWrittenText(file->fileName())
+                                                                 : QStringLiteral("模板写入错误"))
+                                .toStdString());
+    }
 }
 
 } // namespace zq::reports

@@ -3,6 +3,7 @@
 #include "core/Colors.h"
 #include "core/MessageHooks.h"
 #include "platform/os/Cp936.h"
+#include "platform/os/FileOps.h"
 #include "reports/PrinterSetup.h"
 #include "reports/ReportStream.h"
 
@@ -221,17 +222,17 @@ void TReportControl::SaveToFile(const QString& fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+        throw EFCreateError(zq::FileNotWrittenText(fileName).toStdString());
     SaveToStream(file, 0);
     if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+        throw EFCreateError(zq::FileNotWrittenText(fileName).toStdString());
 }
 
 bool TReportControl::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+        throw EFOpenError(zq::FileNotOpenedText(fileName).toStdString());
     return LoadFromStream(file, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/windows/TZQChild.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/Cp936.h"
+#include "platform/os/FileOps.h"
 #include "reports/ReportStream.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TReportControl.h"
@@ -116,8 +117,7 @@ bool TReportRunTime::LoadReportFile()
 {
     QFile file(reportFile_);
     if (!file.open(QIODevice::ReadOnly))
-        throw zq::reports::EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(reportFile_, file.errorString()).toStdString());
+        throw zq::reports::EFOpenError(zq::FileNotOpenedText(reportFile_).toStdString());
     return ReadTemplateInto(file, 0, QStringLiteral("打开报表错误"));
 }
 

@@ -198,7 +198,8 @@ public:
     bool PrintReport(bool direct);
     // Prints pages first to last (from 1; 0 as last means the last page) onto any paged
     // device, with the page size of the template's paper. Builds the pages first unless
-    // a preview shows them. False after a message, or when the device cannot be drawn on.
+    // a preview shows them. False after a message; a device that cannot be drawn on is
+    // named in it (a printer, or the file a printer writes).
     bool PrintToDevice(QPagedPaintDevice& device, int firstPage = 1, int lastPage = 0);
     // Builds and shows the pages in the preview window; its print button prints them.
     void PrintPreview(bool previewPaint);
@@ -244,6 +245,8 @@ private:
     // the build's message.
     bool PagesToPrint(bool checkPrinter);
     void RunScript(bool disableControls, bool apply);
+    // Called while a run's failure is handled: "形成报表时发生错误，…", or, for a printer or
+    // file that took no pages, which one it was.
     void ReportRunError();
     // Draws stored pages first to last onto the device, then releases the data sets
     // unless a preview shows the pages; false when the range is empty. Throws when the

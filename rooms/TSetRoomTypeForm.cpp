@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "framework/inputs/InputMethods.h"
 #include "framework/inputs/TZQEdit.h"
+#include "platform/db/Errors.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +74,17 @@ void TSetRoomTypeForm::Button_SaveClick()
     if (ZQEdit2->text().trimmed().isEmpty()) {
         ShowHintBox(QStringLiteral("必须有排列序号"));
         ZQEdit2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The position's first key may be any key (it replaces a selected text): what is no whole
+    // number is refused here, by the input's name and with the name typed still in place,
+    // not by the node's field once the editor is gone.
+    bool whole = false;
+    ZQEdit2->text().trimmed().toLongLong(&whole);
+    if (!whole) {
+        ShowHintBox(zq::ConvertError::ValueMessage(zq::ConvertError::Kind::Integer, ZQEdit2->text().trimmed(), Label2->text()));
+        ZQEdit2->setFocus(Qt::OtherFocusReason);
+        ZQEdit2->selectAll();
         return;
     }
     RoomTypeName = ZQEdit1->text().trimmed();

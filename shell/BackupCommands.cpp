@@ -152,10 +152,12 @@ void exportTables(zq::Database& db, const QString& files, const QString& work)
     int n = 0;
     for (const QString& listed : zq::TableUtils::ListTables(db)) {
         const QString table = listed.toUpper();
-        if (!plainName(table)) throw std::runtime_error("table name not fit for a backup: " + listed.toStdString());
+        if (!plainName(table))
+            throw std::runtime_error(QStringLiteral("数据表%1的名称不能用于备份,数据没有备份").arg(listed).toStdString());
         const QStringList columns = columnsOf(db, table);
         const QString folder = QDir(work).filePath(QString::number(++n));
-        if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the staging folder");
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(QStringLiteral("不能建立备份用的临时文件夹%1,数据没有备份").arg(QDir::toNativeSeparators(folder)).toStdString());
         {
             TableFile out(folder, true);
             out.db().ExecRaw(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -163,7 +165,9 @@ void exportTables(zq::Database& db, const QString& files, const QString& work)
         }
         exportRows(db, table, folder);
         if (!QFile::rename(TableFile::FileIn(folder), QDir(files).filePath(table + kTableFileSuffix)))
-            throw std::runtime_error("cannot move the table file into the staging folder");
+            throw std::runtime_error(QStringLiteral("数据表%1的备份文件不能移到临时文件夹%2,数据没有备份")
+                                         .arg(table, QDir::toNativeSeparators(files))
+                                         .toStdString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MessageHooks.h"
 #include "platform/os/Cp936.h"
+#include "platform/os/FileOps.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ void TErrorMsgForm::Button_SaveClick(QObject*)
     // Written aside and renamed, so that a failed write leaves an older file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot create file %1").arg(path).toStdString());
+        throw std::runtime_error(zq::FileNotWrittenText(path).toStdString());
 }
 
 void TErrorMsgForm::Button_CloseClick(QObject*) { reject(); }

@@ -150,6 +150,17 @@ TEST(DecimalArithmetic, OverflowThrows)
     EXPECT_THROW(D("1e31").rounded(8), std::overflow_error);
     EXPECT_THROW(Decimal::fromUnits(1, 9), std::invalid_argument);
     EXPECT_EQ((-max).toStdString(), "-170141183460469231731687303715884105727");
+    // What reaches the clerk through the exception handler is in Chinese.
+    try {
+        (void)(max * Decimal(2));
+    } catch (const std::overflow_error& e) {
+        EXPECT_STREQ(e.what(), "数值太大,超出了能计算的范围");
+    }
+    try {
+        (void)Decimal(1).divided(Decimal(0), 2);
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "除数为零,不能计算");
+    }
 }
 
 TEST(DecimalArithmetic, TwelveDigitsWithEightDecimalsStayExact)

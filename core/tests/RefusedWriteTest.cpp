@@ -4,6 +4,7 @@
 #include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "platform/db/Errors.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -128,6 +129,92 @@ TEST(RefusedWrite, ALostConnectionSaysNothingWasSavedAndTheNextTryWorks)
     EXPECT_TRUE(q.Saved);
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率'")).toString(), QStringLiteral("0.004"));
+}
+
+// SQLite keeps one writer at a time: a save, a new row and a delete that waited for another
+// workstation's write past the wait say so and that nothing was saved; the same action once
+// the other write is done does what it was to do, once.
+TEST(RefusedWrite, AWriteThatWaitedPastAnotherWorkstationsWriteSaysSoAndTheNextTryWorks)
+{
+    zqtest::TestDatabase t;
+    if (zqtest::UsePostgres()) GTEST_SKIP() << "a PostgreSQL write waits for another's row as long as it is held";
+    zq::Database& db = t.db();
+    zq::Database& other = t.openSecond();
+    // The wait of this workstation's writes, shortened: what matters is that the other
+    // write outlasts it.
+    db.ExecRaw(QStringLiteral("PRAGMA busy_timeout = 200"));
+    db.Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('滞纳率', '0.003')"));
+    auto value = [&](const char* name) {
+        return db.SelectValue(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = :N"), {{QStringLiteral("N"), QString::fromUtf8(name)}})
+            .toString();
+    };
+
+    TZQQuery q;
+    q.Name = QStringLiteral("Query");
+    q.SetDatabaseName(QStringLiteral("ZQRoomDataBase"));
+    q.SetTableName(QStringLiteral("SYS_ID_TABLE"));
+    q.SetSQL(QStringLiteral("SELECT * FROM SYS_ID_TABLE WHERE NAME_ID = '滞纳率' OR NAME_ID = '零钱'"));
+    zq::UpdateSql update = zq::UpdateSql::ForTable(QStringLiteral("SYS_ID_TABLE"), {"NAME_ID", "AUTO_ID"}, {QStringLiteral("NAME_ID")});
+    q.UpdateObject = &update;
+    q.CachedUpdates = true;
+    zqtest::ScopedResponder answers;
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        const char* row;
+        const char* before;
+        const char* after;
+    } const cases[] = {
+        {"a save",
+         [&] {
+             q.Locate(QStringLiteral("NAME_ID"), {zq::Value(QStringLiteral("滞纳率"))});
+             q.EditRecord();
+             q.FieldByName(QStringLiteral("AUTO_ID")).SetAsString(QStringLiteral("0.004"));
+             q.SaveRecord();
+         },
+         "滞纳率", "0.003", "0.004"},
+        {"a new row",
+         [&] {
+             q.AppendRecord();
+             q.FieldByName(QStringLiteral("NAME_ID")).SetAsString(QStringLiteral("零钱"));
+             q.FieldByName(QStringLiteral("AUTO_ID")).SetAsString(QStringLiteral("1"));
+             q.SaveRecord();
+         },
+         "零钱", "", "1"},
+        {"a delete",
+         [&] {
+             q.Locate(QStringLiteral("NAME_ID"), {zq::Value(QStringLiteral("滞纳率"))});
+             q.NoConfirm = true;
+             q.DeleteRecord();
+         },
+         "滞纳率", "0.004", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.CloseQuery();
+        q.OpenWithHooks();
+        answers.clear();
+        {
+            zqtest::HeldWrite held(
+                other, [](zq::Database& w) { w.Exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('其它', '1')")); },
+                std::chrono::milliseconds(1200));
+            // As a click runs it: what escapes goes to the program's handler.
+            Guarded(nullptr, c.action);
+            EXPECT_EQ(answers.texts(), QStringList{OtherWriterText}) << answers.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(value(c.row), QString::fromUtf8(c.before)) << "nothing written";
+            EXPECT_TRUE(held.committed());
+        }
+        other.Exec(QStringLiteral("DELETE FROM SYS_ID_TABLE WHERE NAME_ID = '其它'"));
+        if (q.Editing()) q.CancelRecord();
+        // The other write done, the same action does it, once.
+        q.CloseQuery();
+        q.OpenWithHooks();
+        answers.clear();
+        Guarded(nullptr, c.action);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(value(c.row), QString::fromUtf8(c.after));
+    }
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID IN ('滞纳率', '零钱')")).toInt(), 1);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "framework/windows/WindowRegistry.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RoomFields.h"
+#include "core/SaveTexts.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/TestRows.h"
 
 #include <QDir>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -529,6 +533,64 @@ TEST_F(ChargeItemWindows, TheBatchGivesTheItemToTheRoomsAndAsksBeforeTakingItAwa
     answers.onDialog(allRooms);
     Click(form->Button_Other);
     EXPECT_EQ(answers.texts(), QStringList{"没有找到符合条件的物业费记录"});
+}
+
+// The batch that the database refuses for its own sake (the server's connection lost under
+// it; on SQLite, another workstation writing longer than a write waits) says so, as every
+// save says it, and writes nothing; the same batch afterwards does its work.
+TEST_F(ChargeItemWindows, ABatchTheDatabaseRefusesSaysWhyAndWritesNothing)
+{
+    feetest::AddItem(t.db(), "物业费", "1080", "1.25", "001001");
+    feetest::AddRoom(t.db(), "R00000000001", "001001", "88.5", "70.25");
+    feetest::AddRoom(t.db(), "R00000000002", "001002", "90", "75.33");
+    zq::Database* other = zqtest::UsePostgres() ? nullptr : &t.openSecond();
+    // The wait of this workstation's writes, shortened: the other write outlasts it.
+    if (other) t.db().ExecRaw("PRAGMA busy_timeout = 200");
+    const QString refusal = other ? OtherWriterText : LostConnectionText;
+    open();
+    ASSERT_TRUE(locate("物业费"));
+    auto allRooms = [](QDialog& d) { Click(dynamic_cast<TZQFindForm&>(d).AllDataButton); };
+    const QString asked = "将删除 2 个物业的物业费收费项目，是否继续 ?";
+    struct Case {
+        const char* name;
+        int choice;
+        QStringList refused;
+        QStringList done;
+        qint64 rowsBefore;
+        qint64 rowsAfter;
+    } const cases[] = {
+        {"add", 1, {refusal}, {"物业费收费项目添加完成"}, 0, 2},
+        {"delete", 2, {asked, refusal}, {asked, "物业费收费项目删除完成"}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&] {
+            answers.clear();
+            answers.onDialog(Choose(c.choice));
+            answers.onDialog(allRooms);
+            if (c.choice == 2) answers.answerYes();
+            Click(form->Button_Other);
+        };
+        {
+            std::unique_ptr<zqtest::HeldWrite> held;
+            if (other) {
+                held = std::make_unique<zqtest::HeldWrite>(
+                    *other, [](zq::Database& w) { w.Exec("DELETE FROM SYS_ID_TABLE WHERE NAME_ID = '其它工作站'"); },
+                    std::chrono::milliseconds(1200));
+            } else {
+                ASSERT_TRUE(t.loseConnectionAtWrite("ZQ_ROOM_CHARGE_ITEM_TABLE"));
+            }
+            run();
+            EXPECT_EQ(answers.texts(), c.refused);
+            EXPECT_EQ(count("ZQ_ROOM_CHARGE_ITEM_TABLE"), c.rowsBefore) << "nothing written";
+            if (held) {
+                EXPECT_TRUE(held->committed());
+            }
+        }
+        run();
+        EXPECT_EQ(answers.texts(), c.done);
+        EXPECT_EQ(count("ZQ_ROOM_CHARGE_ITEM_TABLE"), c.rowsAfter);
+    }
 }
 
 TEST_F(ChargeItemWindows, AnEmptyRoomFieldTableGetsTheRentalRowsWithTheAreasReversedOnce)

@@ -1,5 +1,6 @@
 #include "framework/inputs/FieldLink.h"
 
+#include "core/ExceptionHandler.h"
 #include "core/MessageBoxes.h"
 #include "framework/dialogs/DateFormat.h"
 #include "framework/inputs/InputCaption.h"
@@ -63,6 +64,11 @@ bool FieldLink::BeforeModify()
         ds_->Edit();
     } catch (const zq::EAbort&) {
         return false; // the refusal has been shown already
+    } catch (const zq::DbError&) {
+        // The database's refusal (a read of the edit's guard, a lost server) in the clerk's
+        // words, as the application's handler tells every one, not the driver's text.
+        HandleAppException(nullptr, std::current_exception());
+        return false;
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromStdString(e.what()));
         return false;

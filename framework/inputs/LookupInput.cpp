@@ -1,5 +1,6 @@
 #include "framework/inputs/LookupInput.h"
 
+#include "core/ExceptionHandler.h"
 #include "core/MessageBoxes.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -19,6 +20,9 @@ void WritePick(FieldLink& link, FieldLinkTarget& box)
     try {
         link.WriteOnLeave();
     } catch (const zq::EAbort&) {
+    } catch (const zq::DbError&) {
+        // In the clerk's words, as the application's handler tells it.
+        HandleAppException(nullptr, std::current_exception());
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromStdString(e.what()));
     }

@@ -1,6 +1,7 @@
 #include "payments/BillStatus.h"
 
 #include "core/Globals.h"
+#include "core/SaveTexts.h"
 #include "fees/tests/FeeRows.h"
 #include "payments/tests/StatusRows.h"
 #include "platform/db/Errors.h"
@@ -430,7 +431,9 @@ TEST_F(BillStatus, ACollectionUnderWayLocksOutTheRoomsOtherCounters)
     SetBillStatusProbe({});
     EXPECT_TRUE(collected);
     EXPECT_FALSE(otherCollected);
-    EXPECT_EQ(answers.texts(), QStringList{kSaveError});
+    // The counter that gave up is told that another workstation was writing and that
+    // collecting again is safe.
+    EXPECT_EQ(answers.texts(), QStringList{OtherWriterText});
     EXPECT_EQ(billColumn("B1", "STATUS"), "已付款");
     EXPECT_EQ(billColumn("B2", "STATUS"), "待收款");
     EXPECT_EQ(RoomBalance(t.db()), "0.3");

@@ -69,6 +69,9 @@ public:
     }
 
     Kind kind() const { return kind_; }
+    // True for the error of a value (its message names the value and who held it), false
+    // for one made from a message.
+    bool IsValueError() const { return isValue_; }
     // The same error told of the input `caption`; an error of another sort, or one that
     // names its input already, as it is.
     ConvertError WithCaption(const QString& caption) const

@@ -12,6 +12,18 @@ void RequireTable(Database& db, const QString& table)
         throw DbError(DbErrorKind::NotFound, QStringLiteral("table"), QStringLiteral("Table does not exist: %1").arg(table));
 }
 
+namespace {
+
+// The refusal of exclusive use told apart from a write that waited for another writer: both
+// are Locked, but only this one means that the table is open elsewhere.
+[[noreturn]] void RefuseExclusive(const DbError& e)
+{
+    if (e.kind() != DbErrorKind::Locked) throw e;
+    throw DbError(DbErrorKind::Locked, QString::fromLatin1(kExclusiveRefused), e.nativeText(), e.sql());
+}
+
+} // namespace
+
 void BeginExclusive(Database& db, const QString& table)
 {
     RequireTable(db, table);
@@ -19,13 +31,21 @@ void BeginExclusive(Database& db, const QString& table)
         // SQLite locks the whole file: an exclusive transaction keeps every other writer
         // and reader out until it ends.
         if (db.InTransaction())
-            throw DbError(DbErrorKind::Locked, QStringLiteral("nested"), QStringLiteral("Exclusive use inside a transaction"));
-        db.StartTransaction(true);
+            throw DbError(DbErrorKind::Locked, QString::fromLatin1(kExclusiveRefused),
+                          QStringLiteral("Exclusive use inside a transaction"));
+        try {
+            db.StartTransaction(true);
+        } catch (const DbError& e) {
+            RefuseExclusive(e);
+        }
         return;
     }
     db.StartTransaction();
     try {
         db.ExecRaw(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(table.toUpper()));
+    } catch (const DbError& e) {
+        db.Rollback();
+        RefuseExclusive(e);
     } catch (...) {
         db.Rollback();
         throw;

@@ -12,9 +12,14 @@ namespace TableUtils {
 
 QStringList ListTables(Database& db);
 
+// The native code of the DbError(Locked) of a refused exclusive use (the table is in use
+// elsewhere, or a transaction is open here): unlike a write that waited too long for
+// another writer, it says that a table is still open.
+inline constexpr const char* kExclusiveRefused = "exclusive";
+
 // Takes the table for this connection alone until the returned transaction ends: a
-// second user gets DbError(Locked) at once instead of waiting. Call Commit() or
-// Rollback() on the database to release.
+// second user gets DbError(Locked) with the code kExclusiveRefused instead of the table.
+// Call Commit() or Rollback() on the database to release.
 void BeginExclusive(Database& db, const QString& table);
 
 // Reclaims the space of deleted rows (all tables: SQLite packs the whole file).

@@ -27,6 +27,30 @@ bool CopyInto(const QFileInfo& source, const QString& destination)
 
 } // namespace
 
+QString FileNotWrittenText(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    QString why;
+    if (!folder.isDir()) why = QStringLiteral("该文件夹不存在");
+    else if (file.isDir()) why = QStringLiteral("已有同名的文件夹");
+    else if (!folder.isWritable()) why = QStringLiteral("没有写入该文件夹的权限");
+    else if (file.exists() && !file.isWritable()) why = QStringLiteral("该文件是只读的");
+    else why = QStringLiteral("磁盘空间可能不够,或该文件正被其它程序使用");
+    return QStringLiteral("不能创建文件\"%1\",%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString FileNotOpenedText(const QString& path)
+{
+    const QFileInfo file(path);
+    QString why;
+    if (!file.exists()) why = QStringLiteral("该文件不存在");
+    else if (file.isDir()) why = QStringLiteral("这是一个文件夹");
+    else if (!file.isReadable()) why = QStringLiteral("没有读该文件的权限");
+    else why = QStringLiteral("该文件正被其它程序使用");
+    return QStringLiteral("不能打开文件\"%1\",%2").arg(QDir::toNativeSeparators(path), why);
+}
+
 bool RemovePath(const QString& path)
 {
     const QFileInfo info(path);

@@ -23,4 +23,10 @@ QString ParentFolderOf(const QString& folder);
 // case) are left alone. Returns how many files were deleted; failures are skipped.
 int RemoveTableFiles(const QString& programFolder, const QString& markerName, const QStringList& keep = {});
 
+// What the clerk is told of a file that could not be written, or opened for reading: the
+// file named, and why as far as the folder tells ("不能创建文件"…",该文件夹不存在"). In place
+// of the file layer's own English texts.
+QString FileNotWrittenText(const QString& path);
+QString FileNotOpenedText(const QString& path);
+
 } // namespace zq

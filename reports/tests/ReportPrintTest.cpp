@@ -1,6 +1,7 @@
 // The engine's preview and printing, and the preview window. Printing goes to PDF files,
 // which pdftotext reads back; no printer is needed.
 
+#include "core/Guarded.h"
 #include "reports/PrinterSetup.h"
 #include "reports/TPreviewForm.h"
 #include "reports/tests/EngineTestSupport.h"
@@ -135,6 +136,35 @@ TEST_F(Printing, ABuildThatStopsOpensNoPreview)
     QPdfWriter writer(dir.filePath(QStringLiteral("none.pdf")));
     EXPECT_FALSE(engine.PrintToDevice(writer));
     EXPECT_EQ(answers.texts(), QStringList({"没有数据记录"}));
+}
+
+// A printer or file that takes no pages is named, where the run's general message would
+// send the clerk to the template; a template's copy that cannot be made for the page
+// set-up says where it was to go.
+TEST_F(Printing, ADeviceOrCopyThatTakesNothingIsNamed)
+{
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(nowhere);
+    EXPECT_FALSE(engine.PrintToDevice(printer));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("不能创建文件\"%1\",该文件夹不存在,报表没有打印").arg(nowhere)});
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    answers.clear();
+    const QByteArray tmp = qgetenv("TMPDIR");
+    // A temporary folder that is a file: no folder can be made in it.
+    const QString noTemp = dir.filePath(QStringLiteral("no-temp"));
+    {
+        QFile file(noTemp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("TMPDIR", noTemp.toLocal8Bit());
+    Guarded(&form, [&] { engine.PrinterSetup(); });
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(answers.texts(),
+              QStringList{QStringLiteral("zq::reports::EFCreateError:临时文件夹%1里不能建立存放报表模板副本的文件夹,不能进行打印设置")
+                              .arg(noTemp)});
 }
 
 TEST_F(Printing, PrintingDirectlyNeedsAPrinter)

@@ -11,6 +11,8 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/resource.h>
 
 using namespace zq::reports;
@@ -310,15 +312,15 @@ TEST(TemplateFiles, AFailedSaveKeepsTheOldTemplate)
     small.rlim_cur = rlim_t(kept.size() + 100);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool raised = false;
+    QString said;
     try {
         f.grid.SaveToFile(path);
-    } catch (const EFCreateError&) {
-        raised = true;
+    } catch (const EFCreateError& e) {
+        said = QString::fromStdString(e.what());
     }
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
-    EXPECT_TRUE(raised);
+    EXPECT_EQ(said, QStringLiteral("不能创建文件\"%1\",磁盘空间可能不够,或该文件正被其它程序使用").arg(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kept);
@@ -335,8 +337,41 @@ TEST(TemplateFiles, SavedFilesReadBack)
     GridFixture g;
     ASSERT_TRUE(g.grid.LoadFromFile(path));
     EXPECT_EQ(Save(g.grid), Save(f.grid));
-    EXPECT_THROW(g.grid.LoadFromFile(dir.filePath(QStringLiteral("missing.rpt"))), EFOpenError);
-    EXPECT_THROW(g.grid.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/t.rpt"))), EFCreateError);
+}
+
+// A template file that cannot be read or written is named to the clerk, with why.
+TEST(TemplateFiles, AFileThatCannotBeOpenedOrCreatedIsNamed)
+{
+    QTemporaryDir dir;
+    GridFixture g;
+    const QString missing = dir.filePath(QStringLiteral("missing.rpt"));
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/t.rpt"));
+    const QString folder = dir.filePath(QStringLiteral("taken.rpt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char* name;
+        std::function<void()> attempt;
+        QString said;
+    } const cases[] = {
+        {"a missing file", [&] { g.grid.LoadFromFile(missing); },
+         QStringLiteral("不能打开文件\"%1\",该文件不存在").arg(missing)},
+        {"into a missing folder", [&] { g.grid.SaveToFile(nowhere); },
+         QStringLiteral("不能创建文件\"%1\",该文件夹不存在").arg(nowhere)},
+        {"over a folder of the same name", [&] { g.grid.SaveToFile(folder); },
+         QStringLiteral("不能创建文件\"%1\",已有同名的文件夹").arg(folder)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString said;
+        try {
+            c.attempt();
+        } catch (const EFOpenError& e) {
+            said = QString::fromStdString(e.what());
+        } catch (const EFCreateError& e) {
+            said = QString::fromStdString(e.what());
+        }
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 TEST(BmpExtent, FollowsTheHeaders)

@@ -176,6 +176,63 @@ TEST_F(RegionTreeEdit, TheEditorsRefusalsAndACancelLeaveNothing)
     EXPECT_TRUE(stored().contains(QStringLiteral("001002:001:B栋:2")));
 }
 
+// A position's first key replaces the proposed one whatever it is: a position that is no
+// whole number is refused in the editor by the input's name, the typed name kept, and the
+// mended position is saved; nothing is refused once the editor is gone.
+TEST_F(RegionTreeEdit, APositionThatIsNoNumberIsRefusedInTheEditorByItsName)
+{
+    AddNode(t.db(), QStringLiteral("001"), QStringLiteral("阳光小区"), 1);
+    AddNode(t.db(), QStringLiteral("001001"), QStringLiteral("A栋"), 1);
+    open();
+    struct Case {
+        const char* name;
+        void (TRoomForm::*command)();
+        const char* node;
+        const char* typedOrder;
+        const char* mended;
+        const char* stored;
+    } const cases[] = {
+        {"a new node", &TRoomForm::MenuItem1Click, "001", "#1", "3", "001002:001:B栋:3"},
+        {"a renamed node", &TRoomForm::MenuItem2Click, "001001", "'5", "4", "001001:001:B栋:4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(QString::fromLatin1(c.node));
+        answers.clear();
+        const QStringList before = stored();
+        QStringList refused;
+        QString nameAfter;
+        bool stayed = false;
+        answers.onDialog([&](QDialog& d) {
+            auto& e = dynamic_cast<TSetRoomTypeForm&>(d);
+            e.ZQEdit1->clear();
+            formtest::TypeText(e.ZQEdit1, QStringLiteral("B栋"));
+            // Entered by Tab, the proposed position is selected; the first key typed replaces it.
+            e.ZQEdit2->setFocus(Qt::TabFocusReason);
+            e.ZQEdit2->selectAll();
+            formtest::TypeText(e.ZQEdit2, QString::fromUtf8(c.typedOrder));
+            ASSERT_EQ(e.ZQEdit2->text(), QString::fromUtf8(c.typedOrder));
+            QTest::mouseClick(e.Button_Save, Qt::LeftButton);
+            refused = answers.texts();
+            stayed = e.isVisible();
+            nameAfter = e.ZQEdit1->text();
+            EXPECT_EQ(e.focusWidget(), e.ZQEdit2) << "the position keeps the focus";
+            EXPECT_EQ(e.ZQEdit2->selectedText(), QString::fromUtf8(c.typedOrder));
+            EXPECT_EQ(stored(), before) << "nothing stored while the editor is up";
+            formtest::TypeText(e.ZQEdit2, QString::fromLatin1(c.mended));
+            QTest::mouseClick(e.Button_Save, Qt::LeftButton);
+        });
+        run(c.command);
+        EXPECT_EQ(refused, QStringList{QStringLiteral("排列序号的值\"") + QString::fromUtf8(c.typedOrder) +
+                                       QStringLiteral("\"不是有效的整数")});
+        EXPECT_TRUE(stayed) << "the editor stays open";
+        EXPECT_EQ(nameAfter, QStringLiteral("B栋")) << "the typed name stays";
+        EXPECT_EQ(answers.texts(), refused) << "nothing more once the position is mended";
+        EXPECT_TRUE(stored().contains(QString::fromUtf8(c.stored))) << stored().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(form->QyRoomType.Editing());
+    }
+}
+
 TEST_F(RegionTreeEdit, RenamingChangesTheNodeAloneAndTheTreeAtOnce)
 {
     AddNode(t.db(), QStringLiteral("001"), QStringLiteral("阳光小区"), 1);

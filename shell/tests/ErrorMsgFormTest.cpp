@@ -91,7 +91,7 @@ TEST_F(ErrorMsgFormTest, AFileThatCannotBeWrittenIsReported)
     chooseFile(path);
     form.Button_Save->click();
     ASSERT_EQ(answers.messages().size(), 1u);
-    EXPECT_TRUE(answers.messages()[0].text.contains(path));
+    EXPECT_EQ(answers.messages()[0].text, QStringLiteral("std::runtime_error:不能创建文件\"%1\",该文件夹不存在").arg(path));
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,8 +1,10 @@
 #include "shell/TZQPackTable.h"
 
+#include "core/ExceptionHandler.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableUtils.h"
 #include "shell/TExclusiveTable.h"
+#include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,10 @@ TEST_F(PackTableTest, ATableHeldElsewhereStopsPackAllWithTheEngineError)
         ADD_FAILURE() << "packed a table another workstation holds";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), zq::DbErrorKind::Locked);
+        // A table open elsewhere, not a write that waited for another writer.
+        zqtest::ScopedResponder answers;
+        HandleAppException(nullptr, std::current_exception());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("有未关闭的数据表")});
     }
     EXPECT_FALSE(t.db().InTransaction());
     other.Rollback();

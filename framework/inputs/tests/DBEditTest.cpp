@@ -3,7 +3,9 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQEdit.h"
 
+#include "core/SaveTexts.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Schema.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -106,6 +108,23 @@ TEST_F(BoundEdits, FirstKeyEditsAndLeavingWritesTheField)
     EXPECT_EQ(value("NAME"), "一号") << "the field is written only on leaving";
     leave();
     EXPECT_EQ(value("NAME"), "三号");
+}
+
+// The database refusing the edit the first key starts is told in the clerk's words, never
+// with the driver's own text; the field stays as it was.
+TEST_F(BoundEdits, AnEditTheDatabaseRefusesIsToldInTheClerksWords)
+{
+    ds.BeforeEdit = [](zq::Dataset&) {
+        throw zq::DbError(zq::DbErrorKind::ConnectionLost, QStringLiteral("08006"),
+                          QStringLiteral("server closed the connection unexpectedly"));
+    };
+    zqtest::ScopedResponder responder;
+    typeInto(name, "三");
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].text, LostConnectionText);
+    EXPECT_EQ(ds.State(), zq::DatasetState::Browse);
+    EXPECT_EQ(name->text(), "一号");
+    ds.BeforeEdit = nullptr;
 }
 
 TEST_F(BoundEdits, NavigationKeysDoNotStartAnEdit)
