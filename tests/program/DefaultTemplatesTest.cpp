@@ -6,6 +6,7 @@
 #include "platform/db/InstallSteps.h"
 #include "platform/os/Cp936.h"
 #include "reports/DefaultTemplates.h"
+#include "reports/ReportStream.h"
 #include "reports/TReportRunTime.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
@@ -248,6 +249,80 @@ TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
     EXPECT_TRUE(page.contains(QStringLiteral("1101"))) << page.join(u'|').toStdString();
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
+
+// The texts of every cell of a stored template.
+QStringList CellTexts(QByteArray bytes)
+{
+    TReportTemplate t;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    ReadTemplate(in, 0, t);
+    QStringList texts;
+    for (int i = 0; i < t.LineCount(); ++i)
+        for (int c = 0; c < t.Line(i)->CellCount(); ++c) texts << t.Line(i)->Cell(c)->Text();
+    return texts;
+}
+
+class DefaultTemplatesOfAnEnrolment : public DefaultTemplates, public ::testing::WithParamInterface<TRoomFieldVariant> {};
+
+// The installer lays the defaults out before the office is enrolled. Once the enrolment has
+// written the room card of its kind of estate, every default the office has not changed
+// heads the room columns as that card does, as the screens do; a template of the office's
+// own stays as it was.
+TEST_P(DefaultTemplatesOfAnEnrolment, TheDefaultsTakeTheCaptionsOfTheRoomCardTheEnrolmentWrites)
+{
+    const bool lease = GetParam() == TRoomFieldVariant::Lease;
+    ASSERT_FALSE(zq::RunInstallSteps(t.db()).isEmpty());
+    const QString own = TemplateFilePath(ProgramFolder(t), QStringLiteral("200700000011"));
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("a room list of the office's own");
+    }
+    const TEnrolResult enrolled = RunEnrolment(
+        t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
+                 QStringLiteral("管理员"), QStringLiteral("secret")},
+        GetParam());
+    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+    EXPECT_FALSE(enrolled.CatalogueIncomplete) << enrolled.Detail.toStdString();
+
+    // The room drill-down of the board, as the room card's captions give it.
+    const QStringList general{QStringLiteral("住户名称"), QStringLiteral("产权状况"), QStringLiteral("入住日期")};
+    const QStringList leased{QStringLiteral("租户名称"), QStringLiteral("租金"), QStringLiteral("合同编号")};
+    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
+    const auto drill = std::find_if(defaults.begin(), defaults.end(), [](const auto& d) { return d.PrintId == "200100000026"; });
+    ASSERT_NE(drill, defaults.end());
+    const QStringList cells = CellTexts(StoredTemplate(t, *drill));
+    for (const QString& caption : lease ? leased : general) EXPECT_TRUE(cells.contains(caption)) << caption.toStdString();
+    for (const QString& caption : lease ? general : leased) EXPECT_FALSE(cells.contains(caption)) << caption.toStdString();
+
+    // Every default: stored as the enrolled office lays it out, its room columns under the
+    // card's captions.
+    QHash<QString, QString> card;
+    for (const auto& row : t.db().Select(QStringLiteral("SELECT FIELD_NAME, FIELD_DISPLAY_NAME FROM SYS_ROOM_FIELD_TABLE")).rows)
+        card.insert(row[0].toString().trimmed().toUpper(), row[1].toString());
+    ASSERT_FALSE(card.isEmpty());
+    for (const TCatalogueRow& row : EnrolCatalogueRows()) {
+        SCOPED_TRACE((row.PrintId + QLatin1Char(' ') + row.PrintName).toStdString());
+        const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == row.PrintId; });
+        ASSERT_NE(d, defaults.end());
+        if (row.PrintId == QLatin1String("200700000011")) continue;
+        EXPECT_EQ(StoredTemplate(t, *d), DefaultTemplateStream(*d, row.PrintName, row.PrintType)) << "laid out before the enrolment";
+        for (const TPrintFields& f : d->Fields) {
+            const QString name = f.FieldName.toUpper();
+            if (card.contains(name)) {
+                EXPECT_EQ(f.Caption, card.value(name)) << name.toStdString();
+            }
+        }
+    }
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a room list of the office's own"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EstateKinds, DefaultTemplatesOfAnEnrolment,
+                         ::testing::Values(TRoomFieldVariant::General, TRoomFieldVariant::Lease),
+                         [](const auto& info) { return info.param == TRoomFieldVariant::Lease ? "Leased" : "General"; });
 
 // A second installer run lays out nothing over what is there: neither a user's template in
 // a file nor one in a template table, nor the defaults of the first run.
