@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,11 @@ QString SampleValue(const TDefaultTemplate& d, const TPrintFields& f)
     if (f.FieldName.compare(QLatin1String("CLIENT_ROOM_ADD"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("阳光花园A栋1101 张三丰");
     if (f.Caption.trimmed() == QStringLiteral("身份证号")) return QStringLiteral("11010119900307123X");
+    // A bill's number is the date and a serial of four digits; a telephone number may carry
+    // its area code; the place of a room is the estate and the building.
+    if (f.FieldName.compare(QLatin1String("CLIENT_PAY_ID"), Qt::CaseInsensitive) == 0) return QStringLiteral("202612310001");
+    if (f.Caption.contains(QStringLiteral("电话"))) return QStringLiteral("0755-12345678");
+    if (f.FieldName.compare(QLatin1String("ROOM_ADD"), Qt::CaseInsensitive) == 0) return QStringLiteral("阳光花园A栋");
     const int shown = d.ValueWidths.value(f.FieldName.toUpper(), 0);
     if (Timed(f)) return QStringLiteral("2026-12-31 23:59");
     if (Dated(f) || shown == kDateValues) return QStringLiteral("2026-12-31");
@@ -161,6 +167,22 @@ std::vector<int> ColumnWidths(const TPrintFieldList& columns, const std::vector<
     for (size_t i = 0; i < columns.size(); ++i)
         widths.push_back(qMax(OneLineWidth(bold, columns[i].Caption), OneLineWidth(plain, samples[i])) + 2 * inset + 4);
     return widths;
+}
+
+// The fields that every table holding a column of that name holds as a number: a name
+// that is a text anywhere (a code, a month) is not one.
+QSet<QString> NumberFields(zq::Database& db)
+{
+    QSet<QString> numbers, others;
+    for (const QString& table : db.Tables())
+        for (const TableColumn& c : db.Columns(table)) {
+            const QString type = c.type.toUpper();
+            const bool number = type.contains(QLatin1String("INT")) || type.contains(QLatin1String("NUMERIC")) ||
+                                type.contains(QLatin1String("DECIMAL")) || type.contains(QLatin1String("REAL")) ||
+                                type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("FLOAT"));
+            (number ? numbers : others).insert(c.name.toUpper());
+        }
+    return numbers - others;
 }
 
 } // namespace
@@ -206,6 +228,11 @@ std::vector<TDefaultTemplate> RegisteredDefaultTemplates(zq::Database& db)
     std::vector<TDefaultTemplate> all;
     for (const TDefaultTemplateSource& source : sources())
         for (TDefaultTemplate& d : source(db)) all.push_back(std::move(d));
+    const QSet<QString> numbers = NumberFields(db);
+    for (TDefaultTemplate& d : all)
+        for (const TPrintFields& f : d.Fields)
+            if (numbers.contains(f.FieldName.toUpper()) && !d.Numbers.contains(f.FieldName, Qt::CaseInsensitive))
+                d.Numbers << f.FieldName;
     return all;
 }
 
@@ -308,7 +335,7 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
             codes << Code(QLatin1Char('#'), f);
             sums << (sum ? QStringLiteral("`SUM(%1)").arg(i + 1) : QString());
             centred.push_back(Centre);
-            detailAligns.push_back(sum ? Right : Left);
+            detailAligns.push_back(sum || d.Numbers.contains(f.FieldName, Qt::CaseInsensitive) ? Right : Left);
         }
         AddLine(into, captions, centred, heading, weights);
         AddLine(into, codes, detailAligns, ruled, weights);

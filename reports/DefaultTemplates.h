@@ -38,6 +38,10 @@ struct TDefaultTemplate {
     // halves of a letter, as the grid's column rules give it; kDateValues a date); a column
     // not named takes a width of its kind.
     QHash<QString, int> ValueWidths = {};
+    // The columns whose values are numbers, printed right-aligned as the grids show them
+    // (the summed ones are). RegisteredDefaultTemplates adds every field the database holds
+    // as a number in each of its tables.
+    QStringList Numbers = {};
     // A master's amount shown under the lines in figures and in capitals (empty: none).
     QString TotalField = {};
     QString TotalCaption = {};

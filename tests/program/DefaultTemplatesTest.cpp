@@ -1,6 +1,9 @@
 // The templates the installer lays out: every catalogue row of a register of the program
 // prints, and a template a user saved is never replaced.
 #include "framework/windows/tests/FormSupport.h"
+#include "fees/MeterRegister.h"
+#include "fees/TotalMeterHistory.h"
+#include "payments/BillStatistics.h"
 #include "core/Globals.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/InstallSteps.h"
@@ -356,6 +359,21 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
         const int width = c.CellWidth - 2 * c.LeftMargin;
         return m.TextHeight(c.LogFont, text, width) <= m.TextHeight(c.LogFont, QStringLiteral("X"), 100000);
     };
+    // The fields every table holds as numbers.
+    QSet<QString> numbers, texts;
+    for (const QString& table : t.db().Tables())
+        for (const zq::TableColumn& c : t.db().Columns(table)) {
+            const QString type = c.type.toUpper();
+            (type.startsWith(QLatin1String("NUMERIC")) || type.contains(QLatin1String("INT")) ? numbers : texts).insert(c.name);
+        }
+    numbers -= texts;
+    ASSERT_TRUE(numbers.contains(QStringLiteral("CHARGE_MONTH_NUMBER")));
+    // The lists whose column rules are at hand here: the grid's sums.
+    const QHash<QString, TFieldsDataArray> screenSums{
+        {QStringLiteral("200700000014"), LineSumFieldsData()},   {QStringLiteral("200100000023"), LineListFieldsData()},
+        {QStringLiteral("200100000027"), FixedItemListFieldsData()}, {QStringLiteral("200100000028"), TotalMeterFieldsData()},
+        {QStringLiteral("200100000029"), MonthMeterFieldsData()},
+    };
     for (const TCatalogueRow& row : EnrolCatalogueRows()) {
         SCOPED_TRACE((row.PrintId + QLatin1Char(' ') + row.PrintName).toStdString());
         const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == row.PrintId; });
@@ -399,7 +417,33 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
             if (caption.trimmed() == QStringLiteral("身份证号")) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("44030119900307123X"))) << "width " << cell.CellWidth;
             }
+            // Values as wide as their columns hold them: a bill's number, a telephone number
+            // with its area code, the place of a room.
+            if (field == QLatin1String("CLIENT_PAY_ID")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("202612310001"))) << "width " << cell.CellWidth;
+            }
+            if (caption.contains(QStringLiteral("电话"))) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("0755-12345678"))) << "width " << cell.CellWidth;
+            }
+            if (field == QLatin1String("ROOM_ADD")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("阳光小区1栋"))) << "width " << cell.CellWidth;
+            }
+            // Numbers stand right-aligned, as the grids show them.
+            if (numbers.contains(field) || d->Summed.contains(field, Qt::CaseInsensitive)) {
+                EXPECT_EQ(cell.HorzAlign, 2) << "a number not right-aligned";
+            }
             shown << field;
+        }
+        // The sums under the columns are those the window's grid shows under its own.
+        if (screenSums.contains(row.PrintId)) {
+            const TReportLine* sums = detail + 1 < tmpl.LineCount() ? tmpl.Line(detail + 1) : nullptr;
+            ASSERT_NE(sums, nullptr);
+            const QStringList footed = SummedColumns(screenSums.value(row.PrintId));
+            for (int i = 0; i < values->CellCount() && i < sums->CellCount(); ++i) {
+                const QString field = values->Cell(i)->Text().section(u'.', 1);
+                SCOPED_TRACE(field.toStdString());
+                EXPECT_EQ(sums->Cell(i)->Text().startsWith(QStringLiteral("`SUM(")), footed.contains(field));
+            }
         }
         // The family's lists keep the ID number and the repair and complaint lists the room line.
         const QHash<QString, QString> kept{{QStringLiteral("200100000017"), QStringLiteral("FAMILY_TEXT_FIELD4")},
