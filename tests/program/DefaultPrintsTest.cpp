@@ -3,7 +3,14 @@
 #include "fees/TRoomChargeItemNameForm.h"
 #include "fees/TSelectEditTotalMeterForm.h"
 #include "fees/tests/FixedItemFixture.h"
+#include "framework/dialogs/TSelectItemForm.h"
+#include "framework/find/TFindFormDialog.h"
+#include "framework/windows/TZQAppForm.h"
 #include "framework/windows/WindowRegistry.h"
+#include "payments/TSumClientPayChargeItemNameForm.h"
+#include "charges/tests/ChargeRows.h"
+#include "payments/tests/StatisticsFixture.h"
+#include "shell/Enrolment.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "tests/support/EnrolledCatalogue.h"
@@ -12,6 +19,7 @@
 
 #include <QPointer>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -130,6 +138,122 @@ TEST_F(MeterDefaults, EachListOfTheMeterRegisterPreviewsItsRowsFromItsDefault)
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
         EXPECT_TRUE(page.contains(c.title)) << page.join(u'|').toStdString();
         for (const QString& cell : c.shown) EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
+    }
+}
+
+// The registers of rooms, fees, charges due and bills over two estates' rows, on an installation whose
+// defaults are laid out; every window a register asks on its way is answered as a clerk who
+// wants every row would answer it.
+class RegisterDefaults : public StatisticsTest {
+protected:
+    void SetUp() override
+    {
+        StatisticsTest::SetUp();
+        DataRootFolder = t.programFolder();
+        DatabaseFolder = t.databaseFolder();
+        CompanyName = QStringLiteral("阳光物业管理公司");
+        zqtest::InstallEnrolledCatalogue(t.db());
+        addBills();
+        for (const stattest::Line& l : {stattest::Line{"B1", 1, "水费", "001", "60", {}, "12"},
+                                        stattest::Line{"B1", 2, "电费", "001", "40", {}, "30"},
+                                        stattest::Line{"B6", 1, "水费", "001", "40", {}, "8"}})
+            stattest::AddLine(t.db(), l);
+        stattest::AddChargeType(t.db(), "001", "水电类", 1);
+        feetest::AddItem(t.db(), "水费", "", "2");
+        chargetest::AddChargeDue(t.db(), {.id = "D1", .room = kRoom1, .client = "张三", .money = "86.45"});
+        chargetest::AddChargeDue(t.db(), {.id = "D2", .room = kRoom3, .client = "王五", .money = "13.55"});
+        // The clerk holds every right of every program.
+        for (const TProgramPair& p : EnrolRightPairs()) roomtest::GrantRights(t.db(), p.Group, p.Program, "YYYYYYY");
+    }
+    void TearDown() override { delete form.data(); }
+
+    // Answers whatever the register shows: its find with all the rows, an order list with
+    // its first entry, the catalogue with a preview of each template it lists (the page's
+    // cells kept, one list for each template), any other window rejected.
+    void answerAll()
+    {
+        answers.onDialog([this](QDialog& d) {
+            answerAll();
+            if (auto* find = dynamic_cast<TZQFindForm*>(&d)) {
+                click(find->AllDataButton);
+            } else if (auto* order = dynamic_cast<TSelectItemQueryForm*>(&d)) {
+                click(order->Button_ok);
+            } else if (auto* catalogue = dynamic_cast<TSelectPrintTableForm*>(&d)) {
+                show(catalogue);
+                names << catalogue->TemplateNames();
+                for (int i = 0; i < catalogue->TemplateNames().size(); ++i) {
+                    pages.push_back({});
+                    catalogue->SetItemIndex(i);
+                    click(catalogue->Button_Pre);
+                }
+                catalogue->reject();
+            } else if (auto* preview = dynamic_cast<TPreviewForm*>(&d)) {
+                for (const QString& line : zqtest::PreviewLines(*preview)) pages.back() << line.split(u'|');
+                preview->close();
+            } else {
+                d.reject();
+            }
+        });
+    }
+
+    QPointer<QWidget> form;
+    QStringList names;
+    std::vector<QStringList> pages;
+    const zqtest::SavedGlobals saved{DataRootFolder, DatabaseFolder, CompanyName};
+};
+
+// Each register's print button previews its rows from its defaults: every template the
+// catalogue lists shows the register's rows, and no error is shown.
+TEST_F(RegisterDefaults, EachRegisterPreviewsItsRowsFromItsDefaults)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        std::function<void(QWidget&)> view; // the view printed
+        QStringList titles;
+        QStringList shown; // cells every page holds
+    };
+    const Case cases[] = {
+        {"the room register", "RoomForm", {}, {QStringLiteral("物业登记表"), QStringLiteral("物业资料报表")},
+         {QStringLiteral("101"), QStringLiteral("201"), QStringLiteral("王五")}},
+        {"the charge items", "ChargeItemForm", {}, {QStringLiteral("物业收费项目报表")}, {QStringLiteral("水费")}},
+        {"the charges due", "ClientOughtMoneyForm", {},
+         {QStringLiteral("物业应收费用单据"), QStringLiteral("物业应收费用资料")},
+         {QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("100")}},
+        {"the charges-due statistics", "SumClientOughtMoneyForm", {}, {QStringLiteral("物业应收费用统计报表")},
+         {QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("100")}},
+        {"the room statistics", "RoomSumForm", {}, {QStringLiteral("物业数据统计报表")}, {}},
+        {"the bill register", "ClientPayMoneyForm", {}, {QStringLiteral("物业收费单据")},
+         {QStringLiteral("B1"), QStringLiteral("B6"), QStringLiteral("王五")}},
+        {"the bill statistics", "SumClientPayMoneyBillForm", {}, {QStringLiteral("物业收费单据统计报表")},
+         {QStringLiteral("东区1栋"), QStringLiteral("王五")}},
+        {"the line statistics", "SumClientPayChargeItemNameForm", {}, {QStringLiteral("物业收费明细统计报表")},
+         {QStringLiteral("电费"), QStringLiteral("王五"), QStringLiteral("140")}},
+        {"the line statistics' lines", "SumClientPayChargeItemNameForm",
+         [this](QWidget& w) { click(static_cast<TSumClientPayChargeItemNameForm&>(w).RadioButton4); },
+         {QStringLiteral("物业收费明细报表")}, {QStringLiteral("B1"), QStringLiteral("电费"), QStringLiteral("140")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        names.clear();
+        pages.clear();
+        answerAll();
+        form = CreateModuleWindow(QString::fromLatin1(c.window), {});
+        ASSERT_NE(form.data(), nullptr);
+        show(form);
+        if (c.view) c.view(*form);
+        click(form->findChild<QToolButton*>(QStringLiteral("button_print")));
+        EXPECT_EQ(names, c.titles);
+        ASSERT_EQ(pages.size(), size_t(c.titles.size()));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const QStringList& page = pages[i];
+            EXPECT_TRUE(page.contains(c.titles[int(i)])) << page.join(u'|').toStdString();
+            for (const QString& cell : c.shown)
+                EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        delete form.data();
     }
 }
 
