@@ -137,13 +137,14 @@ TEST_F(MeterDefaults, EachListOfTheMeterRegisterPreviewsItsRowsFromItsDefault)
         EXPECT_EQ(names, QStringList{c.title});
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
         EXPECT_TRUE(page.contains(c.title)) << page.join(u'|').toStdString();
-        for (const QString& cell : c.shown) EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
+        for (const QString& cell : c.shown)
+            EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
     }
 }
 
-// The registers of rooms, fees, charges due and bills over two estates' rows, on an installation whose
-// defaults are laid out; every window a register asks on its way is answered as a clerk who
-// wants every row would answer it.
+// The registers of rooms, charge items, charges due and bills over the rows of two estates,
+// on an installation whose defaults are laid out; every window a register asks on its way is
+// answered as a clerk who wants every row would answer it.
 class RegisterDefaults : public StatisticsTest {
 protected:
     void SetUp() override
