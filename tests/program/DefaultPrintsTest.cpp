@@ -10,6 +10,11 @@
 #include "payments/TSumClientPayChargeItemNameForm.h"
 #include "charges/tests/ChargeRows.h"
 #include "payments/tests/StatisticsFixture.h"
+#include "records/complaints/ClientTruckDescriptor.h"
+#include "records/parking/ClientParkingSpaceDescriptor.h"
+#include "records/repairs/ClientDemandDescriptor.h"
+#include "records/security/ClientSecurityDescriptor.h"
+#include "records/tests/ModuleFixture.h"
 #include "shell/Enrolment.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
@@ -142,6 +147,64 @@ TEST_F(MeterDefaults, EachListOfTheMeterRegisterPreviewsItsRowsFromItsDefault)
     }
 }
 
+// Answers whatever a register shows on the way to its print: its find with all the rows, an
+// order list with its first entry, the catalogue with a preview of each template it lists
+// (the page's cells kept, one list for each template); any other window is rejected.
+struct EveryTemplatePreviewed {
+    explicit EveryTemplatePreviewed(zqtest::ScopedResponder& responder) : answers(responder) {}
+    void answerAll()
+    {
+        answers.onDialog([this](QDialog& d) {
+            answerAll();
+            if (auto* find = dynamic_cast<TZQFindForm*>(&d)) {
+                fixedtest::Click(find->AllDataButton);
+            } else if (auto* order = dynamic_cast<TSelectItemQueryForm*>(&d)) {
+                order->RadioGroup->SetItemIndex(0);
+                fixedtest::Click(order->Button_ok);
+            } else if (auto* catalogue = dynamic_cast<TSelectPrintTableForm*>(&d)) {
+                EXPECT_TRUE(formtest::ShowActive(catalogue));
+                names << catalogue->TemplateNames();
+                for (int i = 0; i < catalogue->TemplateNames().size(); ++i) {
+                    pages.push_back({});
+                    catalogue->SetItemIndex(i);
+                    fixedtest::Click(catalogue->Button_Pre);
+                }
+                catalogue->reject();
+            } else if (auto* preview = dynamic_cast<TPreviewForm*>(&d)) {
+                if (pages.empty()) pages.push_back({});
+                for (const QString& line : zqtest::PreviewLines(*preview)) pages.back() << line.split(u'|');
+                preview->close();
+            } else {
+                d.reject();
+            }
+        });
+    }
+    // The register's print button pressed: the titles listed and each template's page,
+    // checked to hold every cell of `shown`.
+    void printAndCheck(QWidget& form, const QStringList& titles, const QStringList& shown)
+    {
+        answers.clear();
+        names.clear();
+        pages.clear();
+        answerAll();
+        fixedtest::Click(form.findChild<QToolButton*>(QStringLiteral("button_print")));
+        EXPECT_EQ(names, titles) << answers.dialogs().join(u'|').toStdString();
+        ASSERT_EQ(pages.size(), size_t(titles.size()));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const QStringList& page = pages[i];
+            EXPECT_TRUE(page.contains(titles[int(i)])) << page.join(u'|').toStdString();
+            for (const QString& cell : shown)
+                EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        answers.clear();
+    }
+
+    zqtest::ScopedResponder& answers;
+    QStringList names;
+    std::vector<QStringList> pages;
+};
+
 // The registers of rooms, charge items, charges due and bills over the rows of two estates,
 // on an installation whose defaults are laid out; every window a register asks on its way is
 // answered as a clerk who wants every row would answer it.
@@ -168,38 +231,8 @@ protected:
     }
     void TearDown() override { delete form.data(); }
 
-    // Answers whatever the register shows: its find with all the rows, an order list with
-    // its first entry, the catalogue with a preview of each template it lists (the page's
-    // cells kept, one list for each template), any other window rejected.
-    void answerAll()
-    {
-        answers.onDialog([this](QDialog& d) {
-            answerAll();
-            if (auto* find = dynamic_cast<TZQFindForm*>(&d)) {
-                click(find->AllDataButton);
-            } else if (auto* order = dynamic_cast<TSelectItemQueryForm*>(&d)) {
-                click(order->Button_ok);
-            } else if (auto* catalogue = dynamic_cast<TSelectPrintTableForm*>(&d)) {
-                show(catalogue);
-                names << catalogue->TemplateNames();
-                for (int i = 0; i < catalogue->TemplateNames().size(); ++i) {
-                    pages.push_back({});
-                    catalogue->SetItemIndex(i);
-                    click(catalogue->Button_Pre);
-                }
-                catalogue->reject();
-            } else if (auto* preview = dynamic_cast<TPreviewForm*>(&d)) {
-                for (const QString& line : zqtest::PreviewLines(*preview)) pages.back() << line.split(u'|');
-                preview->close();
-            } else {
-                d.reject();
-            }
-        });
-    }
-
     QPointer<QWidget> form;
-    QStringList names;
-    std::vector<QStringList> pages;
+    EveryTemplatePreviewed previews{answers};
     const zqtest::SavedGlobals saved{DataRootFolder, DatabaseFolder, CompanyName};
 };
 
@@ -236,25 +269,66 @@ TEST_F(RegisterDefaults, EachRegisterPreviewsItsRowsFromItsDefaults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        answers.clear();
-        names.clear();
-        pages.clear();
-        answerAll();
+        previews.answerAll();
         form = CreateModuleWindow(QString::fromLatin1(c.window), {});
         ASSERT_NE(form.data(), nullptr);
         show(form);
         if (c.view) c.view(*form);
-        click(form->findChild<QToolButton*>(QStringLiteral("button_print")));
-        EXPECT_EQ(names, c.titles);
-        ASSERT_EQ(pages.size(), size_t(c.titles.size()));
-        for (size_t i = 0; i < pages.size(); ++i) {
-            const QStringList& page = pages[i];
-            EXPECT_TRUE(page.contains(c.titles[int(i)])) << page.join(u'|').toStdString();
-            for (const QString& cell : c.shown)
-                EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
-        }
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        previews.printAndCheck(*form, c.titles, c.shown);
         delete form.data();
+    }
+}
+
+// The record registers over records of the fixture's rooms and estates, on an installation
+// whose defaults are laid out.
+class RecordDefaults : public moduletest::ModuleFixture {
+protected:
+    RecordDefaults()
+        : moduletest::ModuleFixture({&ClientDemandDescriptor(), &ClientTruckDescriptor(), &ClientSecurityDescriptor(),
+                                     &ClientParkingSpaceDescriptor()})
+    {
+        DatabaseFolder = t.databaseFolder();
+        CompanyName = QStringLiteral("阳光物业管理公司");
+        // The module titles the program's rows name.
+        RepairTitle = QStringLiteral("物业报修");
+        ComplaintTitle = QStringLiteral("物业投诉");
+        for (const TProgramPair& p : EnrolRightPairs()) roomtest::GrantRights(t.db(), p.Group, p.Program, "YYYYYYY");
+        zqtest::InstallEnrolledCatalogue(t.db());
+    }
+
+    const zqtest::SavedGlobals saved{DatabaseFolder, CompanyName, RepairTitle, ComplaintTitle};
+    zqtest::ScopedResponder answers;
+    EveryTemplatePreviewed previews{answers};
+};
+
+TEST_F(RecordDefaults, EachRecordRegisterPreviewsItsRowsFromItsDefaults)
+{
+    struct Case {
+        const char* name;
+        const TRecordCardDescriptor& module;
+        const char* window;
+        QString owner; // a room, or an estate
+        QStringList titles;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"the repairs", ClientDemandDescriptor(), "ClientDemandForm", QStringLiteral("R1"),
+         {QStringLiteral("客户报修单"), QStringLiteral("客户报修单资料")}, {QStringLiteral("K0001"), QStringLiteral("张三")}},
+        {"the complaints", ClientTruckDescriptor(), "ClientTruckForm", QStringLiteral("R1"),
+         {QStringLiteral("客户投诉单"), QStringLiteral("客户投诉单资料")}, {QStringLiteral("K0001"), QStringLiteral("张三")}},
+        {"the security events", ClientSecurityDescriptor(), "ClientSecurityForm", QStringLiteral("001"),
+         {QStringLiteral("保安事件资料报表")}, {QStringLiteral("K0001")}},
+        {"the parking spaces", ClientParkingSpaceDescriptor(), "ClientParkingSpaceForm", QStringLiteral("001"),
+         {QStringLiteral("停车位资料报表")}, {QStringLiteral("K0001")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed(c.module);
+        AddRecord(c.module, QStringLiteral("A1"), c.owner, QStringLiteral("K0001"));
+        previews.answerAll();
+        std::unique_ptr<QWidget> form(OpenModuleWindow(QString::fromLatin1(c.window)));
+        ASSERT_TRUE(form);
+        previews.printAndCheck(*form, c.titles, c.shown);
     }
 }
 
