@@ -294,6 +294,9 @@ protected:
         ComplaintTitle = QStringLiteral("物业投诉");
         for (const TProgramPair& p : EnrolRightPairs()) roomtest::GrantRights(t.db(), p.Group, p.Program, "YYYYYYY");
         zqtest::InstallEnrolledCatalogue(t.db());
+        for (const TRecordCardDescriptor* d : {&ClientDemandDescriptor(), &ClientTruckDescriptor(), &ClientSecurityDescriptor(),
+                                               &ClientParkingSpaceDescriptor()})
+            Seed(*d);
     }
 
     const zqtest::SavedGlobals saved{DatabaseFolder, CompanyName, RepairTitle, ComplaintTitle};
@@ -313,18 +316,21 @@ TEST_F(RecordDefaults, EachRecordRegisterPreviewsItsRowsFromItsDefaults)
     };
     const Case cases[] = {
         {"the repairs", ClientDemandDescriptor(), "ClientDemandForm", QStringLiteral("R1"),
-         {QStringLiteral("客户报修单"), QStringLiteral("客户报修单资料")}, {QStringLiteral("K0001"), QStringLiteral("张三")}},
+         {QStringLiteral("客户报修单"), QStringLiteral("客户报修单资料")}, {QStringLiteral("KR1"), QStringLiteral("张三")}},
         {"the complaints", ClientTruckDescriptor(), "ClientTruckForm", QStringLiteral("R1"),
-         {QStringLiteral("客户投诉单"), QStringLiteral("客户投诉单资料")}, {QStringLiteral("K0001"), QStringLiteral("张三")}},
+         {QStringLiteral("客户投诉单"), QStringLiteral("客户投诉单资料")}, {QStringLiteral("KR1"), QStringLiteral("张三")}},
+        {"the repair statistics", ClientDemandDescriptor(), "ClientDemandQueryForm", QStringLiteral("R2"),
+         {QStringLiteral("客户报修统计报表")}, {QStringLiteral("李四")}},
+        {"the complaint statistics", ClientTruckDescriptor(), "ClientTruckQueryForm", QStringLiteral("R2"),
+         {QStringLiteral("客户投诉统计报表")}, {QStringLiteral("李四")}},
         {"the security events", ClientSecurityDescriptor(), "ClientSecurityForm", QStringLiteral("001"),
-         {QStringLiteral("保安事件资料报表")}, {QStringLiteral("K0001")}},
+         {QStringLiteral("保安事件资料报表")}, {QStringLiteral("K001")}},
         {"the parking spaces", ClientParkingSpaceDescriptor(), "ClientParkingSpaceForm", QStringLiteral("001"),
-         {QStringLiteral("停车位资料报表")}, {QStringLiteral("K0001")}},
+         {QStringLiteral("停车位资料报表")}, {QStringLiteral("K001")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Seed(c.module);
-        AddRecord(c.module, QStringLiteral("A1"), c.owner, QStringLiteral("K0001"));
+        AddRecord(c.module, QStringLiteral("A") + c.owner, c.owner, QStringLiteral("K") + c.owner);
         previews.answerAll();
         std::unique_ptr<QWidget> form(OpenModuleWindow(QString::fromLatin1(c.window)));
         ASSERT_TRUE(form);
