@@ -16,6 +16,8 @@
 #include "records/security/ClientSecurityDescriptor.h"
 #include "records/tests/ModuleFixture.h"
 #include "shell/Enrolment.h"
+#include "staff/TEmployeeForm.h"
+#include "staff/tests/StaffSupport.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "tests/support/EnrolledCatalogue.h"
@@ -336,6 +338,32 @@ TEST_F(RecordDefaults, EachRecordRegisterPreviewsItsRowsFromItsDefaults)
         ASSERT_TRUE(form);
         previews.printAndCheck(*form, c.titles, c.shown);
     }
+}
+
+// The employee register over one department's staff, on an installation whose default is
+// laid out: each employee with the telephone number of the office.
+class StaffDefaults : public ::testing::Test {
+protected:
+    stafftest::StaffFixture f;
+    const zqtest::SavedGlobals saved{DatabaseFolder, CompanyName};
+    zqtest::ScopedResponder answers;
+    EveryTemplatePreviewed previews{answers};
+};
+
+TEST_F(StaffDefaults, TheEmployeeRegisterPreviewsItsRowsFromItsDefault)
+{
+    DatabaseFolder = f.t.databaseFolder();
+    CompanyName = QStringLiteral("阳光物业管理公司");
+    zqtest::InstallEnrolledCatalogue(f.db());
+    stafftest::AddEmployee(f.db(), QStringLiteral("G001"), QStringLiteral("00001"), QStringLiteral("王总"), 1);
+    stafftest::AddEmployee(f.db(), QStringLiteral("G001"), QStringLiteral("00002"), QStringLiteral("张会计"), 2);
+    f.db().Exec(QStringLiteral("UPDATE ZQ_EMPLOYEE_TABLE SET EMPLOYEE_TEXT_FIELD6 = '0755-12345678'"));
+    previews.answerAll();
+    std::unique_ptr<TEmployeeForm> form(CreateForm<TEmployeeForm>());
+    ASSERT_TRUE(formtest::ShowActive(form.get()));
+    stafftest::ClickNode(*form->ZQTreeView, QStringLiteral("G001"));
+    previews.printAndCheck(*form, {QStringLiteral("员工资料")},
+                           {QStringLiteral("王总"), QStringLiteral("张会计"), QStringLiteral("0755-12345678")});
 }
 
 } // namespace
