@@ -20,6 +20,7 @@
 #include "staff/tests/StaffSupport.h"
 #include "reports/TPreviewForm.h"
 #include "reports/TSelectPrintTableForm.h"
+#include "tests/program/EveryTemplatePreviewed.h"
 #include "tests/support/EnrolledCatalogue.h"
 #include "tests/support/PreviewLines.h"
 #include "tests/support/SavedGlobals.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using programtest::EveryTemplatePreviewed;
 using Column = QPair<QString, zq::Value>;
 
 // The meter register over two estates' rooms with their fixed items, three total meters
@@ -148,64 +150,6 @@ TEST_F(MeterDefaults, EachListOfTheMeterRegisterPreviewsItsRowsFromItsDefault)
             EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
     }
 }
-
-// Answers whatever a register shows on the way to its print: its find with all the rows, an
-// order list with its first entry, the catalogue with a preview of each template it lists
-// (the page's cells kept, one list for each template); any other window is rejected.
-struct EveryTemplatePreviewed {
-    explicit EveryTemplatePreviewed(zqtest::ScopedResponder& responder) : answers(responder) {}
-    void answerAll()
-    {
-        answers.onDialog([this](QDialog& d) {
-            answerAll();
-            if (auto* find = dynamic_cast<TZQFindForm*>(&d)) {
-                fixedtest::Click(find->AllDataButton);
-            } else if (auto* order = dynamic_cast<TSelectItemQueryForm*>(&d)) {
-                order->RadioGroup->SetItemIndex(0);
-                fixedtest::Click(order->Button_ok);
-            } else if (auto* catalogue = dynamic_cast<TSelectPrintTableForm*>(&d)) {
-                EXPECT_TRUE(formtest::ShowActive(catalogue));
-                names << catalogue->TemplateNames();
-                for (int i = 0; i < catalogue->TemplateNames().size(); ++i) {
-                    pages.push_back({});
-                    catalogue->SetItemIndex(i);
-                    fixedtest::Click(catalogue->Button_Pre);
-                }
-                catalogue->reject();
-            } else if (auto* preview = dynamic_cast<TPreviewForm*>(&d)) {
-                if (pages.empty()) pages.push_back({});
-                for (const QString& line : zqtest::PreviewLines(*preview)) pages.back() << line.split(u'|');
-                preview->close();
-            } else {
-                d.reject();
-            }
-        });
-    }
-    // The register's print button pressed: the titles listed and each template's page,
-    // checked to hold every cell of `shown`.
-    void printAndCheck(QWidget& form, const QStringList& titles, const QStringList& shown)
-    {
-        answers.clear();
-        names.clear();
-        pages.clear();
-        answerAll();
-        fixedtest::Click(form.findChild<QToolButton*>(QStringLiteral("button_print")));
-        EXPECT_EQ(names, titles) << answers.dialogs().join(u'|').toStdString();
-        ASSERT_EQ(pages.size(), size_t(titles.size()));
-        for (size_t i = 0; i < pages.size(); ++i) {
-            const QStringList& page = pages[i];
-            EXPECT_TRUE(page.contains(titles[int(i)])) << page.join(u'|').toStdString();
-            for (const QString& cell : shown)
-                EXPECT_TRUE(page.contains(cell)) << cell.toStdString() << " in " << page.join(u'|').toStdString();
-        }
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
-        answers.clear();
-    }
-
-    zqtest::ScopedResponder& answers;
-    QStringList names;
-    std::vector<QStringList> pages;
-};
 
 // The registers of rooms, charge items, charges due and bills over the rows of two estates,
 // on an installation whose defaults are laid out; every window a register asks on its way is
