@@ -225,6 +225,42 @@ TEST_F(RegisterDefaults, EachRegisterPreviewsItsRowsFromItsDefaults)
     }
 }
 
+// The statistics' drill-downs, the bills behind the first row of the bill statistics (room 102
+// billed to nobody) and the lines behind the first row of the line statistics, preview what
+// they list from their defaults.
+TEST_F(RegisterDefaults, TheStatisticsDrillDownsPreviewTheirRowsFromTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        QString title;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"the bills of a room", "SumClientPayMoneyBillForm", QStringLiteral("物业收费单据资料"), {QStringLiteral("B5")}},
+        {"the lines of a room and item", "SumClientPayChargeItemNameForm", QStringLiteral("物业收费明细资料"),
+         {QStringLiteral("B1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        previews.answerAll();
+        form = CreateModuleWindow(QString::fromLatin1(c.window), {});
+        ASSERT_NE(form.data(), nullptr);
+        show(form);
+        answers.clear();
+        bool drilled = false;
+        answers.onDialog([&](QDialog& drill) {
+            show(&drill);
+            drilled = true;
+            previews.printAndCheck(drill, {c.title}, c.shown);
+            drill.reject();
+        });
+        click(form->findChild<QPushButton*>(QStringLiteral("SpeedButton2")));
+        EXPECT_TRUE(drilled);
+        delete form.data();
+    }
+}
+
 // The record registers over records of the fixture's rooms and estates, on an installation
 // whose defaults are laid out.
 class RecordDefaults : public moduletest::ModuleFixture {

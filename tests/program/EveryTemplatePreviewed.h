@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,7 +65,11 @@ struct EveryTemplatePreviewed {
         names.clear();
         pages.clear();
         answerAll();
-        Click(form.findChild<QToolButton*>(QStringLiteral("button_print")));
+        // A module window's tool button, or a list's own button.
+        QAbstractButton* print = form.findChild<QToolButton*>(QStringLiteral("button_print"));
+        if (!print) print = form.findChild<QPushButton*>(QStringLiteral("Button_Print"));
+        ASSERT_NE(print, nullptr);
+        Click(print);
         EXPECT_EQ(names, titles) << answers.dialogs().join(u'|').toStdString();
         ASSERT_EQ(pages.size(), size_t(titles.size()));
         for (size_t i = 0; i < pages.size(); ++i) {
