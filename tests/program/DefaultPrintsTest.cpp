@@ -8,6 +8,7 @@
 #include "framework/windows/TZQAppForm.h"
 #include "framework/windows/WindowRegistry.h"
 #include "payments/TSumClientPayChargeItemNameForm.h"
+#include "payments/TSumClientPayMoneyBillForm.h"
 #include "charges/tests/ChargeRows.h"
 #include "payments/tests/StatisticsFixture.h"
 #include "records/complaints/ClientTruckDescriptor.h"
@@ -225,21 +226,28 @@ TEST_F(RegisterDefaults, EachRegisterPreviewsItsRowsFromItsDefaults)
     }
 }
 
-// The statistics' drill-downs, the bills behind the first row of the bill statistics (room 102
-// billed to nobody) and the lines behind the first row of the line statistics, preview what
-// they list from their defaults.
+// The statistics' drill-downs, the bills behind a row of the bill statistics and the lines
+// behind a row of the line statistics, preview what they list from their defaults.
 TEST_F(RegisterDefaults, TheStatisticsDrillDownsPreviewTheirRowsFromTheirDefaults)
 {
     struct Case {
         const char* name;
         const char* window;
+        std::function<zq::Dataset&(QWidget&)> rows; // the statistics' rows
+        QString keys;                               // of the row drilled into
+        QList<zq::Value> row;
         QString title;
         QStringList shown;
     };
     const Case cases[] = {
-        {"the bills of a room", "SumClientPayMoneyBillForm", QStringLiteral("物业收费单据资料"), {QStringLiteral("B5")}},
-        {"the lines of a room and item", "SumClientPayChargeItemNameForm", QStringLiteral("物业收费明细资料"),
-         {QStringLiteral("B1")}},
+        {"the bills of a room and resident", "SumClientPayMoneyBillForm",
+         [](QWidget& w) -> zq::Dataset& { return static_cast<TSumClientPayMoneyBillForm&>(w).Query; },
+         QStringLiteral("ROOM_RECORD_ID;CLIENT_NAME"), {kRoom1, QStringLiteral("张三")}, QStringLiteral("物业收费单据资料"),
+         {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("150")}},
+        {"the lines of a room and item", "SumClientPayChargeItemNameForm",
+         [](QWidget& w) -> zq::Dataset& { return static_cast<TSumClientPayChargeItemNameForm&>(w).QySum; },
+         QStringLiteral("ROOM_RECORD_ID;CHARGE_ITEM_NAME"), {kRoom1, QStringLiteral("水费")}, QStringLiteral("物业收费明细资料"),
+         {QStringLiteral("B1"), QStringLiteral("水费"), QStringLiteral("12")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +255,7 @@ TEST_F(RegisterDefaults, TheStatisticsDrillDownsPreviewTheirRowsFromTheirDefault
         form = CreateModuleWindow(QString::fromLatin1(c.window), {});
         ASSERT_NE(form.data(), nullptr);
         show(form);
+        ASSERT_TRUE(c.rows(*form).Locate(c.keys, c.row));
         answers.clear();
         bool drilled = false;
         answers.onDialog([&](QDialog& drill) {
