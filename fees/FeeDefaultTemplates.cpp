@@ -30,11 +30,10 @@ const zq::reports::DefaultTemplateRegistrar fees([](zq::Database&) {
     // of a total meter, each under a key of its own; the catalogue row of the enrolment's
     // older key gets the fixed items' list too.
     const QString roomTemplates = QStringLiteral("SYS_PRINT_ROOM_TABLE");
-    const TFieldsDataArray meters = FixedItemListFieldsData();
-    const QStringList meterSums{QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"),
-                                QStringLiteral("CHARGE_SUM_DATA"), QStringLiteral("CHARGE_MONEY")};
+    // The sums the list's grid shows under it.
+    const QStringList meterSums = zq::reports::SummedColumns(FixedItemListFieldsData());
     for (const char* id : {"200700000019", "200100000027"})
-        d.push_back({QString::fromLatin1(id), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(meters), meterSums});
+        d.push_back({QString::fromLatin1(id), TDefaultTemplate::Store::Table, roomTemplates, FixedItemListPrintFields(), meterSums});
     const TFieldsDataArray totals = TotalMeterFieldsData();
     d.push_back({QStringLiteral("200100000028"), TDefaultTemplate::Store::Table, roomTemplates, MeterListPrintFields(totals),
                  zq::reports::SummedColumns(totals)});

@@ -42,10 +42,12 @@ QString CaptionOr(const QString& column, const char* fallback)
 
 } // namespace
 
-QString FixedItemListStatement(const QString& findCondition, const QString& treeCondition)
+namespace {
+
+// The room columns beside the item's, the room line and the category's name, in the order
+// the list shows them.
+const QList<QPair<QString, QString>>& FixedItemListOthers()
 {
-    // The room columns beside the item's, the room line and the category's name, in the
-    // order the list shows them.
     static const QList<QPair<QString, QString>> others{
         {QStringLiteral("ROOM_ADD"), QStringLiteral("B.ROOM_ADD")},
         {QStringLiteral("ROOM_ID"), QStringLiteral("B.ROOM_ID")},
@@ -55,8 +57,15 @@ QString FixedItemListStatement(const QString& findCondition, const QString& tree
                                                            "COALESCE(B.CLIENT_NAME,'') AS CLIENT_ROOM_ADD")},
         {QStringLiteral("CHARGE_TYPE_NAME"), QStringLiteral("C.CHARGE_TYPE_NAME")},
     };
+    return others;
+}
+
+} // namespace
+
+QString FixedItemListStatement(const QString& findCondition, const QString& treeCondition)
+{
     return QStringLiteral("SELECT ") +
-           SelectListInRuleOrder(FixedItemListFieldsData(), FixedItemColumns(), QStringLiteral("A"), others) +
+           SelectListInRuleOrder(FixedItemListFieldsData(), FixedItemColumns(), QStringLiteral("A"), FixedItemListOthers()) +
            QStringLiteral(" FROM ZQ_ROOM_CHARGE_ITEM_TABLE A "
                           "LEFT JOIN ZQ_CHARGE_TYPE_TABLE C ON A.CHARGE_TYPE_ID = C.CHARGE_TYPE_ID,ZQ_ROOM_TABLE B "
                           "WHERE A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ") +
@@ -119,6 +128,18 @@ std::vector<TPrintFields> MeterListPrintFields(const TFieldsDataArray& rules)
     std::vector<TPrintFields> fields;
     for (const TFieldsData& r : *rules)
         if (!r.Caption.isEmpty()) fields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
+    return fields;
+}
+
+std::vector<TPrintFields> FixedItemListPrintFields()
+{
+    // The find dialog's rules of the items unpaid or paid on a date stand for conditions,
+    // not for columns of the list: a template naming them would find no field to print.
+    QStringList selected = FixedItemColumns();
+    for (const auto& other : FixedItemListOthers()) selected << other.first;
+    std::vector<TPrintFields> fields;
+    for (const TPrintFields& f : MeterListPrintFields(FixedItemListFieldsData()))
+        if (selected.contains(f.FieldName)) fields.push_back(f);
     return fields;
 }
 

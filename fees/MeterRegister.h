@@ -34,6 +34,9 @@ void SetUpTotalMeterQuery(TZQQuery& query);
 
 // What either list prints: each rule that has a caption, alias "D", in the rules' order.
 std::vector<TPrintFields> MeterListPrintFields(const TFieldsDataArray& rules);
+// What the fixed-items list prints: those of its rules' print fields that are columns of its
+// statement (the find-only rules of the items unpaid or paid on a date are not).
+std::vector<TPrintFields> FixedItemListPrintFields();
 
 // The creator and editor stamps of the rows written through the query, at the user and
 // working date of now.

@@ -66,13 +66,15 @@ const zq::reports::DefaultTemplateRegistrar payments([](zq::Database& db) {
     d.push_back({QStringLiteral("200700000009"), kProgramFolder, {},
                  Columns(BillFieldsData(true), QStringLiteral("PAY_RECORD_ID")), BillAmountColumns()});
     d.push_back({QStringLiteral("200700000015"), kProgramFolder, {}, *BillSumPrintFields(), BillAmountColumns()});
-    // The line statistics as they open: the sums by item.
+    // The line statistics as they open: the sums by item. Both views sum on paper what their
+    // grids sum under them (the count of charges and the amount due among them), more than
+    // their exports carry.
     const TPrintFieldsArray lineSums = PrintFieldsOf(LineSumFieldsData());
-    d.push_back({QStringLiteral("200700000014"), kProgramFolder, {}, *lineSums, LineSumFootedColumns(lineSums)});
+    d.push_back({QStringLiteral("200700000014"), kProgramFolder, {}, *lineSums, zq::reports::SummedColumns(LineSumFieldsData())});
     // Its line view, kept in a template table of its own.
     const TPrintFieldsArray lineList = LineListPrintFields();
     d.push_back({QStringLiteral("200100000023"), TDefaultTemplate::Store::Table, QStringLiteral("SYS_PRINT_MONEY_TABLE"),
-                 *lineList, LineSumFootedColumns(lineList)});
+                 *lineList, zq::reports::SummedColumns(LineListFieldsData())});
     // The drill-downs of both statistics: the bills of a row, and the lines of a row.
     d.push_back({QStringLiteral("200100000024"), kProgramFolder, {}, *BillSumDrillPrintFields(), BillAmountColumns()});
     const TPrintFieldsArray drillLines = LineSumDrillPrintFields();

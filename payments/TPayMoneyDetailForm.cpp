@@ -592,10 +592,23 @@ bool TPayMoneyDetailForm::saveLine()
     return writeUnderBill(kSaveRefused, [this] { writeLine(); });
 }
 
+void TPayMoneyDetailForm::fillBillRoomLine()
+{
+    // The bill lists select the room's place and number and the room line beside the bill's
+    // own columns; a new bill's row is never read back, and the receipt prints its address
+    // from that row. None of them is a column the bill's save writes.
+    for (const char* column : {"ROOM_ADD", "ROOM_ID"})
+        if (MasterQuery->FindField(QString::fromLatin1(column)) && billField(column).isEmpty() && !roomField(column).isEmpty())
+            setBill(column, roomField(column));
+    if (MasterQuery->FindField(QStringLiteral("CLIENT_ROOM_ADD")))
+        setBill("CLIENT_ROOM_ADD", billField("ROOM_ADD") + billField("ROOM_ID") + QLatin1Char(' ') + billField("CLIENT_NAME"));
+}
+
 bool TPayMoneyDetailForm::storeNewBill()
 {
     if (MasterQuery->State() != zq::DatasetState::Insert) return true;
     if (billField("ROOM_RECORD_ID").trimmed().isEmpty()) return false;
+    fillBillRoomLine();
     // The first write: the record and bill numbers are checked (a number another
     // workstation drew meanwhile is drawn again), the rest waits for the save.
     MasterQuery->InternalAppend = true;
@@ -732,7 +745,10 @@ void TPayMoneyDetailForm::button_saveClick(QObject*)
     if (!MasterQuery || !MasterQuery->Active() || !Query.Active()) zq::Abort();
     if (billEditing()) {
         const QString client = ZQDBEdit79->text().trimmed();
-        if (billField("CLIENT_NAME") != client) setBill("CLIENT_NAME", client);
+        if (billField("CLIENT_NAME") != client) {
+            setBill("CLIENT_NAME", client);
+            fillBillRoomLine();
+        }
         if (!billStillAsLoaded(kSaveRefused)) return;
     }
     if (lineEditing() && !LineHasData(Query)) {

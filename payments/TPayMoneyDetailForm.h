@@ -159,6 +159,9 @@ protected:
     void setBill(const char* field, const QString& value);
     // Writes a new bill that has its room (the first write); false while it has none.
     bool storeNewBill();
+    // Puts the room's place and number and the room line into the bill's row where its list
+    // selects them.
+    void fillBillRoomLine();
 
 private:
     // --- the bill's stored state

@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace zq::reports {
 
@@ -38,6 +40,12 @@ constexpr int kLongestSampleLetters = 6;
 std::vector<TDefaultTemplateSource>& sources()
 {
     static std::vector<TDefaultTemplateSource> s;
+    return s;
+}
+
+std::vector<TDefaultTemplateSetting>& settings()
+{
+    static std::vector<TDefaultTemplateSetting> s;
     return s;
 }
 
@@ -137,6 +145,11 @@ QString SampleValue(const TDefaultTemplate& d, const TPrintFields& f)
     if (f.FieldName.compare(QLatin1String("CLIENT_ROOM_ADD"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("阳光花园A栋1101 张三丰");
     if (f.Caption.trimmed() == QStringLiteral("身份证号")) return QStringLiteral("11010119900307123X");
+    // A bill's number is the date and a serial of four digits; a telephone number may carry
+    // its area code; the place of a room is the estate and the building.
+    if (f.FieldName.compare(QLatin1String("CLIENT_PAY_ID"), Qt::CaseInsensitive) == 0) return QStringLiteral("202612310001");
+    if (f.Caption.contains(QStringLiteral("电话"))) return QStringLiteral("0755-12345678");
+    if (f.FieldName.compare(QLatin1String("ROOM_ADD"), Qt::CaseInsensitive) == 0) return QStringLiteral("阳光花园A栋");
     const int shown = d.ValueWidths.value(f.FieldName.toUpper(), 0);
     if (Timed(f)) return QStringLiteral("2026-12-31 23:59");
     if (Dated(f) || shown == kDateValues) return QStringLiteral("2026-12-31");
@@ -155,6 +168,22 @@ std::vector<int> ColumnWidths(const TPrintFieldList& columns, const std::vector<
     for (size_t i = 0; i < columns.size(); ++i)
         widths.push_back(qMax(OneLineWidth(bold, columns[i].Caption), OneLineWidth(plain, samples[i])) + 2 * inset + 4);
     return widths;
+}
+
+// The fields that every table holding a column of that name holds as a number: a name
+// that is a text anywhere (a code, a month) is not one.
+QSet<QString> NumberFields(zq::Database& db)
+{
+    QSet<QString> numbers, others;
+    for (const QString& table : db.Tables())
+        for (const TableColumn& c : db.Columns(table)) {
+            const QString type = c.type.toUpper();
+            const bool number = type.contains(QLatin1String("INT")) || type.contains(QLatin1String("NUMERIC")) ||
+                                type.contains(QLatin1String("DECIMAL")) || type.contains(QLatin1String("REAL")) ||
+                                type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("FLOAT"));
+            (number ? numbers : others).insert(c.name.toUpper());
+        }
+    return numbers - others;
 }
 
 } // namespace
@@ -180,11 +209,31 @@ QHash<QString, int> ValueWidthsOf(const TFieldsDataArray& rules)
 
 DefaultTemplateRegistrar::DefaultTemplateRegistrar(TDefaultTemplateSource source) { sources().push_back(std::move(source)); }
 
+DefaultTemplateSettingRegistrar::DefaultTemplateSettingRegistrar(TDefaultTemplateSetting setting)
+{
+    settings().push_back(std::move(setting));
+}
+
 std::vector<TDefaultTemplate> RegisteredDefaultTemplates(zq::Database& db)
 {
+    // Put back in the reverse order, whatever a source throws.
+    struct PutBack {
+        std::vector<std::function<void()>> steps;
+        ~PutBack()
+        {
+            for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+                if (*step) (*step)();
+        }
+    } putBack;
+    for (const TDefaultTemplateSetting& setting : settings()) putBack.steps.push_back(setting(db));
     std::vector<TDefaultTemplate> all;
     for (const TDefaultTemplateSource& source : sources())
         for (TDefaultTemplate& d : source(db)) all.push_back(std::move(d));
+    const QSet<QString> numbers = NumberFields(db);
+    for (TDefaultTemplate& d : all)
+        for (const TPrintFields& f : d.Fields)
+            if (numbers.contains(f.FieldName.toUpper()) && !d.Numbers.contains(f.FieldName, Qt::CaseInsensitive))
+                d.Numbers << f.FieldName;
     return all;
 }
 
@@ -287,7 +336,7 @@ void LayOutDefaultTemplate(const TDefaultTemplate& d, const QString& title, cons
             codes << Code(QLatin1Char('#'), f);
             sums << (sum ? QStringLiteral("`SUM(%1)").arg(i + 1) : QString());
             centred.push_back(Centre);
-            detailAligns.push_back(sum ? Right : Left);
+            detailAligns.push_back(sum || d.Numbers.contains(f.FieldName, Qt::CaseInsensitive) ? Right : Left);
         }
         AddLine(into, captions, centred, heading, weights);
         AddLine(into, codes, detailAligns, ruled, weights);
@@ -317,39 +366,114 @@ QByteArray DefaultTemplateStream(const TDefaultTemplate& d, const QString& title
     return out.data();
 }
 
+namespace {
+
+// The places a default of the installation at `databaseFolder` is kept in.
+struct Places {
+    explicit Places(const QString& databaseFolder)
+        : databaseDir(QDir::cleanPath(databaseFolder)), programDir(QFileInfo(databaseDir).dir().absolutePath())
+    {
+    }
+    QString folderOf(const TDefaultTemplate& d) const
+    {
+        return d.Place == TDefaultTemplate::Store::ProgramFolder ? programDir : databaseDir;
+    }
+    QString databaseDir, programDir;
+};
+
+// The template kept where the default's register looks; nothing when there is none.
+std::optional<QByteArray> StoredTemplate(zq::Database& db, const Places& places, const TDefaultTemplate& d)
+{
+    if (d.Place == TDefaultTemplate::Store::Table) return ReadTemplateRow(db, d.Table, d.PrintId);
+    QFile file(TemplateFilePath(places.folderOf(d), d.PrintId));
+    if (!file.exists()) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+// Writes the template where the default's register looks, over what is there; the line
+// that says where.
+QString StoreTemplate(zq::Database& db, const Places& places, const TDefaultTemplate& d, const QString& title,
+                      const QByteArray& stream)
+{
+    if (d.Place == TDefaultTemplate::Store::Table) {
+        WriteTemplateRow(db, d.Table, d.PrintId, stream);
+        return QStringLiteral("Template %1 (%2) laid out in %3").arg(d.PrintId, title, d.Table.toUpper());
+    }
+    const QString folder = places.folderOf(d);
+    const QString path = TemplateFilePath(folder, d.PrintId);
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size() || !file.commit())
+        throw EFCreateError(zq::FileNotWrittenText(path).toStdString());
+    return QStringLiteral("Template %1 (%2) laid out in %3").arg(d.PrintId, title, QDir::toNativeSeparators(path));
+}
+
+// Each catalogue row the enrolment writes with its default (the first registered for it)
+// and the default's template as laid out on the database now.
+struct LaidOut {
+    const TCatalogueRow* row;
+    TDefaultTemplate d;
+    QByteArray stream;
+};
+std::vector<LaidOut> LayOutDefaults(zq::Database& db)
+{
+    std::vector<LaidOut> out;
+    std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(db);
+    for (const TCatalogueRow& row : EnrolCatalogueRows()) {
+        const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == row.PrintId; });
+        if (d == defaults.end()) continue;
+        QByteArray stream = DefaultTemplateStream(*d, row.PrintName, row.PrintType);
+        out.push_back({&row, std::move(*d), std::move(stream)});
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList WriteDefaultTemplates(zq::Database& db, const QString& databaseFolder)
 {
-    const QString databaseDir = QDir::cleanPath(databaseFolder);
-    const QString programDir = QFileInfo(databaseDir).dir().absolutePath();
+    const Places places(databaseFolder);
     QStringList written;
-    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(db);
-    for (const TCatalogueRow& row : EnrolCatalogueRows()) {
-        for (const TDefaultTemplate& d : defaults) {
-            if (d.PrintId != row.PrintId) continue;
-            const QByteArray stream = DefaultTemplateStream(d, row.PrintName, row.PrintType);
-            if (d.Place == TDefaultTemplate::Store::Table) {
-                if (ReadTemplateRow(db, d.Table, d.PrintId)) break;
-                WriteTemplateRow(db, d.Table, d.PrintId, stream);
-                written << QStringLiteral("Template %1 (%2) laid out in %3").arg(d.PrintId, row.PrintName, d.Table.toUpper());
-                break;
-            }
-            const QString folder = d.Place == TDefaultTemplate::Store::ProgramFolder ? programDir : databaseDir;
-            const QString path = TemplateFilePath(folder, d.PrintId);
-            if (QFileInfo::exists(path)) break;
-            QDir().mkpath(folder);
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size() || !file.commit())
-                throw EFCreateError(zq::FileNotWrittenText(path).toStdString());
-            written << QStringLiteral("Template %1 (%2) laid out in %3").arg(d.PrintId, row.PrintName, QDir::toNativeSeparators(path));
-            break;
-        }
+    for (const LaidOut& l : LayOutDefaults(db)) {
+        if (StoredTemplate(db, places, l.d)) continue;
+        written << StoreTemplate(db, places, l.d, l.row->PrintName, l.stream);
     }
     return written;
+}
+
+QStringList RenewUnchangedDefaults(zq::Database& db, const QString& databaseFolder, const QHash<QString, QByteArray>& laidOut)
+{
+    const Places places(databaseFolder);
+    QStringList written;
+    for (const LaidOut& l : LayOutDefaults(db)) {
+        const auto before = laidOut.constFind(l.d.PrintId);
+        if (before == laidOut.constEnd() || *before == l.stream) continue;
+        // Only a template that is still the default as it was laid out: an office's own, or
+        // one it changed in the designer, stays.
+        if (StoredTemplate(db, places, l.d) != *before) continue;
+        written << StoreTemplate(db, places, l.d, l.row->PrintName, l.stream);
+    }
+    return written;
+}
+
+QHash<QString, QByteArray> DefaultTemplateStreams(zq::Database& db)
+{
+    QHash<QString, QByteArray> streams;
+    for (LaidOut& l : LayOutDefaults(db)) streams.insert(l.d.PrintId, std::move(l.stream));
+    return streams;
 }
 
 namespace {
 
 const InstallStepRegistrar layOut([](zq::Database& db) { return WriteDefaultTemplates(db, db.Folder()); });
+
+// The installer lays the defaults out before an office is enrolled, under the captions of a
+// room card not written yet; those the office has not changed are laid out again under the
+// captions its enrolment gives the card.
+const EnrolmentFollowUpRegistrar renew([](zq::Database& db) -> std::function<void()> {
+    return [&db, before = DefaultTemplateStreams(db)] { RenewUnchangedDefaults(db, db.Folder(), before); };
+});
 
 } // namespace
 

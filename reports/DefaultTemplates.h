@@ -38,6 +38,10 @@ struct TDefaultTemplate {
     // halves of a letter, as the grid's column rules give it; kDateValues a date); a column
     // not named takes a width of its kind.
     QHash<QString, int> ValueWidths = {};
+    // The columns whose values are numbers, printed right-aligned as the grids show them
+    // (the summed ones are). RegisteredDefaultTemplates adds every field the database holds
+    // as a number in each of its tables.
+    QStringList Numbers = {};
     // A master's amount shown under the lines in figures and in capitals (empty: none).
     QString TotalField = {};
     QString TotalCaption = {};
@@ -59,6 +63,15 @@ struct DefaultTemplateRegistrar {
 };
 std::vector<TDefaultTemplate> RegisteredDefaultTemplates(zq::Database& db);
 
+// What a module sets for the time the defaults are worked out on a database, and puts back
+// after: the captions its windows keep in memory, as that database gives them (the
+// installer works on a database the program has not opened). It returns what puts them
+// back.
+using TDefaultTemplateSetting = std::function<std::function<void()>(zq::Database& db)>;
+struct DefaultTemplateSettingRegistrar {
+    explicit DefaultTemplateSettingRegistrar(TDefaultTemplateSetting setting);
+};
+
 // The template of a default under its title, of its kind ("M" a list, "MD" a master with
 // its lines), on the engine's own model: the title, the company's name and the date, the
 // master's fields, the column captions, the detail line, the sums line of the last page
@@ -71,5 +84,13 @@ QByteArray DefaultTemplateStream(const TDefaultTemplate& d, const QString& title
 // looks for it, unless a template is there already (a user's, or an earlier installation's).
 // One line for each template written. `databaseFolder` is the folder the alias names.
 QStringList WriteDefaultTemplates(zq::Database& db, const QString& databaseFolder);
+
+// The template of each default of a catalogue row the enrolment writes, as the database
+// gives them now (PrintId: stream).
+QHash<QString, QByteArray> DefaultTemplateStreams(zq::Database& db);
+// Lays out again each default whose template is still the one `laidOut` holds for it and
+// comes out otherwise now; a template an office saved or changed stays. One line for each
+// template written.
+QStringList RenewUnchangedDefaults(zq::Database& db, const QString& databaseFolder, const QHash<QString, QByteArray>& laidOut);
 
 } // namespace zq::reports

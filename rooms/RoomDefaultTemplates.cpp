@@ -10,6 +10,16 @@ namespace {
 
 using zq::reports::TDefaultTemplate;
 
+// The room columns' captions every module's defaults take (the occupant, the room number,
+// the text columns) are those of the database's room card, or none before it is laid out:
+// never those a window of this process last read from another database.
+const zq::reports::DefaultTemplateSettingRegistrar captions([](zq::Database& db) -> std::function<void()> {
+    const TRoomFieldCaptions kept = RoomFieldCaptions;
+    RoomFieldCaptions = {};
+    SetRoomFieldCaptions(StoredOrDefaultFieldRows(db, RoomFieldDescriptor(), {}));
+    return [kept] { RoomFieldCaptions = kept; };
+});
+
 const zq::reports::DefaultTemplateRegistrar rooms([](zq::Database& db) {
     std::vector<TRecordCardFieldRow> seeded;
     for (const TRoomFieldRow& r : EnrolRoomFieldRows(TRoomFieldVariant::General))

@@ -180,7 +180,15 @@ QStringList addLaterCatalogueRows(zq::Database& db)
 
 const zq::InstallStepRegistrar laterRows(addLaterCatalogueRows);
 
+std::vector<TEnrolmentFollowUp>& followUps()
+{
+    static std::vector<TEnrolmentFollowUp> steps;
+    return steps;
+}
+
 } // namespace
+
+EnrolmentFollowUpRegistrar::EnrolmentFollowUpRegistrar(TEnrolmentFollowUp step) { followUps().push_back(std::move(step)); }
 
 QString EnrolFailureText(TEnrolStage stage)
 {
@@ -198,7 +206,11 @@ TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomField
                           const TCatalogueProgress& progress)
 {
     TEnrolResult result;
+    std::vector<std::function<void()>> afterCommit;
     try {
+        // Each follow-up looks at the database as it is before the enrolment writes.
+        for (const TEnrolmentFollowUp& step : followUps())
+            if (std::function<void()> after = step(db)) afterCommit.push_back(std::move(after));
         zq::Transaction t(db);
         stage(TEnrolStage::Company, [&] { writeCompany(db, input); });
         stage(TEnrolStage::User, [&] { writeUser(db, input); });
@@ -214,6 +226,17 @@ TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomField
         // The commit itself.
         result.FailedAt = TEnrolStage::Catalogue;
         result.Detail = QString::fromUtf8(e.what());
+    }
+    if (!result.Ok) return result;
+    // Outside the transaction: a template may be a file, and the office stays enrolled
+    // whatever a follow-up meets.
+    for (const std::function<void()>& after : afterCommit) {
+        try {
+            after();
+        } catch (const std::exception& e) {
+            result.CatalogueIncomplete = true;
+            result.Detail = QString::fromUtf8(e.what());
+        }
     }
     return result;
 }

@@ -57,6 +57,16 @@ using TCatalogueProgress = std::function<void(int written)>;
 TEnrolResult RunEnrolment(zq::Database& db, const TEnrolInput& input, TRoomFieldVariant variant,
                           const TCatalogueProgress& progress = {});
 
+// What a later folder redoes for an enrolled office, registered at start-up: called on the
+// database before the enrolment writes anything, a step returns what to run once the
+// enrolment has committed (the default templates laid out before it take the captions of
+// the room card it writes). A step that throws after the commit leaves the enrolment
+// committed and its result marked CatalogueIncomplete.
+using TEnrolmentFollowUp = std::function<std::function<void()>(zq::Database& db)>;
+struct EnrolmentFollowUpRegistrar {
+    explicit EnrolmentFollowUpRegistrar(TEnrolmentFollowUp step);
+};
+
 // The 33 (group, program) pairs the first administrator gets every right in.
 struct TProgramPair {
     int Group;

@@ -1,11 +1,15 @@
 // The templates the installer lays out: every catalogue row of a register of the program
 // prints, and a template a user saved is never replaced.
 #include "framework/windows/tests/FormSupport.h"
+#include "fees/MeterRegister.h"
+#include "fees/TotalMeterHistory.h"
+#include "payments/BillStatistics.h"
 #include "core/Globals.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/InstallSteps.h"
 #include "platform/os/Cp936.h"
 #include "reports/DefaultTemplates.h"
+#include "reports/ReportStream.h"
 #include "reports/TReportRunTime.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
@@ -249,6 +253,80 @@ TEST_F(DefaultTemplates, TheListOfAStatussRoomsPreviewsItsRoomsFromItsDefault)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
+// The texts of every cell of a stored template.
+QStringList CellTexts(QByteArray bytes)
+{
+    TReportTemplate t;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    ReadTemplate(in, 0, t);
+    QStringList texts;
+    for (int i = 0; i < t.LineCount(); ++i)
+        for (int c = 0; c < t.Line(i)->CellCount(); ++c) texts << t.Line(i)->Cell(c)->Text();
+    return texts;
+}
+
+class DefaultTemplatesOfAnEnrolment : public DefaultTemplates, public ::testing::WithParamInterface<TRoomFieldVariant> {};
+
+// The installer lays the defaults out before the office is enrolled. Once the enrolment has
+// written the room card of its kind of estate, every default the office has not changed
+// heads the room columns as that card does, as the screens do; a template of the office's
+// own stays as it was.
+TEST_P(DefaultTemplatesOfAnEnrolment, TheDefaultsTakeTheCaptionsOfTheRoomCardTheEnrolmentWrites)
+{
+    const bool lease = GetParam() == TRoomFieldVariant::Lease;
+    ASSERT_FALSE(zq::RunInstallSteps(t.db()).isEmpty());
+    const QString own = TemplateFilePath(ProgramFolder(t), QStringLiteral("200700000011"));
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("a room list of the office's own");
+    }
+    const TEnrolResult enrolled = RunEnrolment(
+        t.db(), {QStringLiteral("阳光物业管理公司"), {}, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A1"),
+                 QStringLiteral("管理员"), QStringLiteral("secret")},
+        GetParam());
+    ASSERT_TRUE(enrolled.Ok) << enrolled.Detail.toStdString();
+    EXPECT_FALSE(enrolled.CatalogueIncomplete) << enrolled.Detail.toStdString();
+
+    // The room drill-down of the board, as the room card's captions give it.
+    const QStringList general{QStringLiteral("住户名称"), QStringLiteral("产权状况"), QStringLiteral("入住日期")};
+    const QStringList leased{QStringLiteral("租户名称"), QStringLiteral("租金"), QStringLiteral("合同编号")};
+    const std::vector<TDefaultTemplate> defaults = RegisteredDefaultTemplates(t.db());
+    const auto drill = std::find_if(defaults.begin(), defaults.end(), [](const auto& d) { return d.PrintId == "200100000026"; });
+    ASSERT_NE(drill, defaults.end());
+    const QStringList cells = CellTexts(StoredTemplate(t, *drill));
+    for (const QString& caption : lease ? leased : general) EXPECT_TRUE(cells.contains(caption)) << caption.toStdString();
+    for (const QString& caption : lease ? general : leased) EXPECT_FALSE(cells.contains(caption)) << caption.toStdString();
+
+    // Every default: stored as the enrolled office lays it out, its room columns under the
+    // card's captions.
+    QHash<QString, QString> card;
+    for (const auto& row : t.db().Select(QStringLiteral("SELECT FIELD_NAME, FIELD_DISPLAY_NAME FROM SYS_ROOM_FIELD_TABLE")).rows)
+        card.insert(row[0].toString().trimmed().toUpper(), row[1].toString());
+    ASSERT_FALSE(card.isEmpty());
+    for (const TCatalogueRow& row : EnrolCatalogueRows()) {
+        SCOPED_TRACE((row.PrintId + QLatin1Char(' ') + row.PrintName).toStdString());
+        const auto d = std::find_if(defaults.begin(), defaults.end(), [&](const auto& x) { return x.PrintId == row.PrintId; });
+        ASSERT_NE(d, defaults.end());
+        if (row.PrintId == QLatin1String("200700000011")) continue;
+        EXPECT_EQ(StoredTemplate(t, *d), DefaultTemplateStream(*d, row.PrintName, row.PrintType)) << "laid out before the enrolment";
+        for (const TPrintFields& f : d->Fields) {
+            const QString name = f.FieldName.toUpper();
+            if (card.contains(name)) {
+                EXPECT_EQ(f.Caption, card.value(name)) << name.toStdString();
+            }
+        }
+    }
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a room list of the office's own"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EstateKinds, DefaultTemplatesOfAnEnrolment,
+                         ::testing::Values(TRoomFieldVariant::General, TRoomFieldVariant::Lease),
+                         [](const auto& info) { return info.param == TRoomFieldVariant::Lease ? "Leased" : "General"; });
+
 // A second installer run lays out nothing over what is there: neither a user's template in
 // a file nor one in a template table, nor the defaults of the first run.
 TEST_F(DefaultTemplates, ASecondInstallerRunKeepsWhatIsThere)
@@ -280,6 +358,21 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
     auto oneLine = [&](const TReportCell& c, const QString& text) {
         const int width = c.CellWidth - 2 * c.LeftMargin;
         return m.TextHeight(c.LogFont, text, width) <= m.TextHeight(c.LogFont, QStringLiteral("X"), 100000);
+    };
+    // The fields every table holds as numbers.
+    QSet<QString> numbers, texts;
+    for (const QString& table : t.db().Tables())
+        for (const zq::TableColumn& c : t.db().Columns(table)) {
+            const QString type = c.type.toUpper();
+            (type.startsWith(QLatin1String("NUMERIC")) || type.contains(QLatin1String("INT")) ? numbers : texts).insert(c.name);
+        }
+    numbers -= texts;
+    ASSERT_TRUE(numbers.contains(QStringLiteral("CHARGE_MONTH_NUMBER")));
+    // The lists whose column rules are at hand here: the grid's sums.
+    const QHash<QString, TFieldsDataArray> screenSums{
+        {QStringLiteral("200700000014"), LineSumFieldsData()},   {QStringLiteral("200100000023"), LineListFieldsData()},
+        {QStringLiteral("200100000027"), FixedItemListFieldsData()}, {QStringLiteral("200100000028"), TotalMeterFieldsData()},
+        {QStringLiteral("200100000029"), MonthMeterFieldsData()},
     };
     for (const TCatalogueRow& row : EnrolCatalogueRows()) {
         SCOPED_TRACE((row.PrintId + QLatin1Char(' ') + row.PrintName).toStdString());
@@ -324,7 +417,33 @@ TEST_F(DefaultTemplates, EveryColumnHoldsItsCaptionAndItsValuesOnOneLine)
             if (caption.trimmed() == QStringLiteral("身份证号")) {
                 EXPECT_TRUE(oneLine(cell, QStringLiteral("44030119900307123X"))) << "width " << cell.CellWidth;
             }
+            // Values as wide as their columns hold them: a bill's number, a telephone number
+            // with its area code, the place of a room.
+            if (field == QLatin1String("CLIENT_PAY_ID")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("202612310001"))) << "width " << cell.CellWidth;
+            }
+            if (caption.contains(QStringLiteral("电话"))) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("0755-12345678"))) << "width " << cell.CellWidth;
+            }
+            if (field == QLatin1String("ROOM_ADD")) {
+                EXPECT_TRUE(oneLine(cell, QStringLiteral("阳光小区1栋"))) << "width " << cell.CellWidth;
+            }
+            // Numbers stand right-aligned, as the grids show them.
+            if (numbers.contains(field) || d->Summed.contains(field, Qt::CaseInsensitive)) {
+                EXPECT_EQ(cell.HorzAlign, 2) << "a number not right-aligned";
+            }
             shown << field;
+        }
+        // The sums under the columns are those the window's grid shows under its own.
+        if (screenSums.contains(row.PrintId)) {
+            const TReportLine* sums = detail + 1 < tmpl.LineCount() ? tmpl.Line(detail + 1) : nullptr;
+            ASSERT_NE(sums, nullptr);
+            const QStringList footed = SummedColumns(screenSums.value(row.PrintId));
+            for (int i = 0; i < values->CellCount() && i < sums->CellCount(); ++i) {
+                const QString field = values->Cell(i)->Text().section(u'.', 1);
+                SCOPED_TRACE(field.toStdString());
+                EXPECT_EQ(sums->Cell(i)->Text().startsWith(QStringLiteral("`SUM(")), footed.contains(field));
+            }
         }
         // The family's lists keep the ID number and the repair and complaint lists the room line.
         const QHash<QString, QString> kept{{QStringLiteral("200100000017"), QStringLiteral("FAMILY_TEXT_FIELD4")},

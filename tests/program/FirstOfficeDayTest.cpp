@@ -252,4 +252,53 @@ TEST_F(FirstOfficeDay, TheCountersReceiptShowsThePaymentTheCounterShows)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 }
 
+// A bill drawn up in the bill editor goes to the counter from the editor itself: its receipt,
+// printed at the counter before 结帐 and from the editor after it, carries the room's address
+// though the new bill's row was never read back.
+TEST_F(FirstOfficeDay, AReceiptOfABillJustDrawnUpCarriesTheRoomsAddress)
+{
+    billableRoom("86.45");
+    form = static_cast<TClientPayMoneyForm*>(openBillRegister());
+    ASSERT_TRUE(form);
+    const QString address = QStringLiteral("物业地址：|东区1栋101 张三");
+    QStringList pages;
+    const QTemporaryDir pdfs;
+    auto receipt = [&](const char* shotName) {
+        return [&, shotName](QDialog& s) {
+            pages << previewAndPrint(s, QStringLiteral("物业收费单据"), shotName,
+                                     pdfs.filePath(QString::fromLatin1(shotName) + QStringLiteral(".pdf")));
+        };
+    };
+    answers.onDialog(accept()); // the room picker
+    answers.onDialog([&](QDialog& d) {
+        auto& editor = dynamic_cast<TSelectClientPayMoneyDetailForm&>(d);
+        show(&editor);
+        type(editor.ZQDBComboEdit9, "现金");
+        answers.onDialog(choose(1));
+        answers.onDialog([&](QDialog& p) { click(dynamic_cast<TSelectOughtChargeItemForm&>(p).BitBtn1); });
+        editor.ZQDBComboEdit1->ButtonClick();
+        formtest::Press(&editor, Qt::Key_F8);
+        answers.onDialog(status("已付款"));
+        answers.onDialog([&](QDialog& c) {
+            auto& counter = dynamic_cast<TPOSPayForm&>(c);
+            show(&counter);
+            counter.ZQEdit_Employee->setText(QStringLiteral("收费员"));
+            type(counter.ZQEdit_Receive, "100");
+            answers.onDialog(receipt("9-counter-receipt-new-bill"));
+            formtest::Press(&counter, Qt::Key_F6);
+            click(counter.Button_Ok);
+        });
+        click(editor.button_Ok);
+        answers.onDialog(receipt("10-editor-receipt-collected"));
+        click(editor.Button_Print);
+        editor.reject();
+    });
+    formtest::Press(form, Qt::Key_F5);
+    EXPECT_EQ(answers.pendingAnswers(), 0);
+    EXPECT_EQ(text("SELECT STATUS FROM ZQ_CLIENT_PAY_MASTER_TABLE"), "已付款") << answers.texts().join("/").toStdString();
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) EXPECT_TRUE(page.contains(address)) << page.toStdString();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
 } // namespace
