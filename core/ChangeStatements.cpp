@@ -252,12 +252,25 @@ QString TZQQuery::loadedStatus() const
     return oldValues_[f->Index()];
 }
 
+KeyCondition TZQQuery::storedRowKey(const KeyCondition& key) const
+{
+    const zq::Field* id = RecordIdField.isEmpty() ? nullptr : FindField(RecordIdField);
+    if (!id) return key;
+    const int pos = id->Index();
+    KeyCondition byId;
+    byId.text = QStringLiteral("%1 = :ZQRECORDID").arg(id->FieldName());
+    byId.params.ParamByName(QStringLiteral("ZQRECORDID"))
+        .SetAsString(State() != zq::DatasetState::Insert && pos < oldValues_.size() ? oldValues_[pos] : id->AsString());
+    return byId;
+}
+
 QString TZQQuery::storedStatus(const KeyCondition& key, bool* exists)
 {
     const bool hasStatus = HasField(kStatusField);
+    const KeyCondition stored = storedRowKey(key);
     const zq::ResultRows rows = Db().Select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(hasStatus ? kStatusField : QStringLiteral("1"), tableName_, key.text),
-        key.params);
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(hasStatus ? kStatusField : QStringLiteral("1"), tableName_, stored.text),
+        stored.params);
     *exists = !rows.isEmpty();
     return *exists && hasStatus ? rows.rows.front().front().toString() : QString();
 }
@@ -384,9 +397,15 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
                     AppendIfMissing = false;
                 } else {
                     sq.Close();
+                    if (conditional) {
+                        if (SkipChecks) CancelRecord();
+                        return refuseChanged(key);
+                    }
+                    // Not found by the key as read: moved (a key column changed) or gone.
+                    bool exists = false;
+                    storedStatus(key, &exists);
                     if (SkipChecks) CancelRecord();
-                    if (conditional) return refuseChanged(key);
-                    ShowHintBox(DeletedByOtherText);
+                    ShowHintBox(exists ? kChangedByOther : DeletedByOtherText);
                     return false;
                 }
             } else if (!editing) {

@@ -72,6 +72,11 @@ public:
     bool CachedApply = false;
     bool AutoInsert = true;
     bool AppendIfMissing = false;
+    // The column that names a stored row by itself, where the update object's key also holds
+    // a column that edits change (a room's region node beside its record id). A refused
+    // write looks the row up by this column alone, so that a row another workstation moved
+    // is told from one it deleted; empty: by the whole key.
+    QString RecordIdField;
     bool Saved = false;
     bool InPost = false;
     // The local time of time-stamp identifiers; tests replace it.
@@ -210,6 +215,9 @@ private:
     bool regenerates(const QString& fieldName) const;
     bool statusConditional() const;
     QString loadedStatus() const;
+    // The row as stored now, found by RecordIdField's value as read when it is set, else by
+    // `key`.
+    KeyCondition storedRowKey(const KeyCondition& key) const;
     QString storedStatus(const KeyCondition& key, bool* exists);
     bool refuseChanged(const KeyCondition& key);
     // The edit written by its changed columns; nullopt when its update text is not of the
