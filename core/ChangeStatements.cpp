@@ -253,12 +253,19 @@ QString TZQQuery::loadedStatus() const
     return oldValues_[f->Index()];
 }
 
+KeyCondition TZQQuery::storedRowKey(const KeyCondition& key) const
+{
+    TStoredRow row = storedRow(key);
+    return {std::move(row.condition), std::move(row.params)};
+}
+
 QString TZQQuery::storedStatus(const KeyCondition& key, bool* exists)
 {
     const bool hasStatus = HasField(kStatusField);
+    const KeyCondition stored = storedRowKey(key);
     const zq::ResultRows rows = Db().Select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(hasStatus ? kStatusField : QStringLiteral("1"), tableName_, key.text),
-        key.params);
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(hasStatus ? kStatusField : QStringLiteral("1"), tableName_, stored.text),
+        stored.params);
     *exists = !rows.isEmpty();
     return *exists && hasStatus ? rows.rows.front().front().toString() : QString();
 }
@@ -385,9 +392,15 @@ bool TZQQuery::ApplyChangeSql(const KeyCondition& firstKey, bool editing)
                     AppendIfMissing = false;
                 } else {
                     sq.Close();
+                    if (conditional) {
+                        if (SkipChecks) CancelRecord();
+                        return refuseChanged(key);
+                    }
+                    // Not found by the key as read: moved (a key column changed) or gone.
+                    bool exists = false;
+                    storedStatus(key, &exists);
                     if (SkipChecks) CancelRecord();
-                    if (conditional) return refuseChanged(key);
-                    ShowHintBox(DeletedByOtherText);
+                    ShowHintBox(exists ? kChangedByOther : DeletedByOtherText);
                     return false;
                 }
             } else if (!editing) {
@@ -500,7 +513,8 @@ TStoredRow TZQQuery::storedRow(const KeyCondition& key) const
     // The record identifier as loaded: it names the row whatever else changed in it.
     if (const zq::Field* f = RecordIdField.isEmpty() ? nullptr : FindField(RecordIdField)) {
         const int pos = f->Index();
-        return TStoredRow::ById(tableName_, f->FieldName(), pos < oldValues_.size() ? oldValues_[pos] : f->AsString());
+        const bool loaded = State() != zq::DatasetState::Insert && pos < oldValues_.size();
+        return TStoredRow::ById(tableName_, f->FieldName(), loaded ? oldValues_[pos] : f->AsString());
     }
     return {tableName_, key.text, key.params};
 }

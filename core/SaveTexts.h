@@ -8,8 +8,9 @@ inline const QString SaveErrorText = QStringLiteral("数据保存过程发生错
 inline const QString DuplicateKeyText = QStringLiteral("数据库主键重复");
 // A row the clerk acts on that another workstation, or another window, deleted meanwhile.
 inline const QString DeletedByOtherText = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
-// A row the clerk deletes that is still stored, but no longer as the list read it (another
-// workstation moved it, changed its status or a column of its key).
+// A row the clerk acts on that is still stored, but no longer as the list read it: another
+// workstation moved it, changed its status or a column of its key, or a name other rows
+// refer to, so that the action was refused.
 inline const QString ChangedByOtherText = QStringLiteral("该记录已被其它用户修改或删除");
 inline const QString IndexBrokenText = QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引");
 // A write or a read the loss of the database server's connection cut, or an action while

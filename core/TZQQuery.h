@@ -76,9 +76,9 @@ public:
     bool Saved = false;
     bool InPost = false;
     // The field that names the stored row whatever else another workstation changes in it
-    // (a room's ROOM_RECORD_ID, whose node is part of the key as read). A delete that finds
-    // no row under the key as read looks the row up by it to tell a row changed meanwhile
-    // from one deleted; empty: by the key as read.
+    // (a room's ROOM_RECORD_ID, whose region node is part of the key as read). A refused
+    // write or delete that finds no row under the key as read looks the row up by it alone,
+    // so that a row another workstation moved is told from one it deleted; empty: by the key.
     QString RecordIdField;
     // Set by a BeforeDelete that removed the stored row itself, by a statement of its own
     // conditions that removed exactly that row (DeleteStoredRow): the delete then sends no
@@ -245,6 +245,9 @@ private:
     bool regenerates(const QString& fieldName) const;
     bool statusConditional() const;
     QString loadedStatus() const;
+    // The row as stored now, found by RecordIdField's value as read when it is set, else by
+    // `key`.
+    KeyCondition storedRowKey(const KeyCondition& key) const;
     QString storedStatus(const KeyCondition& key, bool* exists);
     bool refuseChanged(const KeyCondition& key);
     // The edit written by its changed columns; nullopt when its update text is not of the

@@ -62,9 +62,13 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
     if (rooms.isEmpty()) return 0;
 
     const zq::Params item{{QStringLiteral("ITEM"), itemName}};
+    const QString lock = zq::RowLockClause(db.dialect());
+    // The item's row is held until the commit: its delete, which looks for rows naming it
+    // under the same hold, waits for these rows, and a delete before them leaves no row to
+    // read here.
     const zq::ResultRows catalogue = db.Select(
         QStringLiteral("SELECT CHARGE_TYPE_ID, CHARGE_CYCLE, CHARGE_PRICE, CHARGE_EXPLAIN, CHARGE_MODULUS, CHARGE_MIN_NUMBER "
-                       "FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = :ITEM"),
+                       "FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = :ITEM") + lock,
         item);
     if (catalogue.isEmpty()) return 0;
     const std::vector<zq::Value>& c = catalogue.rows.front();
@@ -84,7 +88,6 @@ int AssignChargeItemToRooms(const QString& itemName, const QString& roomConditio
     };
     const QString heldRows = QStringLiteral("SELECT ROOM_RECORD_ID, CHARGE_MOVE_DATA, CHARGE_WEAR FROM ZQ_ROOM_CHARGE_ITEM_TABLE "
                                             "WHERE CHARGE_ITEM_NAME = :ITEM");
-    const QString lock = zq::RowLockClause(db.dialect());
     QHash<QString, Readings> held;
     // Only the rooms found: the item's rows of other rooms stay free for other workstations.
     for (const auto& r : db.Select(heldRows + QStringLiteral(" AND ROOM_RECORD_ID IN (") + FoundRoomIds(roomCondition) +

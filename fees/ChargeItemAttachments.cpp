@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "fees/ChargeItems.h"
 #include "platform/db/Dataset.h"
 
 #include <QFrame>
@@ -14,6 +15,7 @@ TAttachmentDescriptor MakeStore(bool pictures)
     d.Pictures = pictures;
     d.Table = pictures ? QStringLiteral("ZQ_CHARGE_ITEM_MASTER_PICTURE_TABLE") : QStringLiteral("ZQ_CHARGE_ITEM_MASTER_FILE_TABLE");
     d.OwnerIdColumn = QStringLiteral("CHARGE_ITEM_RECORD_ID");
+    d.OwnerTable = ChargeItemTable;
     d.RowIdPrefix = pictures ? QStringLiteral("H") : QStringLiteral("I");
     d.ListName = pictures ? QStringLiteral("SelectChargeItemPictureForm") : QStringLiteral("SelectChargeItemFileForm");
     d.CardName = pictures ? QStringLiteral("EditChargeItemPictureForm") : QStringLiteral("EditChargeItemFileForm");

@@ -3,6 +3,7 @@
 #include "core/DbHelpers.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "core/TreeCodes.h"
 #include "fees/ChargeItemAttachments.h"
@@ -11,6 +12,7 @@
 #include "platform/db/AliasConfig.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/SqlText.h"
 #include "recordcard/AttachmentStore.h"
 
 #include <optional>
@@ -50,6 +52,29 @@ std::vector<ItemRows> ItemRowsInOrder()
     return {{ChargeItemFileStore().Table, "电子文档记录删除过程发生错误", ChargeItemFileStore()},
             {ChargeItemPictureStore().Table, "图片文件记录删除过程发生错误", ChargeItemPictureStore()},
             {QStringLiteral("ZQ_CHARGE_ITEM_NOTE_TABLE"), "说明删除过程发生错误", std::nullopt}};
+}
+
+// Inside the delete's transaction, before any row of the item goes: the item as stored now
+// decides, not the list. Its row is held until the commit (PostgreSQL; SQLite's write
+// transaction keeps every other writer out), so that no rename or assignment of its name
+// slips in between this look and the delete. Refused (a hint, zq::EAbort) when another
+// workstation deleted or renamed it, or when some row names it.
+void RefuseStoredItemInUse(zq::Database& db, const QString& id, const QString& listedName)
+{
+    const zq::ResultRows stored =
+        db.Select(QStringLiteral("SELECT CHARGE_ITEM_NAME FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_RECORD_ID = :ID") +
+                      zq::RowLockClause(db.dialect()),
+                  {{QStringLiteral("ID"), id}});
+    if (stored.isEmpty()) {
+        ShowHintBox(DeletedByOtherText);
+        zq::Abort();
+    }
+    // Renamed meanwhile: the rows the clerk was shown as free may name the new name.
+    if (stored.rows.front().front().toString() != listedName) {
+        ShowHintBox(ChangedByOtherText);
+        zq::Abort();
+    }
+    if (ChargeItemNameInUse(listedName, false)) zq::Abort();
 }
 
 } // namespace
@@ -163,6 +188,8 @@ void DeleteChargeItem(TZQQuery& query)
     if (!query.Active() || query.IsEmpty()) zq::Abort();
     const QString name = query.FieldByName(QStringLiteral("CHARGE_ITEM_NAME")).AsString();
     const QString id = query.FieldByName(QStringLiteral("CHARGE_ITEM_RECORD_ID")).AsString();
+    // Refused before the question when the list already shows it in use; the delete looks
+    // again at what is stored.
     if (ChargeItemNameInUse(name, false)) zq::Abort();
     zq::Database& db = query.Db();
     QStringList files;
@@ -176,6 +203,7 @@ void DeleteChargeItem(TZQQuery& query)
         ~Restore() { q.BeforeDelete = std::move(e); }
     } restore{query, window};
     query.BeforeDelete = [&](zq::Dataset& ds) {
+        RefuseStoredItemInUse(db, id, name);
         if (window) window(ds);
         files.clear();
         const zq::Params item{{QStringLiteral("ID"), id}};

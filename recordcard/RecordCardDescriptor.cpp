@@ -114,6 +114,7 @@ TAttachmentDescriptor storeOf(const TRecordCardDescriptor& d, bool pictures)
     a.Pictures = pictures;
     a.Table = pictures ? d.PictureTable : d.FileTable;
     a.OwnerIdColumn = d.RecordIdColumn;
+    a.OwnerTable = d.MainTable;
     a.RowIdPrefix = pictures ? d.PicturePrefix : d.FilePrefix;
     const QString kind = pictures ? QStringLiteral("Picture") : QStringLiteral("File");
     a.Options = pictures ? d.PictureOptions : d.FileOptions;

@@ -197,6 +197,9 @@ struct TAttachmentDescriptor {
     bool Pictures = false;
     QString Table;         // "ZQ_DEMAND_MASTER_FILE_TABLE"; empty: the record has none
     QString OwnerIdColumn; // the owner's record id column in Table: "DEMAND_RECORD_ID"
+    // The owner's own table, whose OwnerIdColumn holds the same record id:
+    // "ZQ_CLIENT_DEMAND_TABLE". An attachment is stored only while the owner's row is.
+    QString OwnerTable;
     QString RowIdPrefix;   // the letter before the time stamp of a new row: "B"
     QString ListName;      // object name of the list: "SelectClientDemandFileForm"
     QString CardName;      // object name of the card: "EditClientDemandFileForm"

@@ -2,13 +2,17 @@
 
 #include "core/MessageBoxes.h"
 #include "core/MessageHooks.h"
+#include "core/OneTransaction.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "framework/inputs/InputLeave.h"
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/ScreenFit.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TSelectAttachmentForm.h"
 
@@ -273,6 +277,9 @@ void TEditAttachmentForm::StoreAttachmentFile()
     if (q.State() == zq::DatasetState::Insert) skipTakenStamp();
     const QString rowId = q.FieldByName(store_.RowIdColumn()).AsString();
 
+    // An input that refuses its text says so now, before anything is held or put in place.
+    if (!LeaveInputs(*Panel2)) return;
+
     // The file goes in first, under a name of its own, and replaces the stored one only when
     // it is there whole; the row follows it. A failure anywhere leaves the row and the
     // stored file as they were.
@@ -282,12 +289,42 @@ void TEditAttachmentForm::StoreAttachmentFile()
         return;
     }
     q.FieldByName(store_.TitleColumn()).SetAsString(name);
-    SaveRow(q, *Panel2);
-    if (!q.Saved || q.Editing()) {
+    bool ownerGone = false;
+    bool saved = false;
+    try {
+        // The row is written only while its owner's row is stored, held until the commit:
+        // a record another workstation deleted, with its attachments, gets none after it.
+        InOneTransaction(q.Db(), [&](zq::Transaction& t) {
+            if (!AttachmentOwnerHeld(store_, q.Db(), q.FieldByName(store_.OwnerIdColumn).AsString())) {
+                ownerGone = true;
+                return;
+            }
+            q.SaveRecord();
+            saved = q.Saved && !q.Editing();
+            if (saved) t.commit();
+        });
+    } catch (const zq::EAbort&) {
+        // The save told the clerk why.
+    }
+    if (!saved) {
         staged.Undo();
         if (q.Editing()) q.FieldByName(store_.TitleColumn()).SetAsString(before);
+        if (ownerGone) {
+            // Nothing of the record is left to add to or to edit (its rows went with it).
+            if (q.Editing()) q.CancelRecord();
+            ShowHintBox(DeletedByOtherText);
+        }
         return;
     }
     staged.Keep(q.FieldByName(store_.RowIdColumn()).AsString());
     Label24->SetCaption(header());
+}
+
+bool AttachmentOwnerHeld(const TAttachmentDescriptor& store, zq::Database& db, const QString& ownerId)
+{
+    const zq::ResultRows found =
+        db.Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :ID").arg(store.OwnerTable, store.OwnerIdColumn) +
+                      zq::RowLockClause(db.dialect()),
+                  {{QStringLiteral("ID"), ownerId}});
+    return !found.isEmpty();
 }

@@ -8,12 +8,19 @@
 class TZQ3DLabel;
 class TZQDBComboEdit;
 class TZQDBEdit;
+namespace zq {
+class Database;
+}
 
 // The card of one attachment row: the file name, whose button stores a chosen file while
 // the row is added or edited and opens or exports the stored file while browsing, and the
 // note. It edits the list's query in place (CardQuery, with Rights, set by the list). A
 // new row is written only when its file is in place in the attachment folder; a stored
-// file is replaced only once its successor has been copied whole.
+// file is replaced only once its successor has been copied whole. A row is written only
+// while its owner's row is stored (the owner's table of the store, in the row's
+// transaction): for a record another workstation deleted nothing is stored, the file put
+// in place goes again, the card leaves its edit and the clerk reads that the record was
+// deleted.
 class TEditAttachmentForm : public TZQBasePopEditShowForm {
     Q_OBJECT
 public:
@@ -66,3 +73,7 @@ QString AttachmentHeader(const QString& headerText, const QString& heading, cons
 // Deletes the current attachment row after the query's confirmation and then its stored
 // file; true when the row went.
 bool DeleteAttachmentRow(const TAttachmentDescriptor& store, class TZQQuery& query);
+// Inside a write transaction of `db`: whether the owner's row of that record id is stored,
+// held then until the commit (FOR UPDATE on PostgreSQL; SQLite's write transaction keeps
+// every other writer out), so that it cannot go before the attachment row is written.
+bool AttachmentOwnerHeld(const TAttachmentDescriptor& store, zq::Database& db, const QString& ownerId);

@@ -117,7 +117,8 @@ TRoomForm::TRoomForm(QWidget* parent) : TZQDForm(parent), QyFieldName(this), QyS
     UpdateSQL1 = zq::UpdateSql::ForTable(kRoomTable, kRoomColumns, {QStringLiteral("ROOM_TYPE_ID"), QStringLiteral("ROOM_RECORD_ID")});
     // Edits of a room are saved only over the status they were loaded with.
     Query.ActiveStatus = true;
-    // A room moved to another node keeps its record identifier.
+    // A room moved to another node by another workstation is still stored: a refused save
+    // finds it by its record id alone.
     Query.RecordIdField = QStringLiteral("ROOM_RECORD_ID");
     Query.AfterOpen = [this](zq::Dataset& ds) { OrderFields(ds); };
     Query.BeforeInsert = [](zq::Dataset&) { ServerToday(); };

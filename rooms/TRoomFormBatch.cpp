@@ -242,15 +242,24 @@ void TRoomForm::button_cancelClick(QObject* Sender)
         return;
     }
     const QString address = RoomTypeNamePath(target);
-    BrowseAgain browse{Query};
-    Query.DisableControls();
-    // In batch mode: no status guard, and the move leaves the edit stamps as they were.
-    Query.SkipChecks = true;
-    Query.EditRecord();
-    Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
-    Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
-    Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
-    Query.SaveRecord();
+    const QString room = text(Query, "ROOM_RECORD_ID");
+    {
+        BrowseAgain browse{Query};
+        Query.DisableControls();
+        // In batch mode: no status guard, and the move leaves the edit stamps as they were.
+        Query.SkipChecks = true;
+        Query.EditRecord();
+        Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
+        Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
+        Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
+        Query.SaveRecord();
+        if (Query.Saved) return;
+    }
+    // Refused (another workstation changed or deleted the room; the clerk was told): the
+    // list is read again, so that it shows the room as it is stored now.
+    LastCode.clear();
+    QueryRooms();
+    Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(room)});
 }
 
 void TRoomForm::BatchMove()
@@ -302,9 +311,11 @@ void TRoomForm::BatchMove()
                 Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
                 Query.SaveRecord();
             } catch (const zq::EAbort&) {
-                // Refused (another workstation changed the room): it stays where it is.
-                if (Query.Editing()) Query.CancelRecord();
             }
+            // Refused (another workstation changed the room; the clerk was told): it stays
+            // where it is. Its edit goes, or the step to the next room would post it into the
+            // cache and the flush below would try it again.
+            if (Query.Editing()) Query.CancelRecord();
             Query.Next();
         }
         flush(Query);

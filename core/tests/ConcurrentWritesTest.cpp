@@ -141,6 +141,42 @@ TEST_F(ConcurrentWritesTest, EditUnderTheStatusGuardIsNotSavedOverAChangedStatus
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")});
 }
 
+// A key that holds a column edits change (as a room's node beside its record id): a row
+// another workstation moved under that column is still stored, and the refused edit says
+// it was changed, found by the record id; a row it deleted is said to be deleted.
+TEST_F(ConcurrentWritesTest, AnEditOfARowMovedUnderItsKeyIsRefusedAsChangedNotDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* other; // the other workstation's statement
+        QString text;
+    };
+    const Case cases[] = {
+        {"moved", "UPDATE ZQ_DOC_TABLE SET DOC_ID = '9' WHERE DOC_RECORD_ID = 'R1'", kChanged},
+        {"deleted", "DELETE FROM ZQ_DOC_TABLE WHERE DOC_RECORD_ID = 'R1'",
+         QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")},
+    };
+    update = zq::UpdateSql::ForTable(QStringLiteral("ZQ_DOC_TABLE"), columns(),
+                                     {QStringLiteral("DOC_ID"), QStringLiteral("DOC_RECORD_ID")});
+    q2.ActiveStatus = true;
+    q2.RecordIdField = QStringLiteral("DOC_RECORD_ID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_DOC_TABLE"));
+        addDoc(QStringLiteral("R1"), QStringLiteral("1"), kUnverified, QStringLiteral("stored"));
+        refresh(q2);
+        t.db().Exec(QString::fromUtf8(c.other));
+        zqtest::ScopedResponder answers;
+        q2.EditRecord();
+        q2.FieldByName(QStringLiteral("DOC_ID")).SetAsString(QStringLiteral("2"));
+        q2.SaveRecord();
+        EXPECT_EQ(answers.texts(), QStringList{c.text});
+        EXPECT_FALSE(q2.Saved);
+        q2.CancelRecord();
+        EXPECT_EQ(count(QStringLiteral("ZQ_DOC_TABLE WHERE DOC_ID = '2'")), 0) << "nothing written";
+    }
+}
+
 TEST_F(ConcurrentWritesTest, TwoWorkstationsAddingInTheSameSecondStoreTwoRows)
 {
     for (TZQQuery* w : {&q, &q2}) {

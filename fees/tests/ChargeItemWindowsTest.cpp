@@ -6,6 +6,7 @@
 #include "fees/TSelectChargeTypeForm.h"
 #include "fees/TSetChargeItemNoteForm.h"
 
+#include "core/SaveTexts.h"
 #include "fees/FormulaPanels.h"
 #include "fees/tests/FeeWindowFixture.h"
 #include "framework/dialogs/TSelectItemForm.h"
@@ -15,6 +16,7 @@
 #include "framework/inputs/TZQDBEdit.h"
 #include "framework/inputs/TZQDBMemo.h"
 #include "framework/windows/WindowRegistry.h"
+#include "platform/db/SqlText.h"
 #include "reports/TSelectPrintTableForm.h"
 #include "rooms/RoomFields.h"
 #include "core/SaveTexts.h"
@@ -30,6 +32,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -326,6 +329,70 @@ TEST_F(ChargeItemWindows, AnItemOtherRowsNameIsNeitherDeletedNorRenamed)
     ExecModal(picker->Window());
     EXPECT_TRUE(answers.texts().isEmpty());
     EXPECT_EQ(count("ZQ_CHARGE_ITEM_TABLE", "CHARGE_ITEM_NAME = '自来水费'"), 1);
+}
+
+// The delete decides by the item as stored when it runs, not by the list: an item another
+// workstation renamed, gave to a room under a name the list does not show, or deleted
+// meanwhile is not deleted, and its rows and files stay.
+TEST_F(ChargeItemWindows, AnItemAnotherWorkstationChangedMeanwhileIsNotDeleted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(zq::Database&)> other; // what the other workstation does
+        bool held;                                // its write is not committed yet when the delete runs
+        QString refusal;
+        qint64 items; // the item rows left
+    };
+    const auto giveToRoom = [](zq::Database& db, const char* name) {
+        zqtest::InsertRow(db, "ZQ_ROOM_CHARGE_ITEM_TABLE", {{"ROOM_RECORD_ID", "E1"}, {"CHARGE_ITEM_NAME", name}});
+    };
+    const Case cases[] = {
+        {"renamed 水费新 and given to a room",
+         [&](zq::Database& db) {
+             db.Exec("UPDATE ZQ_CHARGE_ITEM_TABLE SET CHARGE_ITEM_NAME = '水费新' WHERE CHARGE_ITEM_NAME = '水费'");
+             giveToRoom(db, "水费新");
+         },
+         false, ChangedByOtherText, 1},
+        {"given to a room while the delete waits for it",
+         [&](zq::Database& db) {
+             // As the batch assignment does it: the item's row held, then the room's row.
+             db.Select(QStringLiteral("SELECT CHARGE_ITEM_NAME FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = '水费'") +
+                       zq::RowLockClause(db.dialect()));
+             giveToRoom(db, "水费");
+         },
+         true, "有该收费项目的物业固定收费项目，该收费项目不能删除", 1},
+        {"deleted", [](zq::Database& db) { db.Exec("DELETE FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = '水费'"); }, false,
+         DeletedByOtherText, 0},
+    };
+    zq::Database& second = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"ZQ_CHARGE_ITEM_TABLE", "ZQ_ROOM_CHARGE_ITEM_TABLE", "ZQ_CHARGE_ITEM_MASTER_FILE_TABLE"})
+            t.db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        const QString id = feetest::AddItem(t.db(), "水费", "1010", "2", "001001");
+        zqtest::InsertRow(t.db(), "ZQ_CHARGE_ITEM_MASTER_FILE_TABLE",
+                          {{"CHARGE_ITEM_RECORD_ID", id}, {"FILE_RECORD_ID", "I240101000001"}, {"FILE_TITLE_NAME", "价目表.doc"}});
+        const QString document = storedFile("I240101000001");
+        open();
+        ASSERT_TRUE(locate("水费"));
+        answers.clear();
+        answers.answerYes();
+        std::optional<zqtest::HeldWrite> held;
+        if (c.held)
+            held.emplace(second, c.other);
+        else
+            c.other(second);
+        press(form, Qt::Key_F7);
+        if (held) {
+            EXPECT_TRUE(held->committed());
+        }
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), (QStringLiteral("请确认是否删除 ?|") + c.refusal).toStdString());
+        EXPECT_EQ(count("ZQ_CHARGE_ITEM_TABLE"), c.items);
+        EXPECT_EQ(count("ZQ_ROOM_CHARGE_ITEM_TABLE"), c.items) << "the room keeps an item that is there";
+        EXPECT_EQ(count("ZQ_CHARGE_ITEM_MASTER_FILE_TABLE"), 1) << "the item's document row stays";
+        EXPECT_TRUE(QFile::exists(document));
+        delete form.data();
+    }
 }
 
 TEST_F(ChargeItemWindows, MovingAnItemKeepsItsEditorAndMayChooseTheRoot)

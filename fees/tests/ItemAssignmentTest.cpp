@@ -5,6 +5,7 @@
 #include "fees/ChargeCalculation.h"
 #include "fees/tests/FeeRows.h"
 #include "platform/db/Database.h"
+#include "tests/support/HeldWrite.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,19 @@ TEST_F(ItemAssignment, ARowSavedOnAnotherWorkstationMeanwhileIsNotPutBack)
         EXPECT_EQ(fixed(c.room, "CHARGE_MONEY"), NumberText((usage + wear) * Decimal(2)));
         EXPECT_EQ(fixed("R00000000001", "CHARGE_SUM_DATA"), "13.5") << "the room done before the save";
     }
+}
+
+// Another workstation deletes the item while the batch starts: its delete, not committed
+// yet, holds the item's row. The batch waits for it and gives the item that is gone to no
+// room.
+TEST_F(ItemAssignment, AnItemDeletedMeanwhileIsGivenToNoRoom)
+{
+    feetest::AddItem(t.db(), "物业费", "1020", "2", "001", "3", "0.9");
+    zqtest::HeldWrite deleted(t.openSecond(),
+                              [](zq::Database& db) { db.Exec("DELETE FROM ZQ_CHARGE_ITEM_TABLE WHERE CHARGE_ITEM_NAME = '物业费'"); });
+    EXPECT_EQ(AssignChargeItemToRooms("物业费", "", rule), 0);
+    EXPECT_TRUE(deleted.committed());
+    EXPECT_EQ(feetest::Count(t.db(), "ZQ_ROOM_CHARGE_ITEM_TABLE"), 0);
 }
 
 TEST_F(ItemAssignment, AFailureHalfWayWritesNothing)

@@ -176,6 +176,7 @@ TEST_F(Attachments, PicturesMustBeBmpOrJpeg)
         {"no extension", "门口", "PNG", false},
     };
     const TAttachmentDescriptor store = Families().PictureStore();
+    rctest::AddRecord(t.db(), Families(), QStringLiteral("F1"), QStringLiteral("R1"), QStringLiteral("张三"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.db().Exec(QStringLiteral("DELETE FROM ") + store.Table);
@@ -370,6 +371,8 @@ TEST_F(Attachments, TwoModulesStoringInOneSecondNeverShareAFile)
     // complaint, security and parking documents all do.
     TAttachmentDescriptor other = Families().FileStore();
     other.RowIdPrefix = QStringLiteral("B");
+    // A family member of the same record id as the repair, so that both lists take A1.
+    rctest::AddRecord(t.db(), Families(), QStringLiteral("A1"), QStringLiteral("R1"), QStringLiteral("张三"));
     const QDateTime second = QDateTime::currentDateTime();
     ScopedResponder answers;
     QStringList ids;

@@ -1,6 +1,7 @@
 #include "rooms/TSelectRoomAttachmentForm.h"
 
 #include "core/MessageHooks.h"
+#include "core/SaveTexts.h"
 #include "core/TZQQuery.h"
 #include "framework/dialogs/TSelectItemForm.h"
 #include "framework/dialogs/TShowPictureForm.h"
@@ -199,6 +200,58 @@ TEST_F(RoomAttachments, AFailedReplacementKeepsTheOldFileAndTitle)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, QStringLiteral("旧图.jpg"));
     EXPECT_EQ(read(attachments::PathOf(rows[0].id)), jpeg()) << "the old file stays in place";
+}
+
+// Another workstation deletes the room, with its documents and pictures, while the file
+// dialog is open: nothing is stored for it, the file put in place is taken away again, and
+// the clerk reads once that the room was deleted.
+TEST_F(RoomAttachments, NothingIsStoredForARoomAnotherWorkstationDeleted)
+{
+    struct Case {
+        const char* name;
+        bool pictures;
+        const char* table;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a document", false, "ZQ_ROOM_MASTER_FILE_TABLE", "租赁合同.pdf"},
+        {"a picture", true, "ZQ_ROOM_MASTER_PICTURE_TABLE", "门厅.jpg"},
+    };
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'E1'"));
+        roomtest::AddRoom(t.db(), {"E1", "001", "101", "张三", "空置", "001001", {}});
+        openOn(QStringLiteral("001"));
+        answers.clear();
+        const QString chosen = source(QString::fromUtf8(c.file), jpeg());
+        onList([&](TSelectRoomAttachmentForm& list) {
+            answers.onDialog([&](QDialog& d) {
+                auto* card = dynamic_cast<TEditRoomAttachmentForm*>(&d);
+                ASSERT_TRUE(card);
+                ASSERT_TRUE(formtest::ShowActive(card));
+                answers.onDialog([&](QDialog& f) {
+                    static_cast<QFileDialog&>(f).selectFile(chosen);
+                    for (const char* table : {"ZQ_ROOM_MASTER_FILE_TABLE", "ZQ_ROOM_MASTER_PICTURE_TABLE", "ZQ_ROOM_TABLE"})
+                        other.Exec(QStringLiteral("DELETE FROM %1 WHERE ROOM_RECORD_ID = 'E1'").arg(QLatin1String(table)));
+                    f.accept();
+                });
+                card->ZQDBComboEdit1->ButtonClick();
+                QTest::mouseClick(card->button_save, Qt::LeftButton);
+                if (card->CardQuery->Editing()) QTest::mouseClick(card->button_cancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(list.button_add, Qt::LeftButton);
+        });
+        QTest::mouseClick(c.pictures ? form->Button_Picture : form->Button_File, Qt::LeftButton);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), DeletedByOtherText.toStdString());
+        EXPECT_EQ(rowsOf(c.table, c.pictures ? "PICTURE" : "FILE", QStringLiteral("E1")).size(), 0u);
+        EXPECT_EQ(QDir(QDir(t.programFolder()).filePath(QStringLiteral("DataFile")))
+                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{})
+            << "no file for the deleted room";
+        delete form.data();
+    }
 }
 
 // A room's pictures list by their order number, and those of one order number by their

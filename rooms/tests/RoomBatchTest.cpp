@@ -1,6 +1,7 @@
 #include "rooms/TRoomForm.h"
 
 #include "core/Globals.h"
+#include "core/SaveTexts.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQEdit.h"
@@ -257,6 +258,66 @@ TEST_F(RoomBatch, TheBatchVerifyLeavesARoomAnotherWorkstationChangedAsItSetIt)
     EXPECT_EQ(column("E1", "STATUS"), QStringLiteral("未入住"));
     EXPECT_EQ(column("E3", "STATUS"), QStringLiteral("入住"));
     EXPECT_FALSE(form->ZQThread1.Active());
+}
+
+// A room another workstation moved meanwhile is still stored: the move (F9, or the batch
+// move over it) says once that another user changed it, leaves it where the other
+// workstation put it, and the list shows it there. A room deleted meanwhile is said to be
+// deleted.
+TEST_F(RoomBatch, AMoveOverARoomAnotherWorkstationMovedSaysOnceThatItChanged)
+{
+    const QString changed = QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+    struct Case {
+        const char* name;
+        bool batch;
+        bool deleted; // the other workstation deleted the room instead of moving it
+    };
+    const Case cases[] = {
+        {"the move of one room", false, false},
+        {"the batch move", true, false},
+        {"the move of a deleted room", false, true},
+    };
+    addTree();
+    AddNode(t.db(), QStringLiteral("002002"), QStringLiteral("二号楼"), 2);
+    zq::Database& other = t.openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().Exec(QStringLiteral("DELETE FROM ZQ_ROOM_TABLE"));
+        addRooms(2);
+        open();
+        other.Exec(c.deleted ? QStringLiteral("DELETE FROM ZQ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'E1'")
+                             : QStringLiteral("UPDATE ZQ_ROOM_TABLE SET ROOM_TYPE_ID = '002002', ROOM_ORDER = '002002001', "
+                                              "ROOM_ADD = '月亮小区二号楼' WHERE ROOM_RECORD_ID = 'E1'"));
+        answers.clear();
+        current("E1");
+        if (c.batch) {
+            chooseBatch(4);
+            answers.answerYes();
+        }
+        answers.onDialog(pickNode(QStringLiteral("002001")));
+        press(c.batch ? Qt::Key_F8 : Qt::Key_F9);
+        EXPECT_EQ(answers.pendingAnswers(), 0);
+        QStringList texts = answers.texts();
+        if (c.batch) texts.removeFirst(); // the question
+        EXPECT_EQ(texts.join(u'|').toStdString(), (c.deleted ? DeletedByOtherText : changed).toStdString());
+        EXPECT_FALSE(form->Query.Editing());
+        EXPECT_FALSE(form->Query.UpdatesPending());
+        const bool listed = form->Query.Locate(QStringLiteral("ROOM_RECORD_ID"), {zq::Value(QStringLiteral("E1"))});
+        if (c.deleted) {
+            EXPECT_EQ(count(QStringLiteral("ZQ_ROOM_TABLE"), where(QStringLiteral("E1"))), 0);
+            EXPECT_FALSE(listed) << "the list is read again";
+        } else {
+            EXPECT_EQ(column("E1", "ROOM_TYPE_ID"), QStringLiteral("002002")) << "where the other workstation put it";
+            EXPECT_EQ(column("E1", "ROOM_ORDER"), QStringLiteral("002002001"));
+            ASSERT_TRUE(listed);
+            EXPECT_EQ(form->Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).AsString(), QStringLiteral("002002"))
+                << "the list shows the room as it is stored";
+        }
+        if (c.batch) {
+            EXPECT_EQ(column("E2", "ROOM_TYPE_ID"), QStringLiteral("002001")) << "the other rooms move";
+        }
+        delete form.data();
+    }
 }
 
 class RoomCopy : public RoomBatch {
