@@ -106,6 +106,18 @@ TInsertDataArray rulesWithout(const TInsertDataArray& rules, const QString& fiel
     return MakeRules(std::move(kept));
 }
 
+// Writes the current room into node `target` under `order`: no status guard, and the edit
+// stamps stay as they were.
+void moveRoom(TZQQuery& q, const QString& order, const QString& target, const QString& address)
+{
+    q.SkipChecks = true;
+    q.EditRecord();
+    q.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
+    q.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
+    q.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
+    q.SaveRecord();
+}
+
 } // namespace
 
 // --- set-up
@@ -246,13 +258,7 @@ void TRoomForm::button_cancelClick(QObject* Sender)
     {
         BrowseAgain browse{Query};
         Query.DisableControls();
-        // In batch mode: no status guard, and the move leaves the edit stamps as they were.
-        Query.SkipChecks = true;
-        Query.EditRecord();
-        Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
-        Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
-        Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
-        Query.SaveRecord();
+        moveRoom(Query, order, target, address);
         if (Query.Saved) return;
     }
     // Refused (another workstation changed or deleted the room; the clerk was told): the
@@ -304,12 +310,7 @@ void TRoomForm::BatchMove()
                 break;
             }
             try {
-                Query.SkipChecks = true;
-                Query.EditRecord();
-                Query.FieldByName(QStringLiteral("ROOM_ORDER")).SetAsString(order);
-                Query.FieldByName(QStringLiteral("ROOM_TYPE_ID")).SetAsString(target);
-                Query.FieldByName(QStringLiteral("ROOM_ADD")).SetAsString(address);
-                Query.SaveRecord();
+                moveRoom(Query, order, target, address);
             } catch (const zq::EAbort&) {
             }
             // Refused (another workstation changed the room; the clerk was told): it stays
