@@ -3,6 +3,7 @@
 #include "core/MoneyText.h"
 #include "core/SaveTexts.h"
 #include "core/StoredRowDelete.h"
+#include "platform/db/SqlText.h"
 #include "core/TZQQuery.h"
 
 #include "core/RefusedWrite.h"
@@ -517,6 +518,17 @@ TStoredRow TZQQuery::storedRow(const KeyCondition& key) const
         return TStoredRow::ById(tableName_, f->FieldName(), loaded ? oldValues_[pos] : f->AsString());
     }
     return {tableName_, key.text, key.params};
+}
+
+void TZQQuery::holdStoredRow(const KeyCondition& key)
+{
+    if (tableName_.isEmpty() || key.isEmpty()) return;
+    // Another workstation that stores a row of this record (an attachment) holds the record
+    // while it does: waiting for it here lets the rows that go with the record be read
+    // after its commit, and a store that comes later finds the record held, then gone.
+    const TStoredRow row = storedRow(key);
+    Db().Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition) + zq::RowLockClause(Db().dialect()),
+                row.params);
 }
 
 void TZQQuery::refuseStale(const KeyCondition& key)

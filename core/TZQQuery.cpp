@@ -579,6 +579,7 @@ void TZQQuery::DeleteRecord()
             // gives up the row only once the table has. A refusal decided inside is told
             // after the rollback.
             InOneTransaction(db, [&](zq::Transaction& t) {
+                if (stored) holdStoredRow(key);
                 if (BeforeDelete) BeforeDelete(*this);
                 deleteDetailRows(detailKey);
                 if (!stored) {
@@ -613,6 +614,7 @@ void TZQQuery::DeleteRecord()
             // first, in the same transaction, so that a failure of either leaves both
             // stored and the row still shown.
             InOneTransaction(db, [&](zq::Transaction& t) {
+                if (stored) holdStoredRow(key);
                 if (BeforeDelete) BeforeDelete(*this);
                 deleteDetailRows(detailKey);
                 if (stored && !StoredRowDeleted)

@@ -231,6 +231,9 @@ private:
     void readRowsAgain();
     // The stored row the delete is meant for: by RecordIdField as loaded, else by the key.
     TStoredRow storedRow(const KeyCondition& key) const;
+    // Holds the stored row of the delete until the transaction ends (PostgreSQL; SQLite's
+    // write transaction holds every row already).
+    void holdStoredRow(const KeyCondition& key);
     // A delete through the update object that removed no row: changed or deleted.
     [[noreturn]] void refuseStale(const KeyCondition& key);
     QString nextNumber(int index, bool* failed);

@@ -8,6 +8,9 @@
 #include "framework/windows/WindowRegistry.h"
 #include "core/SaveTexts.h"
 #include "tests/support/TestRows.h"
+#include "tests/support/HeldWrite.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/RecordCardLists.h"
 #include "recordcard/TEditRecordCardForm.h"
@@ -200,6 +203,46 @@ TEST_P(ModuleVerify, ADeleteAfterTheOtherWorkstationChangedOrDeletedTheRecordKee
                             .toInt();
         EXPECT_EQ(rows, rowIds.size());
     }
+}
+
+} // namespace repairtest
+
+namespace repairtest {
+
+// The other workstation stores a document of the record and has not committed it yet when
+// this one deletes the record: the delete waits for it and takes that document, its row and
+// its file, with the record, so that no document is left for a record that is gone.
+TEST_P(ModuleVerify, ADocumentStoredMeanwhileGoesWithTheDeletedRecord)
+{
+    const TAttachmentDescriptor store = d().FileStore();
+    if (!store.Present()) GTEST_SKIP() << "the module keeps no documents";
+    ASSERT_TRUE(attachments::EnsureFolder());
+    reset();
+    const QString rowId = QStringLiteral("Z90");
+    ScopedResponder answers;
+    in(Window::Register, answers, [&](QWidget& w) {
+        if (!other_) other_ = &t.openSecond();
+        // As the attachment store writes: the owner held, the file in place, then the row.
+        zqtest::HeldWrite held(*other_, [&](zq::Database& db) {
+            db.Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = 'A1'").arg(d().MainTable, d().RecordIdColumn) +
+                      zq::RowLockClause(db.dialect()));
+            QFile f(attachments::PathOf(rowId));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("attachment");
+            f.close();
+            zqtest::InsertRow(db, store.Table,
+                              {{store.OwnerIdColumn, QStringLiteral("A1")}, {store.RowIdColumn(), rowId},
+                               {store.TitleColumn(), QStringLiteral("合同.doc")}});
+        });
+        answers.answerYes();
+        QTest::mouseClick(qobject_cast<TRecordCardRegisterForm*>(&w)->button_delete, Qt::LeftButton);
+        EXPECT_TRUE(held.committed());
+    });
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请确认是否删除 ?")});
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'A1'").arg(d().MainTable, d().RecordIdColumn)).toInt(), 0);
+    EXPECT_EQ(t.db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'A1'").arg(store.Table, store.OwnerIdColumn)).toInt(), 0)
+        << "no document row for the deleted record";
+    EXPECT_FALSE(attachments::Exists(rowId)) << "no file for the deleted record";
 }
 
 } // namespace repairtest
