@@ -15,6 +15,8 @@ namespace zq::sheet_detail {
 namespace {
 
 const char* const kSheetPart = "xl/worksheets/sheet1.xml";
+// The deflate level libxlsxwriter's zip packer stores every part at: zlib's default.
+constexpr zip_uint32_t kWriterLevel = 6;
 
 // As "%.15G" writes it, in any locale: "80.555", "57.77", "1e+20".
 QByteArray fifteenDigitText(double value)
@@ -135,14 +137,15 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     }
     // The part goes in anew rather than replaced: libzip deflates a replaced entry at its
     // best level whatever level is asked, many times slower on a large sheet, while an
-    // added one takes the fast level asked here.
+    // added one takes the level asked here: the writer's own, so that the file is as
+    // compact as the library leaves a file that needs no such rewrite.
     const zip_int64_t added = zip_delete(zip, zip_uint64_t(index)) == 0 ? zip_file_add(zip, kSheetPart, source, 0) : -1;
     if (added < 0) {
         zip_source_free(source);
         zip_discard(zip);
         return false;
     }
-    if (zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
+    if (zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, kWriterLevel) != 0) {
         zip_discard(zip);
         return false;
     }
