@@ -507,6 +507,7 @@ void TRoomChargeItemNameForm::button_printClick(QObject*)
     print->TemplateTable = QStringLiteral("SYS_PRINT_ROOM_TABLE");
     print->SourceDataSet = &list;
     print->ZQExcel.DataSet = &list;
+    print->Button_Excel->setEnabled(true);
     if (total) {
         print->MasterCaption = QStringLiteral("设置总表走表量(主从报表模版)");
         print->PrintIndex = QStringLiteral("RoomChargeItemNameForm2");

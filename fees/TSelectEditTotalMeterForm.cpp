@@ -389,6 +389,7 @@ void TSelectEditTotalMeterForm::Button_PrintClick(QObject*)
     print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, *DBGrid, {QStringLiteral("CHARGE_MOVE_DATA")}, false);
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("总表历史数据");
+    print->Button_Excel->setEnabled(true);
     const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -382,6 +382,7 @@ void TClientPayMoneyForm::button_printClick(QObject*)
     AddFooterSums(*print, *DBGrid1, BillAmountColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费单据");
+    print->Button_Excel->setEnabled(true);
     const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -257,6 +257,7 @@ void TSelectClientPayMoneyForm::Button_PrintClick(QObject*)
     }
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费明细资料");
+    print->Button_Excel->setEnabled(true);
     // The list's own controls stay still while the catalogue is shown.
     Panel1->setEnabled(false);
     Panel2->setEnabled(false);
