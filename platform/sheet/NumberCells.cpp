@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,7 +109,15 @@ Deflated deflateInPieces(const QByteArray& data)
         done[std::size_t(i)] = whole ? 1 : 0;
     };
     std::vector<std::thread> workers;
-    for (int i = 1; i < pieces; ++i) workers.emplace_back(deflatePiece, i);
+    for (int i = 1; i < pieces; ++i) {
+        // A piece no thread can be started for is deflated here: the writer's Close, which
+        // runs this, may run in a destructor and must not throw.
+        try {
+            workers.emplace_back(deflatePiece, i);
+        } catch (const std::system_error&) {
+            deflatePiece(i);
+        }
+    }
     deflatePiece(0);
     Deflated d;
     d.size = zip_uint64_t(total);
