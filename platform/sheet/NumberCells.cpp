@@ -68,24 +68,24 @@ struct Deflated {
     zip_error_t error;
 };
 
-// Deflates `data` at kWriterLevel as one raw stream, in pieces of at least a few megabytes
-// deflated side by side: each piece is primed with the 32 KB before it, as one stream
+// Deflates `data` at kWriterLevel as one raw stream, in slices of at least a few megabytes
+// deflated side by side: each slice is primed with the 32 KB before it, as one stream
 // would have them in its window, and all but the last end on a byte boundary (a sync
-// flush), so that the pieces one after the other are one stream of about the one
+// flush), so that the slices one after the other are one stream of about the one
 // stream's size.
-Deflated deflateInPieces(const QByteArray& data)
+Deflated deflateInSlices(const QByteArray& data)
 {
     constexpr qsizetype kWindow = 32768;
-    constexpr qsizetype kLeastPiece = qsizetype(4) << 20;
+    constexpr qsizetype kLeastSlice = qsizetype(4) << 20;
     const qsizetype total = data.size();
     const int threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
-    const int pieces = int(std::clamp<qsizetype>(total / kLeastPiece, 1, threads));
-    const qsizetype length = total / pieces;
-    std::vector<QByteArray> out(static_cast<std::size_t>(pieces));
-    std::vector<char> done(static_cast<std::size_t>(pieces), 0);
-    auto deflatePiece = [&](int i) {
+    const int slices = int(std::clamp<qsizetype>(total / kLeastSlice, 1, threads));
+    const qsizetype length = total / slices;
+    std::vector<QByteArray> out(static_cast<std::size_t>(slices));
+    std::vector<char> done(static_cast<std::size_t>(slices), 0);
+    auto deflateSlice = [&](int i) {
         const qsizetype begin = i * length;
-        const qsizetype end = i + 1 == pieces ? total : begin + length;
+        const qsizetype end = i + 1 == slices ? total : begin + length;
         z_stream z{};
         if (deflateInit2(&z, kWriterLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
         const qsizetype primed = std::min(begin, kWindow);
@@ -94,31 +94,31 @@ Deflated deflateInPieces(const QByteArray& data)
             deflateEnd(&z);
             return;
         }
-        QByteArray& piece = out[std::size_t(i)];
-        // Room for the piece however it deflates, and for the sync flush's empty block.
-        piece.resize(qsizetype(deflateBound(&z, uLong(end - begin))) + 16);
+        QByteArray& slice = out[std::size_t(i)];
+        // Room for the slice however it deflates, and for the sync flush's empty block.
+        slice.resize(qsizetype(deflateBound(&z, uLong(end - begin))) + 16);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + begin));
         z.avail_in = uInt(end - begin);
-        z.next_out = reinterpret_cast<Bytef*>(piece.data());
-        z.avail_out = uInt(piece.size());
-        const bool last = i + 1 == pieces;
+        z.next_out = reinterpret_cast<Bytef*>(slice.data());
+        z.avail_out = uInt(slice.size());
+        const bool last = i + 1 == slices;
         const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
         const bool whole = z.avail_in == 0 && (last ? r == Z_STREAM_END : r == Z_OK);
-        piece.resize(piece.size() - qsizetype(z.avail_out));
+        slice.resize(slice.size() - qsizetype(z.avail_out));
         deflateEnd(&z);
         done[std::size_t(i)] = whole ? 1 : 0;
     };
     std::vector<std::thread> workers;
-    for (int i = 1; i < pieces; ++i) {
-        // A piece no thread can be started for is deflated here: the writer's Close, which
+    for (int i = 1; i < slices; ++i) {
+        // A slice no thread can be started for is deflated here: the writer's Close, which
         // runs this, may run in a destructor and must not throw.
         try {
-            workers.emplace_back(deflatePiece, i);
+            workers.emplace_back(deflateSlice, i);
         } catch (const std::system_error&) {
-            deflatePiece(i);
+            deflateSlice(i);
         }
     }
-    deflatePiece(0);
+    deflateSlice(0);
     Deflated d;
     d.size = zip_uint64_t(total);
     d.crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), z_size_t(total));
@@ -127,11 +127,11 @@ Deflated deflateInPieces(const QByteArray& data)
     d.ok = std::all_of(done.begin(), done.end(), [](char c) { return c != 0; });
     if (!d.ok) return d;
     qsizetype size = 0;
-    for (const QByteArray& piece : out) size += piece.size();
+    for (const QByteArray& slice : out) size += slice.size();
     d.bytes.reserve(size);
-    for (QByteArray& piece : out) {
-        d.bytes.append(piece);
-        piece = QByteArray();
+    for (QByteArray& slice : out) {
+        d.bytes.append(slice);
+        slice = QByteArray();
     }
     return d;
 }
@@ -255,9 +255,9 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
 
     // The part goes in anew rather than replaced, already deflated at the writer's own
     // level, so that the file is as compact as the library leaves a file that needs no such
-    // rewrite; deflated here in pieces side by side, since one stream takes as long as the
+    // rewrite; deflated here in slices side by side, since one stream takes as long as the
     // library's whole writing of a large sheet.
-    Deflated part = deflateInPieces(out);
+    Deflated part = deflateInSlices(out);
     if (!part.ok) {
         zip_discard(zip);
         return false;

@@ -106,7 +106,7 @@ TEST(XlsxWriter, ANumberIsWrittenAtFifteenSignificantDigits)
 // The sheet part put right for its numbers' fifteen digits is stored as compactly as the
 // library stores a part it writes itself: a sheet of amounts such as 80.555 takes no more
 // room for its texts than the same sheet of amounts such as 80.125, which need nothing
-// put right. The sheet is large enough to be deflated in more than one piece.
+// put right. The sheet is large enough to be deflated in more than one slice.
 TEST(XlsxWriter, ASheetPutRightForItsNumbersIsStoredAsCompactlyAsTheLibraryStoresIt)
 {
     struct Stored {
