@@ -7,12 +7,10 @@
 #include "core/MessageBoxes.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/TFindFormDialog.h"
-#include "framework/grids/FooterSum.h"
 #include "framework/windows/WindowRegistry.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "platform/db/Dataset.h"
-#include "reports/TSelectPrintTableForm.h"
 #include "rooms/RoomFields.h"
 
 #include <QFrame>
@@ -40,11 +38,6 @@ const QStringList& ChargeDueFooterColumns()
                                      QStringLiteral("CHARGE_SUM_DATA"),  QStringLiteral("CHARGE_MONEY"),
                                      QStringLiteral("CHARGE_PAY_MONEY"), QStringLiteral("CHARGE_OWE_MONEY")};
     return columns;
-}
-
-void AddChargeDueFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid)
-{
-    for (const QString& field : ChargeDueFooterColumns()) print.ExcelFooters.push_back({GetFooterSum(grid, field), field, {}});
 }
 
 std::vector<TPrintFields> StatisticsPrintFields(const TFieldsDataArray& rules)

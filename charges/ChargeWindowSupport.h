@@ -18,7 +18,6 @@ class TFindFormDialog;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
-class TSelectPrintTableForm;
 class TZQNDBGrid;
 class TZQTreeView;
 namespace zq {
@@ -40,9 +39,8 @@ const QStringList& ChargeDueMoneyColumns();
 // window has read it.
 QString RoomCaptionOr(const QString& column, const QString& fallback);
 
-// Hands the printed list the grid's footer sums of usage, wear, total usage and the three
-// amounts (ChargeDueFooterColumns).
-void AddChargeDueFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid);
+// The columns of a list of charges due whose footer sums its print and export carry: usage,
+// wear, total usage and the three amounts.
 const QStringList& ChargeDueFooterColumns();
 
 // What a list of charges due offers a template: its columns up to the verify date, alias "D".

@@ -14,7 +14,7 @@
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/dialogs/TSetStatusForm.h"
 #include "framework/find/FindValuePickers.h"
-#include "framework/grids/FooterSum.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQTreeView.h"
@@ -495,7 +495,7 @@ void TClientOughtMoneyForm::button_printClick(QObject*)
         print->DetailFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    AddChargeDueFooterSums(*print, *DBGrid1);
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid1, ChargeDueFooterColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     const zq::ControlsOff controlsOff(Query);

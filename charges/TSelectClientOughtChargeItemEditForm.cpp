@@ -9,7 +9,7 @@
 #include "fees/ChargeCalculation.h"
 #include "fees/FixedItems.h"
 #include "framework/find/FindValuePickers.h"
-#include "framework/grids/FooterSum.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/InputLeave.h"
 #include "framework/inputs/TZQDBComboEdit.h"
@@ -309,7 +309,7 @@ void TSelectClientOughtChargeItemEditForm::Button_PrintClick(QObject*)
             print->MasterFields.push_back(f);
         }
     }
-    AddChargeDueFooterSums(*print, *DBGrid);
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid, ChargeDueFooterColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     print->ExtraVarName = QStringLiteral("物业位置");

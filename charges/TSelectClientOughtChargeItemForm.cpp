@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
 #include "framework/grids/TZQNDBGrid.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Dataset.h"
 #include "reports/TSelectPrintTableForm.h"
@@ -155,7 +156,7 @@ void TSelectClientOughtChargeItemForm::Button_PrintClick(QObject*)
         print->DetailFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    AddChargeDueFooterSums(*print, *DBGrid);
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid, ChargeDueFooterColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用");
     print->ExtraVarName = QStringLiteral("物业位置");

@@ -12,7 +12,7 @@
 #include "core/TreeCodes.h"
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/find/FindValuePickers.h"
-#include "framework/grids/FooterSum.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/ScreenFit.h"
@@ -240,7 +240,7 @@ void TSumClientOughtMoneyForm::button_printClick(QObject*)
         print->DetailFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    for (const QString& field : ChargeDueMoneyColumns()) print->ExcelFooters.push_back({GetFooterSum(*DBGrid1, field), field, {}});
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid1, ChargeDueMoneyColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业应收费用统计报表");
     const zq::ControlsOff controlsOff(Query);

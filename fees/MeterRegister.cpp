@@ -5,8 +5,6 @@
 #include "fees/FeeRules.h"
 #include "recordcard/RecordCardLists.h"
 #include "fees/FixedItems.h"
-#include "framework/grids/FooterSum.h"
-#include "framework/grids/TZQNDBGrid.h"
 #include "rooms/RoomFields.h"
 
 namespace {
@@ -227,19 +225,3 @@ void SetUpTotalMeterQuery(TZQQuery& query)
     SetAuditRules(query);
 }
 
-TExcelFieldArray ExcelFooterSums(const TExcelFieldArray& columns, const TZQNDBGrid& grid, const QStringList& summed,
-                                 bool serial)
-{
-    // The sheet writes footer entry i one column to the right of column i.
-    TExcelFieldArray footers(columns.size());
-    for (int j = 0; j < int(columns.size()); ++j) {
-        const QString& field = columns[j].Value;
-        bool sums = false;
-        for (const QString& s : summed) sums = sums || field.contains(s, Qt::CaseInsensitive);
-        const int at = j - 1 + (serial ? 1 : 0);
-        if (!sums || at < 0) continue;
-        footers[at].Value = GetFooterSum(grid, field);
-        footers[at].Name = field;
-    }
-    return footers;
-}

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/ColumnRules.h"
-#include "framework/print/TZQExcel.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-class TZQNDBGrid;
 class TZQQuery;
 
 // The two lists of the meter register: the fixed charge items of the rooms under a region
@@ -42,8 +40,3 @@ std::vector<TPrintFields> FixedItemListPrintFields();
 // working date of now.
 void SetAuditRules(TZQQuery& query);
 
-// The totals under the exported columns: for each column whose field name contains one of
-// `summed`, the grid's footer sum of that field, placed so that the sheet shows it under
-// its column (with or without the serial column in front).
-TExcelFieldArray ExcelFooterSums(const TExcelFieldArray& columns, const TZQNDBGrid& grid, const QStringList& summed,
-                                 bool serial);

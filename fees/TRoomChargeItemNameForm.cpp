@@ -15,6 +15,7 @@
 #include "framework/find/FindValuePickers.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
+#include "framework/print/ExcelFooters.h"
 #include "platform/db/Errors.h"
 #include "platform/db/SqlText.h"
 #include "recordcard/RecordCardFieldTable.h"
@@ -507,20 +508,22 @@ void TRoomChargeItemNameForm::button_printClick(QObject*)
     print->TemplateTable = QStringLiteral("SYS_PRINT_ROOM_TABLE");
     print->SourceDataSet = &list;
     print->ZQExcel.DataSet = &list;
+    print->Button_Excel->setEnabled(true);
     if (total) {
         print->MasterCaption = QStringLiteral("设置总表走表量(主从报表模版)");
         print->PrintIndex = QStringLiteral("RoomChargeItemNameForm2");
         PrintFieldsOf(QyTotalMeter.FieldsData(), list, *print, 1000);
-        print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, *DBGrid2, {QStringLiteral("CHARGE_MOVE_DATA")}, false);
+        print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid2,
+                                              ExcelColumnsContaining(print->ExcelColumns, {QStringLiteral("CHARGE_MOVE_DATA")}));
         print->ZQExcel.ReportName = QStringLiteral("总表走表量");
     } else {
         print->MasterCaption = QStringLiteral("设置物业收费项目(主从报表模版)");
         print->PrintIndex = QStringLiteral("RoomChargeItemNameForm1");
         PrintFieldsOf(Query.FieldsData(), list, *print, 27);
-        print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, *DBGrid1,
-                                              {QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"),
-                                               QStringLiteral("CHARGE_SUM_DATA"), QStringLiteral("CHARGE_MONEY")},
-                                              false);
+        print->ExcelFooters = ExcelFooterSums(
+            print->ExcelColumns, print->ExcelSerial, *DBGrid1,
+            ExcelColumnsContaining(print->ExcelColumns, {QStringLiteral("CHARGE_MOVE_DATA"), QStringLiteral("CHARGE_WEAR"),
+                                                         QStringLiteral("CHARGE_SUM_DATA"), QStringLiteral("CHARGE_MONEY")}));
         print->ZQExcel.ReportName = QStringLiteral("物业收费项目");
     }
     const zq::ControlsOff controlsOff(list);

@@ -20,6 +20,7 @@
 #include "framework/inputs/TZQComboBox.h"
 #include "framework/inputs/TZQDBComboEdit.h"
 #include "framework/inputs/TZQDBEdit.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/WindowRegistry.h"
 #include "platform/db/Database.h"
@@ -388,9 +389,10 @@ void TSelectEditTotalMeterForm::Button_PrintClick(QObject*)
         print->MasterFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, *DBGrid, {QStringLiteral("CHARGE_MOVE_DATA")}, false);
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid, {QStringLiteral("CHARGE_MOVE_DATA")});
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("总表历史数据");
+    print->Button_Excel->setEnabled(true);
     const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

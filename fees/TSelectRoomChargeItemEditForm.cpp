@@ -317,6 +317,7 @@ void TSelectRoomChargeItemEditForm::Button_PrintClick(QObject*)
     }
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业固定收费项目");
+    print->Button_Excel->setEnabled(true);
     print->ExtraVarName = QStringLiteral("物业位置");
     print->ExtraVarValue = RoomHeading(RoomQuery);
     const zq::ControlsOff controlsOff(Query);

@@ -14,11 +14,9 @@
 #include "payments/BillStatus.h"
 #include "payments/TPayMoneyDetailForm.h"
 #include "core/TZQQuery.h"
-#include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
-#include "reports/TSelectPrintTableForm.h"
 
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -498,11 +496,6 @@ QString CurrentText(const zq::Dataset* ds, const QString& column)
 QString RoomTitle(const zq::Dataset* room)
 {
     return CurrentText(room, QStringLiteral("ROOM_ADD")) + CurrentText(room, QStringLiteral("ROOM_ID"));
-}
-
-void AddFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid, const QStringList& columns)
-{
-    for (const QString& field : columns) print.ExcelFooters.push_back({GetFooterSum(grid, field), field, {}});
 }
 
 QStringList AmountAndCountColumns(const std::vector<TPrintFields>& fields)

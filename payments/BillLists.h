@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class TSelectPrintTableForm;
 class TZQNDBGrid;
 class TZQQuery;
 
@@ -127,8 +126,6 @@ QString CurrentText(const zq::Dataset* ds, const QString& column);
 // The room's place and number written together, as the titles show them.
 QString RoomTitle(const zq::Dataset* room);
 
-// Hands the print catalogue the grid's footer sums of the given columns.
-void AddFooterSums(TSelectPrintTableForm& print, const TZQNDBGrid& grid, const QStringList& columns);
 // The amounts and counts among printed fields, whose sums a bill-line print shows: the
 // fields whose names hold "_MONEY" or "_NUMBER", in the fields' order.
 QStringList AmountAndCountColumns(const std::vector<TPrintFields>& fields);

@@ -7,6 +7,7 @@
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/PickValueWindow.h"
 #include "framework/find/TFindFormDialog.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/TZQDForm.h"
@@ -172,8 +173,8 @@ void ShowStatisticsPrint(QWidget* owner, TZQQuery& query, const TZQNDBGrid& grid
         print->DetailFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    AddFooterSums(*print, grid, p.Footed);
     print->ExcelSerial = true;
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, grid, p.Footed);
     print->ZQExcel.DataSet = &query;
     print->ZQExcel.ReportName = p.ReportName;
     print->Button_Excel->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "framework/dialogs/OptionPickers.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/PickValueWindow.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/inputs/TZQTreeView.h"
 #include "framework/windows/ScreenFit.h"
@@ -381,9 +382,10 @@ void TClientPayMoneyForm::button_printClick(QObject*)
         print->DetailFields.push_back(f);
         print->ExcelColumns.push_back({f.FieldName, {}, f.Caption});
     }
-    AddFooterSums(*print, *DBGrid1, BillAmountColumns());
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid1, BillAmountColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费单据");
+    print->Button_Excel->setEnabled(true);
     const zq::ControlsOff controlsOff(Query);
     ExecModal(*print);
 }

@@ -5,6 +5,7 @@
 #include "core/MessageHooks.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/PickValueWindow.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
@@ -226,7 +227,7 @@ void TSelectClientPayMoneyBillForm::Button_PrintClick(QObject*)
             f.Alias = QStringLiteral("M");
             print->MasterFields.push_back(f);
         }
-    AddFooterSums(*print, *DBGrid, BillAmountColumns());
+    print->ExcelFooters = ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid, BillAmountColumns());
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费单据资料");
     const zq::ControlsOff controlsOff(Query);

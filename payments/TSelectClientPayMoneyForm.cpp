@@ -6,6 +6,7 @@
 #include "core/TZQQuery.h"
 #include "framework/find/FindValuePickers.h"
 #include "framework/find/PickValueWindow.h"
+#include "framework/print/ExcelFooters.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "framework/windows/WindowRegistry.h"
 #include "payments/BillLists.h"
@@ -244,7 +245,8 @@ void TSelectClientPayMoneyForm::Button_PrintClick(QObject*)
         print->DetailFields.push_back({r.FieldName, r.Caption, QStringLiteral("D"), false, true});
         print->ExcelColumns.push_back({r.FieldName, {}, r.Caption});
     }
-    AddFooterSums(*print, *DBGrid, AmountAndCountColumns(print->DetailFields));
+    print->ExcelFooters =
+        ExcelFooterSums(print->ExcelColumns, print->ExcelSerial, *DBGrid, AmountAndCountColumns(print->DetailFields));
     if (RoomPrintFields) {
         const int n = std::min<int>(47, int(RoomPrintFields->size()));
         for (int i = 0; i < n; ++i) {
@@ -257,6 +259,7 @@ void TSelectClientPayMoneyForm::Button_PrintClick(QObject*)
     }
     print->ZQExcel.DataSet = &Query;
     print->ZQExcel.ReportName = QStringLiteral("物业收费明细资料");
+    print->Button_Excel->setEnabled(true);
     // The list's own controls stay still while the catalogue is shown.
     Panel1->setEnabled(false);
     Panel2->setEnabled(false);

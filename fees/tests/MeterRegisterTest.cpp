@@ -275,6 +275,7 @@ TEST_F(MeterRegister, EachListPrintsAndExportsItsOwnSums)
             EXPECT_EQ(print.TemplateTable, "SYS_PRINT_ROOM_TABLE");
             EXPECT_EQ(print.ExcelColumns.size(), c.columns);
             EXPECT_EQ(print.ZQExcel.DataSet, c.total ? &form->QyTotalMeter : &form->Query);
+            EXPECT_TRUE(print.Button_Excel->isVisible()) << "the export is offered";
             for (const auto& [field, sum] : c.sums) {
                 int column = -1;
                 for (int i = 0; i < int(print.ExcelColumns.size()); ++i)

@@ -432,6 +432,7 @@ TEST_F(RoomFixedItems, TheFormulaShownIsTheCataloguesAndThePrintIsMasterAndDetai
         EXPECT_EQ(print.NewTemplateKind, 2);
         EXPECT_EQ(print.DataSetStatement1, "M,RoomForm.Query");
         EXPECT_EQ(print.DataSetStatement2, "D,SelectRoomChargeItemEditForm.Query");
+        EXPECT_TRUE(print.Button_Excel->isVisible()) << "the export is offered";
         EXPECT_EQ(print.TemplateFolder, DatabaseFolder);
         ASSERT_EQ(print.DetailFields.size(), 20u);
         EXPECT_EQ(print.DetailFields.front().Caption, "收费项目");

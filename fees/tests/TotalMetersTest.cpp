@@ -467,6 +467,7 @@ TEST_F(TotalMeters, TheHistoryPrintsAndExportsItsUsageSum)
         EXPECT_EQ(print.TemplateTable, "SYS_PRINT_ROOM_TABLE");
         ASSERT_EQ(print.ExcelColumns.size(), 16u);
         EXPECT_EQ(print.ZQExcel.ReportName, "总表历史数据");
+        EXPECT_TRUE(print.Button_Excel->isVisible()) << "the export is offered";
         // The usage (column 9) carries its total.
         ASSERT_GE(print.ExcelFooters.size(), 8u);
         EXPECT_EQ(print.ExcelFooters[7].Value, "120");

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QRegularExpression>
 
 namespace {
 
@@ -28,10 +27,24 @@ bool wantsTextFormat(const QString& value)
     return n > 10 || ((n == 9 || n == 10) && !value.contains(QLatin1Char('.')));
 }
 
+// A plain decimal as typed: an optional sign, then digits with at most one point among or
+// after them, or a point and digits ("12", "-3.5", "7.", ".25"). Every cell of an export
+// passes here, so it is read by hand rather than by a pattern.
 bool readsAsNumber(const QString& value)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return number.match(value).hasMatch();
+    const QChar* c = value.constData();
+    const QChar* const end = c + value.size();
+    if (c != end && (*c == u'+' || *c == u'-')) ++c;
+    bool digits = false, point = false;
+    for (; c != end; ++c) {
+        if (*c >= u'0' && *c <= u'9')
+            digits = true;
+        else if (*c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 // Any other value is written as the spreadsheet would read it typed in: a plain number
@@ -127,18 +140,21 @@ bool TZQExcel::WriteFile(const QString& path, const TExcelFieldArray& columns, c
     for (int i = 0; i < int(columns.size()); ++i) sheet.WriteText(current, offset + i, columns[i].Caption);
 
     std::vector<const zq::Field*> fields;
+    bool anyField = false;
     for (const TExcelFieldName& c : columns) {
         const zq::Field* f = c.Value.isEmpty() ? nullptr : DataSet->FindField(c.Value);
         if (!c.Value.isEmpty() && !f) complete = false;
+        anyField = anyField || f;
         fields.push_back(f);
     }
     int dataRow = current + 1;
     if (complete) {
-        // Read by row number: the dataset's controls stay where the user left them.
+        // Read by row number: the dataset's controls stay where the user left them. A row
+        // gets its serial number once, and only when some column has a field to fill it.
         for (int record = 0; record < DataSet->RecordCount(); ++record, ++dataRow) {
+            if (ID && anyField) sheet.WriteNumber(dataRow, 0, record + 1);
             for (int i = 0; i < int(columns.size()); ++i) {
                 if (!fields[i]) continue;
-                if (ID) sheet.WriteNumber(dataRow, 0, record + 1);
                 const QString value = DataSet->CellText(record, *fields[i]).trimmed();
                 if (isTextColumn(*fields[i]))
                     writeText(sheet, dataRow, offset + i, value);

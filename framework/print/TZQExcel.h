@@ -21,7 +21,9 @@ using TExcelFieldArray = std::vector<TExcelFieldName>;
 
 // Writes the rows of a dataset into a new workbook file (.xlsx) of one sheet named by the
 // title: the header list's values, the column captions (after "序号" when ID is set), one
-// row per record, then the footer list's values. A text column's values are text cells
+// row per record, then the footer list's values below the last row, entry i in the sheet's
+// column i + 1 (counting from 0; ExcelFooterSums in ExcelFooters.h makes such a list of a
+// grid's totals, each under its own column). A text column's values are text cells
 // ("0101" keeps its zero), a number column's numbers. The user names the file in a save
 // dialog. Main thread only.
 class TZQExcel {

@@ -171,6 +171,7 @@ TEST_F(BillLines, ThePrintHandsTheCatalogueTheLinesAndTheSumsOfTheirAmountsAndCo
             QStringList footed;
             std::map<QString, QString> sums;
             for (const TExcelFieldName& f : print.ExcelFooters) {
+                if (f.Name.isEmpty()) continue; // a column without a total
                 footed << f.Name;
                 sums[f.Name] = f.Value;
             }

@@ -5,16 +5,23 @@
 #include <QFile>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace zq::sheet_detail {
 namespace {
 
 const char* const kSheetPart = "xl/worksheets/sheet1.xml";
+// The deflate level libxlsxwriter's zip packer stores every part at: zlib's default.
+constexpr int kWriterLevel = 6;
 
 // As "%.15G" writes it, in any locale: "80.555", "57.77", "1e+20".
 QByteArray fifteenDigitText(double value)
@@ -50,6 +57,124 @@ Scientific withoutTrailingZeros(const char* begin, const char* end)
     return {std::string_view(begin, std::size_t(last - begin)), std::string_view(e, std::size_t(end - e))};
 }
 
+
+// A sheet part deflated as one raw stream, with what the archive records of it.
+struct Deflated {
+    bool ok = false;
+    QByteArray bytes;
+    zip_uint64_t size = 0; // before deflating
+    uLong crc = 0;
+    zip_uint64_t at = 0; // read so far
+    zip_error_t error;
+};
+
+// Deflates `data` at kWriterLevel as one raw stream, in slices of at least a few megabytes
+// deflated side by side: each slice is primed with the 32 KB before it, as one stream
+// would have them in its window, and all but the last end on a byte boundary (a sync
+// flush), so that the slices one after the other are one stream of about the one
+// stream's size.
+Deflated deflateInSlices(const QByteArray& data)
+{
+    constexpr qsizetype kWindow = 32768;
+    constexpr qsizetype kLeastSlice = qsizetype(4) << 20;
+    const qsizetype total = data.size();
+    const int threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    const int slices = int(std::clamp<qsizetype>(total / kLeastSlice, 1, threads));
+    const qsizetype length = total / slices;
+    std::vector<QByteArray> out(static_cast<std::size_t>(slices));
+    std::vector<char> done(static_cast<std::size_t>(slices), 0);
+    auto deflateSlice = [&](int i) {
+        const qsizetype begin = i * length;
+        const qsizetype end = i + 1 == slices ? total : begin + length;
+        z_stream z{};
+        if (deflateInit2(&z, kWriterLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+        const qsizetype primed = std::min(begin, kWindow);
+        if (primed > 0 &&
+            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data.constData() + begin - primed), uInt(primed)) != Z_OK) {
+            deflateEnd(&z);
+            return;
+        }
+        QByteArray& slice = out[std::size_t(i)];
+        // Room for the slice however it deflates, and for the sync flush's empty block.
+        slice.resize(qsizetype(deflateBound(&z, uLong(end - begin))) + 16);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + begin));
+        z.avail_in = uInt(end - begin);
+        z.next_out = reinterpret_cast<Bytef*>(slice.data());
+        z.avail_out = uInt(slice.size());
+        const bool last = i + 1 == slices;
+        const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool whole = z.avail_in == 0 && (last ? r == Z_STREAM_END : r == Z_OK);
+        slice.resize(slice.size() - qsizetype(z.avail_out));
+        deflateEnd(&z);
+        done[std::size_t(i)] = whole ? 1 : 0;
+    };
+    std::vector<std::thread> workers;
+    for (int i = 1; i < slices; ++i) {
+        // A slice no thread can be started for is deflated here: the writer's Close, which
+        // runs this, may run in a destructor and must not throw.
+        try {
+            workers.emplace_back(deflateSlice, i);
+        } catch (const std::system_error&) {
+            deflateSlice(i);
+        }
+    }
+    deflateSlice(0);
+    Deflated d;
+    d.size = zip_uint64_t(total);
+    d.crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), z_size_t(total));
+    for (std::thread& w : workers) w.join();
+    zip_error_init(&d.error);
+    d.ok = std::all_of(done.begin(), done.end(), [](char c) { return c != 0; });
+    if (!d.ok) return d;
+    qsizetype size = 0;
+    for (const QByteArray& slice : out) size += slice.size();
+    d.bytes.reserve(size);
+    for (QByteArray& slice : out) {
+        d.bytes.append(slice);
+        slice = QByteArray();
+    }
+    return d;
+}
+
+// libzip's source of a part given already deflated: its stat names the method, sizes and
+// CRC, so that the archive stores the bytes as they are.
+zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* d = static_cast<Deflated*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        d->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, zip_uint64_t(d->bytes.size()) - d->at);
+        std::memcpy(data, d->bytes.constData() + d->at, std::size_t(n));
+        d->at += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = d->size;
+        st->comp_size = zip_uint64_t(d->bytes.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = zip_uint32_t(d->crc);
+        return zip_int64_t(sizeof(zip_stat_t));
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&d->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&d->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
 } // namespace
 
 bool NeedsFifteenDigits(double value)
@@ -128,25 +253,27 @@ bool WriteFifteenDigitNumbers(const QString& path, std::vector<NumberCell> cells
     }
     out.append(sheet.constData() + copied, sheet.size() - copied);
 
-    zip_source_t* source = zip_source_buffer(zip, out.constData(), zip_uint64_t(out.size()), 0);
+    // The part goes in anew rather than replaced, already deflated at the writer's own
+    // level, so that the file is as compact as the library leaves a file that needs no such
+    // rewrite; deflated here in slices side by side, since one stream takes as long as the
+    // library's whole writing of a large sheet.
+    Deflated part = deflateInSlices(out);
+    if (!part.ok) {
+        zip_discard(zip);
+        return false;
+    }
+    zip_source_t* source = zip_source_function(zip, deflatedSource, &part);
     if (!source) {
         zip_discard(zip);
         return false;
     }
-    // The part goes in anew rather than replaced: libzip deflates a replaced entry at its
-    // best level whatever level is asked, many times slower on a large sheet, while an
-    // added one takes the fast level asked here.
     const zip_int64_t added = zip_delete(zip, zip_uint64_t(index)) == 0 ? zip_file_add(zip, kSheetPart, source, 0) : -1;
     if (added < 0) {
         zip_source_free(source);
         zip_discard(zip);
         return false;
     }
-    if (zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
-        zip_discard(zip);
-        return false;
-    }
-    // The buffer is read here, while `out` still holds it.
+    // The part is read here, while `part` still holds it.
     if (zip_close(zip) != 0) {
         zip_discard(zip);
         return false;

@@ -4,6 +4,7 @@
 #include "roomboard/tests/BoardFixture.h"
 
 #include "framework/dialogs/TSelectItemForm.h"
+#include "framework/grids/FooterSum.h"
 #include "framework/grids/TZQNDBGrid.h"
 #include "roomboard/TRoomSumForm.h"
 #include "rooms/tests/RoomCardSupport.h"
@@ -69,13 +70,19 @@ TEST_F(RoomFigures, TheStatisticsShowPrintAndExportTheDecimalsOfTheirRooms)
     ASSERT_TRUE(printed.sheet.ok);
     QStringList sums = zqtest::FigureSumTexts();
     sums.sort();
+    EXPECT_EQ(GetFooterSum(*form->DBGrid1, "ROOM_NUMBER_FIELD1"), "641.355") << "the grid foots the number column";
     for (const char* name : {"ROOM_NUMBER_FIELD1", "CLIENT_PAY_SURPLUS"}) {
         SCOPED_TRACE(name);
         const zq::Field& f = form->Query.FieldByName(QString::fromLatin1(name));
         QStringList shown = zqtest::ShownColumn(*form->DBGrid1, form->DBGrid1->ColumnOfField(f.FieldName()));
         shown.sort();
         EXPECT_EQ(shown, sums) << "on screen";
-        QStringList exported = printed.exportedColumn(f.DisplayLabel, form->Query.RecordCount());
+        QStringList exported = printed.exportedColumn(f.DisplayLabel, form->Query.RecordCount() + 1);
+        // Below the rows, the total the grid shows under the column, under its own caption.
+        EXPECT_EQ(exported.value(form->Query.RecordCount()).toStdString(),
+                  GetFooterSum(*form->DBGrid1, f.FieldName()).toStdString())
+            << "exported total";
+        exported.removeLast();
         exported.sort();
         EXPECT_EQ(exported, sums) << "exported";
     }

@@ -1,8 +1,10 @@
 #include "framework/print/TPrevForm.h"
 #include "framework/print/TZQExcel.h"
+#include "framework/print/ExcelFooters.h"
 
 #include "core/Registry.h"
 #include "framework/dialogs/TSelectItemForm.h"
+#include "framework/grids/TZQNDBGrid.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Schema.h"
@@ -190,6 +192,54 @@ TEST_F(Export, TheUserNamesTheFileOrCancels)
     EXPECT_EQ(sheettest::readXlsx(file("rooms.xlsx")).at(QStringLiteral("A3")), QStringLiteral("12345678"));
     // The export ends naming the file it wrote.
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据成功导出到：") + QDir::toNativeSeparators(file("rooms.xlsx"))});
+}
+
+// The totals a grid foots go below the rows, each under its own column's caption and
+// nothing under the others, with the serial number in front or without it.
+TEST_F(Export, GridTotalsStandUnderTheirOwnColumns)
+{
+    TFieldsData size;
+    size.FieldName = QStringLiteral("SIZE");
+    size.Caption = QStringLiteral("建筑面积");
+    size.Kind = QStringLiteral("N");
+    size.Footer = QStringLiteral("@Sum");
+    TZQNDBGrid grid;
+    grid.SetFieldsData(MakeRules<TFieldsData>({size}));
+    grid.SetDataSet(&rooms);
+    grid.LoadGridLayout();
+    grid.resize(600, 300);
+    grid.grab();
+    const TExcelFieldName code{"CODE", {}, "房号"}, name{"NAME", {}, "姓名"}, area{"SIZE", {}, "建筑面积"};
+    struct Case {
+        const char* name;
+        bool id;
+        TExcelFieldArray columns;
+        const char* total; // under 建筑面积
+    };
+    const Case cases[] = {
+        {"serial number first", true, {code, name, area}, "1235802508.39"},
+        {"without it", false, {code, area, name}, "1235802508.39"},
+        {"the total of the last column", false, {code, name, area}, "1235802508.39"},
+        {"the first column has no place for one", false, {area, code, name}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        excel.ID = c.id;
+        const QString path = file(c.name);
+        const TExcelFieldArray footer = ExcelFooterSums(c.columns, c.id, grid, {QStringLiteral("SIZE")});
+        ASSERT_TRUE(excel.WriteFile(path, c.columns, {}, footer));
+        const sheettest::ReadBack r = sheettest::readXlsx(path);
+        ASSERT_TRUE(r.ok);
+        const int offset = c.id ? 1 : 0;
+        for (int i = 0; i < int(c.columns.size()); ++i) {
+            const QString column = QChar(u'A' + offset + i);
+            EXPECT_EQ(r.at(column + QStringLiteral("1")), c.columns[i].Caption);
+            EXPECT_EQ(r.at(column + QStringLiteral("5")), c.columns[i].Value == QLatin1String("SIZE") ? QString::fromLatin1(c.total) : QString())
+                << "under " << c.columns[i].Caption.toStdString();
+        }
+        EXPECT_EQ(r.cells.size(), 4 * (int(c.columns.size()) + offset) + (*c.total ? 1 : 0)) << "nothing beside them";
+    }
+    grid.SetDataSet(nullptr);
 }
 
 class Preview : public ::testing::Test {

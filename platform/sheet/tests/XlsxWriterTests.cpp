@@ -2,6 +2,7 @@
 #include "platform/sheet/tests/XlsxReadBack.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,56 @@ TEST(XlsxWriter, ANumberIsWrittenAtFifteenSignificantDigits)
     EXPECT_FALSE(r.cells.value(QStringLiteral("D1")).number);
     EXPECT_EQ(r.at(QStringLiteral("D2")), QStringLiteral("2.5"));
     EXPECT_EQ(r.at(QStringLiteral("D3")), QStringLiteral("9.995"));
+}
+
+// The sheet part put right for its numbers' fifteen digits is stored as compactly as the
+// library stores a part it writes itself: a sheet of amounts such as 80.555 takes no more
+// room for its texts than the same sheet of amounts such as 80.125, which need nothing
+// put right. The sheet is large enough to be deflated in more than one slice.
+TEST(XlsxWriter, ASheetPutRightForItsNumbersIsStoredAsCompactlyAsTheLibraryStoresIt)
+{
+    struct Stored {
+        zip_uint64_t size = 0;
+        zip_uint64_t compressed = 0;
+        QString first; // A17, 80 and the fraction
+        QString last;  // the last cell, E50000
+    };
+    QTemporaryDir dir;
+    auto write = [&](const char* name, double fraction) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        {
+            XlsxWriter w(path, QStringLiteral("N"));
+            for (int row = 0; row < 50000; ++row)
+                for (int column = 0; column < 5; ++column) w.WriteNumber(row, column, row * 5 + column + fraction);
+            EXPECT_TRUE(w.Close());
+        }
+        Stored out;
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!z) return out;
+        zip_stat_t st;
+        if (zip_stat(z, "xl/worksheets/sheet1.xml", 0, &st) == 0) {
+            out.size = st.size;
+            out.compressed = st.comp_size;
+        }
+        zip_close(z);
+        const sheettest::ReadBack r = sheettest::readXlsx(path);
+        out.first = r.at(QStringLiteral("A17"));
+        out.last = r.at(QStringLiteral("E50000"));
+        return out;
+    };
+    const Stored putRight = write("put-right.xlsx", 0.555);
+    const Stored asWritten = write("as-written.xlsx", 0.125);
+    EXPECT_EQ(putRight.first, QStringLiteral("80.555")) << "the part was put right";
+    EXPECT_EQ(putRight.last, QStringLiteral("249999.555")) << "and read back whole";
+    EXPECT_EQ(asWritten.first, QStringLiteral("80.125"));
+    EXPECT_EQ(asWritten.last, QStringLiteral("249999.125"));
+    ASSERT_GT(putRight.size, 0u);
+    ASSERT_GT(asWritten.size, 0u);
+    const double rewritten = double(putRight.compressed) / double(putRight.size);
+    const double library = double(asWritten.compressed) / double(asWritten.size);
+    EXPECT_LT(rewritten, library * 1.05) << putRight.compressed << " of " << putRight.size << " bytes against "
+                                         << asWritten.compressed << " of " << asWritten.size;
 }
 
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsReported)
