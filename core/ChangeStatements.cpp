@@ -527,8 +527,13 @@ void TZQQuery::holdStoredRow(const KeyCondition& key)
     // while it does: waiting for it here lets the rows that go with the record be read
     // after its commit, and a store that comes later finds the record held, then gone.
     const TStoredRow row = storedRow(key);
-    Db().Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition) + zq::RowLockClause(Db().dialect()),
-                row.params);
+    try {
+        Db().Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition) + zq::RowLockClause(Db().dialect()),
+                    row.params);
+    } catch (const std::exception& e) {
+        ShowHintBox(WriteFailureText(e, QStringLiteral("数据删除过程发生错误")));
+        zq::Abort();
+    }
 }
 
 void TZQQuery::refuseStale(const KeyCondition& key)
