@@ -1,6 +1,7 @@
 // "审核" on the record cards of the modules, each as its register opens it: only a stored
 // record the card browses is verified; a record being added or edited is neither verified
 // nor written.
+#include "tests/program/RegisterTree.h"
 #include "core/Globals.h"
 #include "core/Guarded.h"
 #include "core/TZQQuery.h"
@@ -94,18 +95,6 @@ private:
     zqtest::SavedGlobals saved_;
 };
 
-void selectNode(TRecordCardRegisterForm& form, const QString& code)
-{
-    QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    for (int i = 0; i < root->childCount(); ++i)
-        if (form.TreeView1->NodeId(root->child(i)) == code) {
-            form.TreeView1->setCurrentItem(root->child(i));
-            return;
-        }
-    ADD_FAILURE() << "no node " << code.toStdString();
-}
-
 TEST_F(CardVerify, VerifyIsForAStoredRecordOnlyAndWritesNothingWhileTheCardAddsOrEdits)
 {
     for (const ModuleCase& m : kModules) {
@@ -122,7 +111,7 @@ TEST_F(CardVerify, VerifyIsForAStoredRecordOnlyAndWritesNothingWhileTheCardAddsO
         answerWindows(&onCard);
         std::unique_ptr<TRecordCardRegisterForm> form = Open<TRecordCardRegisterForm>(d.RegisterName());
         ASSERT_TRUE(form);
-        selectNode(*form, QString::fromUtf8(m.treeNode));
+        programtest::SelectNode(*form, QString::fromUtf8(m.treeNode));
         ASSERT_TRUE(form->Query.Locate(d.RecordIdColumn, {zq::Value(QStringLiteral("A1"))}));
         statusWindows = 0;
         cards = 0;

@@ -6,6 +6,7 @@
 // test also reads what the window manager was told and was left to offer (xprop), and reads
 // the caption off the frame's title bar.
 
+#include "tests/program/RegisterTree.h"
 #include "core/CaptionRoom.h"
 #include "core/Globals.h"
 #include "core/MessageBoxes.h"
@@ -286,18 +287,6 @@ protected:
     int sorts = 0;
 };
 
-void selectNode(TRecordCardRegisterForm& form, const QString& code)
-{
-    QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    for (int i = 0; i < root->childCount(); ++i)
-        if (form.TreeView1->NodeId(root->child(i)) == code) {
-            form.TreeView1->setCurrentItem(root->child(i));
-            return;
-        }
-    ADD_FAILURE() << "no node " << code.toStdString();
-}
-
 TEST_P(WindowSizes, CardsDocumentsSetUpAndListsOfTheRecordModules)
 {
     for (const ModuleCase& m : kModules) {
@@ -335,7 +324,7 @@ TEST_P(WindowSizes, CardsDocumentsSetUpAndListsOfTheRecordModules)
 
         std::unique_ptr<TRecordCardRegisterForm> form = Open<TRecordCardRegisterForm>(d.RegisterName());
         ASSERT_TRUE(form);
-        selectNode(*form, QString::fromUtf8(m.treeNode));
+        programtest::SelectNode(*form, QString::fromUtf8(m.treeNode));
         ASSERT_TRUE(form->Query.Locate(d.RecordIdColumn, {zq::Value(QStringLiteral("A1"))}));
         for (QToolButton* b : {form->button_add, form->button_edit, form->button_File, form->Button_Set}) {
             SCOPED_TRACE(b->text().toStdString());
