@@ -3,7 +3,6 @@
 #include "core/MoneyText.h"
 #include "core/SaveTexts.h"
 #include "core/StoredRowDelete.h"
-#include "platform/db/SqlText.h"
 #include "core/TZQQuery.h"
 
 #include "core/RefusedWrite.h"
@@ -526,10 +525,8 @@ void TZQQuery::holdStoredRow(const KeyCondition& key)
     // Another workstation that stores a row of this record (an attachment) holds the record
     // while it does: waiting for it here lets the rows that go with the record be read
     // after its commit, and a store that comes later finds the record held, then gone.
-    const TStoredRow row = storedRow(key);
     try {
-        Db().Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition) + zq::RowLockClause(Db().dialect()),
-                    row.params);
+        RowStored(Db(), storedRow(key), true);
     } catch (const std::exception& e) {
         ShowHintBox(WriteFailureText(e, QStringLiteral("数据删除过程发生错误")));
         zq::Abort();

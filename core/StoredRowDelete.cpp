@@ -2,6 +2,7 @@
 
 #include "core/SaveTexts.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
 
 TStoredRow TStoredRow::ById(const QString& table, const QString& column, const QString& id)
 {
@@ -10,9 +11,11 @@ TStoredRow TStoredRow::ById(const QString& table, const QString& column, const Q
     return row;
 }
 
-bool RowStored(zq::Database& db, const TStoredRow& row)
+bool RowStored(zq::Database& db, const TStoredRow& row, bool hold)
 {
-    return !db.Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition), row.params).isEmpty();
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(row.table, row.condition);
+    if (hold) sql += zq::RowLockClause(db.dialect());
+    return !db.Select(sql, row.params).isEmpty();
 }
 
 TRowDelete DeleteStoredRow(zq::Database& db, const QString& sql, const zq::Params& params, const TStoredRow& row)

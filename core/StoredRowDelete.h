@@ -37,8 +37,9 @@ struct TStoredRow {
 // means the caller's transaction must not commit.
 TRowDelete DeleteStoredRow(zq::Database& db, const QString& sql, const zq::Params& params, const TStoredRow& row);
 
-// The row's identifier still stored in its table.
-bool RowStored(zq::Database& db, const TStoredRow& row);
+// The row's identifier still stored in its table; with `hold`, the row is held until the
+// caller's transaction ends (PostgreSQL; SQLite's write transaction holds every row).
+bool RowStored(zq::Database& db, const TStoredRow& row, bool hold = false);
 
 // What the clerk is told of a delete that did not remove its row: ChangedByOtherText,
 // DeletedByOtherText, or "数据删除过程发生错误" for Several; empty for Deleted.

@@ -7,6 +7,7 @@
 #include "core/TZQDataSource.h"
 #include "platform/db/Database.h"
 
+#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QVariant>
@@ -557,18 +558,21 @@ void TZQQuery::DeleteRecord()
     const bool stored = State() != zq::DatasetState::Insert && GetUpdateStatus() != zq::UpdateStatus::Inserted;
     // A delete sent through the update object removes exactly its row, or is refused.
     auto viaUpdateObject = [this, &key](const std::function<void()>& write) {
-        struct Keep {
-            bool& flag;
-            bool was;
-            ~Keep() { flag = was; }
-        } keep{CheckRowsAffected, CheckRowsAffected};
-        CheckRowsAffected = true;
+        const QScopedValueRollback<bool> keep(CheckRowsAffected, true);
         try {
             write();
         } catch (const zq::DbError& e) {
             if (e.kind() != zq::DbErrorKind::RowChanged) throw;
             refuseStale(key);
         }
+    };
+
+    // Inside the delete's transaction, before its own row: the record held, the window's
+    // rows that go with it and the detail rows removed.
+    auto withTheRecord = [&] {
+        if (stored) holdStoredRow(key);
+        if (BeforeDelete) BeforeDelete(*this);
+        deleteDetailRows(detailKey);
     };
 
     if (CachedUpdates && !NoApply && SqlType == urStandard) {
@@ -579,9 +583,7 @@ void TZQQuery::DeleteRecord()
             // gives up the row only once the table has. A refusal decided inside is told
             // after the rollback.
             InOneTransaction(db, [&](zq::Transaction& t) {
-                if (stored) holdStoredRow(key);
-                if (BeforeDelete) BeforeDelete(*this);
-                deleteDetailRows(detailKey);
+                withTheRecord();
                 if (!stored) {
                     deleteFromDataset();
                     t.commit();
@@ -614,9 +616,7 @@ void TZQQuery::DeleteRecord()
             // first, in the same transaction, so that a failure of either leaves both
             // stored and the row still shown.
             InOneTransaction(db, [&](zq::Transaction& t) {
-                if (stored) holdStoredRow(key);
-                if (BeforeDelete) BeforeDelete(*this);
-                deleteDetailRows(detailKey);
+                withTheRecord();
                 if (stored && !StoredRowDeleted)
                     viaUpdateObject([this] { deleteFromDataset(); });
                 else

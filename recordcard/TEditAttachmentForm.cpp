@@ -4,6 +4,7 @@
 #include "core/MessageHooks.h"
 #include "core/OneTransaction.h"
 #include "core/SaveTexts.h"
+#include "core/StoredRowDelete.h"
 #include "core/TZQQuery.h"
 #include "framework/inputs/TZQ3DLabel.h"
 #include "framework/inputs/TZQDBComboEdit.h"
@@ -12,7 +13,6 @@
 #include "framework/windows/RowButtons.h"
 #include "framework/windows/ScreenFit.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
 #include "recordcard/AttachmentStore.h"
 #include "recordcard/TSelectAttachmentForm.h"
 
@@ -322,9 +322,5 @@ void TEditAttachmentForm::StoreAttachmentFile()
 
 bool AttachmentOwnerHeld(const TAttachmentDescriptor& store, zq::Database& db, const QString& ownerId)
 {
-    const zq::ResultRows found =
-        db.Select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :ID").arg(store.OwnerTable, store.OwnerIdColumn) +
-                      zq::RowLockClause(db.dialect()),
-                  {{QStringLiteral("ID"), ownerId}});
-    return !found.isEmpty();
+    return RowStored(db, TStoredRow::ById(store.OwnerTable, store.OwnerIdColumn, ownerId), true);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/RowCodec.h"
 #include "platform/db/SqlText.h"
 
+#include <QScopedValueRollback>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -776,12 +777,7 @@ bool Dataset::WriteEdit(const UpdateSql& update, const QStringList& alsoCompared
     const Row& r = rows_[cur_];
     const QByteArray& asRead = r.change == UpdateStatus::Modified && !r.old.isEmpty() ? r.old : r.data;
     // The row edited must still be stored, whatever the edit changed.
-    struct Keep {
-        bool& flag;
-        bool was;
-        ~Keep() { flag = was; }
-    } keep{CheckRowsAffected, CheckRowsAffected};
-    CheckRowsAffected = true;
+    const QScopedValueRollback<bool> keep(CheckRowsAffected, true);
     return writeNarrowed(update, detail::Pack(edit_), asRead, alsoCompared, unchecked, compareSent);
 }
 
